@@ -1,0 +1,27 @@
+# Helpers that keep every folder's CMakeLists.txt to a few lines.
+
+# moto_library(<name> [DEPS <targets...>])
+# A static library from every .cpp below the current folder; headers are
+# included as "<folder>/<file>.h" from src/ (or the folder's parent).
+function(moto_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# moto_test(<subsystem> DEPS <targets...>)
+# One test executable per subsystem folder of tests/, every case labelled
+# with the subsystem's name.
+function(moto_test subsystem)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${subsystem}_tests ${sources})
+  target_link_libraries(${subsystem}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${subsystem}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  gtest_discover_tests(${subsystem}_tests
+    PROPERTIES LABELS ${subsystem}
+    ENVIRONMENT "ALSOFT_DRIVERS=null;MOTO_SOURCE_DIR=${CMAKE_SOURCE_DIR};MOTO_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    DISCOVERY_MODE PRE_TEST)
+endfunction()

@@ -1,0 +1,120 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace moto {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+using Handler = std::function<std::string(CommandLine&, const std::string&)>;
+
+struct Option {
+  bool takesValue;
+  Handler apply;  // returns an error text, "" when fine
+};
+
+const std::map<std::string, Option>& Options() {
+  static const std::map<std::string, Option> options = {
+      {"--help", {false, [](CommandLine& c, const std::string&) { c.help = true; return std::string(); }}},
+      {"-h", {false, [](CommandLine& c, const std::string&) { c.help = true; return std::string(); }}},
+      {"--version", {false, [](CommandLine& c, const std::string&) { c.version = true; return std::string(); }}},
+      {"--headless", {false, [](CommandLine& c, const std::string&) { c.headless = true; return std::string(); }}},
+      {"--data-dir", {true, [](CommandLine& c, const std::string& v) {
+         if (v.empty()) return std::string("--data-dir needs a folder");
+         c.dataDir = v;
+         return std::string();
+       }}},
+      {"--seed", {true, [](CommandLine& c, const std::string& v) {
+         std::uint64_t seed = 0;
+         if (!ParseNumber(v, seed)) return "--seed needs a whole number 0 or more, not '" + v + "'";
+         c.seed = seed;
+         return std::string();
+       }}},
+      {"--frames", {true, [](CommandLine& c, const std::string& v) {
+         long n = 0;
+         if (!ParseNumber(v, n) || n <= 0) return "--frames needs a whole number above 0, not '" + v + "'";
+         c.frames = n;
+         return std::string();
+       }}},
+      {"--seconds", {true, [](CommandLine& c, const std::string& v) {
+         double s = 0;
+         if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
+           return "--seconds needs a number of seconds above 0, not '" + v + "'";
+         c.seconds = s;
+         return std::string();
+       }}},
+  };
+  return options;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    bool inlineValue = false;
+    if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      inlineValue = true;
+    }
+    const auto it = Options().find(name);
+    if (it == Options().end()) {
+      result.error = "unknown option '" + args[i] + "' (see --help)";
+      return result;
+    }
+    if (it->second.takesValue && !inlineValue) {
+      if (i + 1 >= args.size()) {
+        result.error = name + " needs a value (see --help)";
+        return result;
+      }
+      value = args[++i];
+    } else if (!it->second.takesValue && inlineValue) {
+      result.error = name + " takes no value";
+      return result;
+    }
+    if (std::string e = it->second.apply(result.options, value); !e.empty()) {
+      result.error = e;
+      return result;
+    }
+  }
+  return result;
+}
+
+std::string UsageText() {
+  return
+      "usage: motocross [options]\n"
+      "\n"
+      "  (no options)         the game in a window: start scene, then the menu\n"
+      "  --headless           run without a window, at a fixed 1/60 s per frame,\n"
+      "                       so that runs repeat exactly\n"
+      "  --frames N           stop after N frames\n"
+      "  --seconds S          stop after S seconds (simulated when headless)\n"
+      "  --data-dir DIR       keep saves, preferences and logs in DIR\n"
+      "                       (default $XDG_DATA_HOME/motocross)\n"
+      "  --seed N             seed of the game's random numbers\n"
+      "  --version            print the version\n"
+      "  --help               print this help\n";
+}
+
+std::string VersionText() {
+#ifdef MOTO_VERSION
+  return std::string("motocross ") + MOTO_VERSION;
+#else
+  return "motocross";
+#endif
+}
+
+}  // namespace moto

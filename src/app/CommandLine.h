@@ -1,0 +1,30 @@
+// The game's command line: what each option means and how a bad one is told.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace moto {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string dataDir;              // "" = the default data folder
+  std::optional<std::uint64_t> seed;
+  std::optional<long> frames;       // stop after this many frames
+  std::optional<double> seconds;    // stop after this much real (headless: simulated) time
+};
+
+struct ParseResult {
+  CommandLine options;
+  std::string error;  // one line, without the program name; "" when fine
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+std::string VersionText();
+
+}  // namespace moto

@@ -1,0 +1,62 @@
+#include "app/GameRun.h"
+
+#include <cstdio>
+#include <random>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "scenes/Scenes.h"
+
+namespace moto {
+
+namespace {
+
+constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+int RunHeadless(Engine& engine, const CommandLine& options) {
+  long frame = 0;
+  double elapsed = 0.0;
+  while (!engine.app().quitRequested()) {
+    if (options.frames && frame >= *options.frames) break;
+    if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
+    engine.Frame(kHeadlessFrameTime);
+    ++frame;
+    elapsed += kHeadlessFrameTime;
+  }
+  Log::Info(Str("stopped after ", frame, " frames"));
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options) {
+  EngineConfig config;
+  config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::string error;
+  if (!EnsureDir(config.dataDir, &error)) {
+    std::fprintf(stderr, "motocross: cannot use the data folder %s: %s\n", config.dataDir.c_str(), error.c_str());
+    return 2;
+  }
+  // A headless run repeats exactly, so its seed is fixed unless given.
+  config.seed = options.seed ? *options.seed : (options.headless ? 1 : std::random_device{}());
+  config.headless = options.headless;
+  if (!options.headless) {
+    std::fprintf(stderr, "motocross: this build has no window yet; run with --headless\n");
+    return 1;
+  }
+  Log::SetFile(config.dataDir + "/motocross.log");
+  Log::Info(Str(VersionText(), ", data in ", config.dataDir, ", seed ", config.seed));
+
+  int status = 0;
+  {
+    Engine engine(config);
+    RegisterGameScenes(engine.scenes());
+    engine.scenes().LoadScene("start");
+    status = RunHeadless(engine, options);
+  }
+  Log::SetFile("");
+  return status;
+}
+
+}  // namespace moto

@@ -1,0 +1,299 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+
+namespace moto {
+
+namespace {
+constexpr int kKeptAcrossLoads = -1;
+// Fixed steps due within this much of the frame's time still run: float
+// steps summed in doubles must not drop a step (0.02 s of 1/60 s frames at
+// time scale 1.2 is exactly one step per frame).
+constexpr double kStepSlack = 1e-7;
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+  prefs_ = config_.dataDir.empty() ? std::make_unique<Prefs>()
+                                   : std::make_unique<Prefs>(config_.dataDir + "/prefs.json");
+}
+
+Engine::~Engine() {
+  DestroyAll();
+  prefs_->Save();
+}
+
+Engine::AwakeBatch::~AwakeBatch() {
+  if (engine_ && --engine_->deferAwake_ == 0) engine_->FlushPendingAwake();
+}
+
+// --- the frame ------------------------------------------------------------------
+
+void Engine::SyncSchedulerClock() {
+  clock_.gameTime = time_.time;
+  clock_.realTime = time_.unscaledTime;
+  clock_.frame = time_.frameCount;
+}
+
+void Engine::Frame(float realDt) {
+  inFrame_ = true;
+  time_.frameCount += 1;
+  time_.unscaledDeltaTime = realDt;
+  time_.unscaledTime += realDt;
+  time_.deltaTime = std::min(realDt, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  SyncSchedulerClock();
+  for (auto& s : systems_) s.system->BeginFrame();
+
+  RunFixedSteps();
+  RunPendingStarts();
+  RunPhase(&Behaviour::Update);
+  coroutines_.RunFramePhase();
+  RunPhase(&Behaviour::LateUpdate);
+  for (auto& s : systems_) s.system->Render();
+
+  clock_.inEndOfFrame = true;
+  coroutines_.RunEndOfFramePhase();
+  clock_.inEndOfFrame = false;
+  for (auto& s : systems_) s.system->EndFrame();
+
+  FreeDestroyed();
+  scenes_.ProcessPendingLoads();
+  FreeDestroyed();
+  if (prefs_->dirty()) prefs_->Save();
+  inFrame_ = false;
+}
+
+void Engine::RunFixedSteps() {
+  const float frameDelta = time_.deltaTime;
+  const double frameTime = time_.time;
+  time_.inFixedTimeStep = true;
+  time_.deltaTime = time_.fixedDeltaTime;
+  while (time_.fixedDeltaTime > 0.0f && time_.fixedTime + time_.fixedDeltaTime <= frameTime + kStepSlack) {
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.time = time_.fixedTime;
+    RunPendingStarts();
+    RunPhase(&Behaviour::FixedUpdate);
+    for (auto& s : systems_) s.system->FixedStep(time_.fixedDeltaTime);
+  }
+  time_.inFixedTimeStep = false;
+  time_.deltaTime = frameDelta;
+  time_.time = frameTime;
+}
+
+bool Engine::Callable(const Behaviour& b) const {
+  if (b.destroyPending_ || !b.enabled_ || !b.awoken_) return false;
+  const GameObject& go = *b.gameObject_;
+  return !go.destroyPending_ && go.activeInHierarchy();
+}
+
+void Engine::RunPendingStarts() {
+  // Index loop: a Start may add behaviours; they start in this same pass.
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ || !Callable(*b)) continue;
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+void Engine::RunPhase(void (Behaviour::*call)()) {
+  // Behaviours added during the phase sit beyond `count` and wait for the next.
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && Callable(*b)) (b->*call)();
+  }
+}
+
+void Engine::SendTriggerEnter(GameObject& target, Collider& other) {
+  for (Behaviour* b : target.GetComponents<Behaviour>())
+    if (b->started_ && Callable(*b)) b->OnTriggerEnter(other);
+}
+
+// --- objects -------------------------------------------------------------------
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& go = *objects_.back();
+  go.sceneHandle_ = scenes_.buildingSceneHandle() ? scenes_.buildingSceneHandle() : scenes_.activeSceneHandle();
+  if (parent) go.transform().SetParent(parent, false);
+  return go;
+}
+
+void Engine::ComponentAttached(Component& c) {
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  if (deferAwake_ > 0) {
+    pendingAwake_.emplace_back(&c);
+    return;
+  }
+  if (c.gameObject().activeInHierarchy()) WakeComponent(c);
+}
+
+void Engine::WakeComponent(Component& c) {
+  if (c.awoken_ || c.destroyPending_) return;
+  c.awoken_ = true;
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b) return;
+  b->Awake();
+  if (b->enabled_ && !b->destroyPending_ && b->gameObject().activeInHierarchy()) b->OnEnable();
+}
+
+void Engine::FlushPendingAwake() {
+  // Awake may add components (and open batches); take the list as it grows.
+  for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+    Component* c = pendingAwake_[i].get();
+    if (c && !c->gameObject().destroyPending_ && c->gameObject().activeInHierarchy()) WakeComponent(*c);
+  }
+  pendingAwake_.clear();
+}
+
+void Engine::ActivationChanged(GameObject& go, bool nowActive) {
+  // Walk the subtree whose effective state flipped: children that are
+  // inactive themselves did not change.
+  for (const auto& comp : go.components_) {
+    auto* b = dynamic_cast<Behaviour*>(comp.get());
+    if (comp->destroyPending_) continue;
+    if (nowActive) {
+      if (!comp->awoken_) {
+        if (deferAwake_ > 0) pendingAwake_.emplace_back(comp.get());
+        else WakeComponent(*comp);
+      } else if (b && b->enabled_) {
+        b->OnEnable();
+      }
+    } else if (b && comp->awoken_) {
+      if (b->enabled_) b->OnDisable();
+      coroutines_.StopAll(b);
+    }
+  }
+  for (Transform* child : go.transform().children())
+    if (child->gameObject().activeSelf_) ActivationChanged(child->gameObject(), nowActive);
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.destroyPending_) return;
+  struct Marker {
+    static void Mark(GameObject& g) {
+      g.destroyPending_ = true;
+      for (auto& c : g.components_) c->destroyPending_ = true;
+      for (Transform* child : g.transform().children()) Mark(child->gameObject());
+    }
+  };
+  Marker::Mark(object);
+  anyDestroyPending_ = true;
+  if (!inFrame_) FreeDestroyed();
+}
+
+void Engine::Destroy(Component& component) {
+  if (&component == &component.gameObject().transform()) {
+    Log::Warning("a Transform cannot be destroyed on its own; destroy its object instead");
+    return;
+  }
+  component.destroyPending_ = true;
+  anyDestroyPending_ = true;
+  if (!inFrame_) FreeDestroyed();
+}
+
+void Engine::TearDown(Component& c, bool wasActive) {
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b) return;
+  coroutines_.StopAll(b);
+  coroutines_.CancelInvokes(b);
+  if (!c.awoken_) return;
+  if (wasActive && b->enabled_) b->OnDisable();
+  b->OnDestroy();
+}
+
+void Engine::FreeDestroyed() {
+  // OnDestroy may destroy more; repeat until nothing is pending.
+  for (int round = 0; anyDestroyPending_ && round < 16; ++round) {
+    anyDestroyPending_ = false;
+    std::vector<GameObject*> dead;
+    std::vector<Component*> deadComponents;
+    for (const auto& o : objects_) {
+      if (o->destroyPending_) {
+        dead.push_back(o.get());
+        continue;
+      }
+      for (const auto& c : o->components_)
+        if (c->destroyPending_) deadComponents.push_back(c.get());
+    }
+    for (GameObject* go : dead) {
+      bool active = go->activeSelf_;
+      for (const Transform* t = go->transform().parent(); t && active; t = t->parent())
+        active = t->gameObject().activeSelf_;
+      for (const auto& c : go->components_) TearDown(*c, active);
+    }
+    for (Component* c : deadComponents) TearDown(*c, c->gameObject().activeInHierarchy());
+    coroutines_.Sweep();  // frees the stopped coroutines before their owners
+    auto isDead = [](const Component* c) { return c->destroyPending_; };
+    std::erase_if(behaviours_, isDead);
+    for (Component* c : deadComponents) {
+      GameObject& go = c->gameObject();
+      std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    for (GameObject* go : dead) {
+      Transform* parent = go->transform().parent();
+      if (parent && !parent->gameObject().destroyPending_) go->transform().SetParent(nullptr, false);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+  }
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  object.transform().root().gameObject().sceneHandle_ = kKeptAcrossLoads;
+}
+
+bool Engine::IsKeptAcrossLoads(const GameObject& object) const {
+  const Transform* t = &object.transform();
+  while (t->parent()) t = t->parent();
+  return t->gameObject().sceneHandle_ == kKeptAcrossLoads;
+}
+
+void Engine::UnloadSceneObjects() {
+  for (const auto& o : objects_)
+    if (!o->transform().parent() && o->sceneHandle_ != kKeptAcrossLoads) Destroy(*o);
+  FreeDestroyed();
+}
+
+void Engine::DestroyAll() {
+  for (const auto& o : objects_)
+    if (!o->transform().parent()) Destroy(*o);
+  const bool wasInFrame = inFrame_;
+  inFrame_ = false;
+  FreeDestroyed();
+  inFrame_ = wasInFrame;
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const bool rootOnly = slash == 0;
+  if (rootOnly) path.remove_prefix(1);
+  const std::string_view first = path.substr(0, path.find('/'));
+  const std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view();
+  for (const auto& o : objects_) {
+    if (o->destroyPending_ || o->name() != first || !o->activeInHierarchy()) continue;
+    if (rootOnly && o->transform().parent()) continue;
+    if (rest.empty()) return o.get();
+    Transform* t = o->transform().Find(rest);
+    if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+GameObject* Engine::FindIncludingInactive(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->destroyPending_ && o->name() == name) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->transform().parent() && !o->destroyPending_) out.push_back(o.get());
+  return out;
+}
+
+}  // namespace moto

@@ -1,0 +1,219 @@
+// The engine: owns every object of the running game and calls their
+// components, frame by frame, in this order (the one place it is written):
+//
+//   Frame(realDt)
+//   1. Clock: frameCount += 1; unscaledDeltaTime = realDt;
+//      deltaTime = min(realDt, maximumDeltaTime) * timeScale; time += deltaTime.
+//      Systems' BeginFrame (input is read here).
+//   2. Fixed steps, as many as fit: while fixedTime + fixedDeltaTime <= time
+//      (none while timeScale is 0). For each step:
+//        a. pending Start calls (see below);
+//        b. FixedUpdate of every behaviour;
+//        c. systems' FixedStep: the physics step, then its trigger-enter
+//           callbacks (OnTriggerEnter).
+//      Inside a step deltaTime reads fixedDeltaTime and time reads fixedTime.
+//   3. Pending Start calls, then Update of every behaviour.
+//   4. Coroutine phase: due delayed calls (Invoke), then coroutines whose
+//      waits have ended (game time, real time, next frame, conditions, loads).
+//   5. LateUpdate of every started behaviour.
+//   6. Systems' Render.
+//   7. Coroutines waiting for the end of the frame; systems' EndFrame.
+//   8. Objects and components destroyed during the frame are freed
+//      (OnDisable, OnDestroy); pending scene loads advance or activate;
+//      the preference store is written if it changed.
+//
+// Calls go to behaviours that are enabled, on an object active in the
+// hierarchy, and not marked for destruction, in the order they were created.
+// Awake (then OnEnable) runs when a component is added to an active object,
+// or when its object is first activated; inside a scene build or a
+// DeferAwake batch it waits until the batch closes. Start runs once, just
+// before the behaviour's first FixedUpdate or Update, whichever comes first;
+// the pending Starts of a phase run before any of that phase's calls, so
+// every Start precedes every Update of the frame. A behaviour created during
+// a phase joins at the next phase that begins after it (its Start first); it
+// gets no LateUpdate before it has started. A behaviour marked for
+// destruction gets no further call (Start included), apart from OnDisable
+// and OnDestroy when it is freed at the end of the frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace moto {
+
+// A part of the engine that runs at fixed points of the frame (physics,
+// input, renderer, audio). Systems run in the order of their `order`.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeginFrame() {}
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void Render() {}
+  virtual void EndFrame() {}
+};
+
+struct EngineConfig {
+  // The persistent data folder; "" keeps preferences in memory only.
+  std::string dataDir;
+  std::uint64_t seed = 1;
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineConfig& config() const { return config_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Prefs& prefs() { return *prefs_; }
+  Random& random() { return random_; }
+  Application& app() { return app_; }
+  SceneManager& scenes() { return scenes_; }
+  CoroutineScheduler& coroutines() { return coroutines_; }
+  // The data folder, as components join file names to it.
+  const std::string& persistentDataPath() const { return config_.dataDir; }
+
+  // --- the frame ---------------------------------------------------------
+  void Frame(float realDeltaTime);
+  bool inFrame() const { return inFrame_; }
+
+  // --- objects -----------------------------------------------------------
+  // A new active object at the origin, in the scene being built (or the
+  // active scene), under `parent` when given.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // Marks the object, its children and their components for destruction at
+  // the end of the frame.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Keeps a root object (or the root of the given object) across scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+  bool IsKeptAcrossLoads(const GameObject& object) const;
+
+  // The first active object with this name, or a path ("Canvas/FailPanel").
+  GameObject* Find(std::string_view nameOrPath) const;
+  // Active or not.
+  GameObject* FindIncludingInactive(std::string_view name) const;
+  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  std::vector<GameObject*> RootObjects() const;
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // While the returned batch lives, new components wait with Awake until it
+  // closes (the way a scene's objects all exist before any of them wakes).
+  class AwakeBatch {
+   public:
+    explicit AwakeBatch(Engine& e) : engine_(&e) { ++e.deferAwake_; }
+    AwakeBatch(AwakeBatch&& o) noexcept : engine_(o.engine_) { o.engine_ = nullptr; }
+    AwakeBatch(const AwakeBatch&) = delete;
+    ~AwakeBatch();
+
+   private:
+    Engine* engine_;
+  };
+  AwakeBatch DeferAwake() { return AwakeBatch(*this); }
+
+  // Physics calls this for each trigger contact that begins: OnTriggerEnter
+  // of every callable behaviour on `target`.
+  void SendTriggerEnter(GameObject& target, Collider& other);
+
+  // --- systems -----------------------------------------------------------
+  template <class T, class... Args> T& AddSystem(int order, Args&&... args);
+  template <class T> T* GetSystem() const;
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Transform;
+  friend class SceneManager;
+
+  bool Callable(const Behaviour& b) const;
+  void ComponentAttached(Component& c);
+  void WakeComponent(Component& c);
+  void FlushPendingAwake();
+  void ActivationChanged(GameObject& root, bool nowActive);
+  void RunPendingStarts();
+  void RunFixedSteps();
+  void RunPhase(void (Behaviour::*call)());
+  void FreeDestroyed();
+  void TearDown(Component& c, bool wasActive);
+  void UnloadSceneObjects();
+  void DestroyAll();
+  void SyncSchedulerClock();
+
+  EngineConfig config_;
+  Time time_;
+  std::unique_ptr<Prefs> prefs_;
+  Random random_;
+  Application app_;
+  struct SystemEntry {
+    int order;
+    std::type_index type;
+    std::unique_ptr<EngineSystem> system;
+  };
+  std::vector<SystemEntry> systems_;  // destroyed after every object
+  CoroutineScheduler::Clock clock_;
+  CoroutineScheduler coroutines_{clock_};
+  SceneManager scenes_{*this};
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // creation order
+  std::vector<Ref<Component>> pendingAwake_;
+  int deferAwake_ = 0;
+  bool inFrame_ = false;
+  bool anyDestroyPending_ = false;
+};
+
+// --- templates ----------------------------------------------------------------
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (const auto& o : objects_) {
+    if (o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (const auto& o : objects_) {
+    if (o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
+    for (T* t : o->GetComponents<T>()) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T, class... Args>
+T& Engine::AddSystem(int order, Args&&... args) {
+  auto system = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *system;
+  auto at = systems_.begin();
+  while (at != systems_.end() && at->order <= order) ++at;
+  systems_.insert(at, SystemEntry{order, std::type_index(typeid(T)), std::move(system)});
+  return ref;
+}
+
+template <class T>
+T* Engine::GetSystem() const {
+  for (const auto& s : systems_)
+    if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+  return nullptr;
+}
+
+}  // namespace moto

@@ -1,0 +1,30 @@
+// Files of the game's persistent data folder. Everything the game writes is
+// replaced atomically (temporary file, flush to the device, rename), so a
+// crash mid-write leaves the old file whole.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace moto {
+
+// $XDG_DATA_HOME/motocross, or ~/.local/share/motocross.
+std::string DefaultDataDir();
+// Creates the folder (and its parents); false with a reason when it cannot.
+bool EnsureDir(const std::string& dir, std::string* error = nullptr);
+
+std::optional<std::string> ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Writes `data` to path.tmp, flushes it to the device, renames it over path
+// and flushes the folder. False (and path untouched) on any failure.
+bool WriteFileAtomic(const std::string& path, const std::string& data);
+// Moves a damaged file aside as <path>.damaged (replacing an older one);
+// returns the new name, or "" when it could not.
+std::string SetAside(const std::string& path);
+
+// Test hook: called after each chunk written to a temporary file, with the
+// bytes written so far; a test can end the process there to play a crash.
+void SetAtomicWriteProbe(std::function<void(const std::string& path, std::size_t written)> probe);
+
+}  // namespace moto

@@ -1,0 +1,22 @@
+#include "scenes/Scenes.h"
+
+#include "platform/core/Engine.h"
+#include "scenes/StartScene.h"
+
+namespace moto {
+
+namespace {
+
+// Stands in for the menu until the menus are built: an empty scene with one
+// named object, so the start scene has somewhere to go.
+void BuildMenuPlaceholder(Engine& engine) { engine.CreateObject("menu1"); }
+
+}  // namespace
+
+void RegisterGameScenes(SceneManager& scenes) {
+  scenes.Register("start", BuildStartScene);
+  scenes.Register("menu1", BuildMenuPlaceholder);
+  scenes.Register("leveller_son/menu1", BuildMenuPlaceholder);
+}
+
+}  // namespace moto
