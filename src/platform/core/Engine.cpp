@@ -45,6 +45,7 @@ void Engine::Frame(float realDt) {
   time_.deltaTime = std::min(realDt, time_.maximumDeltaTime) * time_.timeScale;
   time_.time += time_.deltaTime;
   SyncSchedulerClock();
+  input_.NewFrame();
   for (auto& s : systems_) s.system->BeginFrame();
 
   RunFixedSteps();
@@ -111,6 +112,20 @@ void Engine::RunPhase(void (Behaviour::*call)()) {
 void Engine::SendTriggerEnter(GameObject& target, Collider& other) {
   for (Behaviour* b : target.GetComponents<Behaviour>())
     if (b->started_ && Callable(*b)) b->OnTriggerEnter(other);
+}
+
+int Engine::AddPlatformEventListener(PlatformEventListener listener) {
+  eventListeners_.emplace_back(nextEventListener_, std::move(listener));
+  return nextEventListener_++;
+}
+
+void Engine::RemovePlatformEventListener(int id) {
+  std::erase_if(eventListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Engine::DispatchPlatformEvent(const SDL_Event& event) {
+  const auto listeners = eventListeners_;  // a listener may remove itself
+  for (const auto& [id, listener] : listeners) listener(event);
 }
 
 // --- objects -------------------------------------------------------------------
