@@ -48,8 +48,7 @@ struct RunResult {
 };
 
 RunResult RunGame(const std::string& args) {
-  const char* bin = std::getenv("MOTO_BINARY_DIR");
-  const std::string cmd = std::string(bin ? bin : ".") + "/motocross " + args + " 2>&1";
+  const std::string cmd = std::string(MOTO_BINARY_DIR) + "/motocross " + args + " 2>&1";
   RunResult r;
   FILE* pipe = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf{};
