@@ -70,8 +70,8 @@ class Recorder : public Behaviour {
 
 class EngineTest : public ::testing::Test {
  protected:
+  CallLog log;  // before the engine: objects still log while it shuts down
   Engine engine;
-  CallLog log;
 
   Recorder& AddRecorder(const std::string& id, Transform* parent = nullptr) {
     GameObject& go = engine.CreateObject(id, parent);
