@@ -1,5 +1,6 @@
 #include "platform/core/Input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace moto {
@@ -16,6 +17,49 @@ void Input::NewFrame() {
   for (auto& [name, b] : buttons_) b.pressed = b.released = false;
   mouseScroll_ = 0.0f;
   inputString_.clear();
+  AgeTouches();
+}
+
+void Input::AgeTouches() {
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+  for (const Touch& end : deferredTouchEnds_)
+    if (Touch* t = FindTouch(end.fingerId)) *t = end;
+  deferredTouchEnds_.clear();
+}
+
+Touch* Input::FindTouch(int fingerId) {
+  for (Touch& t : touches_)
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
+
+void Input::BeginTouch(int fingerId, const Vec2& position) {
+  if (Touch* t = FindTouch(fingerId); t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
+    t->position = position;  // a second "down" for a finger already down: keep one touch
+    return;
+  }
+  touches_.push_back(Touch{fingerId, position, TouchPhase::Began});
+}
+
+void Input::MoveTouch(int fingerId, const Vec2& position) {
+  Touch* t = FindTouch(fingerId);
+  if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+  t->position = position;
+  if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+}
+
+void Input::EndTouch(int fingerId, const Vec2& position, bool canceled) {
+  Touch* t = FindTouch(fingerId);
+  if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+  const TouchPhase end = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+  if (t->phase == TouchPhase::Began) {
+    t->position = position;
+    deferredTouchEnds_.push_back(Touch{fingerId, position, end});
+    return;
+  }
+  t->position = position;
+  t->phase = end;
 }
 
 bool Input::GetKey(KeyCode key) const { return keys_[static_cast<int>(key)].held; }
