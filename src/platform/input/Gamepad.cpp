@@ -27,6 +27,8 @@ void Gamepad::SetAxis(int sdlAxis, std::int16_t value) {
   float v = std::max(-1.0f, static_cast<float>(value) / 32767.0f);
   // SDL's stick y grows downward; the game's "up" is positive.
   if (sdlAxis == SDL_CONTROLLER_AXIS_LEFTY || sdlAxis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+  // Some mappings report a released trigger as -32768; a trigger only pulls.
+  if (sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) v = std::max(v, 0.0f);
   axes_[sdlAxis] = v;
 }
 
