@@ -105,11 +105,18 @@ TEST(InputDevices, VirtualControllerThroughSdl) {
   EXPECT_NEAR(engine.input().GetAxis("Vertical"), 0.0f, 1e-4f) << "released triggers pull nothing";
   EXPECT_TRUE(engine.input().GetButtonDown("Fire1"));
 
+  const int instance = SDL_JoystickInstanceID(stick);
   SDL_JoystickDetachVirtual(device);
   pumpedFrame();
   EXPECT_EQ(system.controllerCount(), 0u);
   EXPECT_FLOAT_EQ(engine.input().GetAxis("Horizontal"), 0.0f);
   EXPECT_FALSE(engine.input().GetButton("Fire1"));
+
+  // A stray event from the unplugged controller brings nothing back.
+  feeder.queue.push_back(PadAxis(instance, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+  engine.Frame(0.1f);
+  EXPECT_EQ(system.controllerCount(), 0u);
+  EXPECT_FLOAT_EQ(engine.input().GetAxis("Horizontal"), 0.0f);
 }
 
 }  // namespace

@@ -197,7 +197,6 @@ void InputSystem::OnControllerRemoved(int instanceId) {
   PublishControllers();
 }
 
-// A controller is known by its first event when something else opened it.
 InputSystem::Pad& InputSystem::PadFor(int instanceId) {
   for (Pad& p : pads_)
     if (p.state.instanceId() == instanceId) return p;
@@ -205,12 +204,19 @@ InputSystem::Pad& InputSystem::PadFor(int instanceId) {
   return pads_.back();
 }
 
+// With SDL's controllers opened here, only those count: a late event from
+// one just unplugged must not bring back a ghost holding its last stick
+// value. Otherwise (SDL opened elsewhere, or events handed in by hand) a
+// controller is known by its first event.
 void InputSystem::OnControllerInput(const SDL_Event& e) {
-  if (e.type == SDL_CONTROLLERAXISMOTION) {
-    PadFor(e.caxis.which).state.SetAxis(e.caxis.axis, e.caxis.value);
-  } else {
-    PadFor(e.cbutton.which).state.SetButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
-  }
+  const int id = e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
+  const bool known = std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.state.instanceId() == id; });
+  if (!known && (subsystems_ & SDL_INIT_GAMECONTROLLER)) return;
+  Gamepad& pad = PadFor(id).state;
+  if (e.type == SDL_CONTROLLERAXISMOTION)
+    pad.SetAxis(e.caxis.axis, e.caxis.value);
+  else
+    pad.SetButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
   PublishControllers();
 }
 
