@@ -25,11 +25,23 @@ TEST_F(InputFixture, ControllerEventsToAxes) {
       {"0.6 right: stretched to 0.5", {PadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTX, Travel(0.6f))}, 0.0f, 0.5f},
       {"full left, at once", {PadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTX, -32768)}, 0.0f, -1.0f},
       {"stick up (SDL's y down) throttles", {PadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTY, -32768)}, 1.0f, -1.0f},
-      {"stick centred", {PadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTX, 0), PadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTY, 0)}, 0.0f, 0.0f},
+      {"stick centred",
+       {PadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTX, 0), PadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTY, 0)},
+       0.0f,
+       0.0f},
       {"right trigger full", {PadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767)}, 1.0f, 0.0f},
-      {"left trigger at 0.55: (0.55-0.1)/0.9 = 0.5 off", {PadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, Travel(0.55f))}, 0.5f, 0.0f},
-      {"right trigger let go: brake alone", {PadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0)}, -0.5f, 0.0f},
-      {"trigger resting at -32768 reads as released", {PadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768)}, 0.0f, 0.0f},
+      {"left trigger at 0.55: (0.55-0.1)/0.9 = 0.5 off",
+       {PadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, Travel(0.55f))},
+       0.5f,
+       0.0f},
+      {"right trigger let go: brake alone",
+       {PadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0)},
+       -0.5f,
+       0.0f},
+      {"trigger resting at -32768 reads as released",
+       {PadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768)},
+       0.0f,
+       0.0f},
       {"d-pad right", {PadButton(kPad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)}, 0.0f, 1.0f},
       {"d-pad right released", {PadButton(kPad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)}, 0.0f, 0.0f},
   };
@@ -51,9 +63,9 @@ TEST_F(InputFixture, TwoControllersAndTheKeyboardTakeTheLargerDeflection) {
 }
 
 TEST_F(InputFixture, UnpluggingAControllerClearsWhatItHeld) {
-  Frame({PadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767), PadButton(kPad, SDL_CONTROLLER_BUTTON_B, true),
-         PadButton(kPad, SDL_CONTROLLER_BUTTON_Y, true), PadButton(kPad, SDL_CONTROLLER_BUTTON_START, true),
-         Key(SDL_SCANCODE_LEFT, true)});
+  Frame({PadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767),
+         PadButton(kPad, SDL_CONTROLLER_BUTTON_B, true), PadButton(kPad, SDL_CONTROLLER_BUTTON_Y, true),
+         PadButton(kPad, SDL_CONTROLLER_BUTTON_START, true), Key(SDL_SCANCODE_LEFT, true)});
   EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);
   EXPECT_TRUE(input.GetButtonDown("Fire1"));
   EXPECT_TRUE(input.GetButtonDown("Jump"));
@@ -83,7 +95,8 @@ TEST(InputDevices, VirtualControllerThroughSdl) {
   SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
   Engine engine;
   EventFeeder& feeder = engine.AddSystem<EventFeeder>(0, engine);
-  InputSystem& system = engine.AddSystem<InputSystem>(InputSystem::kSystemOrder, engine, InputSettings{}, true);
+  InputSystem& system =
+      engine.AddSystem<InputSystem>(InputSystem::kSystemOrder, engine, InputSettings{}, true);
   auto pumpedFrame = [&] {
     SDL_Event e;
     while (SDL_PollEvent(&e)) feeder.queue.push_back(e);

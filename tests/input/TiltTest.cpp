@@ -43,7 +43,9 @@ TEST_F(InputFixture, KeysAndTheRightStickTiltTheEmulatedDevice) {
       {"released: levels at the same rate", {Key(SDL_SCANCODE_KP_6, false)}, Rolled(18.0f)},
       {"levelling", {}, Rolled(6.0f)},
       {"level", {}, Rolled(0.0f)},
-      {"Shift+left rolls left", {Key(SDL_SCANCODE_LSHIFT, true), Key(SDL_SCANCODE_LEFT, true)}, Rolled(-12.0f)},
+      {"Shift+left rolls left",
+       {Key(SDL_SCANCODE_LSHIFT, true), Key(SDL_SCANCODE_LEFT, true)},
+       Rolled(-12.0f)},
       {"let go", {Key(SDL_SCANCODE_LSHIFT, false), Key(SDL_SCANCODE_LEFT, false)}, Rolled(0.0f)},
       {"right stick full right: at once", {PadAxis(3, SDL_CONTROLLER_AXIS_RIGHTX, 32767)}, Rolled(30.0f)},
       {"right stick inside its dead zone", {PadAxis(3, SDL_CONTROLLER_AXIS_RIGHTX, 3000)}, Rolled(0.0f)},
@@ -89,11 +91,18 @@ TEST(SensorAxes, ReadingsTurnedIntoTheScreensAxes) {
       // Turned a quarter counter-clockwise, the screen's right edge is the
       // device's bottom: lowering it pulls gravity toward device -y.
       {"landscape, screen's right edge down", SDL_ORIENTATION_LANDSCAPE, {0, g, 0}, {1, 0, 0}},
-      {"landscape flipped, screen's right edge down", SDL_ORIENTATION_LANDSCAPE_FLIPPED, {0, -g, 0}, {1, 0, 0}},
-      {"portrait upside down, screen's right edge down", SDL_ORIENTATION_PORTRAIT_FLIPPED, {g, 0, 0}, {1, 0, 0}},
+      {"landscape flipped, screen's right edge down",
+       SDL_ORIENTATION_LANDSCAPE_FLIPPED,
+       {0, -g, 0},
+       {1, 0, 0}},
+      {"portrait upside down, screen's right edge down",
+       SDL_ORIENTATION_PORTRAIT_FLIPPED,
+       {g, 0, 0},
+       {1, 0, 0}},
       {"a broken reading gives the flat pose", SDL_ORIENTATION_PORTRAIT, {NAN, 0, 0}, {0, 0, -1}},
   };
-  for (const SensorCase& c : cases) ExpectNear(AccelerationFromSensor(c.reading, c.orientation), c.expected, c.what);
+  for (const SensorCase& c : cases)
+    ExpectNear(AccelerationFromSensor(c.reading, c.orientation), c.expected, c.what);
 }
 
 }  // namespace

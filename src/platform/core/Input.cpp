@@ -5,6 +5,10 @@
 
 namespace moto {
 
+namespace {
+bool Finished(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
+}  // namespace
+
 void Input::Edge::Set(bool down) {
   if (down && !held) pressed = true;
   if (!down && held) released = true;
@@ -21,7 +25,7 @@ void Input::NewFrame() {
 }
 
 void Input::AgeTouches() {
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_, [](const Touch& t) { return Finished(t); });
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
   for (const Touch& end : deferredTouchEnds_)
     if (Touch* t = FindTouch(end.fingerId)) *t = end;
@@ -35,7 +39,7 @@ Touch* Input::FindTouch(int fingerId) {
 }
 
 void Input::BeginTouch(int fingerId, const Vec2& position) {
-  if (Touch* t = FindTouch(fingerId); t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
+  if (Touch* t = FindTouch(fingerId); t && !Finished(*t)) {
     t->position = position;  // a second "down" for a finger already down: keep one touch
     return;
   }
@@ -44,14 +48,14 @@ void Input::BeginTouch(int fingerId, const Vec2& position) {
 
 void Input::MoveTouch(int fingerId, const Vec2& position) {
   Touch* t = FindTouch(fingerId);
-  if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+  if (!t || Finished(*t)) return;
   t->position = position;
   if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
 }
 
 void Input::EndTouch(int fingerId, const Vec2& position, bool canceled) {
   Touch* t = FindTouch(fingerId);
-  if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+  if (!t || Finished(*t)) return;
   const TouchPhase end = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
   if (t->phase == TouchPhase::Began) {
     t->position = position;

@@ -28,7 +28,8 @@ void Gamepad::SetAxis(int sdlAxis, std::int16_t value) {
   // SDL's stick y grows downward; the game's "up" is positive.
   if (sdlAxis == SDL_CONTROLLER_AXIS_LEFTY || sdlAxis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
   // Some mappings report a released trigger as -32768; a trigger only pulls.
-  if (sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) v = std::max(v, 0.0f);
+  if (sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+    v = std::max(v, 0.0f);
   axes_[sdlAxis] = v;
 }
 
@@ -36,7 +37,9 @@ void Gamepad::SetButton(int sdlButton, bool down) {
   if (sdlButton >= 0 && sdlButton < kButtons) buttons_[sdlButton] = down;
 }
 
-bool Gamepad::Button(int sdlButton) const { return sdlButton >= 0 && sdlButton < kButtons && buttons_[sdlButton]; }
+bool Gamepad::Button(int sdlButton) const {
+  return sdlButton >= 0 && sdlButton < kButtons && buttons_[sdlButton];
+}
 
 float Gamepad::Dpad(int negativeButton, int positiveButton) const {
   return (Button(positiveButton) ? 1.0f : 0.0f) - (Button(negativeButton) ? 1.0f : 0.0f);

@@ -27,11 +27,11 @@ struct ControllerSettings {
 // Desktop stand-in for the phone's accelerometer: keys and the controller's
 // right stick tilt an imaginary device lying face up.
 struct TiltEmulationSettings {
-  bool enabled = true;                // only while no real accelerometer has reported
-  float maxRollDegrees = 30.0f;       // full left/right tilt (x reads sin 30° = 0.5 g)
-  float maxPitchDegrees = 30.0f;      // full forward/back tilt
-  float degreesPerSecond = 120.0f;    // how fast held keys tilt it, and how fast it levels again
-  bool shiftArrowsTilt = true;        // Shift+arrows tilt too, for keyboards without a keypad
+  bool enabled = true;              // only while no real accelerometer has reported
+  float maxRollDegrees = 30.0f;     // full left/right tilt (x reads sin 30° = 0.5 g)
+  float maxPitchDegrees = 30.0f;    // full forward/back tilt
+  float degreesPerSecond = 120.0f;  // how fast held keys tilt it, and how fast it levels again
+  bool shiftArrowsTilt = true;      // Shift+arrows tilt too, for keyboards without a keypad
 };
 
 struct KeyBindings {

@@ -43,7 +43,8 @@ void InputSystem::OpenDevices() {
   subsystems_ |= SDL_INIT_SENSOR;
   for (int i = 0; i < SDL_NumSensors() && !sensor_; ++i)
     if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) sensor_ = SDL_SensorOpen(i);
-  if (!sensor_) Log::Info("input: no accelerometer; keypad 4/6/8/2, Shift+arrows and the right stick tilt instead");
+  if (!sensor_)
+    Log::Info("input: no accelerometer; keypad 4/6/8/2, Shift+arrows and the right stick tilt instead");
 }
 
 void InputSystem::CloseDevices() {
@@ -61,29 +62,48 @@ void InputSystem::CloseDevices() {
 void InputSystem::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: OnKey(e); break;
-    case SDL_TEXTINPUT: input_.AddText(e.text.text); break;
+    case SDL_KEYUP:
+      OnKey(e);
+      break;
+    case SDL_TEXTINPUT:
+      input_.AddText(e.text.text);
+      break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL: OnMouse(e); break;
+    case SDL_MOUSEWHEEL:
+      OnMouse(e);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: OnFinger(e); break;
-    case SDL_CONTROLLERDEVICEADDED: OnControllerAdded(e.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: OnControllerRemoved(e.cdevice.which); break;
+    case SDL_FINGERUP:
+      OnFinger(e);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OnControllerAdded(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      OnControllerRemoved(e.cdevice.which);
+      break;
     case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: OnControllerInput(e); break;
-    case SDL_SENSORUPDATE: OnSensor(e); break;
+    case SDL_CONTROLLERBUTTONUP:
+      OnControllerInput(e);
+      break;
+    case SDL_SENSORUPDATE:
+      OnSensor(e);
+      break;
     case SDL_DISPLAYEVENT:
       if (e.display.event == SDL_DISPLAYEVENT_ORIENTATION) {
         orientation_ = e.display.data1;
         orientationKnown_ = true;
       }
       break;
-    case SDL_WINDOWEVENT: OnWindow(e); break;
-    default: break;
+    case SDL_WINDOWEVENT:
+      OnWindow(e);
+      break;
+    default:
+      break;
   }
 }
 
@@ -119,7 +139,9 @@ void InputSystem::UpdateKeyboardButtons() {
 
 void InputSystem::OnMouse(const SDL_Event& e) {
   // Touches arrive as touches; SDL's mouse copies of them would press twice.
-  const Uint32 which = e.type == SDL_MOUSEWHEEL ? e.wheel.which : (e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which);
+  const Uint32 which = e.type == SDL_MOUSEWHEEL
+                           ? e.wheel.which
+                           : (e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which);
   if (which == SDL_TOUCH_MOUSEID) return;
   const float scale = engine_.screen().dpiScale;
   if (e.type == SDL_MOUSEMOTION) {
@@ -129,8 +151,10 @@ void InputSystem::OnMouse(const SDL_Event& e) {
     input_.AddMouseScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y);
   } else {
     input_.SetMousePosition(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)) * scale);
-    const int index = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                    : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+    const int index = e.button.button == SDL_BUTTON_LEFT     ? 0
+                      : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                      : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                             : -1;
     input_.SetMouseButton(index, e.type == SDL_MOUSEBUTTONDOWN);
   }
 }
@@ -139,14 +163,16 @@ void InputSystem::OnMouse(const SDL_Event& e) {
 // drawable pixels.
 Vec2 InputSystem::TouchPixels(float x, float y) const {
   const Screen& s = engine_.screen();
-  return {std::clamp(x, 0.0f, 1.0f) * static_cast<float>(s.width), std::clamp(y, 0.0f, 1.0f) * static_cast<float>(s.height)};
+  return {std::clamp(x, 0.0f, 1.0f) * static_cast<float>(s.width),
+          std::clamp(y, 0.0f, 1.0f) * static_cast<float>(s.height)};
 }
 
 // The lowest number not used by a finger that is down or whose "ended" the
 // game has yet to see.
 int InputSystem::FreeFingerId() const {
   for (int id = 0;; ++id) {
-    bool used = std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.fingerId == id; });
+    bool used =
+        std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.fingerId == id; });
     for (const Touch& t : input_.touches()) used = used || t.fingerId == id;
     if (!used) return id;
   }
@@ -156,8 +182,9 @@ void InputSystem::OnFinger(const SDL_Event& e) {
   const SDL_TouchFingerEvent& f = e.tfinger;
   if (f.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse, already read as the mouse
   const Vec2 at = TouchPixels(f.x, f.y);
-  auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                         [&](const Finger& g) { return g.touchId == f.touchId && g.sdlFingerId == f.fingerId; });
+  auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& g) {
+    return g.touchId == f.touchId && g.sdlFingerId == f.fingerId;
+  });
   if (e.type == SDL_FINGERDOWN) {
     if (it == fingers_.end()) {
       fingers_.push_back(Finger{f.touchId, f.fingerId, FreeFingerId()});
@@ -178,7 +205,8 @@ void InputSystem::OnFinger(const SDL_Event& e) {
 void InputSystem::OnControllerAdded(int deviceIndex) {
   if (!(subsystems_ & SDL_INIT_GAMECONTROLLER)) return;
   const int id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  if (std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.state.instanceId() == id; })) return;
+  if (std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.state.instanceId() == id; }))
+    return;
   SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
   if (!handle) {
     Log::Info(Str("input: cannot open game controller ", deviceIndex, ": ", SDL_GetError()));
@@ -190,7 +218,8 @@ void InputSystem::OnControllerAdded(int deviceIndex) {
 }
 
 void InputSystem::OnControllerRemoved(int instanceId) {
-  auto it = std::find_if(pads_.begin(), pads_.end(), [instanceId](const Pad& p) { return p.state.instanceId() == instanceId; });
+  auto it = std::find_if(pads_.begin(), pads_.end(),
+                         [instanceId](const Pad& p) { return p.state.instanceId() == instanceId; });
   if (it == pads_.end()) return;
   if (it->handle) SDL_GameControllerClose(it->handle);
   pads_.erase(it);
@@ -210,7 +239,8 @@ InputSystem::Pad& InputSystem::PadFor(int instanceId) {
 // controller is known by its first event.
 void InputSystem::OnControllerInput(const SDL_Event& e) {
   const int id = e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
-  const bool known = std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.state.instanceId() == id; });
+  const bool known =
+      std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.state.instanceId() == id; });
   if (!known && (subsystems_ & SDL_INIT_GAMECONTROLLER)) return;
   Gamepad& pad = PadFor(id).state;
   if (e.type == SDL_CONTROLLERAXISMOTION)
@@ -298,7 +328,8 @@ void InputSystem::StepTilt(float dt) {
   if (sensorReported_ || !settings_.tilt.enabled) return;
   const KeyBindings& k = settings_.keys;
   Vec2 keys{KeyPair(k.tiltLeft, k.tiltRight), KeyPair(k.tiltBack, k.tiltForward)};
-  if (settings_.tilt.shiftArrowsTilt && (input_.GetKey(KeyCode::LeftShift) || input_.GetKey(KeyCode::RightShift))) {
+  if (settings_.tilt.shiftArrowsTilt &&
+      (input_.GetKey(KeyCode::LeftShift) || input_.GetKey(KeyCode::RightShift))) {
     keys.x = LargerMagnitude(keys.x, KeyPair({KeyCode::LeftArrow}, {KeyCode::RightArrow}));
     keys.y = LargerMagnitude(keys.y, KeyPair({KeyCode::DownArrow}, {KeyCode::UpArrow}));
   }
@@ -316,9 +347,13 @@ void InputSystem::StepTilt(float dt) {
 
 // --- automation ------------------------------------------------------------------
 
-void InputSystem::HoldScriptAxis(std::string_view axis, float value) { input_.SetAxis(axis, kScriptSource, value); }
+void InputSystem::HoldScriptAxis(std::string_view axis, float value) {
+  input_.SetAxis(axis, kScriptSource, value);
+}
 
-void InputSystem::HoldScriptButton(std::string_view button, bool down) { input_.SetButton(button, kScriptSource, down); }
+void InputSystem::HoldScriptButton(std::string_view button, bool down) {
+  input_.SetButton(button, kScriptSource, down);
+}
 
 void InputSystem::ReleaseScript() { input_.ClearSource(kScriptSource); }
 
