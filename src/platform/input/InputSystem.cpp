@@ -203,7 +203,8 @@ void InputSystem::OnFinger(const SDL_Event& e) {
 }
 
 void InputSystem::OnControllerAdded(int deviceIndex) {
-  if (!(subsystems_ & SDL_INIT_GAMECONTROLLER)) return;
+  // Whoever started SDL's controllers, the ones plugged in are opened here.
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
   const int id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   if (std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.state.instanceId() == id; }))
     return;
@@ -233,15 +234,15 @@ InputSystem::Pad& InputSystem::PadFor(int instanceId) {
   return pads_.back();
 }
 
-// With SDL's controllers opened here, only those count: a late event from
-// one just unplugged must not bring back a ghost holding its last stick
-// value. Otherwise (SDL opened elsewhere, or events handed in by hand) a
-// controller is known by its first event.
+// While SDL's controllers run, only those opened here count: a late event
+// from one just unplugged must not bring back a ghost holding its last stick
+// value. Without them (events handed in by hand) a controller is known by
+// its first event.
 void InputSystem::OnControllerInput(const SDL_Event& e) {
   const int id = e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
   const bool known =
       std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.state.instanceId() == id; });
-  if (!known && (subsystems_ & SDL_INIT_GAMECONTROLLER)) return;
+  if (!known && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
   Gamepad& pad = PadFor(id).state;
   if (e.type == SDL_CONTROLLERAXISMOTION)
     pad.SetAxis(e.caxis.axis, e.caxis.value);
