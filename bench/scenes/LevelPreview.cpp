@@ -1,15 +1,22 @@
-// level_preview LEVEL.json OUT.ppm: a top view of a laid-out level, for a
-// quick look at a track while authoring it.
+// level_preview LEVEL.json|gen:N OUT.ppm: a top view of a laid-out level
+// (a file, or generated career level N), for a quick look while authoring.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "scenes/level/LevelGenerator.h"
 #include "scenes/level/LevelLayout.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: level_preview LEVEL.json OUT.ppm\n");
+    std::fprintf(stderr, "usage: level_preview LEVEL.json|gen:N OUT.ppm\n");
     return 2;
   }
-  const moto::LevelLoadResult r = moto::LoadLevelFile(argv[1]);
+  const std::string source = argv[1];
+  const moto::LevelLoadResult r =
+      source.rfind("gen:", 0) == 0
+          ? moto::LevelLoadResult{moto::GenerateLevel(std::atoi(source.c_str() + 4), moto::LevelKind::Career), ""}
+          : moto::LoadLevelFile(source);
   if (!r.level) {
     std::fprintf(stderr, "%s\n", r.error.c_str());
     return 2;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "scenes/level/LevelGenerator.h"
 #include "scenes/level/LevelLayout.h"
 
 namespace moto {
@@ -186,6 +187,36 @@ TEST(LevelFiles, EveryShippedLevelLoadsAndItsNodesLieOnTheTrack) {
     EXPECT_GT(layout.track->length(), 600.0f) << entry.path();
   }
   EXPECT_GE(levels, 1);
+}
+
+}  // namespace
+}  // namespace moto
+
+namespace moto {
+namespace {
+
+TEST(GeneratedLevels, EveryCareerAndFreeRideLevelLaysOutARidableLoop) {
+  for (int kindIndex = 0; kindIndex < 2; ++kindIndex) {
+    const LevelKind kind = kindIndex == 0 ? LevelKind::Career : LevelKind::FreeRide;
+    for (int level = 1; level <= (kind == LevelKind::Career ? 20 : 4); ++level) {
+      const LevelData data = GenerateLevel(level, kind);
+      const LevelLayout layout = LayOutLevel(data);
+      const float length = layout.track->length();
+      EXPECT_GT(length, 500.0f) << data.file;
+      EXPECT_LT(length, 2400.0f) << data.file;
+      EXPECT_GT(data.minCoinTime, data.maxCoinTime) << data.file;
+      // The loop stays on the terrain, inside its rim.
+      for (const TrackSample& s : layout.track->samples()) {
+        EXPECT_GT(std::min(s.xz.x, s.xz.y), 40.0f) << data.file;
+        EXPECT_LT(std::max(s.xz.x, s.xz.y), data.terrain.size - 40.0f) << data.file;
+      }
+    }
+  }
+  // The career table's rows are kept.
+  EXPECT_EQ(GenerateLevel(2, LevelKind::Career).maxCoinTime, 50.0f);
+  EXPECT_EQ(GenerateLevel(2, LevelKind::Career).minCoinTime, 74.0f);
+  EXPECT_TRUE(GenerateLevel(18, LevelKind::Career).weather.lightning);  // the last pack is the storm
+  EXPECT_EQ(GenerateLevel(7, LevelKind::Career).track.points, GenerateLevel(7, LevelKind::Career).track.points);
 }
 
 }  // namespace

@@ -200,6 +200,9 @@ LevelData Read(const json& doc, const std::string& file) {
                                             {{"morning", TimeOfDay::Morning}, {"noon", TimeOfDay::Noon},
                                              {"evening", TimeOfDay::Evening}, {"dusk", TimeOfDay::Dusk},
                                              {"night", TimeOfDay::Night}});
+    L.weather.biome = w.Enum<Biome>("biome", L.weather.biome,
+                                    {{"valley", Biome::Valley}, {"quarry", Biome::Quarry}, {"coast", Biome::Coast},
+                                     {"forest", Biome::Forest}, {"mountain", Biome::Mountain}});
     L.weather.fogDensity = w.Number("fog", L.weather.fogDensity, 0.0f, 0.2f);
     L.weather.rain = w.Bool("rain", L.weather.rain);
     L.weather.lightning = w.Bool("lightning", L.weather.lightning);

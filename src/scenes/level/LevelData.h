@@ -71,7 +71,10 @@ struct PropGroup {
 };
 
 enum class TimeOfDay { Morning, Noon, Evening, Dusk, Night };
+// The ground's look: grass valley, dry quarry, sandy coast, forest, mountain.
+enum class Biome { Valley, Quarry, Coast, Forest, Mountain };
 struct Weather {
+  Biome biome = Biome::Valley;
   TimeOfDay timeOfDay = TimeOfDay::Noon;
   float fogDensity = 0.002f;  // per metre
   bool rain = false;
