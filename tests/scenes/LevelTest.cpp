@@ -221,3 +221,37 @@ TEST(GeneratedLevels, EveryCareerAndFreeRideLevelLaysOutARidableLoop) {
 
 }  // namespace
 }  // namespace moto
+
+#include "scenes/level/LevelSource.h"
+
+namespace moto {
+namespace {
+
+TEST(RaceScenes, NamesMapToTheirLevels) {
+  const struct {
+    const char* scene;
+    bool race;
+    LevelKind kind;
+    int number;
+  } cases[] = {
+      {"lvl1", true, LevelKind::Career, 1},          {"lvl20", true, LevelKind::Career, 20},
+      {"lvl_freeride4", true, LevelKind::FreeRide, 4}, {"level13", true, LevelKind::QuickRace, 13},
+      {"lvl21", false, LevelKind::Career, 0},        {"lvl0", false, LevelKind::Career, 0},
+      {"lvl07", false, LevelKind::Career, 0},        {"lvl_freeride5", false, LevelKind::Career, 0},
+      {"menu1", false, LevelKind::Career, 0},        {"lvl3x", false, LevelKind::Career, 0},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseRaceSceneName(c.scene);
+    ASSERT_EQ(parsed.has_value(), c.race) << c.scene;
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->kind, c.kind) << c.scene;
+    EXPECT_EQ(parsed->number, c.number) << c.scene;
+  }
+  // Authored and generated levels alike.
+  EXPECT_EQ(LevelForScene({LevelKind::Career, 1}).level->name, "Green Valley");
+  EXPECT_EQ(LevelForScene({LevelKind::QuickRace, 1}).level->kind, LevelKind::QuickRace);
+  EXPECT_TRUE(LevelForScene({LevelKind::Career, 17}).level.has_value());
+}
+
+}  // namespace
+}  // namespace moto
