@@ -198,7 +198,6 @@ void Engine::Destroy(GameObject& object) {
   };
   Marker::Mark(object);
   anyDestroyPending_ = true;
-  if (!inFrame_) FreeDestroyed();
 }
 
 void Engine::Destroy(Component& component) {
@@ -208,7 +207,6 @@ void Engine::Destroy(Component& component) {
   }
   component.destroyPending_ = true;
   anyDestroyPending_ = true;
-  if (!inFrame_) FreeDestroyed();
 }
 
 void Engine::TearDown(Component& c, bool wasActive) {
@@ -276,10 +274,7 @@ void Engine::UnloadSceneObjects() {
 void Engine::DestroyAll() {
   for (const auto& o : objects_)
     if (!o->transform().parent()) Destroy(*o);
-  const bool wasInFrame = inFrame_;
-  inFrame_ = false;
   FreeDestroyed();
-  inFrame_ = wasInFrame;
 }
 
 GameObject* Engine::Find(std::string_view path) const {
