@@ -1,0 +1,228 @@
+// OpenAL Soft behind the AudioDevice interface.
+//
+//   1. Opening and closing the device and context
+//   2. Clip buffers (uploaded once per clip, freed when the clip is gone)
+//   3. Voices: one source per playing voice, started, updated and stopped
+//   4. Error reporting
+#include "platform/audio/OpenALDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+#include "platform/core/Log.h"
+
+namespace moto {
+
+struct OpenALDevice::Impl {
+  struct Voice {
+    ALuint source = 0;  // 0: no source could be had; the voice stays silent
+    std::uint32_t stamp = 0;
+    bool held = false;
+  };
+  struct Buffer {
+    std::weak_ptr<const AudioClip> clip;
+    ALuint buffer = 0;
+  };
+
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  std::string name;
+  bool hasRadius = false;
+  std::map<std::uint64_t, Voice> voices;    // by voice id
+  std::map<std::uint64_t, Buffer> buffers;  // by clip id
+  std::vector<ALuint> freeSources;
+  std::uint32_t stamp = 0;
+  bool reportedError = false;
+  bool reportedNoSource = false;
+
+  ~Impl();
+  ALuint BufferFor(const ClipRef& clip);
+  void SweepBuffers();
+  ALuint TakeSource();
+  void ReleaseSource(ALuint source);
+  void Start(Voice& voice, const VoiceMix& v);
+  void Update(Voice& voice, const VoiceMix& v);
+  void StopMissing();
+  void CheckError(const char* where);
+};
+
+namespace {
+// Sweeping expired clips every frame would be wasted work; once a second is
+// plenty for clips that scenes drop when they unload.
+constexpr std::uint32_t kSweepEvery = 60;
+}  // namespace
+
+// --- 1. device and context -----------------------------------------------------
+
+std::unique_ptr<OpenALDevice> OpenALDevice::Open(const std::string& deviceName) {
+  auto impl = std::make_unique<Impl>();
+  impl->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+  if (!impl->device) {
+    Log::Warning(Str("audio: no output device", deviceName.empty() ? "" : " \"" + deviceName + "\"",
+                     "; the game runs silent"));
+    return nullptr;
+  }
+  impl->context = alcCreateContext(impl->device, nullptr);
+  if (!impl->context || !alcMakeContextCurrent(impl->context)) {
+    Log::Warning("audio: the output device would not start; the game runs silent");
+    return nullptr;  // ~Impl closes what was opened
+  }
+  const ALCchar* spec = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
+  impl->name = spec ? spec : "";
+  impl->hasRadius = alIsExtensionPresent("AL_EXT_SOURCE_RADIUS") == AL_TRUE;
+  alDistanceModel(AL_NONE);
+  alDopplerFactor(0.0f);
+  alGetError();
+  Log::Info(Str("audio: OpenAL output \"", impl->name, "\""));
+  return std::unique_ptr<OpenALDevice>(new OpenALDevice(std::move(impl)));
+}
+
+OpenALDevice::OpenALDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+OpenALDevice::~OpenALDevice() = default;
+const std::string& OpenALDevice::name() const { return impl_->name; }
+
+OpenALDevice::Impl::~Impl() {
+  if (context) {
+    for (auto& [id, v] : voices)
+      if (v.source) freeSources.push_back(v.source);
+    for (ALuint s : freeSources) {
+      alSourceStop(s);
+      alSourcei(s, AL_BUFFER, 0);
+      alDeleteSources(1, &s);
+    }
+    for (auto& [id, b] : buffers) alDeleteBuffers(1, &b.buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+  }
+  if (device) alcCloseDevice(device);
+}
+
+// --- 2. buffers ------------------------------------------------------------------
+
+ALuint OpenALDevice::Impl::BufferFor(const ClipRef& clip) {
+  if (auto it = buffers.find(clip->id()); it != buffers.end()) return it->second.buffer;
+  std::vector<std::int16_t> pcm(clip->data().size());
+  std::transform(clip->data().begin(), clip->data().end(), pcm.begin(), [](float s) {
+    return static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+  });
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+               static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip->frequency());
+  if (alGetError() != AL_NO_ERROR) {
+    if (buffer) alDeleteBuffers(1, &buffer);
+    CheckError("uploading a clip");
+    buffer = 0;
+  }
+  buffers[clip->id()] = Buffer{clip, buffer};
+  return buffer;
+}
+
+// Runs after stale voices let go of their buffers, so nothing still plays one.
+void OpenALDevice::Impl::SweepBuffers() {
+  for (auto it = buffers.begin(); it != buffers.end();) {
+    if (!it->second.clip.expired()) {
+      ++it;
+      continue;
+    }
+    if (it->second.buffer) alDeleteBuffers(1, &it->second.buffer);
+    it = buffers.erase(it);
+  }
+}
+
+// --- 3. voices -------------------------------------------------------------------
+
+ALuint OpenALDevice::Impl::TakeSource() {
+  if (!freeSources.empty()) {
+    ALuint s = freeSources.back();
+    freeSources.pop_back();
+    return s;
+  }
+  ALuint s = 0;
+  alGenSources(1, &s);
+  if (alGetError() == AL_NO_ERROR) return s;
+  if (!reportedNoSource) Log::Warning("audio: out of OpenAL sources; extra sounds stay silent");
+  reportedNoSource = true;
+  return 0;
+}
+
+void OpenALDevice::Impl::ReleaseSource(ALuint source) {
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, 0);
+  freeSources.push_back(source);
+}
+
+void OpenALDevice::Impl::Start(Voice& voice, const VoiceMix& v) {
+  const ALuint buffer = BufferFor(v.clip);
+  voice.source = buffer ? TakeSource() : 0;
+  if (!voice.source) return;
+  alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
+  Update(voice, v);
+  alSourcef(voice.source, AL_SEC_OFFSET, v.offset);
+  voice.held = v.held;
+  if (!v.held) alSourcePlay(voice.source);
+}
+
+// The game's z is forward, OpenAL's listener looks down -z.
+void OpenALDevice::Impl::Update(Voice& voice, const VoiceMix& v) {
+  const ALuint s = voice.source;
+  alSourcef(s, AL_GAIN, v.gain);
+  if (v.rate > 0.0f) alSourcef(s, AL_PITCH, v.rate);
+  alSourcei(s, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+  alSource3f(s, AL_POSITION, v.direction.x, v.direction.y, -v.direction.z);
+  if (hasRadius) alSourcef(s, AL_SOURCE_RADIUS, v.direction == Vec3(0.0f) ? 0.0f : v.spread);
+  if (v.held == voice.held) return;
+  voice.held = v.held;
+  if (v.held) {
+    alSourcePause(s);
+  } else {
+    alSourcef(s, AL_SEC_OFFSET, v.offset);  // resume where the game's clock says
+    alSourcePlay(s);
+  }
+}
+
+void OpenALDevice::Mix(const std::vector<VoiceMix>& voices) {
+  Impl& m = *impl_;
+  ++m.stamp;
+  for (const VoiceMix& v : voices) {
+    if (!v.clip) continue;
+    auto [it, added] = m.voices.try_emplace(v.id);
+    it->second.stamp = m.stamp;
+    if (added) m.Start(it->second, v);
+    else if (it->second.source) m.Update(it->second, v);
+  }
+  m.StopMissing();
+  if (m.stamp % kSweepEvery == 0) m.SweepBuffers();
+  m.CheckError("mixing");
+}
+
+void OpenALDevice::Impl::StopMissing() {
+  for (auto it = voices.begin(); it != voices.end();) {
+    if (it->second.stamp == stamp) {
+      ++it;
+      continue;
+    }
+    if (it->second.source) ReleaseSource(it->second.source);
+    it = voices.erase(it);
+  }
+}
+
+// --- 4. errors -------------------------------------------------------------------
+
+// One line for the first error only: a fault that repeats every frame must
+// not flood the log.
+void OpenALDevice::Impl::CheckError(const char* where) {
+  const ALenum error = alGetError();
+  if (error == AL_NO_ERROR || reportedError) return;
+  reportedError = true;
+  const ALchar* text = alGetString(error);
+  Log::Warning(Str("audio: OpenAL error while ", where, ": ", text ? text : "unknown"));
+}
+
+}  // namespace moto
