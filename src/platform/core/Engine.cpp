@@ -45,6 +45,7 @@ void Engine::Frame(float realDt) {
   time_.deltaTime = std::min(realDt, time_.maximumDeltaTime) * time_.timeScale;
   time_.time += time_.deltaTime;
   SyncSchedulerClock();
+  input_.NewFrame();
   for (auto& s : systems_) s.system->BeginFrame();
 
   RunFixedSteps();
@@ -111,6 +112,20 @@ void Engine::RunPhase(void (Behaviour::*call)()) {
 void Engine::SendTriggerEnter(GameObject& target, Collider& other) {
   for (Behaviour* b : target.GetComponents<Behaviour>())
     if (b->started_ && Callable(*b)) b->OnTriggerEnter(other);
+}
+
+int Engine::AddPlatformEventListener(PlatformEventListener listener) {
+  eventListeners_.emplace_back(nextEventListener_, std::move(listener));
+  return nextEventListener_++;
+}
+
+void Engine::RemovePlatformEventListener(int id) {
+  std::erase_if(eventListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Engine::DispatchPlatformEvent(const SDL_Event& event) {
+  const auto listeners = eventListeners_;  // a listener may remove itself
+  for (const auto& [id, listener] : listeners) listener(event);
 }
 
 // --- objects -------------------------------------------------------------------
@@ -183,7 +198,6 @@ void Engine::Destroy(GameObject& object) {
   };
   Marker::Mark(object);
   anyDestroyPending_ = true;
-  if (!inFrame_) FreeDestroyed();
 }
 
 void Engine::Destroy(Component& component) {
@@ -193,7 +207,6 @@ void Engine::Destroy(Component& component) {
   }
   component.destroyPending_ = true;
   anyDestroyPending_ = true;
-  if (!inFrame_) FreeDestroyed();
 }
 
 void Engine::TearDown(Component& c, bool wasActive) {
@@ -261,10 +274,7 @@ void Engine::UnloadSceneObjects() {
 void Engine::DestroyAll() {
   for (const auto& o : objects_)
     if (!o->transform().parent()) Destroy(*o);
-  const bool wasInFrame = inFrame_;
-  inFrame_ = false;
   FreeDestroyed();
-  inFrame_ = wasInFrame;
 }
 
 GameObject* Engine::Find(std::string_view path) const {

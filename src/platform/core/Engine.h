@@ -4,7 +4,8 @@
 //   Frame(realDt)
 //   1. Clock: frameCount += 1; unscaledDeltaTime = realDt;
 //      deltaTime = min(realDt, maximumDeltaTime) * timeScale; time += deltaTime.
-//      Systems' BeginFrame (input is read here).
+//      Input starts a new frame; systems' BeginFrame (the window pumps its
+//      events to the platform-event listeners, devices report to Input).
 //   2. Fixed steps, as many as fit: while fixedTime + fixedDeltaTime <= time
 //      (none while timeScale is 0). For each step:
 //        a. pending Start calls (see below);
@@ -37,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,10 +48,15 @@
 #include "platform/core/Application.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Overlay.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+
+union SDL_Event;  // only the window and input modules see its definition
 
 namespace moto {
 
@@ -88,6 +95,17 @@ class Engine {
   CoroutineScheduler& coroutines() { return coroutines_; }
   // The data folder, as components join file names to it.
   const std::string& persistentDataPath() const { return config_.dataDir; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  // The UI's 2D drawing for this frame; the renderer draws it last.
+  OverlayDrawList& overlay() { return overlay_; }
+
+  // The window hands every platform event it pumps to these listeners
+  // (input devices, text entry), in the order they were added.
+  using PlatformEventListener = std::function<void(const SDL_Event&)>;
+  int AddPlatformEventListener(PlatformEventListener listener);
+  void RemovePlatformEventListener(int id);
+  void DispatchPlatformEvent(const SDL_Event& event);
 
   // --- the frame ---------------------------------------------------------
   void Frame(float realDeltaTime);
@@ -98,7 +116,7 @@ class Engine {
   // active scene), under `parent` when given.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   // Marks the object, its children and their components for destruction at
-  // the end of the frame.
+  // the end of the frame (outside a frame: the end of the next one).
   void Destroy(GameObject& object);
   void Destroy(Component& component);
   // Keeps a root object (or the root of the given object) across scene loads.
@@ -161,6 +179,11 @@ class Engine {
   std::unique_ptr<Prefs> prefs_;
   Random random_;
   Application app_;
+  Input input_;
+  Screen screen_;
+  OverlayDrawList overlay_;
+  std::vector<std::pair<int, PlatformEventListener>> eventListeners_;
+  int nextEventListener_ = 1;
   struct SystemEntry {
     int order;
     std::type_index type;
