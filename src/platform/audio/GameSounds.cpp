@@ -101,7 +101,8 @@ ClipRef GameSounds::EngineLoop(const std::string& name, const EngineLoopRecipe& 
   const int pulses = std::max(1, r.pulses);
   for (int k = 0; k < pulses; ++k) {
     const float amplitude = 1.0f - r.jitter * 0.5f * (noise.Next() + 1.0f);
-    const int at = static_cast<int>(static_cast<long long>(k) * n / pulses);
+    // Half a spacing in, so the loop's ends fall between pops, not on one.
+    const int at = static_cast<int>((2LL * k + 1) * n / (2LL * pulses));
     loop.MixLooped(Pop(r, amplitude, noise, rate), 1.0f, at);
   }
   ShapeEngine(loop, r, true);
