@@ -6,11 +6,14 @@
 //   4. Error reporting
 #include "platform/audio/OpenALDevice.h"
 
+// The extension functions are exported by OpenAL Soft itself.
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 
@@ -19,10 +22,18 @@
 namespace moto {
 
 struct OpenALDevice::Impl {
+  // What the OpenAL source was last told, so only changes are sent: each
+  // call takes the context's lock.
+  struct Sent {
+    float gain = -1.0f, rate = -1.0f, radius = -1.0f;
+    Vec3 position{NAN};
+    int loop = -1;
+  };
   struct Voice {
     ALuint source = 0;  // 0: no source could be had; the voice stays silent
     std::uint32_t stamp = 0;
     bool held = false;
+    Sent sent;
   };
   struct Buffer {
     std::weak_ptr<const AudioClip> clip;
@@ -33,6 +44,7 @@ struct OpenALDevice::Impl {
   ALCcontext* context = nullptr;
   std::string name;
   bool hasRadius = false;
+  bool hasDeferred = false;  // AL_SOFT_deferred_updates: a frame's changes land together
   std::map<std::uint64_t, Voice> voices;    // by voice id
   std::map<std::uint64_t, Buffer> buffers;  // by clip id
   std::vector<ALuint> freeSources;
@@ -75,6 +87,7 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(const std::string& deviceName) 
   const ALCchar* spec = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
   impl->name = spec ? spec : "";
   impl->hasRadius = alIsExtensionPresent("AL_EXT_SOURCE_RADIUS") == AL_TRUE;
+  impl->hasDeferred = alIsExtensionPresent("AL_SOFT_deferred_updates") == AL_TRUE;
   alDistanceModel(AL_NONE);
   alDopplerFactor(0.0f);
   alGetError();
@@ -172,11 +185,17 @@ void OpenALDevice::Impl::Start(Voice& voice, const VoiceMix& v) {
 // The game's z is forward, OpenAL's listener looks down -z.
 void OpenALDevice::Impl::Update(Voice& voice, const VoiceMix& v) {
   const ALuint s = voice.source;
-  alSourcef(s, AL_GAIN, v.gain);
-  if (v.rate > 0.0f) alSourcef(s, AL_PITCH, v.rate);
-  alSourcei(s, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
-  alSource3f(s, AL_POSITION, v.direction.x, v.direction.y, -v.direction.z);
-  if (hasRadius) alSourcef(s, AL_SOURCE_RADIUS, v.direction == Vec3(0.0f) ? 0.0f : v.spread);
+  Sent& sent = voice.sent;
+  if (v.gain != sent.gain) alSourcef(s, AL_GAIN, sent.gain = v.gain);
+  if (v.rate > 0.0f && v.rate != sent.rate) alSourcef(s, AL_PITCH, sent.rate = v.rate);
+  if (int(v.loop) != sent.loop) alSourcei(s, AL_LOOPING, (sent.loop = v.loop) ? AL_TRUE : AL_FALSE);
+  const Vec3 position(v.direction.x, v.direction.y, -v.direction.z);
+  if (position != sent.position) {
+    sent.position = position;
+    alSource3f(s, AL_POSITION, position.x, position.y, position.z);
+  }
+  const float radius = v.direction == Vec3(0.0f) ? 0.0f : v.spread;
+  if (hasRadius && radius != sent.radius) alSourcef(s, AL_SOURCE_RADIUS, sent.radius = radius);
   if (v.held == voice.held) return;
   voice.held = v.held;
   if (v.held) {
@@ -190,6 +209,7 @@ void OpenALDevice::Impl::Update(Voice& voice, const VoiceMix& v) {
 void OpenALDevice::Mix(const std::vector<VoiceMix>& voices) {
   Impl& m = *impl_;
   ++m.stamp;
+  if (m.hasDeferred) alDeferUpdatesSOFT();
   for (const VoiceMix& v : voices) {
     if (!v.clip) continue;
     auto [it, added] = m.voices.try_emplace(v.id);
@@ -198,6 +218,7 @@ void OpenALDevice::Mix(const std::vector<VoiceMix>& voices) {
     else if (it->second.source) m.Update(it->second, v);
   }
   m.StopMissing();
+  if (m.hasDeferred) alProcessUpdatesSOFT();
   if (m.stamp % kSweepEvery == 0) m.SweepBuffers();
   m.CheckError("mixing");
 }
