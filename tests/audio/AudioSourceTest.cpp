@@ -138,7 +138,7 @@ TEST_P(AudioSourceStates, ANewClipStopsTheOldOne) {
 }
 
 // Pitch is playback speed: a quarter second of real time moves the clip on
-// by pitch x 0.25 s, within 0..3; 0 or less holds the sound still.
+// by pitch x 0.25 s, within -3..3; backwards from the end when negative.
 struct PitchCase {
   float pitch;
   float timeAfterQuarter;
@@ -152,8 +152,9 @@ TEST_P(AudioSourceStates, PitchSetsPlaybackSpeed) {
       {2.0f, 0.5f, "an octave up runs twice as fast"},
       {5.0f, 0.75f, "held at the top of the range, 3"},
       {0.0f, 0.0f, "pitch 0 holds the sound"},
-      {-1.0f, 0.0f, "negative pitch holds it too"},
-      {std::nanf(""), 0.0f, "so does a broken value"},
+      {-1.0f, 0.75f, "negative pitch plays backwards from the end"},
+      {-5.0f, 0.25f, "held at the bottom of the range, -3"},
+      {std::nanf(""), 0.0f, "a broken value holds the sound"},
   };
   for (const PitchCase& c : cases) {
     AudioSource& s = world.Source("pitch", second);
@@ -172,6 +173,19 @@ TEST_P(AudioSourceStates, PitchSetsPlaybackSpeed) {
   EXPECT_TRUE(fast.isPlaying());
   world.Frames(1);
   EXPECT_FALSE(fast.isPlaying());
+  // Turned backwards half way (the wheelspin sound's pitch falling through
+  // zero), the clip runs back to its start and ends there.
+  LogLines log;
+  fast.pitch = 1.0f;
+  fast.Play();
+  world.Frames(32);
+  fast.pitch = -2.0f;
+  world.Frames(16);
+  EXPECT_TRUE(fast.isPlaying());
+  EXPECT_FLOAT_EQ(fast.time(), 0.0f);
+  world.Frames(1);
+  EXPECT_FALSE(fast.isPlaying());
+  EXPECT_EQ(log.Count("OpenAL error"), 0);
 }
 
 }  // namespace

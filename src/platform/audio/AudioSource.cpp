@@ -22,15 +22,19 @@ constexpr std::size_t kMaxOneShots = 16;
 bool AdvanceVoice(AudioVoice& voice, float step, bool loop) {
   const float length = voice.clip->length();
   voice.time += step;
-  if (voice.time < length) return true;
+  if (voice.time >= 0.0f && voice.time < length) return true;
   if (!loop || !(length > 0.0f)) return false;
   voice.time = std::fmod(voice.time, length);
+  if (voice.time < 0.0f) voice.time += length;  // backwards past the start
   return true;
 }
 
 bool Playable(const ClipRef& clip) { return clip && clip->samples() > 0; }
 
 }  // namespace
+
+// Played backwards, a sound starts from its end.
+float AudioSource::StartTime(const AudioClip& c) const { return PlaybackRate(pitch) < 0.0f ? c.length() : 0.0f; }
 
 AudioSystem& AudioSource::System() {
   if (!system_) {
@@ -67,7 +71,7 @@ void AudioSource::Play() {
     main_.reset();
     return;
   }
-  main_ = AudioVoice{NewVoiceId(), clip, 0.0f, 1.0f};
+  main_ = AudioVoice{NewVoiceId(), clip, StartTime(*clip), 1.0f};
 }
 
 void AudioSource::Stop() {
@@ -91,7 +95,8 @@ void AudioSource::PlayOneShot(ClipRef oneShot, float volumeScale) {
   if (!Playable(oneShot)) return;
   if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
   const float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f;
-  oneShots_.push_back(AudioVoice{NewVoiceId(), std::move(oneShot), 0.0f, scale});
+  const float start = StartTime(*oneShot);
+  oneShots_.push_back(AudioVoice{NewVoiceId(), std::move(oneShot), start, scale});
 }
 
 bool AudioSource::isPlaying() const { return !paused_ && (main_ || !oneShots_.empty()); }

@@ -36,7 +36,7 @@ class AudioSource final : public Behaviour {
   bool playOnAwake = true;
   bool mute = false;
   float volume = 1.0f;         // 0..1 (values outside are clamped when heard)
-  float pitch = 1.0f;          // playback speed; heard in 0..3, 0 holds the sound
+  float pitch = 1.0f;          // playback speed in -3..3; negative plays backwards, 0 holds
   float spatialBlend = 0.0f;   // 0 = 2D .. 1 = fully 3D
   float minDistance = 1.0f;    // m; full volume inside
   float maxDistance = 500.0f;  // m; no further attenuation beyond
@@ -72,6 +72,7 @@ class AudioSource final : public Behaviour {
 
  private:
   bool CanPlay(const char* what);
+  float StartTime(const AudioClip& c) const;
   AudioSystem& System();
   std::uint64_t NewVoiceId();
 

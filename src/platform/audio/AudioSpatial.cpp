@@ -12,8 +12,8 @@ constexpr float kMinDistance = 0.01f;  // m; keeps min / d finite
 }  // namespace
 
 float PlaybackRate(float pitch) {
-  if (!(pitch > 0.0f)) return 0.0f;  // also NaN
-  return std::min(pitch, kMaxRate);
+  if (!std::isfinite(pitch)) return std::isnan(pitch) ? 0.0f : std::copysign(kMaxRate, pitch);
+  return std::clamp(pitch, -kMaxRate, kMaxRate);
 }
 
 float DistanceAttenuation(float distance, float minDistance, float maxDistance) {

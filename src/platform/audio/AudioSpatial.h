@@ -26,8 +26,8 @@ struct SpatialMix {
   float spread = 1.0f;       // 0 = a point in `direction` .. 1 = all around (2D)
 };
 
-// Playback speed for a pitch: 1 is the clip's own speed. The range is
-// 0..3; 0 and below hold the sound still and silent.
+// Playback speed for a pitch: 1 is the clip's own speed, negative plays it
+// backwards, 0 holds it still and silent. The range is -3..3.
 float PlaybackRate(float pitch);
 
 // Logarithmic roll-off: min / d between the two distances, so every

@@ -304,6 +304,11 @@ GameSoundSet GameSounds::BuildAll() const {
   return set;
 }
 
+const GameSoundSet& GameSounds::Shared() {
+  static const GameSoundSet set = GameSounds().BuildAll();
+  return set;
+}
+
 bool GameSounds::WriteAll(const std::string& dir) const {
   const GameSoundSet s = BuildAll();
   std::vector<ClipRef> all = {s.engineIdle, s.engineHigh, s.engineStart, s.tyreRoll, s.tyreSkid,

@@ -58,6 +58,9 @@ class GameSounds {
   ClipRef Thunder(int variant) const;
 
   GameSoundSet BuildAll() const;
+  // The set with default settings, made once per process (about 20 ms) and
+  // shared by every scene that asks; clips never change, so sharing is safe.
+  static const GameSoundSet& Shared();
   // Each clip as <dir>/<name>.wav, for listening while tuning; false when a
   // file could not be written.
   bool WriteAll(const std::string& dir) const;

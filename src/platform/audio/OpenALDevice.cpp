@@ -33,6 +33,7 @@ struct OpenALDevice::Impl {
     ALuint source = 0;  // 0: no source could be had; the voice stays silent
     std::uint32_t stamp = 0;
     bool held = false;
+    bool reversed = false;  // playing the clip's reversed buffer
     Sent sent;
   };
   struct Buffer {
@@ -46,19 +47,20 @@ struct OpenALDevice::Impl {
   bool hasRadius = false;
   bool hasDeferred = false;  // AL_SOFT_deferred_updates: a frame's changes land together
   std::map<std::uint64_t, Voice> voices;    // by voice id
-  std::map<std::uint64_t, Buffer> buffers;  // by clip id
+  std::map<std::uint64_t, Buffer> buffers;  // by clip id * 2 + reversed
   std::vector<ALuint> freeSources;
   std::uint32_t stamp = 0;
   bool reportedError = false;
   bool reportedNoSource = false;
 
   ~Impl();
-  ALuint BufferFor(const ClipRef& clip);
+  ALuint BufferFor(const ClipRef& clip, bool reversed);
   void SweepBuffers();
   ALuint TakeSource();
   void ReleaseSource(ALuint source);
   void Start(Voice& voice, const VoiceMix& v);
   void Update(Voice& voice, const VoiceMix& v);
+  void Reverse(Voice& voice, const VoiceMix& v);
   void StopMissing();
   void CheckError(const char* where);
 };
@@ -117,12 +119,36 @@ OpenALDevice::Impl::~Impl() {
 
 // --- 2. buffers ------------------------------------------------------------------
 
-ALuint OpenALDevice::Impl::BufferFor(const ClipRef& clip) {
-  if (auto it = buffers.find(clip->id()); it != buffers.end()) return it->second.buffer;
-  std::vector<std::int16_t> pcm(clip->data().size());
-  std::transform(clip->data().begin(), clip->data().end(), pcm.begin(), [](float s) {
+namespace {
+
+// OpenAL cannot play backwards: a backwards voice plays a reversed copy,
+// from the mirrored place.
+// OpenAL refuses an offset at the very end, so the last is one sample before.
+float DeviceOffset(const VoiceMix& v) {
+  const float length = v.clip->length();
+  const float offset = v.rate < 0.0f ? length - v.offset : v.offset;
+  const float last = std::max(0.0f, length - 1.0f / static_cast<float>(v.clip->frequency()));
+  return std::clamp(offset, 0.0f, last);
+}
+
+std::vector<std::int16_t> Pcm(const AudioClip& clip, bool reversed) {
+  std::vector<std::int16_t> pcm(clip.data().size());
+  std::transform(clip.data().begin(), clip.data().end(), pcm.begin(), [](float s) {
     return static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
   });
+  if (!reversed) return pcm;
+  std::reverse(pcm.begin(), pcm.end());
+  if (clip.channels() == 2)  // frames reversed, each frame still left then right
+    for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) std::swap(pcm[i], pcm[i + 1]);
+  return pcm;
+}
+
+}  // namespace
+
+ALuint OpenALDevice::Impl::BufferFor(const ClipRef& clip, bool reversed) {
+  const std::uint64_t key = clip->id() * 2 + (reversed ? 1 : 0);
+  if (auto it = buffers.find(key); it != buffers.end()) return it->second.buffer;
+  const std::vector<std::int16_t> pcm = Pcm(*clip, reversed);
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
@@ -132,7 +158,7 @@ ALuint OpenALDevice::Impl::BufferFor(const ClipRef& clip) {
     CheckError("uploading a clip");
     buffer = 0;
   }
-  buffers[clip->id()] = Buffer{clip, buffer};
+  buffers[key] = Buffer{clip, buffer};
   return buffer;
 }
 
@@ -171,13 +197,14 @@ void OpenALDevice::Impl::ReleaseSource(ALuint source) {
 }
 
 void OpenALDevice::Impl::Start(Voice& voice, const VoiceMix& v) {
-  const ALuint buffer = BufferFor(v.clip);
+  voice.reversed = v.rate < 0.0f;
+  const ALuint buffer = BufferFor(v.clip, voice.reversed);
   voice.source = buffer ? TakeSource() : 0;
   if (!voice.source) return;
   alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
   Update(voice, v);
-  alSourcef(voice.source, AL_SEC_OFFSET, v.offset);
+  alSourcef(voice.source, AL_SEC_OFFSET, DeviceOffset(v));
   voice.held = v.held;
   if (!v.held) alSourcePlay(voice.source);
 }
@@ -187,7 +214,8 @@ void OpenALDevice::Impl::Update(Voice& voice, const VoiceMix& v) {
   const ALuint s = voice.source;
   Sent& sent = voice.sent;
   if (v.gain != sent.gain) alSourcef(s, AL_GAIN, sent.gain = v.gain);
-  if (v.rate > 0.0f && v.rate != sent.rate) alSourcef(s, AL_PITCH, sent.rate = v.rate);
+  const float speed = std::fabs(v.rate);
+  if (speed > 0.0f && speed != sent.rate) alSourcef(s, AL_PITCH, sent.rate = speed);
   if (int(v.loop) != sent.loop) alSourcei(s, AL_LOOPING, (sent.loop = v.loop) ? AL_TRUE : AL_FALSE);
   const Vec3 position(v.direction.x, v.direction.y, -v.direction.z);
   if (position != sent.position) {
@@ -196,14 +224,26 @@ void OpenALDevice::Impl::Update(Voice& voice, const VoiceMix& v) {
   }
   const float radius = v.direction == Vec3(0.0f) ? 0.0f : v.spread;
   if (hasRadius && radius != sent.radius) alSourcef(s, AL_SOURCE_RADIUS, sent.radius = radius);
+  if (v.rate != 0.0f && (v.rate < 0.0f) != voice.reversed) return Reverse(voice, v);
   if (v.held == voice.held) return;
   voice.held = v.held;
   if (v.held) {
     alSourcePause(s);
   } else {
-    alSourcef(s, AL_SEC_OFFSET, v.offset);  // resume where the game's clock says
+    alSourcef(s, AL_SEC_OFFSET, DeviceOffset(v));  // resume where the game's clock says
     alSourcePlay(s);
   }
+}
+
+// The pitch crossed zero: swap to the other buffer at the mirrored place.
+void OpenALDevice::Impl::Reverse(Voice& voice, const VoiceMix& v) {
+  voice.reversed = v.rate < 0.0f;
+  const ALuint buffer = BufferFor(v.clip, voice.reversed);
+  alSourceStop(voice.source);
+  alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcef(voice.source, AL_SEC_OFFSET, DeviceOffset(v));
+  voice.held = v.held;
+  if (!v.held) alSourcePlay(voice.source);
 }
 
 void OpenALDevice::Mix(const std::vector<VoiceMix>& voices) {
