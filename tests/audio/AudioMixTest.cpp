@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "AudioWorld.h"
+#include "common/Rotation.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSpatial.h"
-#include "common/Rotation.h"
 
 namespace moto::test {
 namespace {
@@ -85,10 +85,8 @@ TEST(AudioMix, MasterVolumeScalesEverySound) {
     float set, heard;
     const char* why;
   } cases[] = {
-      {1.0f, 1.0f, "sound on"},
-      {0.0f, 0.0f, "sound off mutes everything"},
-      {0.4f, 0.4f, "a level between"},
-      {3.0f, 1.0f, "clamped to 1"},
+      {1.0f, 1.0f, "sound on"},        {0.0f, 0.0f, "sound off mutes everything"},
+      {0.4f, 0.4f, "a level between"}, {3.0f, 1.0f, "clamped to 1"},
       {-1.0f, 0.0f, "clamped to 0"},
   };
   for (const auto& c : cases) {

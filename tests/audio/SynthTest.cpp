@@ -31,8 +31,8 @@ TEST(SynthOscillator, EveryWaveformHasItsFrequencyAndStaysInRange) {
     float frequency;
     int rate;
   } cases[] = {
-      {Waveform::Sine, 440.0f, 44100},   {Waveform::Square, 440.0f, 44100}, {Waveform::Saw, 440.0f, 44100},
-      {Waveform::Triangle, 440.0f, 44100}, {Waveform::Square, 97.0f, 8000},  {Waveform::Saw, 1234.0f, 22050},
+      {Waveform::Sine, 440.0f, 44100},     {Waveform::Square, 440.0f, 44100}, {Waveform::Saw, 440.0f, 44100},
+      {Waveform::Triangle, 440.0f, 44100}, {Waveform::Square, 97.0f, 8000},   {Waveform::Saw, 1234.0f, 22050},
   };
   for (const auto& c : cases) {
     Oscillator osc(c.shape, c.frequency, static_cast<float>(c.rate));
@@ -123,8 +123,8 @@ TEST(GameSounds, EveryClipIsAudibleUnclippedAndRepeatable) {
   const GameSoundSet a = GameSounds().BuildAll();
   const GameSoundSet b = GameSounds().BuildAll();
   std::vector<std::pair<ClipRef, ClipRef>> pairs = {
-      {a.engineIdle, b.engineIdle}, {a.engineHigh, b.engineHigh}, {a.engineStart, b.engineStart},
-      {a.tyreRoll, b.tyreRoll},     {a.tyreSkid, b.tyreSkid},     {a.gearChange, b.gearChange},
+      {a.engineIdle, b.engineIdle}, {a.engineHigh, b.engineHigh},       {a.engineStart, b.engineStart},
+      {a.tyreRoll, b.tyreRoll},     {a.tyreSkid, b.tyreSkid},           {a.gearChange, b.gearChange},
       {a.crash, b.crash},           {a.countdownBeep, b.countdownBeep}, {a.countdownGo, b.countdownGo},
       {a.thunder[0], b.thunder[0]}, {a.thunder[1], b.thunder[1]},
   };
@@ -173,7 +173,7 @@ TEST(WavWriter, WritesCanonicalPcm) {
   EXPECT_EQ(Le(wav, 24, 4), 8000u);  // sample rate
   EXPECT_EQ(Le(wav, 34, 2), 16u);    // bits
   EXPECT_EQ(wav.substr(36, 4), "data");
-  EXPECT_EQ(Le(wav, 44, 2), 32767u);                         // 1.5 clamps to full scale
+  EXPECT_EQ(Le(wav, 44, 2), 32767u);  // 1.5 clamps to full scale
   EXPECT_EQ(static_cast<std::int16_t>(Le(wav, 46, 2)), -32767);
   EXPECT_EQ(static_cast<std::int16_t>(Le(wav, 50, 2)), 16384);  // 0.5 rounds up
   LogLines log;

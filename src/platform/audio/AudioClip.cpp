@@ -15,7 +15,10 @@ std::atomic<std::uint64_t> nextClipId{1};
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
-    : name_(std::move(name)), channels_(channels), frequency_(frequency), data_(std::move(samples)),
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      data_(std::move(samples)),
       id_(nextClipId++) {}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,

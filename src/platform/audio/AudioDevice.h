@@ -16,9 +16,9 @@ namespace moto {
 struct VoiceMix {
   std::uint64_t id = 0;  // new id = a new start; an id that disappears stops
   ClipRef clip;
-  float offset = 0.0f;   // s into the clip where a (re)started voice begins
-  float rate = 1.0f;     // playback speed, negative backwards, 0 only when held
-  float gain = 1.0f;     // final linear gain, master volume included, 0..1
+  float offset = 0.0f;  // s into the clip where a (re)started voice begins
+  float rate = 1.0f;    // playback speed, negative backwards, 0 only when held
+  float gain = 1.0f;    // final linear gain, master volume included, 0..1
   bool loop = false;
   bool held = false;     // paused, or at rate 0: silent, position kept
   Vec3 direction{0.0f};  // listener space, x right, y up, z forward; 0 = centre

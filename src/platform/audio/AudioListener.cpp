@@ -7,7 +7,9 @@ namespace moto {
 
 float AudioListener::volume(Engine& engine) { return AudioSystem::Of(engine).masterVolume(); }
 
-void AudioListener::SetVolume(Engine& engine, float volume) { AudioSystem::Of(engine).SetMasterVolume(volume); }
+void AudioListener::SetVolume(Engine& engine, float volume) {
+  AudioSystem::Of(engine).SetMasterVolume(volume);
+}
 
 void AudioListener::Awake() { AudioSystem::Of(engine()).Register(*this); }
 

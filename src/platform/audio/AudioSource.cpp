@@ -34,7 +34,9 @@ bool Playable(const ClipRef& clip) { return clip && clip->samples() > 0; }
 }  // namespace
 
 // Played backwards, a sound starts from its end.
-float AudioSource::StartTime(const AudioClip& c) const { return PlaybackRate(pitch) < 0.0f ? c.length() : 0.0f; }
+float AudioSource::StartTime(const AudioClip& c) const {
+  return PlaybackRate(pitch) < 0.0f ? c.length() : 0.0f;
+}
 
 AudioSystem& AudioSource::System() {
   if (!system_) {
@@ -57,8 +59,8 @@ void AudioSource::OnDisable() { Stop(); }
 bool AudioSource::CanPlay(const char* what) {
   if (isActiveAndEnabled()) return true;
   if (!warnedInactive_) {
-    Log::Warning(Str("audio source on \"", gameObject().name(), "\" is disabled or inactive; ", what,
-                     " ignored"));
+    Log::Warning(
+        Str("audio source on \"", gameObject().name(), "\" is disabled or inactive; ", what, " ignored"));
     warnedInactive_ = true;
   }
   return false;

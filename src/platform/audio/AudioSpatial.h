@@ -21,9 +21,9 @@ struct SpatialSettings {
 };
 
 struct SpatialMix {
-  float gain = 1.0f;         // distance part of the volume, 0..1
-  Vec3 direction{0.0f};      // unit vector in listener space (x right, y up, z forward); 0 = centre
-  float spread = 1.0f;       // 0 = a point in `direction` .. 1 = all around (2D)
+  float gain = 1.0f;     // distance part of the volume, 0..1
+  Vec3 direction{0.0f};  // unit vector in listener space (x right, y up, z forward); 0 = centre
+  float spread = 1.0f;   // 0 = a point in `direction` .. 1 = all around (2D)
 };
 
 // Playback speed for a pitch: 1 is the clip's own speed, negative plays it

@@ -21,7 +21,8 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
   return engine.AddSystem<AudioSystem>(kOrder, engine, settings);
 }
 
-AudioSystem::AudioSystem(Engine& engine, AudioSettings settings) : engine_(engine), settings_(std::move(settings)) {}
+AudioSystem::AudioSystem(Engine& engine, AudioSettings settings)
+    : engine_(engine), settings_(std::move(settings)) {}
 
 AudioSystem::~AudioSystem() = default;
 

@@ -94,7 +94,8 @@ GameSounds::GameSounds(GameSoundSettings settings) : settings_(settings) {
 
 // Pops sit on the ring of the loop at whole-sample places and their tails
 // wrap round, so the loop has no seam at any pitch it is played at.
-ClipRef GameSounds::EngineLoop(const std::string& name, const EngineLoopRecipe& r, int rate, std::uint32_t seed) {
+ClipRef GameSounds::EngineLoop(const std::string& name, const EngineLoopRecipe& r, int rate,
+                               std::uint32_t seed) {
   WhiteNoise noise(seed);
   SynthBuffer loop = SynthBuffer::Seconds(r.seconds, rate);
   const int n = loop.size();
@@ -249,9 +250,13 @@ SynthBuffer Beep(float frequency, float gate, float seconds, int rate) {
 
 }  // namespace
 
-ClipRef GameSounds::CountdownBeep() const { return Beep(880.0f, 0.14f, 0.2f, settings_.sampleRate).ToClip("countdown_beep"); }
+ClipRef GameSounds::CountdownBeep() const {
+  return Beep(880.0f, 0.14f, 0.2f, settings_.sampleRate).ToClip("countdown_beep");
+}
 
-ClipRef GameSounds::CountdownGo() const { return Beep(1320.0f, 0.5f, 0.6f, settings_.sampleRate).ToClip("countdown_go"); }
+ClipRef GameSounds::CountdownGo() const {
+  return Beep(1320.0f, 0.5f, 0.6f, settings_.sampleRate).ToClip("countdown_go");
+}
 
 // --- 5. thunder ------------------------------------------------------------------
 
@@ -311,8 +316,8 @@ const GameSoundSet& GameSounds::Shared() {
 
 bool GameSounds::WriteAll(const std::string& dir) const {
   const GameSoundSet s = BuildAll();
-  std::vector<ClipRef> all = {s.engineIdle, s.engineHigh, s.engineStart, s.tyreRoll, s.tyreSkid,
-                              s.gearChange, s.crash, s.countdownBeep, s.countdownGo};
+  std::vector<ClipRef> all = {s.engineIdle, s.engineHigh, s.engineStart,   s.tyreRoll,   s.tyreSkid,
+                              s.gearChange, s.crash,      s.countdownBeep, s.countdownGo};
   all.insert(all.end(), s.thunder.begin(), s.thunder.end());
   bool ok = true;
   for (const ClipRef& clip : all) ok = WriteWav(dir + "/" + clip->name() + ".wav", *clip) && ok;

@@ -45,7 +45,7 @@ struct OpenALDevice::Impl {
   ALCcontext* context = nullptr;
   std::string name;
   bool hasRadius = false;
-  bool hasDeferred = false;  // AL_SOFT_deferred_updates: a frame's changes land together
+  bool hasDeferred = false;                 // AL_SOFT_deferred_updates: a frame's changes land together
   std::map<std::uint64_t, Voice> voices;    // by voice id
   std::map<std::uint64_t, Buffer> buffers;  // by clip id * 2 + reversed
   std::vector<ALuint> freeSources;
@@ -133,9 +133,8 @@ float DeviceOffset(const VoiceMix& v) {
 
 std::vector<std::int16_t> Pcm(const AudioClip& clip, bool reversed) {
   std::vector<std::int16_t> pcm(clip.data().size());
-  std::transform(clip.data().begin(), clip.data().end(), pcm.begin(), [](float s) {
-    return static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-  });
+  std::transform(clip.data().begin(), clip.data().end(), pcm.begin(),
+                 [](float s) { return static_cast<std::int16_t>(std::clamp(s, -1.0f, 1.0f) * 32767.0f); });
   if (!reversed) return pcm;
   std::reverse(pcm.begin(), pcm.end());
   if (clip.channels() == 2)  // frames reversed, each frame still left then right
@@ -254,8 +253,10 @@ void OpenALDevice::Mix(const std::vector<VoiceMix>& voices) {
     if (!v.clip) continue;
     auto [it, added] = m.voices.try_emplace(v.id);
     it->second.stamp = m.stamp;
-    if (added) m.Start(it->second, v);
-    else if (it->second.source) m.Update(it->second, v);
+    if (added)
+      m.Start(it->second, v);
+    else if (it->second.source)
+      m.Update(it->second, v);
   }
   m.StopMissing();
   if (m.hasDeferred) alProcessUpdatesSOFT();

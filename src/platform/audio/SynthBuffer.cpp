@@ -67,6 +67,8 @@ void SynthBuffer::FadeOut(float seconds) {
   for (int i = 0; i < n; ++i) (*this)[size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
-ClipRef SynthBuffer::ToClip(std::string name) const { return AudioClip::Create(std::move(name), 1, sampleRate_, samples_); }
+ClipRef SynthBuffer::ToClip(std::string name) const {
+  return AudioClip::Create(std::move(name), 1, sampleRate_, samples_);
+}
 
 }  // namespace moto

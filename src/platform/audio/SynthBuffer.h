@@ -34,11 +34,13 @@ class SynthBuffer {
   void Multiply(const SynthBuffer& other);
 
   // Runs a filter (anything with float Process(float)) over the buffer.
-  template <class F> void Filter(F& filter);
+  template <class F>
+  void Filter(F& filter);
   // The same, with the filter's state carried from the end round to the
   // start: a first pass warms it up, the second is kept. Filters that forget
   // within a fraction of the buffer then leave no seam.
-  template <class F> void FilterLooped(F& filter);
+  template <class F>
+  void FilterLooped(F& filter);
 
   float Peak() const;
   // Scales so the loudest sample is `peak` (silence stays silence).

@@ -31,7 +31,8 @@ float Envelope::Next() {
   const float out = level_;
   switch (stage_) {
     case Stage::Idle:
-    case Stage::Sustain: break;
+    case Stage::Sustain:
+      break;
     case Stage::Attack:
       level_ += Step(settings_.attack);
       if (level_ >= 1.0f) {

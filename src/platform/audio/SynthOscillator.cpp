@@ -26,8 +26,10 @@ double PolyBlep(double t, double dt) {
 }  // namespace
 
 Oscillator::Oscillator(Waveform shape, float frequency, float sampleRate, float phase)
-    : shape_(shape), sampleRate_(sampleRate > 0.0f ? sampleRate : 1.0f),
-      phase_(phase - std::floor(static_cast<double>(phase))), increment_(0.0) {
+    : shape_(shape),
+      sampleRate_(sampleRate > 0.0f ? sampleRate : 1.0f),
+      phase_(phase - std::floor(static_cast<double>(phase))),
+      increment_(0.0) {
   SetFrequency(frequency);
 }
 
@@ -42,7 +44,9 @@ float Oscillator::Next() {
   const double dt = increment_;
   double v = 0.0;
   switch (shape_) {
-    case Waveform::Sine: v = std::sin(kTwoPi * t); break;
+    case Waveform::Sine:
+      v = std::sin(kTwoPi * t);
+      break;
     case Waveform::Square: {
       v = t < 0.5 ? 1.0 : -1.0;
       double half = t + 0.5;
@@ -50,9 +54,13 @@ float Oscillator::Next() {
       v += PolyBlep(t, dt) - PolyBlep(half, dt);
       break;
     }
-    case Waveform::Saw: v = 2.0 * t - 1.0 - PolyBlep(t, dt); break;
+    case Waveform::Saw:
+      v = 2.0 * t - 1.0 - PolyBlep(t, dt);
+      break;
     // Starts at 0 rising, like the sine: 0 -> 1 at 1/4, -1 at 3/4.
-    case Waveform::Triangle: v = t < 0.25 ? 4.0 * t : (t < 0.75 ? 2.0 - 4.0 * t : 4.0 * t - 4.0); break;
+    case Waveform::Triangle:
+      v = t < 0.25 ? 4.0 * t : (t < 0.75 ? 2.0 - 4.0 * t : 4.0 * t - 4.0);
+      break;
   }
   phase_ += dt;
   if (phase_ >= 1.0) phase_ -= 1.0;

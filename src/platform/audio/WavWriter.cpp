@@ -27,8 +27,8 @@ std::string EncodeWav(const AudioClip& clip) {
   out += "RIFF";
   Put(out, 36 + dataBytes, 4);
   out += "WAVEfmt ";
-  Put(out, 16, 4);            // fmt chunk size
-  Put(out, 1, 2);             // PCM
+  Put(out, 16, 4);  // fmt chunk size
+  Put(out, 1, 2);   // PCM
   Put(out, channels, 2);
   Put(out, rate, 4);
   Put(out, rate * channels * 2, 4);  // bytes per second
