@@ -82,23 +82,17 @@ void Input::SetMouseButton(int b, bool down) {
   if (b >= 0 && b < 3) mouseButtons_[b].Set(down);
 }
 
-float Input::GetAxis(std::string_view axis) const {
+float Input::Strongest(std::string_view axis, float AxisValue::*field) const {
   auto it = axes_.find(axis);
   if (it == axes_.end()) return 0.0f;
   float best = 0.0f;
   for (const auto& [source, v] : it->second)
-    if (std::fabs(v.value) > std::fabs(best)) best = v.value;
+    if (std::fabs(v.*field) > std::fabs(best)) best = v.*field;
   return best;
 }
 
-float Input::GetAxisRaw(std::string_view axis) const {
-  auto it = axes_.find(axis);
-  if (it == axes_.end()) return 0.0f;
-  float best = 0.0f;
-  for (const auto& [source, v] : it->second)
-    if (std::fabs(v.raw) > std::fabs(best)) best = v.raw;
-  return best;
-}
+float Input::GetAxis(std::string_view axis) const { return Strongest(axis, &AxisValue::value); }
+float Input::GetAxisRaw(std::string_view axis) const { return Strongest(axis, &AxisValue::raw); }
 
 void Input::SetAxis(std::string_view axis, std::string_view source, float value, float raw) {
   auto it = axes_.find(axis);

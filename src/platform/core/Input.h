@@ -105,6 +105,8 @@ class Input {
     float raw = 0.0f;
   };
   using SourceMap = std::map<std::string, AxisValue, std::less<>>;
+  // The contribution of largest magnitude among an axis's sources.
+  float Strongest(std::string_view axis, float AxisValue::*field) const;
   using ButtonSources = std::map<std::string, bool, std::less<>>;
 
   Edge keys_[static_cast<int>(KeyCode::Count)];
