@@ -28,3 +28,15 @@ function(moto_test subsystem)
     PROPERTIES LABELS ${subsystem} ENVIRONMENT ALSOFT_DRIVERS=null
     DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt,
+# in name order (tests/ and bench/ grow a folder per subsystem).
+function(moto_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
