@@ -174,8 +174,12 @@ void DrawLevelScene(Pen& pen, float w, float h, const HouseAdView& v) {
     pen.Quad(a, b, {x1, h}, {x0, h}, dirt, Shade(dirt, 0.6f));
     pen.Bar(a, b, 0.012f * h, grass);
   }
-  const float x = 0.5f * w, y = 0.46f * h - 0.02f * h * std::sin(v.seconds * 1.5f);
-  DrawBike(pen, Placement{{x, y}, 0.05f * h, 0.18f}, c.accent, v.seconds * 12.0f);
+  // The jump, lip to landing: a video flies it once over its length, an
+  // interstitial loops it every 2.5 s.
+  const float p = v.video ? v.videoProgress : std::fmod(v.seconds / 2.5f, 1.0f);
+  const float x = w * (0.36f + 0.28f * p);
+  const float y = h * (0.64f + 0.04f * p - 0.88f * p * (1.0f - p));
+  DrawBike(pen, Placement{{x, y}, 0.05f * h, 0.35f - 0.6f * p}, c.accent, v.seconds * 12.0f);
   const Vec2 foot{0.9f * w, TrackHeight(0.9f * w, w, h)};
   const float cell = 0.018f * h;
   pen.Bar(foot, foot - Vec2(0.0f, 0.2f * h), 0.006f * h, kWhite);
@@ -213,7 +217,8 @@ void DrawVideoBar(Pen& pen, float w, float h, const HouseAdView& v) {
   pen.Rect(min, max, Alpha(kInk, 0.45f));
   pen.Rect(min, {min.x + (max.x - min.x) * v.videoProgress, max.y}, v.creative->accent);
   if (!v.rewardEarned) return;
-  const Vec2 coin{0.5f * w, 0.42f * h};
+  pen.Rect({0.0f, 0.256f * h}, {w, 0.94f * h}, Alpha(kInk, 0.5f));  // the end card dims the scene
+  const Vec2 coin{0.5f * w, 0.45f * h};
   pen.Disc(coin, 0.075f * h, {0.98f, 0.78f, 0.16f, 1}, 28);
   pen.Ring(coin, 0.055f * h, 0.065f * h, {0.85f, 0.6f, 0.1f, 1}, 0.0f, kTau, 28);
 }
@@ -225,7 +230,7 @@ void DrawTexts(OverlayDrawList& list, float w, float h, const HouseAdView& v, co
   text(list, {c.subtitle, {0.5f * w, 0.895f * h}, 0.05f * h, Mix(kWhite, c.accent, 0.4f)});
   const char* badge = v.video ? (v.testAd ? "TEST REWARDED" : "REWARDED") : (v.testAd ? "TEST AD" : "AD");
   text(list, {badge, {0.03f * h + 0.11f * h, 0.0525f * h}, 0.03f * h, kInk});
-  if (v.rewardEarned) text(list, {"Reward earned", {0.5f * w, 0.55f * h}, 0.06f * h, kWhite});
+  if (v.rewardEarned) text(list, {"Reward earned", {0.5f * w, 0.6f * h}, 0.06f * h, kWhite});
 }
 
 }  // namespace
