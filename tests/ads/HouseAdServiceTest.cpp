@@ -98,7 +98,8 @@ TEST_F(HouseAdsTest, LoadingTakesItsTimeOnTheRealClock) {
   auto video = ads.GetRewardBasedVideo();
   Watch(*video);
   video->LoadAd(AdRequest(), "unit-v");
-  Frames(25);  // 0.42 s
+  video->LoadAd(AdRequest(), "unit-v");  // joins the load under way: one outcome
+  Frames(25);                            // 0.42 s
   EXPECT_FALSE(video->IsLoaded());
   EXPECT_THAT(Take(), IsEmpty());
   Frames(10);  // 0.58 s
@@ -171,7 +172,11 @@ TEST_F(HouseAdsTest, VideoClosedBeforeItsEndPaysNothing) {
          in.SetMouseButton(0, true);
        },
        true},
-      {"tap on the close button", [&](Input& in) { in.SetTouches({{1, onButton, TouchPhase::Began}}); }, true},
+      {"tap on the close button",
+       [&](Input& in) {
+         in.SetTouches({{1, onButton, TouchPhase::Began}});
+       },
+       true},
       {"click elsewhere",
        [](Input& in) {
          in.SetMousePosition({20.0f, 600.0f});

@@ -32,9 +32,12 @@ class Pen {
  public:
   explicit Pen(OverlayDrawList& list) : list_(list) {}
 
-  void Rect(const Vec2& min, const Vec2& max, const Color& c) { list_.AddQuad(min, max, Vec2(0), Vec2(0), c); }
+  void Rect(const Vec2& min, const Vec2& max, const Color& c) {
+    list_.AddQuad(min, max, Vec2(0), Vec2(0), c);
+  }
   // Corners in order around the shape; p0, p1 take `top`, p2, p3 `bottom`.
-  void Quad(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color& top, const Color& bottom) {
+  void Quad(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color& top,
+            const Color& bottom) {
     list_.AddQuad(p0, p2, Vec2(0), Vec2(0), top);
     OverlayVertex* v = &list_.vertices[list_.vertices.size() - 4];
     v[0].position = p0;
@@ -44,7 +47,9 @@ class Pen {
     v[2].color = bottom;
     v[3].color = bottom;
   }
-  void Quad(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color& c) { Quad(p0, p1, p2, p3, c, c); }
+  void Quad(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color& c) {
+    Quad(p0, p1, p2, p3, c, c);
+  }
   void Bar(const Vec2& a, const Vec2& b, float width, const Color& c) {
     const Vec2 d = b - a;
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
@@ -53,8 +58,8 @@ class Pen {
     Quad(a + n, b + n, b - n, a - n, c);
   }
   // Screen angles: 0 points right, positive turns clockwise (y is down).
-  void Ring(const Vec2& centre, float inner, float outer, const Color& c, float from = 0.0f, float sweep = kTau,
-            int segments = 24) {
+  void Ring(const Vec2& centre, float inner, float outer, const Color& c, float from = 0.0f,
+            float sweep = kTau, int segments = 24) {
     for (int i = 0; i < segments; ++i) {
       const float a0 = from + sweep * float(i) / float(segments);
       const float a1 = from + sweep * float(i + 1) / float(segments);
@@ -105,21 +110,23 @@ void DrawWheel(Pen& pen, const Placement& at, float x, float spin) {
 // A dirt bike seen from its right side, nose to the right.
 void DrawBike(Pen& pen, const Placement& at, const Color& body, float spin) {
   auto P = [&](float x, float y) { return at(x, y); };
-  auto bar = [&](float x0, float y0, float x1, float y1, float w, const Color& c) { pen.Bar(P(x0, y0), P(x1, y1), w * at.scale, c); };
-  auto quad = [&](float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3, const Color& c) {
-    pen.Quad(P(x0, y0), P(x1, y1), P(x2, y2), P(x3, y3), c);
+  auto bar = [&](float x0, float y0, float x1, float y1, float w, const Color& c) {
+    pen.Bar(P(x0, y0), P(x1, y1), w * at.scale, c);
   };
+  auto quad = [&](float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
+                  const Color& c) { pen.Quad(P(x0, y0), P(x1, y1), P(x2, y2), P(x3, y3), c); };
   DrawWheel(pen, at, -2.1f, spin);
   DrawWheel(pen, at, 2.1f, spin);
-  bar(-2.1f, 1.0f, -0.35f, 1.45f, 0.28f, kSteel);           // swingarm
-  bar(-0.9f, 1.35f, -0.55f, 2.3f, 0.2f, Shade(body, 0.8f));  // rear shock
-  bar(0.75f, 1.8f, -0.5f, 1.98f, 0.14f, kChrome);           // header pipe
-  bar(-0.6f, 2.02f, -2.15f, 2.42f, 0.34f, Shade(kChrome, 0.9f));  // silencer
-  bar(1.3f, 2.75f, 0.55f, 1.25f, 0.2f, kSteel);             // down tube
-  bar(1.3f, 2.85f, -0.35f, 2.25f, 0.2f, kSteel);            // top tube
-  bar(-0.35f, 2.25f, -0.35f, 1.3f, 0.2f, kSteel);           // frame rear
+  bar(-2.1f, 1.0f, -0.35f, 1.45f, 0.28f, kSteel);                                      // swingarm
+  bar(-0.9f, 1.35f, -0.55f, 2.3f, 0.2f, Shade(body, 0.8f));                            // rear shock
+  bar(0.75f, 1.8f, -0.5f, 1.98f, 0.14f, kChrome);                                      // header pipe
+  bar(-0.6f, 2.02f, -2.15f, 2.42f, 0.34f, Shade(kChrome, 0.9f));                       // silencer
+  bar(1.3f, 2.75f, 0.55f, 1.25f, 0.2f, kSteel);                                        // down tube
+  bar(1.3f, 2.85f, -0.35f, 2.25f, 0.2f, kSteel);                                       // top tube
+  bar(-0.35f, 2.25f, -0.35f, 1.3f, 0.2f, kSteel);                                      // frame rear
   quad(-0.3f, 2.0f, 0.75f, 2.1f, 0.85f, 1.15f, -0.25f, 1.05f, Shade(kChrome, 0.55f));  // engine
-  for (int i = 0; i < 3; ++i) bar(0.0f, 1.75f - 0.2f * float(i), 0.7f, 1.82f - 0.2f * float(i), 0.06f, kSteel);
+  for (int i = 0; i < 3; ++i)
+    bar(0.0f, 1.75f - 0.2f * float(i), 0.7f, 1.82f - 0.2f * float(i), 0.06f, kSteel);
   quad(-2.0f, 2.6f, -0.4f, 2.6f, -0.55f, 1.95f, -1.5f, 2.05f, body);   // side panel
   quad(-3.05f, 2.85f, -1.9f, 2.62f, -1.9f, 2.5f, -3.0f, 2.72f, body);  // rear fender
   quad(-2.0f, 2.78f, 0.2f, 2.72f, 0.25f, 2.55f, -1.95f, 2.6f, kInk);   // seat
@@ -165,7 +172,8 @@ void DrawLevelScene(Pen& pen, float w, float h, const HouseAdView& v) {
   for (int i = 0; i < strips; ++i) {  // far hills
     const float x0 = w * float(i) / strips, x1 = w * float(i + 1) / strips;
     auto far = [&](float x) { return 0.62f * h + 0.05f * h * std::sin(x / w * kTau * 1.3f + 0.4f); };
-    pen.Quad({x0, far(x0)}, {x1, far(x1)}, {x1, h}, {x0, h}, Shade(c.backdrop, 0.7f), Shade(c.backdrop, 0.5f));
+    pen.Quad({x0, far(x0)}, {x1, far(x1)}, {x1, h}, {x0, h}, Shade(c.backdrop, 0.7f),
+             Shade(c.backdrop, 0.5f));
   }
   const Color dirt{0.46f, 0.31f, 0.18f, 1}, grass{0.3f, 0.55f, 0.2f, 1};
   for (int i = 0; i < strips; ++i) {  // the track: a dirt bank with a grass edge
@@ -205,7 +213,8 @@ void DrawCloseButton(Pen& pen, const HouseAdRect& r, float readiness) {
   const Vec2 centre = (r.min + r.max) * 0.5f;
   const float radius = 0.5f * (r.max.x - r.min.x);
   pen.Disc(centre, radius, Alpha(kInk, 0.6f), 24);
-  if (readiness < 1.0f) pen.Ring(centre, 0.8f * radius, 0.95f * radius, kWhite, -0.5f * kPi, readiness * kTau, 24);
+  if (readiness < 1.0f)
+    pen.Ring(centre, 0.8f * radius, 0.95f * radius, kWhite, -0.5f * kPi, readiness * kTau, 24);
   const Color cross = readiness < 1.0f ? Alpha(kWhite, 0.35f) : kWhite;
   const float arm = 0.38f * radius;
   pen.Bar(centre - Vec2(arm), centre + Vec2(arm), 0.16f * radius, cross);
@@ -223,7 +232,8 @@ void DrawVideoBar(Pen& pen, float w, float h, const HouseAdView& v) {
   pen.Ring(coin, 0.055f * h, 0.065f * h, {0.85f, 0.6f, 0.1f, 1}, 0.0f, kTau, 28);
 }
 
-void DrawTexts(OverlayDrawList& list, float w, float h, const HouseAdView& v, const HouseAdTextPainter& text) {
+void DrawTexts(OverlayDrawList& list, float w, float h, const HouseAdView& v,
+               const HouseAdTextPainter& text) {
   if (!text) return;
   const HouseAdCreative& c = *v.creative;
   text(list, {c.title, {0.5f * w, 0.17f * h}, 0.085f * h, kWhite});
@@ -250,8 +260,10 @@ void HouseAdPainter::Draw(OverlayDrawList& list, int width, int height, const Ho
   DrawBackdrop(pen, w, h, view);
   pen.Rect({0.0f, 0.09f * h}, {w, 0.25f * h}, Alpha(kInk, 0.3f));  // title band
   pen.Rect({0.0f, 0.25f * h}, {w, 0.256f * h}, view.creative->accent);
-  if (view.creative->subject == HouseAdCreative::Subject::Bike) DrawBikeScene(pen, w, h, view);
-  else DrawLevelScene(pen, w, h, view);
+  if (view.creative->subject == HouseAdCreative::Subject::Bike)
+    DrawBikeScene(pen, w, h, view);
+  else
+    DrawLevelScene(pen, w, h, view);
   pen.Rect({0.03f * h, 0.03f * h}, {0.25f * h, 0.075f * h}, view.creative->accent);  // badge
   DrawCloseButton(pen, CloseButton(width, height), view.closeReadiness);
   if (view.video) DrawVideoBar(pen, w, h, view);

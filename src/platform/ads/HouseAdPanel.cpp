@@ -23,7 +23,8 @@ HouseAdView HouseAdPanel::View(const HouseAdSettings& s) const {
   v.video = kind_ == Kind::RewardedVideo;
   v.testAd = testAd_;
   v.seconds = seconds_;
-  if (!v.video && s.closeDelaySeconds > 0.0f) v.closeReadiness = std::clamp(seconds_ / s.closeDelaySeconds, 0.0f, 1.0f);
+  if (!v.video && s.closeDelaySeconds > 0.0f)
+    v.closeReadiness = std::clamp(seconds_ / s.closeDelaySeconds, 0.0f, 1.0f);
   v.videoProgress = s.videoSeconds > 0.0f ? std::clamp(seconds_ / s.videoSeconds, 0.0f, 1.0f) : 1.0f;
   v.rewardEarned = rewardSent_;
   return v;

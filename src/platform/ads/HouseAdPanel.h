@@ -23,9 +23,9 @@ struct HouseAdView {
   const HouseAdCreative* creative = nullptr;
   bool video = false;
   bool testAd = false;
-  float seconds = 0.0f;        // real seconds on screen, for motion
-  float closeReadiness = 1.0f; // 0 .. 1; 1 = the close button works
-  float videoProgress = 0.0f;  // 0 .. 1
+  float seconds = 0.0f;         // real seconds on screen, for motion
+  float closeReadiness = 1.0f;  // 0 .. 1; 1 = the close button works
+  float videoProgress = 0.0f;   // 0 .. 1
   bool rewardEarned = false;
 };
 

@@ -32,7 +32,10 @@ HouseAdService& HouseAdService::Install(Engine& engine, const HouseAdSettings& s
 }
 
 HouseAdService::HouseAdService(Engine& engine, HouseAdSettings settings)
-    : AdService(engine), engine_(engine), settings_(std::move(settings)), random_(engine.config().seed ^ kAdStream),
+    : AdService(engine),
+      engine_(engine),
+      settings_(std::move(settings)),
+      random_(engine.config().seed ^ kAdStream),
       video_(std::make_shared<HouseRewardBasedVideoAd>(*this)) {}
 
 HouseAdService::~HouseAdService() {

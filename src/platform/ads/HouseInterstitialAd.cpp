@@ -9,8 +9,10 @@ HouseInterstitialAd::HouseInterstitialAd(HouseAdService& service, std::string ad
     : service_(&service), adUnitId_(std::move(adUnitId)) {}
 
 bool HouseInterstitialAd::Usable(const char* operation) const {
-  if (destroyed_) Log::Warning(Str("House ads: ", operation, " of a destroyed interstitial (", adUnitId_, ") ignored"));
-  else if (!service_) Log::Warning(Str("House ads: ", operation, " after the ad service shut down ignored"));
+  if (destroyed_)
+    Log::Warning(Str("House ads: ", operation, " of a destroyed interstitial (", adUnitId_, ") ignored"));
+  else if (!service_)
+    Log::Warning(Str("House ads: ", operation, " after the ad service shut down ignored"));
   return !destroyed_ && service_;
 }
 

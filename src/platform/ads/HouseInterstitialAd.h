@@ -12,7 +12,8 @@ namespace moto {
 
 class HouseAdService;
 
-class HouseInterstitialAd final : public InterstitialAd, public std::enable_shared_from_this<HouseInterstitialAd> {
+class HouseInterstitialAd final : public InterstitialAd,
+                                  public std::enable_shared_from_this<HouseInterstitialAd> {
  public:
   HouseInterstitialAd(HouseAdService& service, std::string adUnitId);
 

@@ -25,8 +25,10 @@ void HouseRewardBasedVideoAd::AdvanceLoad(float realSeconds) {
   std::string failure = service_->DecideFill();
   load_.Finish(failure.empty());
   auto self = shared_from_this();
-  if (failure.empty()) service_->Post([self] { self->OnAdLoaded.Raise(); });
-  else service_->Post([self, failure = std::move(failure)] { self->OnAdFailedToLoad.Raise(failure); });
+  if (failure.empty())
+    service_->Post([self] { self->OnAdLoaded.Raise(); });
+  else
+    service_->Post([self, failure = std::move(failure)] { self->OnAdFailedToLoad.Raise(failure); });
 }
 
 void HouseRewardBasedVideoAd::Show() {
