@@ -3,6 +3,8 @@
 // runs, and the panel in the overlay.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "ads/HouseAdsFixture.h"
 
 namespace moto::test {
@@ -221,6 +223,28 @@ TEST_F(HouseAdsTest, InterstitialClosesOnlyAfterItsDelayOnTheRealClock) {
   PressEscape();
   EXPECT_FALSE(ads.adOnScreen());
   EXPECT_THAT(Take(), ElementsAre("loaded", "opening", "closed"));
+}
+
+// A damaged setting must not leave the game paused behind an ad for good.
+TEST_F(HouseAdsTest, DelaysThatAreNotNumbersStillLetTheAdClose) {
+  ads.settings().closeDelaySeconds = std::nanf("");
+  ads.settings().videoSeconds = std::nanf("");
+  ads.settings().loadSeconds = std::nanf("");
+  ads.settings().autoClose = true;
+  auto interstitial = ads.CreateInterstitial("unit-i");
+  auto video = ads.GetRewardBasedVideo();
+  Watch(*interstitial);
+  Watch(*video);
+  interstitial->LoadAd(AdRequest());
+  Frames(2);
+  interstitial->Show();
+  Frames(3);
+  video->LoadAd(AdRequest(), "unit-v");
+  Frames(2);
+  video->Show();
+  Frames(3);
+  EXPECT_THAT(Take(), ElementsAre("loaded", "opening", "closed", "loaded", "opening", "started",
+                                  "rewarded:coins:1", "closed"));
 }
 
 TEST_F(HouseAdsTest, ShowingAnUnloadedAdDoesNothingAndSaysSo) {

@@ -4,12 +4,14 @@
 
 namespace moto {
 
+// Written as "not yet below" so a delay that is not a number never traps the
+// player behind an ad that cannot close.
 bool HouseAdPanel::CanClose(const HouseAdSettings& s) const {
-  return kind_ == Kind::RewardedVideo || seconds_ >= s.closeDelaySeconds;
+  return kind_ == Kind::RewardedVideo || !(seconds_ < s.closeDelaySeconds);
 }
 
 bool HouseAdPanel::VideoFinished(const HouseAdSettings& s) const {
-  return kind_ == Kind::RewardedVideo && seconds_ >= s.videoSeconds;
+  return kind_ == Kind::RewardedVideo && !(seconds_ < s.videoSeconds);
 }
 
 bool HouseAdPanel::WantsAutoClose(const HouseAdSettings& s) const {
