@@ -252,16 +252,22 @@ bool Engine::IsKeptAcrossLoads(const GameObject& object) const {
   return t->gameObject().sceneHandle_ == kKeptAcrossLoads;
 }
 
+// Both mark every object first and free them once: outside a frame Destroy
+// would free at once, changing objects_ while it is walked.
 void Engine::UnloadSceneObjects() {
+  const bool wasInFrame = inFrame_;
+  inFrame_ = true;
   for (const auto& o : objects_)
     if (!o->transform().parent() && o->sceneHandle_ != kKeptAcrossLoads) Destroy(*o);
+  inFrame_ = wasInFrame;
   FreeDestroyed();
 }
 
 void Engine::DestroyAll() {
+  const bool wasInFrame = inFrame_;
+  inFrame_ = true;
   for (const auto& o : objects_)
     if (!o->transform().parent()) Destroy(*o);
-  const bool wasInFrame = inFrame_;
   inFrame_ = false;
   FreeDestroyed();
   inFrame_ = wasInFrame;

@@ -85,10 +85,12 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, unsigned 
   const bool bitsOk = mode == 0644 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
   const bool ok = bitsOk && WriteAll(fd, tmp, data) && ::fsync(fd) == 0;
   ::close(fd);
+  if (ok && Probe()) Probe()(tmp, data.size());
   if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
+  if (Probe()) Probe()(path, data.size());
   SyncDir(path);
   return true;
 }

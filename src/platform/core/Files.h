@@ -25,7 +25,9 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, unsigned 
 std::string SetAside(const std::string& path);
 
 // Test hook: called after each chunk written to a temporary file, with the
-// bytes written so far; a test can end the process there to play a crash.
+// bytes written so far, again once that file is flushed, and once with the
+// final path after the rename; a test can end the process at any of these
+// calls to play a crash.
 void SetAtomicWriteProbe(std::function<void(const std::string& path, std::size_t written)> probe);
 
 }  // namespace moto
