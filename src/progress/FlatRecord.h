@@ -43,7 +43,7 @@ class FlatRecord {
 
   // Typed reads by name. A missing member leaves `out` as it is and is not
   // an error; a member of another type is: the result is then one line
-  // naming it ("member coinData is a String, not an Int32"), else "".
+  // naming it ("member coinData is a String, not Int32"), else "".
   std::string GetInt32(std::string_view name, std::int32_t& out) const;
   std::string GetSingle(std::string_view name, float& out) const;
   std::string GetBoolean(std::string_view name, bool& out) const;

@@ -3,7 +3,8 @@
 // that holds another class or array opens a new frame on top. Memory stays
 // proportional to the input: counts are checked against the bytes left, and
 // the value cells a stream may create are budgeted by its size (null runs
-// are the one way a few bytes could ask for many cells).
+// are the one way a few bytes could ask for many cells, and they are kept
+// as a count, never one by one).
 #include "progress/NrbfReader.h"
 
 #include <cstring>
@@ -75,7 +76,6 @@ struct Frame {
   Array* array = nullptr;
   std::int64_t next = 0;
   std::int64_t count = 0;
-  std::int64_t pendingNulls = 0;  // left of an ObjectNullMultiple run
 };
 
 class Parser {
@@ -132,19 +132,12 @@ class Parser {
   void FillNextSlot() {
     Frame& f = stack_.back();
     if (f.next == f.count) {
-      if (f.pendingNulls > 0) in_.Fail("a null run is longer than the slots left");
       stack_.pop_back();
       return;
     }
     const MemberType& type = f.instance ? f.instance->info->memberTypes[std::size_t(f.next)] : f.array->elementType;
     if (type.binary == BinaryType::Primitive) {
-      if (f.pendingNulls > 0) in_.Fail("a null run covers a primitive member");
       Store(f, ReadPrimitive(type.primitive));
-      return;
-    }
-    if (f.pendingNulls > 0) {
-      --f.pendingNulls;
-      Store(f, Value::Null());
       return;
     }
     ReadSlotRecord();
@@ -197,12 +190,17 @@ class Parser {
     return id;
   }
 
+  // A run of nulls fills its slots at once: class slots are null already,
+  // array slots hold nothing for a null.
   void StartNullRun(std::int64_t count) {
     if (count < 1) in_.Fail("null run of " + std::to_string(count) + " slots");
     Frame& f = stack_.back();
     if (count > f.count - f.next) in_.Fail("a null run of " + std::to_string(count) + " is longer than the slots left");
-    f.pendingNulls = count - 1;
-    Store(f, Value::Null());
+    if (f.instance)
+      for (std::int64_t i = f.next; i < f.next + count; ++i)
+        if (f.instance->info->memberTypes[std::size_t(i)].binary == BinaryType::Primitive)
+          in_.Fail("a null run covers the primitive member " + f.instance->info->memberNames[std::size_t(i)]);
+    f.next += count;
   }
 
   // Class, string and array records, which open a frame for their slots
