@@ -25,13 +25,18 @@ std::string WrongType(const FlatMember& m, const char* wanted) {
 }  // namespace
 
 const FlatMember* FlatRecord::Find(std::string_view name) const {
+  if (!indexed_) {
+    for (std::size_t i = 0; i < members_.size(); ++i) index_.emplace(members_[i].name, i);
+    indexed_ = true;
+  }
   const auto it = index_.find(name);
   return it == index_.end() ? nullptr : &members_[it->second];
 }
 
 void FlatRecord::Add(FlatMember member) {
-  index_.emplace(member.name, members_.size());  // keeps the first of a name
   members_.push_back(std::move(member));
+  index_.clear();
+  indexed_ = false;
 }
 
 void FlatRecord::AddInt32(std::string name, std::int32_t v) {

@@ -56,7 +56,10 @@ class FlatRecord {
   std::string GetPrimitive(std::string_view name, PrimitiveType type, std::uint64_t& bits, bool& found) const;
 
   std::vector<FlatMember> members_;
-  std::map<std::string, std::size_t, std::less<>> index_;
+  // Name -> first member of that name; built by the first Find (a record
+  // being written never needs it).
+  mutable std::map<std::string, std::size_t, std::less<>> index_;
+  mutable bool indexed_ = false;
 };
 
 // Reads a whole stream whose root is a flat record.

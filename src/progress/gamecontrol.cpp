@@ -46,7 +46,7 @@ void gamecontrol::LoadPlayerCoinData() {
     coin = d->coinData;
     return;
   }
-  const std::string aside = SetAside(path);
+  const std::string aside = KeepDamagedFile(path);
   Log::Error(Str("save: ", path, " is damaged (", error, "); ",
                  aside.empty() ? std::string("it could not be moved aside") : "kept as " + aside));
 }

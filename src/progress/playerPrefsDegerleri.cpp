@@ -7,6 +7,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "progress/MotorCrossPlayerCoinData.h"
+#include "progress/PrefKeys.h"
 #include "progress/SaveFiles.h"
 
 #ifndef MOTO_BACKEND_TITLE_ID
@@ -37,7 +38,7 @@ void playerPrefsDegerleri::Awake() {
   control = this;
   LoadPlayerCoinData();
   playfabSuccess = false;
-  playfabLogin = engine().prefs().GetInt("playfablogin");
+  playfabLogin = engine().prefs().GetInt(prefkeys::kPlayfabLogin);
 }
 
 void playerPrefsDegerleri::Start() { SetUp(); }
@@ -45,7 +46,7 @@ void playerPrefsDegerleri::Start() { SetUp(); }
 void playerPrefsDegerleri::SetUp() {
   Prefs& prefs = engine().prefs();
   playfabTitleID = MOTO_BACKEND_TITLE_ID;
-  loginstate = prefs.GetInt("loginstate");
+  loginstate = prefs.GetInt(prefkeys::kLoginState);
 
   levelfinishToSingleRaceMenu = false;
   isRewardedWatch = false;
@@ -53,26 +54,26 @@ void playerPrefsDegerleri::SetUp() {
   levelEkranYer = 0;
   tempcoin = 0;
 
-  adamIndexMenu = prefs.GetInt("secilenAdamInt");
-  motorIndexMenu = prefs.GetInt("secilenMotorInt");
-  playerName = prefs.GetString("playerName");
+  adamIndexMenu = prefs.GetInt(prefkeys::kSecilenAdamInt);
+  motorIndexMenu = prefs.GetInt(prefkeys::kSecilenMotorInt);
+  playerName = prefs.GetString(prefkeys::kPlayerName);
 
   alinanAdam[0] = 1;
   alinanMotor[0] = 1;
   SavePlayerCoinData();
 
   // A race request never outlives the run that made it.
-  prefs.SetInt("race", 0);
-  prefs.SetInt("secilenLevel", 0);
-  prefs.SetInt("freeridelvl", 0);
-  prefs.SetInt("freerideRaceControl", 0);
+  prefs.SetInt(prefkeys::kRace, 0);
+  prefs.SetInt(prefkeys::kSecilenLevel, 0);
+  prefs.SetInt(prefkeys::kFreerideLvl, 0);
+  prefs.SetInt(prefkeys::kFreerideRaceControl, 0);
 
-  secilenAdam = prefs.GetInt("secilenAdamInt");
-  secilenMotor = prefs.GetInt("secilenMotorInt");
-  secilenLevel = prefs.GetInt("secilenLevel");
-  raceControl = prefs.GetInt("race");
-  freerideSecilenLevel = prefs.GetInt("freeridelvl");
-  freerideRaceControl = prefs.GetInt("freerideRaceControl");
+  secilenAdam = prefs.GetInt(prefkeys::kSecilenAdamInt);
+  secilenMotor = prefs.GetInt(prefkeys::kSecilenMotorInt);
+  secilenLevel = prefs.GetInt(prefkeys::kSecilenLevel);
+  raceControl = prefs.GetInt(prefkeys::kRace);
+  freerideSecilenLevel = prefs.GetInt(prefkeys::kFreerideLvl);
+  freerideRaceControl = prefs.GetInt(prefkeys::kFreerideRaceControl);
 }
 
 void playerPrefsDegerleri::Update() {
@@ -145,7 +146,7 @@ void playerPrefsDegerleri::LoadPlayerCoinData() {
   const auto d = bytes ? MotorCrossPlayerCoinData::Decode(*bytes, &error) : std::nullopt;
   if (!d) {
     // Kept aside before the first save of this run replaces it.
-    const std::string aside = SetAside(path);
+    const std::string aside = KeepDamagedFile(path);
     Log::Error(Str("save: ", path, " is damaged (", error, "); ",
                    aside.empty() ? std::string("it could not be moved aside") : "kept as " + aside,
                    "; starting from a fresh save"));
@@ -191,7 +192,7 @@ ICredentialStore& playerPrefsDegerleri::credentials() {
 }
 
 void playerPrefsDegerleri::UpdatePlayerLevelBestTimeStatistics(int levelnumber, int levelzaman) {
-  if (engine().prefs().GetInt("playfablogin") != 1) return;
+  if (engine().prefs().GetInt(prefkeys::kPlayfabLogin) != 1) return;
   // Negated, so that a higher value is a faster time (the one int without a
   // negation stays the slowest).
   const int value = levelzaman == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -levelzaman;

@@ -121,20 +121,29 @@ TEST_F(StoreTest, SaveThenLoadKeepsEveryLastingFieldBitForBit) {
 }
 
 TEST_F(StoreTest, ADamagedSaveIsKeptAsideAndTheGameStarts) {
-  const std::string junk = "\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00\x0c trunc";
-  ASSERT_TRUE(WriteFileAtomic(SavePath(), std::string(junk.data(), 30)));
+  using namespace std::string_literals;
+  // A header, then a library record cut short.
+  const std::string junk = "\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00\x0c trunc"s;
+  ASSERT_TRUE(WriteFileAtomic(SavePath(), junk));
   std::vector<std::string> lines;
   const int id = Log::AddListener([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
   auto engine = Launch();
   Log::RemoveListener(id);
   ASSERT_TRUE(Store::control);
   EXPECT_EQ(Store::control->coin, 0);
-  EXPECT_EQ(ReadFile(SavePath() + ".damaged").value_or(""), std::string(junk.data(), 30));
+  EXPECT_EQ(ReadFile(SavePath() + ".damaged").value_or(""), junk);
   EXPECT_EQ(SavedFile().coinData, 0);  // a fresh save replaced it
   const auto line = std::find_if(lines.begin(), lines.end(),
                                  [](const std::string& l) { return l.find("is damaged") != std::string::npos; });
   ASSERT_NE(line, lines.end());
   EXPECT_NE(line->find("kept as " + SavePath() + ".damaged"), std::string::npos) << *line;
+
+  // A second damaged save is kept beside the first.
+  engine.reset();
+  ASSERT_TRUE(WriteFileAtomic(SavePath(), "second"));
+  Launch();
+  EXPECT_EQ(ReadFile(SavePath() + ".damaged.2").value_or(""), "second");
+  EXPECT_EQ(ReadFile(SavePath() + ".damaged").value_or(""), junk);
 }
 
 TEST_F(StoreTest, ForeignAndOutOfRangeValuesAreMended) {
