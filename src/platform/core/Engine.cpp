@@ -137,17 +137,27 @@ void Engine::WakeComponent(Component& c) {
   c.awoken_ = true;
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
+  ++holdFree_;
   b->Awake();
   if (b->enabled_ && !b->destroyPending_ && b->gameObject().activeInHierarchy()) b->OnEnable();
+  --holdFree_;
+  FreeIfReleased();
 }
 
 void Engine::FlushPendingAwake() {
   // Awake may add components (and open batches); take the list as it grows.
+  ++holdFree_;
   for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
     Component* c = pendingAwake_[i].get();
     if (c && !c->gameObject().destroyPending_ && c->gameObject().activeInHierarchy()) WakeComponent(*c);
   }
   pendingAwake_.clear();
+  --holdFree_;
+  FreeIfReleased();
+}
+
+void Engine::FreeIfReleased() {
+  if (!inFrame_ && holdFree_ == 0 && anyDestroyPending_) FreeDestroyed();
 }
 
 void Engine::ActivationChanged(GameObject& go, bool nowActive) {
@@ -183,7 +193,7 @@ void Engine::Destroy(GameObject& object) {
   };
   Marker::Mark(object);
   anyDestroyPending_ = true;
-  if (!inFrame_) FreeDestroyed();
+  FreeIfReleased();
 }
 
 void Engine::Destroy(Component& component) {
@@ -193,7 +203,7 @@ void Engine::Destroy(Component& component) {
   }
   component.destroyPending_ = true;
   anyDestroyPending_ = true;
-  if (!inFrame_) FreeDestroyed();
+  FreeIfReleased();
 }
 
 void Engine::TearDown(Component& c, bool wasActive) {

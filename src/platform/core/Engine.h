@@ -146,6 +146,7 @@ class Engine {
   void ComponentAttached(Component& c);
   void WakeComponent(Component& c);
   void FlushPendingAwake();
+  void FreeIfReleased();
   void ActivationChanged(GameObject& root, bool nowActive);
   void RunPendingStarts();
   void RunFixedSteps();
@@ -174,6 +175,9 @@ class Engine {
   std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Ref<Component>> pendingAwake_;
   int deferAwake_ = 0;
+  // Above 0 while Awake/OnEnable run: a Destroy outside a frame then frees
+  // once they are over, not under the caller's feet.
+  int holdFree_ = 0;
   bool inFrame_ = false;
   bool anyDestroyPending_ = false;
 };
