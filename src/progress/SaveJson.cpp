@@ -1,5 +1,7 @@
 #include "progress/SaveJson.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -23,7 +25,11 @@ nlohmann::ordered_json MemberJson(const nrbf::FlatMember& m) {
       float f = 0;
       const std::uint32_t b = std::uint32_t(m.value.bits);
       std::memcpy(&f, &b, 4);
-      return f;
+      // The shortest text that reads back as this float (61.37, not
+      // 61.369998931884766); it converts back to the same bits.
+      char text[32];
+      const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+      return std::strtod(std::string(text, end).c_str(), nullptr);
     }
     default: return nullptr;  // the save record holds no other primitive
   }

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
+#include "progress/SaveJson.h"
 #include "StoreFixture.h"
 
 namespace moto {
@@ -90,6 +91,18 @@ TEST_F(PrintSaveTest, ADamagedSaveIsOneLineAndTheGameStillStarts) {
   EXPECT_EQ(game.status, 0) << game.text;
   EXPECT_TRUE(FileExists(SavePath() + ".damaged"));
   EXPECT_EQ(RunBinary("--print-save --data-dir " + dir).status, 0);
+}
+
+TEST_F(PrintSaveTest, TimesPrintAsTheirShortestText) {
+  MotorCrossPlayerCoinData d;
+  d.besttimelevel[0] = 61.37f;
+  d.besttimelevel[1] = 1e-45f;
+  std::string error;
+  const auto text = SaveFileToJson(d.Encode(), &error);
+  ASSERT_TRUE(text) << error;
+  EXPECT_NE(text->find("\"besttimelevel1\": 61.37,"), std::string::npos) << *text;
+  const auto j = nlohmann::json::parse(*text);
+  EXPECT_EQ(j["besttimelevel2"].get<float>(), 1e-45f);
 }
 
 }  // namespace
