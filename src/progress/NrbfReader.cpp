@@ -35,6 +35,7 @@ class Bytes {
   void Need(std::size_t n, const char* what) const {
     if (n > left()) Fail(std::string(what) + " runs past the end of the data");
   }
+  std::uint8_t Peek() const { return static_cast<std::uint8_t>(data_[pos_]); }
   std::uint8_t U8(const char* what) {
     Need(1, what);
     return static_cast<std::uint8_t>(data_[pos_++]);
@@ -98,8 +99,10 @@ class Parser {
 
  private:
   void ReadHeader() {
-    if (in_.U8("header record") != std::uint8_t(RecordType::SerializedStreamHeader))
+    in_.Need(1, "header record");
+    if (in_.Peek() != std::uint8_t(RecordType::SerializedStreamHeader))
       in_.Fail("not an MS-NRBF stream (no header record)");
+    in_.U8("header record");
     doc_.rootId = in_.I32("header");
     in_.I32("header");  // header id: -1 from writers, otherwise unused
     const std::int32_t major = in_.I32("header"), minor = in_.I32("header");
