@@ -63,6 +63,12 @@ const std::map<std::string, Option>& Options() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
   for (std::size_t i = 0; i < args.size(); ++i) {
+    // --print-save takes its file only when one follows (not another option).
+    if (args[i] == "--print-save" || args[i].rfind("--print-save=", 0) == 0) {
+      const bool next = args[i] == "--print-save" && i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0;
+      result.options.printSave = next ? args[++i] : args[i].substr(std::min(args[i].size(), std::size_t(13)));
+      continue;
+    }
     std::string name = args[i], value;
     bool inlineValue = false;
     if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -105,6 +111,8 @@ std::string UsageText() {
       "  --data-dir DIR       keep saves, preferences and logs in DIR\n"
       "                       (default $XDG_DATA_HOME/motocross)\n"
       "  --seed N             seed of the game's random numbers\n"
+      "  --print-save [FILE]  print the save file (default: the data folder's) as\n"
+      "                       JSON; exit status 2 when it cannot be read\n"
       "  --version            print the version\n"
       "  --help               print this help\n";
 }

@@ -16,6 +16,7 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::optional<long> frames;       // stop after this many frames
   std::optional<double> seconds;    // stop after this much real (headless: simulated) time
+  std::optional<std::string> printSave;  // --print-save [FILE]; "" = the data folder's save
 };
 
 struct ParseResult {

@@ -6,6 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "progress/SaveFiles.h"
+#include "progress/SaveJson.h"
 #include "scenes/Scenes.h"
 
 namespace moto {
@@ -28,9 +30,29 @@ int RunHeadless(Engine& engine, const CommandLine& options) {
   return 0;
 }
 
+// The save file as JSON on stdout; one line and status 2 when it cannot be read.
+int PrintSave(const CommandLine& options) {
+  const std::string dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  const std::string path = options.printSave->empty() ? dir + kSaveFileName : *options.printSave;
+  const auto bytes = ReadFile(path);
+  if (!bytes || !FileExists(path)) {
+    std::fprintf(stderr, "motocross: cannot read the save file %s\n", path.c_str());
+    return 2;
+  }
+  std::string error;
+  const auto json = SaveFileToJson(*bytes, &error);
+  if (!json) {
+    std::fprintf(stderr, "motocross: %s is not a readable save file: %s\n", path.c_str(), error.c_str());
+    return 2;
+  }
+  std::fputs(json->c_str(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& options) {
+  if (options.printSave) return PrintSave(options);
   EngineConfig config;
   config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::string error;

@@ -1,12 +1,33 @@
 #include "scenes/StartScene.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
+#include "progress/Catalogue.h"
+#include "progress/playerPrefsDegerleri.h"
 #include "race/baslangicSahne.h"
 
 namespace moto {
 
+namespace {
+
+// The progress store lives from here on; its prices are the catalogue's.
+void AddProgressStore(Engine& engine) {
+  auto& store = engine.CreateObject("playerPrefsDegerleri").AddComponent<playerPrefsDegerleri>();
+  std::string error;
+  const auto catalogue = Catalogue::Load(AssetPath(kCatalogueAsset), &error);
+  if (!catalogue) {
+    Log::Error(error + "; every bike and rider is priced 0");
+    return;
+  }
+  for (std::size_t i = 0; i < store.motorCoinDeger.size(); ++i) store.motorCoinDeger[i] = catalogue->bikes[i].price;
+  for (std::size_t i = 0; i < store.adamCoinDeger.size(); ++i) store.adamCoinDeger[i] = catalogue->riders[i].price;
+}
+
+}  // namespace
+
 void BuildStartScene(Engine& engine) {
+  AddProgressStore(engine);
   GameObject& canvas = engine.CreateObject("Canvas");
   GameObject& dots = engine.CreateObject("gerisay", &canvas.transform());
   Text& text = dots.AddComponent<Text>();

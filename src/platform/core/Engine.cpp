@@ -266,6 +266,7 @@ bool Engine::IsKeptAcrossLoads(const GameObject& object) const {
   return t->gameObject().sceneHandle_ == kKeptAcrossLoads;
 }
 
+// Both mark every object first and then free them together.
 void Engine::UnloadSceneObjects() {
   for (const auto& o : objects_)
     if (!o->transform().parent() && o->sceneHandle_ != kKeptAcrossLoads) Destroy(*o);

@@ -197,6 +197,8 @@ class Engine {
   std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Ref<Component>> pendingAwake_;
   int deferAwake_ = 0;
+  // Above 0 while Awake/OnEnable run: a Destroy outside a frame then frees
+  // once they are over, not under the caller's feet.
   bool inFrame_ = false;
   bool anyDestroyPending_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,16 +76,21 @@ bool FileExists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& data) {
+bool WriteFileAtomic(const std::string& path, const std::string& data, unsigned mode) {
   const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return false;
-  const bool ok = WriteAll(fd, tmp, data) && ::fsync(fd) == 0;
+  // A leftover temporary file keeps its old bits through O_CREAT, so a
+  // private file sets its bits itself (the usual 0644 leaves the umask be).
+  const bool bitsOk = mode == 0644 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+  const bool ok = bitsOk && WriteAll(fd, tmp, data) && ::fsync(fd) == 0;
   ::close(fd);
+  if (ok && Probe()) Probe()(tmp, data.size());
   if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
+  if (Probe()) Probe()(path, data.size());
   SyncDir(path);
   return true;
 }

@@ -17,14 +17,17 @@ bool EnsureDir(const std::string& dir, std::string* error = nullptr);
 std::optional<std::string> ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 // Writes `data` to path.tmp, flushes it to the device, renames it over path
-// and flushes the folder. False (and path untouched) on any failure.
-bool WriteFileAtomic(const std::string& path, const std::string& data);
+// and flushes the folder. False (and path untouched) on any failure. `mode`
+// is the new file's permission bits (0600 for a file only the user may read).
+bool WriteFileAtomic(const std::string& path, const std::string& data, unsigned mode = 0644);
 // Moves a damaged file aside as <path>.damaged (replacing an older one);
 // returns the new name, or "" when it could not.
 std::string SetAside(const std::string& path);
 
 // Test hook: called after each chunk written to a temporary file, with the
-// bytes written so far; a test can end the process there to play a crash.
+// bytes written so far, again once that file is flushed, and once with the
+// final path after the rename; a test can end the process at any of these
+// calls to play a crash.
 void SetAtomicWriteProbe(std::function<void(const std::string& path, std::size_t written)> probe);
 
 }  // namespace moto

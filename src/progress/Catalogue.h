@@ -1,0 +1,32 @@
+// The garage catalogue in assets/catalogue.json: the bikes and riders with
+// their names and prices (index 0 is the free default). Further sections and
+// further keys of an entry are left for their own readers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moto {
+
+struct CatalogueItem {
+  std::string name;
+  int price = 0;  // coins
+};
+
+struct Catalogue {
+  std::vector<CatalogueItem> bikes;   // kBikeCount entries
+  std::vector<CatalogueItem> riders;  // kRiderCount entries
+
+  // nullopt with *error set to one line naming the fault and where it is
+  // ("catalogue: bikes[3].price must be a whole number 0 or more").
+  static std::optional<Catalogue> Parse(std::string_view text, std::string* error);
+  static std::optional<Catalogue> Load(const std::string& path, std::string* error);
+};
+
+// assets/<name>: from $MOTO_ASSETS_DIR when set, else the source tree's assets.
+std::string AssetPath(std::string_view name);
+inline constexpr const char* kCatalogueAsset = "catalogue.json";
+
+}  // namespace moto

@@ -1,0 +1,80 @@
+// The garage catalogue: the shipped file is whole, a broken one is one
+// clear line naming the fault, and the start scene prices the store from it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/Engine.h"
+#include "progress/Catalogue.h"
+#include "progress/playerPrefsDegerleri.h"
+#include "scenes/Scenes.h"
+
+namespace moto {
+namespace {
+
+TEST(Catalogue, TheShippedCatalogueIsWhole) {
+  std::string error;
+  const auto c = Catalogue::Load(AssetPath(kCatalogueAsset), &error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->bikes.size(), 11u);
+  EXPECT_EQ(c->riders.size(), 8u);
+  EXPECT_EQ(c->bikes[0].price, 0);
+  EXPECT_GT(c->bikes[10].price, 0);
+}
+
+TEST(Catalogue, ABrokenCatalogueNamesItsFault) {
+  const std::string riders =
+      R"("riders": [{"name":"a","price":0},{"name":"b","price":1},{"name":"c","price":1},{"name":"d","price":1},)"
+      R"({"name":"e","price":1},{"name":"f","price":1},{"name":"g","price":1},{"name":"h","price":1}])";
+  auto bikes = [](const std::string& third) {
+    std::string s = R"("bikes": [{"name":"A","price":0},{"name":"B","price":5},)" + third;
+    for (int i = 3; i < 11; ++i) s += R"(,{"name":"X","price":9})";
+    return s + "]";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"not JSON", "{\"bikes\": [", "catalogue: not JSON"},
+      {"a list at the top", "[]", "must be a JSON object"},
+      {"no bikes", "{" + riders + "}", "bikes must be a list"},
+      {"too few bikes", R"({"bikes": [{"name":"A","price":0}], )" + riders + "}", "bikes must have 11 entries, not 1"},
+      {"negative price", "{" + bikes(R"({"name":"C","price":-4})") + "," + riders + "}",
+       "bikes[2].price must be a whole number 0 or more"},
+      {"price as text", "{" + bikes(R"({"name":"C","price":"9"})") + "," + riders + "}", "bikes[2].price"},
+      {"no name", "{" + bikes(R"({"price":9})") + "," + riders + "}", "bikes[2].name must be a text"},
+      {"first not free", "{" + bikes(R"({"name":"C","price":1})") + "," +
+                             std::string(riders).replace(riders.find("\"price\":0"), 9, "\"price\":3") + "}",
+       "riders[0].price must be 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_FALSE(Catalogue::Parse(c.text, &error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  // The valid variant of the same text parses, so the rows above fail for their own reason.
+  EXPECT_TRUE(Catalogue::Parse("{" + bikes(R"({"name":"C","price":1})") + "," + riders + "}", nullptr));
+}
+
+TEST(Catalogue, TheStartScenePricesTheStore) {
+  char pattern[] = "/tmp/moto-catalogue-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  {
+    EngineConfig config;
+    config.dataDir = pattern;
+    Engine engine(config);
+    RegisterGameScenes(engine.scenes());
+    engine.scenes().LoadScene("start");
+    ASSERT_TRUE(playerPrefsDegerleri::control);
+    const auto c = Catalogue::Load(AssetPath(kCatalogueAsset), nullptr);
+    ASSERT_TRUE(c);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(playerPrefsDegerleri::control->motorCoinDeger[i], c->bikes[i].price);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(playerPrefsDegerleri::control->adamCoinDeger[i], c->riders[i].price);
+  }
+  std::filesystem::remove_all(pattern);
+}
+
+}  // namespace
+}  // namespace moto
