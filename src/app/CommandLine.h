@@ -16,6 +16,8 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::optional<long> frames;       // stop after this many frames
   std::optional<double> seconds;    // stop after this much real (headless: simulated) time
+  std::string script;               // automation script driving the UI ("" = none)
+  std::string scene;                // first scene instead of "start" ("" = "start")
 };
 
 struct ParseResult {

@@ -1,5 +1,7 @@
 #include "platform/ui/Slider.h"
 
+#include "platform/core/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 
