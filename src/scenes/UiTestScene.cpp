@@ -27,6 +27,7 @@ class UiTestController : public Behaviour {
   UiTestController() {
     Expose("pressTest", [this] { statusText->text = "pressed " + std::to_string(++presses); });
     Expose("togglePanel", [this] { panel->SetActive(!panel->activeSelf()); });
+    Expose("closePanel", [this] { panel->SetActive(false); });
     Expose("coveredPress", [this] { statusText->text = "covered button pressed"; });
   }
   void Update() override {
@@ -210,7 +211,8 @@ void BuildUiTestScene(Engine& e) {
   Box(e, "cover", canvas, Vec2(1230, 280), Vec2(330, 110), Color{0, 0, 0, 0.5f});
 
   Image& panel = Box(e, "panel", canvas, Vec2(1560, 290), Vec2(290, 90), Color{0.8f, 0.4f, 0.1f, 1});
-  Label(e, "panelText", panel.gameObject(), Vec2(0, 0), Vec2(290, 90), "Panel", 36, TextAlign::MiddleCenter);
+  Label(e, "panelText", panel.gameObject(), Vec2(0, 0), Vec2(160, 90), "Panel", 36, TextAlign::MiddleCenter);
+  MakeButton(e, "closePanel", panel.gameObject(), Vec2(170, 10), Vec2(110, 70), "X", c);
   panel.gameObject().SetActive(false);
   c.panel = &panel.gameObject();
 

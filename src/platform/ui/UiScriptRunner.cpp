@@ -184,6 +184,7 @@ Vec2 CentreOf(const Selectable& s) {
 bool UiScriptRunner::Press(const ScriptCommand& c) {
   UISystem* ui = engine_.GetSystem<UISystem>();
   if (stage_ == 0) {
+    ui->LayoutAll();  // the element's place as of now, before this frame's input
     Selectable* s = Find<Selectable>(c);
     if (!s || !PressPoint(c, *s, CentreOf(*s), point_)) return true;
     ui->SetScriptPointer(kScriptPointer, point_, true);
@@ -217,6 +218,7 @@ bool UiScriptRunner::Type(const ScriptCommand& c) {
 bool UiScriptRunner::Slide(const ScriptCommand& c) {
   Slider* s = Find<Slider>(c);
   if (!s) return true;
+  engine_.GetSystem<UISystem>()->LayoutAll();
   const float value = Number(c.args[1]);
   const Vec2 at(s->CanvasXOf(value), CentreOf(*s).y);
   Vec2 screen;
