@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh run || exit $?
-tools/build.sh --target motocross >&2
+MOTO_BUILD_TESTS=OFF tools/build.sh --target motocross >&2
 exec build/motocross "$@"

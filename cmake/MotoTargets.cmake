@@ -20,8 +20,23 @@ function(moto_test subsystem)
   add_executable(${subsystem}_tests ${sources})
   target_link_libraries(${subsystem}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${subsystem}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Where tests find the game's data and the programs they run.
+  target_compile_definitions(${subsystem}_tests PRIVATE
+    MOTO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" MOTO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Tests never need a sound card.
   gtest_discover_tests(${subsystem}_tests
-    PROPERTIES LABELS ${subsystem}
-    ENVIRONMENT "ALSOFT_DRIVERS=null;MOTO_SOURCE_DIR=${CMAKE_SOURCE_DIR};MOTO_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    PROPERTIES LABELS ${subsystem} ENVIRONMENT ALSOFT_DRIVERS=null
     DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt,
+# in name order (tests/ and bench/ grow a folder per subsystem).
+function(moto_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
 endfunction()

@@ -31,7 +31,14 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
-  echo "These Debian packages are missing. Install them with:" >&2
-  echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  # A minimal Debian has no sudo: then the same command is for a root shell.
+  install="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+  if command -v sudo >/dev/null; then
+    echo "These Debian packages are missing. Install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  else
+    echo "These Debian packages are missing. Install them as root (su -) with:" >&2
+    echo "  $install" >&2
+  fi
   exit 2
 fi

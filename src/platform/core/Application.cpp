@@ -64,15 +64,20 @@ std::string Application::LanguageOfLocale(std::string_view locale) {
   return code;
 }
 
-std::string Application::SystemLanguage() {
+std::string Application::SystemLocaleName() {
   // LANGUAGE is a priority list ("tr:en"); the first entry counts.
   for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    const std::string code = LanguageOfLocale(value);
-    if (!code.empty()) return code;
+    if (!value || !*value || LanguageOfLocale(value).empty()) continue;
+    const std::string locale(value);
+    return locale.substr(0, locale.find(':'));
   }
-  return "en";
+  return "";
+}
+
+std::string Application::SystemLanguage() {
+  const std::string code = LanguageOfLocale(SystemLocaleName());
+  return code.empty() ? "en" : code;
 }
 
 }  // namespace moto

@@ -24,6 +24,8 @@ class Application {
   // The device's language as a lower-case ISO 639-1 code ("tr", "en", "zh"),
   // from LANGUAGE, LC_ALL, LC_MESSAGES or LANG; "en" when none is set.
   static std::string SystemLanguage();
+  // The device's locale name as set ("zh_TW.UTF-8"), "" when none is set.
+  static std::string SystemLocaleName();
   // The code of a POSIX locale name ("pt_BR.UTF-8" -> "pt"; "C" -> "").
   static std::string LanguageOfLocale(std::string_view locale);
 

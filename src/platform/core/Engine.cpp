@@ -198,7 +198,6 @@ void Engine::Destroy(GameObject& object) {
   };
   Marker::Mark(object);
   anyDestroyPending_ = true;
-  if (!inFrame_) FreeDestroyed();
 }
 
 void Engine::Destroy(Component& component) {
@@ -208,7 +207,6 @@ void Engine::Destroy(Component& component) {
   }
   component.destroyPending_ = true;
   anyDestroyPending_ = true;
-  if (!inFrame_) FreeDestroyed();
 }
 
 void Engine::TearDown(Component& c, bool wasActive) {
@@ -268,24 +266,15 @@ bool Engine::IsKeptAcrossLoads(const GameObject& object) const {
 }
 
 void Engine::UnloadSceneObjects() {
-  // Mark every object first: outside a frame Destroy frees at once, which
-  // would change objects_ under this loop.
-  const bool wasInFrame = inFrame_;
-  inFrame_ = true;
   for (const auto& o : objects_)
     if (!o->transform().parent() && o->sceneHandle_ != kKeptAcrossLoads) Destroy(*o);
-  inFrame_ = wasInFrame;
   FreeDestroyed();
 }
 
 void Engine::DestroyAll() {
-  const bool wasInFrame = inFrame_;
-  inFrame_ = true;  // mark all, then free once (see UnloadSceneObjects)
   for (const auto& o : objects_)
     if (!o->transform().parent()) Destroy(*o);
-  inFrame_ = false;
   FreeDestroyed();
-  inFrame_ = wasInFrame;
 }
 
 GameObject* Engine::Find(std::string_view path) const {

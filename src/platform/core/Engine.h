@@ -116,7 +116,7 @@ class Engine {
   // active scene), under `parent` when given.
   GameObject& CreateObject(std::string name, Transform* parent = nullptr);
   // Marks the object, its children and their components for destruction at
-  // the end of the frame.
+  // the end of the frame (outside a frame: the end of the next one).
   void Destroy(GameObject& object);
   void Destroy(Component& component);
   // Keeps a root object (or the root of the given object) across scene loads.

@@ -1,8 +1,13 @@
 #include "platform/core/Input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace moto {
+
+namespace {
+bool Finished(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
+}  // namespace
 
 void Input::Edge::Set(bool down) {
   if (down && !held) pressed = true;
@@ -16,6 +21,49 @@ void Input::NewFrame() {
   for (auto& [name, b] : buttons_) b.pressed = b.released = false;
   mouseScroll_ = 0.0f;
   inputString_.clear();
+  AgeTouches();
+}
+
+void Input::AgeTouches() {
+  std::erase_if(touches_, [](const Touch& t) { return Finished(t); });
+  for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+  for (const Touch& end : deferredTouchEnds_)
+    if (Touch* t = FindTouch(end.fingerId)) *t = end;
+  deferredTouchEnds_.clear();
+}
+
+Touch* Input::FindTouch(int fingerId) {
+  for (Touch& t : touches_)
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
+
+void Input::BeginTouch(int fingerId, const Vec2& position) {
+  if (Touch* t = FindTouch(fingerId); t && !Finished(*t)) {
+    t->position = position;  // a second "down" for a finger already down: keep one touch
+    return;
+  }
+  touches_.push_back(Touch{fingerId, position, TouchPhase::Began});
+}
+
+void Input::MoveTouch(int fingerId, const Vec2& position) {
+  Touch* t = FindTouch(fingerId);
+  if (!t || Finished(*t)) return;
+  t->position = position;
+  if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+}
+
+void Input::EndTouch(int fingerId, const Vec2& position, bool canceled) {
+  Touch* t = FindTouch(fingerId);
+  if (!t || Finished(*t)) return;
+  const TouchPhase end = canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+  if (t->phase == TouchPhase::Began) {
+    t->position = position;
+    deferredTouchEnds_.push_back(Touch{fingerId, position, end});
+    return;
+  }
+  t->position = position;
+  t->phase = end;
 }
 
 bool Input::GetKey(KeyCode key) const { return keys_[static_cast<int>(key)].held; }
@@ -34,23 +82,17 @@ void Input::SetMouseButton(int b, bool down) {
   if (b >= 0 && b < 3) mouseButtons_[b].Set(down);
 }
 
-float Input::GetAxis(std::string_view axis) const {
+float Input::Strongest(std::string_view axis, float AxisValue::*field) const {
   auto it = axes_.find(axis);
   if (it == axes_.end()) return 0.0f;
   float best = 0.0f;
   for (const auto& [source, v] : it->second)
-    if (std::fabs(v.value) > std::fabs(best)) best = v.value;
+    if (std::fabs(v.*field) > std::fabs(best)) best = v.*field;
   return best;
 }
 
-float Input::GetAxisRaw(std::string_view axis) const {
-  auto it = axes_.find(axis);
-  if (it == axes_.end()) return 0.0f;
-  float best = 0.0f;
-  for (const auto& [source, v] : it->second)
-    if (std::fabs(v.raw) > std::fabs(best)) best = v.raw;
-  return best;
-}
+float Input::GetAxis(std::string_view axis) const { return Strongest(axis, &AxisValue::value); }
+float Input::GetAxisRaw(std::string_view axis) const { return Strongest(axis, &AxisValue::raw); }
 
 void Input::SetAxis(std::string_view axis, std::string_view source, float value, float raw) {
   auto it = axes_.find(axis);

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/MathTypes.h"
@@ -27,6 +28,8 @@ enum class KeyCode {
   Space, Return, Escape, Backspace, Tab, Delete, Home, End,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+  KeypadEnter,
   Count
 };
 
@@ -72,6 +75,13 @@ class Input {
   void SetMouseButton(int button, bool down);
   void AddMouseScroll(float amount) { mouseScroll_ += amount; }
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  // Finger by finger, as a touch screen reports them. A touch that ends in
+  // the frame it began still reads Began for that frame and Ended for the
+  // next, so a quick tap is never lost; ended touches leave the list at the
+  // next frame and the others turn Stationary until they move again.
+  void BeginTouch(int fingerId, const Vec2& position);
+  void MoveTouch(int fingerId, const Vec2& position);
+  void EndTouch(int fingerId, const Vec2& position, bool canceled = false);
   void AddText(std::string_view utf8) { inputString_ += utf8; }
   void SetAcceleration(const Vec3& g) { acceleration_ = g; }
   void SetAxis(std::string_view axis, std::string_view source, float value, float raw);
@@ -81,6 +91,9 @@ class Input {
   void ClearSource(std::string_view source);
 
  private:
+  void AgeTouches();
+  Touch* FindTouch(int fingerId);
+
   struct Edge {
     bool held = false;
     bool pressed = false;   // went down since the last frame
@@ -92,6 +105,8 @@ class Input {
     float raw = 0.0f;
   };
   using SourceMap = std::map<std::string, AxisValue, std::less<>>;
+  // The contribution of largest magnitude among an axis's sources.
+  float Strongest(std::string_view axis, float AxisValue::*field) const;
   using ButtonSources = std::map<std::string, bool, std::less<>>;
 
   Edge keys_[static_cast<int>(KeyCode::Count)];
@@ -102,6 +117,7 @@ class Input {
   Vec2 mousePosition_{0.0f};
   float mouseScroll_ = 0.0f;
   std::vector<Touch> touches_;
+  std::vector<Touch> deferredTouchEnds_;  // taps that ended in the frame they began
   std::string inputString_;
   Vec3 acceleration_{0.0f, 0.0f, -1.0f};
 };

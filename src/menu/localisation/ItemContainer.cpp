@@ -1,0 +1,72 @@
+#include "menu/localisation/ItemContainer.h"
+
+#include <pugixml.hpp>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Files.h"
+
+namespace moto {
+
+namespace {
+
+struct Field {
+  const char* element;
+  std::string Item::*member;
+};
+
+const Field kFields[] = {
+    {"singleRace", &Item::singleRace},
+    {"multiplayer", &Item::multiplayer},
+    {"garage", &Item::garage},
+    {"shop", &Item::shop},
+    {"options", &Item::options},
+    {"exit", &Item::exit},
+    {"level_acma", &Item::level_acma},
+    {"race", &Item::race},
+    {"mltpQuickRace", &Item::mltpQuickRace},
+    {"mltpFriend", &Item::mltpFriend},
+    {"mltpTournament", &Item::mltpTournament},
+    {"mltpPlayer1", &Item::mltpPlayer1},
+    {"mltpPlayer2", &Item::mltpPlayer2},
+    {"mltpPlayer3", &Item::mltpPlayer3},
+    {"mltpPlayer4", &Item::mltpPlayer4},
+    {"mltpPlayer1Race", &Item::mltpPlayer1Race},
+    {"mltpPlayer2Race", &Item::mltpPlayer2Race},
+    {"mltpPlayer3Race", &Item::mltpPlayer3Race},
+    {"mltpPlayer4Race", &Item::mltpPlayer4Race},
+    {"tournamentAmator", &Item::tournamentAmator},
+    {"tournamentProf", &Item::tournamentProf},
+    {"tournamentAllstar", &Item::tournamentAllstar},
+    {"lowterrainquality", &Item::lowterrainquality},
+    {"mediumterrainquality", &Item::mediumterrainquality},
+    {"highterrainquality", &Item::highterrainquality},
+    {"bttnOn", &Item::bttnOn},
+    {"bttnOFF", &Item::bttnOFF},
+    {"button", &Item::button},
+    {"tilt", &Item::tilt},
+};
+
+}  // namespace
+
+std::optional<ItemContainer> ItemContainer::Parse(const std::string& xml) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8)) return std::nullopt;
+  const pugi::xml_node root = doc.document_element();
+  if (std::string(root.name()) != "ItemCollection") return std::nullopt;
+  ItemContainer container;
+  for (const pugi::xml_node node : root.child("Items").children("Item")) {
+    Item item;
+    item.name = node.attribute("name").as_string();
+    for (const Field& f : kFields) item.*f.member = node.child(f.element).text().as_string();
+    container.items.push_back(std::move(item));
+  }
+  return container;
+}
+
+std::optional<ItemContainer> ItemContainer::Load(const std::string& path) {
+  const auto text = ReadFile(AssetPath(path + ".xml"));
+  if (!text) return std::nullopt;
+  return Parse(*text);
+}
+
+}  // namespace moto

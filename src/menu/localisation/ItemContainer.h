@@ -1,0 +1,32 @@
+// The language document "items": one Item per language with the menu's
+// labels in it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace moto {
+
+struct Item {
+  std::string name;
+  std::string singleRace, multiplayer, garage, shop, options, exit, level_acma, race;
+  std::string mltpQuickRace, mltpFriend, mltpTournament;
+  std::string mltpPlayer1, mltpPlayer2, mltpPlayer3, mltpPlayer4;
+  std::string mltpPlayer1Race, mltpPlayer2Race, mltpPlayer3Race, mltpPlayer4Race;
+  std::string tournamentAmator, tournamentProf, tournamentAllstar;
+  std::string lowterrainquality, mediumterrainquality, highterrainquality;
+  std::string bttnOn, bttnOFF, button, tilt;
+};
+
+struct ItemContainer {
+  std::vector<Item> items;
+
+  // Reads the text resource `path` ("items" is assets/items.xml) and parses
+  // it; nothing when the resource is missing, malformed or not an
+  // "ItemCollection".
+  static std::optional<ItemContainer> Load(const std::string& path);
+  static std::optional<ItemContainer> Parse(const std::string& xml);
+};
+
+}  // namespace moto

@@ -1,0 +1,94 @@
+#include "menu/localisation/ItemLoader.h"
+
+#include "menu/localisation/ItemContainer.h"
+#include "platform/core/Engine.h"
+
+namespace moto {
+
+namespace {
+
+const char* const kKeys[11] = {"", "TR", "TR", "English", "French", "German",
+                               "Arabic", "Spanish", "Chinese", "Porteguese", "Russian"};
+
+void SetText(const Ref<Text>& label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+}  // namespace
+
+ItemLoader::ItemLoader() { Expose("languageSelection", [this] { languageSelection(); }); }
+
+const char* ItemLoader::KeyOfLanguage(int d) { return d >= 1 && d <= 10 ? kKeys[d] : ""; }
+
+int ItemLoader::LanguageIndexForLocale(const std::string& locale) {
+  const std::string code = Application::LanguageOfLocale(locale);
+  if (code == "tr") return 2;
+  if (code == "fr") return 4;
+  if (code == "de") return 5;
+  if (code == "ar") return 6;
+  if (code == "es") return 7;
+  if (code == "pt") return 9;
+  if (code == "ru") return 10;
+  if (code == "zh") {
+    // Simplified Chinese is written in mainland China and Singapore.
+    const bool traditional = locale.find("TW") != std::string::npos || locale.find("HK") != std::string::npos ||
+                             locale.find("MO") != std::string::npos || locale.find("Hant") != std::string::npos;
+    return traditional ? 3 : 8;
+  }
+  return 3;
+}
+
+void ItemLoader::Awake() { engine().time().targetFrameRate = 60; }
+
+void ItemLoader::Start() {
+  Prefs& prefs = engine().prefs();
+  if (prefs.GetFloat("sens") == 0.0f) prefs.SetFloat("sens", 0.5f);
+  if (prefs.GetInt("ilkBas") == 0) {
+    prefs.SetInt("ilkBas", 1);
+    prefs.SetInt("quality", 0);
+    prefs.SetInt("kontrol", 0);
+    prefs.SetInt("cameraIndex", 0);
+    prefs.SetFloat("sens", 0.5f);
+    prefs.SetString("playerName", "Player");
+    prefs.SetInt("dil", LanguageIndexForLocale(Application::SystemLocaleName()));
+  }
+  diller = prefs.GetInt("dil");
+  ApplyLanguage(diller);
+}
+
+void ItemLoader::languageSelection() {
+  diller += 1;
+  if (diller >= 11) diller = 2;
+  engine().prefs().SetInt("dil", diller);
+  ApplyLanguage(diller);
+}
+
+void ItemLoader::ApplyLanguage(int d) {
+  if (d < 1 || d > 10) return;
+  const auto document = ItemContainer::Load(path);
+  if (!document) return;  // the labels set in the scene stay
+  const std::string key = kKeys[d];
+  for (const Item& item : document->items) {
+    if (item.name != key) continue;  // every match applies: a later duplicate wins
+    engine().prefs().SetInt("dil", d);
+    if (languageText) {
+      if (Text* label = languageText->GetComponent<Text>()) label->text = d <= 2 ? "Türkçe" : item.name;
+    }
+    SetText(singleRace, item.singleRace);
+    SetText(garage, item.garage);
+    SetText(shop, item.shop);
+    SetText(options, item.options);
+    SetText(race, item.race);
+    SetText(lowterrainquality, item.lowterrainquality);
+    SetText(mediumterrainquality, item.mediumterrainquality);
+    SetText(highterrainquality, item.highterrainquality);
+    SetText(button, item.button);
+    SetText(tilt, item.tilt);
+    SetText(soundOn, item.bttnOn);
+    SetText(musicOn, item.bttnOn);
+    SetText(soundOff, item.bttnOFF);
+    SetText(musicOff, item.bttnOFF);
+  }
+}
+
+}  // namespace moto

@@ -1,0 +1,248 @@
+#include "scenes/level/LevelLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "common/Rotation.h"
+#include "platform/core/Random.h"
+#include "scenes/level/Noise.h"
+
+namespace moto {
+
+namespace {
+
+float SmoothStep(float x) {
+  x = std::clamp(x, 0.0f, 1.0f);
+  return x * x * (3.0f - 2.0f * x);
+}
+
+// Finds the track sample nearest to a point, within a reach, through a grid
+// of buckets (the track's samples sorted by the square they fall in).
+class SampleIndex {
+ public:
+  SampleIndex(const TrackShape& track, float cell) : track_(track), cell_(cell) {
+    const auto& samples = track.samples();
+    for (std::size_t i = 0; i < samples.size(); ++i) buckets_[Key(samples[i].xz)].push_back(i);
+  }
+  // Index of the nearest sample within `reach`, or -1.
+  long Nearest(const Vec2& p, float reach, float* distance) const {
+    const auto cx = static_cast<std::int64_t>(std::floor(p.x / cell_));
+    const auto cz = static_cast<std::int64_t>(std::floor(p.y / cell_));
+    const int r = static_cast<int>(std::ceil(reach / cell_));
+    long best = -1;
+    float bestD2 = reach * reach;
+    for (int dz = -r; dz <= r; ++dz)
+      for (int dx = -r; dx <= r; ++dx) {
+        auto it = buckets_.find(Pack(cx + dx, cz + dz));
+        if (it == buckets_.end()) continue;
+        for (std::size_t i : it->second) {
+          const Vec2 d = track_.samples()[i].xz - p;
+          const float d2 = glm::dot(d, d);
+          if (d2 < bestD2 || (d2 == bestD2 && best >= 0 && long(i) < best)) {
+            bestD2 = d2;
+            best = static_cast<long>(i);
+          }
+        }
+      }
+    if (distance) *distance = std::sqrt(bestD2);
+    return best;
+  }
+
+ private:
+  static std::int64_t Pack(std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffff); }
+  std::int64_t Key(const Vec2& p) const {
+    return Pack(static_cast<std::int64_t>(std::floor(p.x / cell_)), static_cast<std::int64_t>(std::floor(p.y / cell_)));
+  }
+  const TrackShape& track_;
+  float cell_;
+  // Only looked up, never iterated: its order cannot leak into the result.
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> buckets_;
+};
+
+// Signed distance to the right of the sample's tangent.
+float Lateral(const TrackSample& t, const Vec2& p) {
+  const Vec2 right(t.tangent.y, -t.tangent.x);
+  return glm::dot(p - t.xz, right);
+}
+
+HeightGrid CarveTerrain(const LevelData& level, const TrackShape& track, const SampleIndex& index) {
+  const TerrainSettings& ts = level.terrain;
+  HeightGrid g;
+  g.spacing = ts.spacing;
+  g.samplesPerSide = static_cast<int>(std::round(ts.size / ts.spacing)) + 1;
+  const std::size_t n = static_cast<std::size_t>(g.samplesPerSide) * static_cast<std::size_t>(g.samplesPerSide);
+  g.heights.resize(n);
+  g.trackMask.assign(n, 0);
+  const float halfWidth = track.width() * 0.5f;
+  const float reach = halfWidth + level.track.shoulder;
+  for (int j = 0; j < g.samplesPerSide; ++j)
+    for (int i = 0; i < g.samplesPerSide; ++i) {
+      const Vec2 p(float(i) * ts.spacing, float(j) * ts.spacing);
+      const float natural = NaturalHeight(ts, p.x, p.y);
+      float d = 0.0f;
+      const long k = index.Nearest(p, reach, &d);
+      const std::size_t at = static_cast<std::size_t>(j) * static_cast<std::size_t>(g.samplesPerSide) + static_cast<std::size_t>(i);
+      if (k < 0) {
+        g.heights[at] = natural;
+        continue;
+      }
+      const TrackSample& t = track.samples()[static_cast<std::size_t>(k)];
+      const float lateral = std::clamp(Lateral(t, p), -halfWidth, halfWidth);
+      const float surface = t.height + t.bank * lateral;
+      const float blend = SmoothStep((d - halfWidth) / level.track.shoulder);
+      g.heights[at] = surface + (natural - surface) * blend;
+      g.trackMask[at] = static_cast<std::uint8_t>(std::lround(255.0f * (1.0f - SmoothStep((d - halfWidth + 1.0f) / 3.0f))));
+    }
+  return g;
+}
+
+std::vector<PathNode> PlacePathNodes(const LevelData& level, const TrackShape& track) {
+  std::vector<PathNode> nodes;
+  const float spacing = level.pathNodeSpacing;
+  const float span = track.closed() ? track.length() : track.length() - level.startAt;
+  const int count = std::max(2, static_cast<int>(span / spacing));
+  for (int i = 0; i < count; ++i) {
+    const float s = track.Wrap(level.startAt + float(i) * spacing);
+    nodes.push_back({track.SurfacePoint(s, 0.0f) + Vec3(0.0f, 0.5f, 0.0f), s});
+  }
+  return nodes;
+}
+
+std::array<Pose, 4> PlaceStartGrid(const LevelData& level, const TrackShape& track) {
+  // Two rows of two, the second 2.5 m back, each rider 40% of the half width out.
+  std::array<Pose, 4> grid;
+  const float out = track.width() * 0.2f;
+  const float lateral[4] = {-out, out, -out * 1.1f, out * 1.1f};
+  const float back[4] = {2.0f, 2.0f, 4.5f, 4.5f};
+  for (int i = 0; i < 4; ++i) {
+    const float s = track.Wrap(level.startAt - back[i]);
+    const Vec3 f = track.Forward(s);
+    grid[static_cast<std::size_t>(i)] = {track.SurfacePoint(s, lateral[i]), LookRotation(Vec3(f.x, 0.0f, f.z))};
+  }
+  return grid;
+}
+
+float FinishDistance(const LevelData& level, const TrackShape& track) {
+  if (level.finishAt > 0.0f) return track.Wrap(level.finishAt);
+  return track.closed() ? track.Wrap(level.startAt - 6.0f) : track.length() - 10.0f;
+}
+
+Box PlaceFinish(const LevelData& level, const TrackShape& track) {
+  const float s = FinishDistance(level, track);
+  const Vec3 f = track.Forward(s);
+  Box b;
+  b.rotation = LookRotation(Vec3(f.x, 0.0f, f.z));
+  b.size = Vec3(track.width() + 4.0f, 6.0f, 1.0f);
+  b.center = track.SurfacePoint(s, 0.0f) + Vec3(0.0f, 2.5f, 0.0f);
+  return b;
+}
+
+std::vector<Box> PlaceRespawnZones(const LevelData& level, const HeightGrid& terrain) {
+  std::vector<Box> zones;
+  const float lowest = *std::min_element(terrain.heights.begin(), terrain.heights.end());
+  const float size = terrain.size();
+  for (const RespawnZone& z : level.respawnZones) {
+    if (z.shape == RespawnShape::Box) {
+      zones.push_back({z.center, z.size, IdentityQuat()});
+    } else {
+      zones.push_back({Vec3(size * 0.5f, lowest - z.depth - 5.0f, size * 0.5f), Vec3(size + 400.0f, 10.0f, size + 400.0f),
+                       IdentityQuat()});
+    }
+  }
+  // Beyond the terrain's edges every level catches a runaway bike.
+  const float wall = 200.0f, h = 2000.0f;
+  zones.push_back({Vec3(-wall * 0.5f - 5.0f, 0.0f, size * 0.5f), Vec3(wall, h, size + 2 * wall), IdentityQuat()});
+  zones.push_back({Vec3(size + wall * 0.5f + 5.0f, 0.0f, size * 0.5f), Vec3(wall, h, size + 2 * wall), IdentityQuat()});
+  zones.push_back({Vec3(size * 0.5f, 0.0f, -wall * 0.5f - 5.0f), Vec3(size, h, wall), IdentityQuat()});
+  zones.push_back({Vec3(size * 0.5f, 0.0f, size + wall * 0.5f + 5.0f), Vec3(size, h, wall), IdentityQuat()});
+  return zones;
+}
+
+void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIndex& index, const HeightGrid& terrain,
+                     std::vector<PropPlacement>& out) {
+  const float halfWidth = track.width() * 0.5f;
+  const float to = g.to > 0.0f ? std::min(g.to, track.length()) : track.length();
+  const float offset = halfWidth + (g.kind == PropKind::Banners ? 3.0f : 1.2f);
+  for (float s = g.from; s < to; s += g.spacing) {
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec3 p = track.SurfacePoint(s, side * offset);
+      // Another part of the track passes here: keep its line clear.
+      float d = 0.0f;
+      const long k = index.Nearest(Vec2(p.x, p.z), halfWidth + 1.0f, &d);
+      if (k >= 0 && std::fabs(track.samples()[static_cast<std::size_t>(k)].s - s) > 20.0f) continue;
+      const Vec3 f = track.Forward(s);
+      out.push_back({g.kind, {Vec3(p.x, terrain.Sample(p.x, p.z), p.z), LookRotation(Vec3(f.x, 0.0f, f.z))}, 1.0f});
+    }
+  }
+}
+
+void Scatter(const PropGroup& g, const LevelData& level, const SampleIndex& index, const HeightGrid& terrain,
+             std::vector<PropPlacement>& out) {
+  Random random(level.terrain.seed * 7919u + static_cast<std::uint32_t>(g.kind));
+  const float size = terrain.size();
+  const float keepOut = level.track.width * 0.5f + level.track.shoulder + g.clearance;
+  int placed = 0;
+  for (int tries = 0; placed < g.count && tries < g.count * 20; ++tries) {
+    const float x = random.Range(4.0f, size - 4.0f), z = random.Range(4.0f, size - 4.0f);
+    if (index.Nearest(Vec2(x, z), keepOut, nullptr) >= 0) continue;
+    const float yaw = random.Range(0.0f, 360.0f);
+    out.push_back({g.kind, {Vec3(x, terrain.Sample(x, z), z), Euler(0.0f, yaw, 0.0f)}, random.Range(0.7f, 1.4f)});
+    ++placed;
+  }
+}
+
+}  // namespace
+
+float HeightGrid::At(int i, int j) const {
+  i = std::clamp(i, 0, samplesPerSide - 1);
+  j = std::clamp(j, 0, samplesPerSide - 1);
+  return heights[static_cast<std::size_t>(j) * static_cast<std::size_t>(samplesPerSide) + static_cast<std::size_t>(i)];
+}
+
+float HeightGrid::Sample(float x, float z) const {
+  const float fx = std::clamp(x / spacing, 0.0f, float(samplesPerSide - 1));
+  const float fz = std::clamp(z / spacing, 0.0f, float(samplesPerSide - 1));
+  const int i = std::min(static_cast<int>(fx), samplesPerSide - 2), j = std::min(static_cast<int>(fz), samplesPerSide - 2);
+  const float u = fx - float(i), v = fz - float(j);
+  const float a = At(i, j) + (At(i + 1, j) - At(i, j)) * u;
+  const float b = At(i, j + 1) + (At(i + 1, j + 1) - At(i, j + 1)) * u;
+  return a + (b - a) * v;
+}
+
+Vec3 HeightGrid::Normal(float x, float z) const {
+  const float e = spacing;
+  const float dx = Sample(x + e, z) - Sample(x - e, z);
+  const float dz = Sample(x, z + e) - Sample(x, z - e);
+  return glm::normalize(Vec3(-dx, 2.0f * e, -dz));
+}
+
+float NaturalHeight(const TerrainSettings& t, float x, float z) {
+  const float hills = t.hillHeight * FractalNoise(t.seed, x / t.hillScale, z / t.hillScale, t.octaves);
+  const float edge = std::min(std::min(x, z), std::min(t.size - x, t.size - z));
+  const float rim = t.rimHeight * SmoothStep((t.rimWidth - edge) / t.rimWidth);
+  return t.baseHeight + hills + rim;
+}
+
+LevelLayout LayOutLevel(const LevelData& level) {
+  LevelLayout out;
+  out.data = level;
+  const TerrainSettings terrain = level.terrain;
+  auto track = std::make_shared<TrackShape>(level.track, [&](float x, float z) { return NaturalHeight(terrain, x, z); });
+  const SampleIndex index(*track, 8.0f);
+  out.terrain = CarveTerrain(level, *track, index);
+  out.pathNodes = PlacePathNodes(level, *track);
+  out.startGrid = PlaceStartGrid(level, *track);
+  out.finish = PlaceFinish(level, *track);
+  out.respawnZones = PlaceRespawnZones(level, out.terrain);
+  for (const PropGroup& g : level.props) {
+    if (g.kind == PropKind::Trees || g.kind == PropKind::Rocks) Scatter(g, level, index, out.terrain, out.props);
+    else if (g.kind == PropKind::FinishArch) out.props.push_back({g.kind, {out.finish.center - Vec3(0, 2.5f, 0), out.finish.rotation}, 1.0f});
+    else PlaceAlongTrack(g, *track, index, out.terrain, out.props);
+  }
+  out.track = std::move(track);
+  return out;
+}
+
+}  // namespace moto

@@ -1,0 +1,70 @@
+// A level laid out from its file: the carved terrain heights, the track, the
+// path nodes, the start grid, the finish line, the respawn zones and where
+// every prop stands. Pure data; the scene builder turns it into objects.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "common/MathTypes.h"
+#include "scenes/level/LevelData.h"
+#include "scenes/level/TrackShape.h"
+
+namespace moto {
+
+// Heights on a square grid: sample (i, j) stands at x = i * spacing,
+// z = j * spacing.
+struct HeightGrid {
+  int samplesPerSide = 0;
+  float spacing = 1.0f;
+  std::vector<float> heights;          // index j * samplesPerSide + i
+  std::vector<std::uint8_t> trackMask;  // 255 on the ridden surface, fading to 0 over the shoulder
+
+  float At(int i, int j) const;
+  // Bilinear height at a point (clamped to the grid).
+  float Sample(float x, float z) const;
+  Vec3 Normal(float x, float z) const;
+  float size() const { return float(samplesPerSide - 1) * spacing; }
+};
+
+struct PathNode {
+  Vec3 position;  // on the ridden surface, raised a little
+  float s = 0.0f;  // distance along the track
+};
+
+struct Pose {
+  Vec3 position{0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct Box {
+  Vec3 center{0.0f};
+  Vec3 size{1.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct PropPlacement {
+  PropKind kind = PropKind::Fence;
+  Pose pose;
+  float scale = 1.0f;
+};
+
+struct LevelLayout {
+  LevelData data;
+  std::shared_ptr<const TrackShape> track;
+  HeightGrid terrain;
+  std::vector<PathNode> pathNodes;   // from the start line, in riding order
+  std::array<Pose, 4> startGrid;     // slot 0 is the player's
+  Box finish;                        // the trigger across the track
+  std::vector<Box> respawnZones;
+  std::vector<PropPlacement> props;
+};
+
+// The terrain as nature made it, before the track is carved in.
+float NaturalHeight(const TerrainSettings& t, float x, float z);
+
+LevelLayout LayOutLevel(const LevelData& level);
+
+}  // namespace moto

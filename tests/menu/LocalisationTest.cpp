@@ -1,0 +1,168 @@
+// The menu's labels in nine languages: first-start settings, the language
+// button's cycle, and what a missing or odd language document does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "menu/localisation/ItemContainer.h"
+#include "menu/localisation/ItemLoader.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+
+namespace moto {
+namespace {
+
+class Localisation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAssetsDir(std::string(MOTO_SOURCE_DIR) + "/assets");
+    for (const char* n : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(n);
+  }
+  void TearDown() override { SetAssetsDir(std::string(MOTO_SOURCE_DIR) + "/assets"); }
+
+  // A menu with the loader and its labels; Start runs on the first frame.
+  ItemLoader& Menu() {
+    auto batch = engine.DeferAwake();
+    GameObject& go = engine.CreateObject("ItemLoader");
+    ItemLoader& loader = go.AddComponent<ItemLoader>();
+    GameObject& languageButton = engine.CreateObject("languageText");
+    languageLabel = &languageButton.AddComponent<Text>();
+    loader.languageText = &languageButton;
+    for (Ref<Text>* label : {&loader.singleRace, &loader.garage, &loader.shop, &loader.options, &loader.race,
+                             &loader.soundOn, &loader.soundOff, &loader.musicOn, &loader.musicOff, &loader.button,
+                             &loader.tilt, &loader.multiplayer}) {
+      Text& t = engine.CreateObject("label").AddComponent<Text>();
+      t.text = "scene text";
+      *label = &t;
+    }
+    return loader;
+  }
+
+  Engine engine;
+  Text* languageLabel = nullptr;
+};
+
+TEST_F(Localisation, FirstStartWritesDefaultsAndTakesTheDeviceLanguage) {
+  const struct {
+    const char* locale;
+    int dil;
+    const char* singleRace;
+  } cases[] = {
+      {"ja_JP.UTF-8", 3, "Single Race"},  // not one of ours: English
+      {"tr_TR.UTF-8", 2, "Tek Yarış"},
+      {"pt_BR.UTF-8", 9, "Corrida Individual"},
+      {"zh_CN.UTF-8", 8, "单人比赛"},
+      {"zh_TW.UTF-8", 3, "Single Race"},  // traditional Chinese is not in the document
+      {"ar_EG.UTF-8", 6, "سباق فردي"},
+  };
+  for (const auto& c : cases) {
+    Engine e;
+    setenv("LANG", c.locale, 1);
+    GameObject& go = e.CreateObject("ItemLoader");
+    ItemLoader& loader = go.AddComponent<ItemLoader>();
+    Text& single = e.CreateObject("singleRace").AddComponent<Text>();
+    loader.singleRace = &single;
+    e.Frame(1.0f / 60.0f);
+    EXPECT_EQ(e.prefs().GetInt("dil"), c.dil) << c.locale;
+    EXPECT_EQ(single.text, c.singleRace) << c.locale;
+    EXPECT_EQ(e.prefs().GetInt("ilkBas"), 1);
+    EXPECT_EQ(e.prefs().GetFloat("sens"), 0.5f);
+    EXPECT_EQ(e.prefs().GetString("playerName"), "Player");
+    EXPECT_EQ(e.time().targetFrameRate, 60);
+    EXPECT_FALSE(e.prefs().HasKey("sound"));  // sound and music stay absent: on
+  }
+}
+
+TEST_F(Localisation, StoredZeroSensitivityIsReplacedOnEveryMenuStart) {
+  engine.prefs().SetInt("ilkBas", 1);
+  engine.prefs().SetInt("dil", 5);
+  engine.prefs().SetFloat("sens", 0.0f);
+  Menu();
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(engine.prefs().GetFloat("sens"), 0.5f);
+  EXPECT_EQ(engine.prefs().GetString("playerName"), "");  // not a first start
+}
+
+TEST_F(Localisation, LanguageButtonCyclesTwoToTenAndShowsEachName) {
+  engine.prefs().SetInt("ilkBas", 1);
+  engine.prefs().SetInt("dil", 10);
+  ItemLoader& loader = Menu();
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(languageLabel->text, "Russian");
+  const char* expected[] = {"Türkçe", "English", "French", "German", "Arabic", "Spanish", "Chinese", "Porteguese",
+                            "Russian", "Türkçe"};
+  for (const char* name : expected) {
+    loader.Call("languageSelection");
+    EXPECT_EQ(languageLabel->text, name);
+  }
+  EXPECT_EQ(engine.prefs().GetInt("dil"), 2);
+  loader.diller = 1;  // a stored 1 also moves on to 2
+  loader.languageSelection();
+  EXPECT_EQ(loader.diller, 2);
+  EXPECT_EQ(loader.garage->text, "Garaj");
+  // Sound and music share the entry's two words; multiplayer is never set.
+  EXPECT_EQ(loader.soundOn->text, "Açık");
+  EXPECT_EQ(loader.musicOn->text, "Açık");
+  EXPECT_EQ(loader.soundOff->text, "Kapalı");
+  EXPECT_EQ(loader.musicOff->text, "Kapalı");
+  EXPECT_EQ(loader.multiplayer->text, "scene text");
+}
+
+TEST_F(Localisation, EveryLanguageOfTheDocumentHasEveryLabel) {
+  const auto doc = ItemContainer::Load("items");
+  ASSERT_TRUE(doc);
+  ASSERT_EQ(doc->items.size(), 9u);
+  for (int d = 2; d <= 10; ++d) {
+    int found = 0;
+    for (const Item& item : doc->items) {
+      if (item.name != ItemLoader::KeyOfLanguage(d)) continue;
+      ++found;
+      for (const std::string* field : {&item.singleRace, &item.garage, &item.shop, &item.options, &item.race,
+                                       &item.lowterrainquality, &item.mediumterrainquality, &item.highterrainquality,
+                                       &item.bttnOn, &item.bttnOFF, &item.button, &item.tilt})
+        EXPECT_FALSE(field->empty()) << item.name;
+    }
+    EXPECT_EQ(found, 1) << ItemLoader::KeyOfLanguage(d);
+  }
+}
+
+TEST_F(Localisation, OddDocumentsLeaveTheSceneTextsOrLetTheLaterEntryWin) {
+  const std::string dir = std::filesystem::temp_directory_path() / "moto-items-test";
+  std::filesystem::create_directories(dir);
+  SetAssetsDir(dir);
+  const struct {
+    const char* xml;  // nullptr: no document at all
+    const char* garage;
+  } cases[] = {
+      {nullptr, "scene text"},
+      {"<ItemCollection><Items><Item name=\"German\">", "scene text"},  // malformed
+      {"<Other><Items><Item name=\"German\"><garage>G</garage></Item></Items></Other>", "scene text"},
+      {"<ItemCollection><Items><Item name=\"german\"><garage>g</garage></Item></Items></ItemCollection>",
+       "scene text"},  // keys are case-sensitive
+      {"<ItemCollection><Items><Item name=\"German\"><garage>first</garage></Item>"
+       "<Item name=\"German\"><garage>second</garage></Item></Items></ItemCollection>",
+       "second"},
+      {"<ItemCollection><Items><Item name=\"German\"><shop>Laden</shop></Item></Items></ItemCollection>",
+       ""},  // an absent element is an empty label
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir + "/items.xml");
+    if (c.xml) std::ofstream(dir + "/items.xml") << c.xml;
+    Engine e;
+    e.prefs().SetInt("ilkBas", 1);
+    e.prefs().SetInt("dil", 5);
+    ItemLoader& loader = e.CreateObject("ItemLoader").AddComponent<ItemLoader>();
+    Text& garage = e.CreateObject("garage").AddComponent<Text>();
+    garage.text = "scene text";
+    loader.garage = &garage;
+    e.Frame(1.0f / 60.0f);
+    EXPECT_EQ(garage.text, c.garage) << (c.xml ? c.xml : "(none)");
+    EXPECT_EQ(e.prefs().GetInt("dil"), 5);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace moto

@@ -1,0 +1,257 @@
+// Level files and the layout built from them: clear messages for broken
+// files, a track the bike can ride, and everything placed on it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "scenes/level/LevelGenerator.h"
+#include "scenes/level/LevelLayout.h"
+
+namespace moto {
+namespace {
+
+// A small loop on a 240 m terrain: a square with rounded corners.
+const char* kSmallLoop = R"({
+  "terrain": {"size": 240, "spacing": 1, "seed": 7, "hillHeight": 6, "hillScale": 80},
+  "track": {"width": 8, "shoulder": 6, "closed": true,
+            "points": [[60, 60], [180, 60], [180, 180], [60, 180]],
+            "features": [{"type": "tabletop", "at": 40, "length": 30, "height": 2.0},
+                         {"type": "berm", "at": 95, "length": 40, "bank": 20}]},
+  "startAt": 10,
+  "respawnZones": [{"shape": "below"}],
+  "props": [{"type": "fence", "spacing": 5}, {"type": "trees", "count": 50}]
+})";
+
+LevelData Parse(const char* text) {
+  LevelLoadResult r = ParseLevel(text, "small.json");
+  EXPECT_EQ(r.error, "");
+  return r.level.value_or(LevelData{});
+}
+
+TEST(LevelFile, BrokenFilesNameTheFileAndTheField) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"{", "small.json: not a valid JSON document"},
+      {"{}", "small.json: track: is missing"},
+      {R"({"track": {"points": [[1, 1], [2, 2]]}})", "small.json: track.points: needs at least 4 control points"},
+      {R"({"track": {"points": [[1, 1], [2, 2], [3], [4, 4]]}})", "small.json: track.points[2]: expected [x, z]"},
+      {R"({"track": {"points": [[1, 1], [2, 2], [3, 3], [4000, 4]]}})",
+       "small.json: track.points[3]: lies outside the terrain (0 .. 600)"},
+      {R"({"track": {"points": [[1,1],[2,2],[3,3],[4,4]], "features": [{"type": "loop", "at": 3}]}})",
+       "small.json: track.features[0].type: 'loop' is not one of berm, double, roller, stepDown, stepUp, tabletop, "
+       "triple, whoops"},
+      {R"({"track": {"points": [[1,1],[2,2],[3,3],[4,4]], "features": [{"type": "berm"}]}})",
+       "small.json: track.features[0].at: is missing"},
+      {R"({"terrain": {"size": "big"}, "track": {}})", "small.json: terrain.size: expected a number"},
+      {R"({"terrain": {"spacing": 0.25, "size": 2000}, "track": {}})",
+       "small.json: terrain.spacing: gives more than 4096 samples a side"},
+      {R"({"level": 21, "track": {}})", "small.json: level: must be between 1 and 20"},
+      {R"({"track": {"points": [[1,1],[2,2],[3,3],[4,4]]}, "stars": {"oneStarAbove": 90, "fiveStarsAtOrUnder": 160}})",
+       "small.json: stars.fiveStarsAtOrUnder: is slower than stars.oneStarAbove"},
+      {R"({"track": {"points": [[1,1],[2,2],[3,3],[4,4]]}, "opponents": [{}, {}, {}, {}]})",
+       "small.json: opponents: has more than 3 entries"},
+  };
+  for (const auto& c : cases) {
+    const LevelLoadResult r = ParseLevel(c.text, "small.json");
+    EXPECT_FALSE(r.level) << c.text;
+    EXPECT_EQ(r.error, c.error) << c.text;
+  }
+  EXPECT_EQ(LoadLevelFile("/no/such/lvl1.json").error, "/no/such/lvl1.json: cannot be read");
+}
+
+class SmallLoop : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { layout_ = new LevelLayout(LayOutLevel(Parse(kSmallLoop))); }
+  static void TearDownTestSuite() { delete layout_; }
+  static const LevelLayout& L() { return *layout_; }
+  static inline LevelLayout* layout_ = nullptr;
+};
+
+TEST_F(SmallLoop, TerrainCarriesTheRiddenSurfaceAcrossTheTrack) {
+  const TrackShape& t = *L().track;
+  // The centreline passes through every control point.
+  for (const Vec2& point : {Vec2(60, 60), Vec2(180, 60), Vec2(180, 180), Vec2(60, 180)}) {
+    float nearest = 1e9f;
+    for (const TrackSample& sample : t.samples()) nearest = std::min(nearest, glm::length(sample.xz - point));
+    EXPECT_LT(nearest, 0.3f);
+  }
+  for (float s = 0; s < t.length(); s += 7.0f)
+    for (float lateral : {-3.5f, 0.0f, 3.5f}) {
+      const Vec3 p = t.SurfacePoint(s, lateral);
+      EXPECT_NEAR(L().terrain.Sample(p.x, p.z), p.y, 0.12f) << "s " << s << " lateral " << lateral;
+    }
+}
+
+TEST_F(SmallLoop, GroundLineKeepsItsGradeAwayFromFeatures) {
+  const auto& samples = L().track->samples();
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    const float s = samples[i].s;
+    if (s > 35.0f && s < 75.0f) continue;  // the tabletop
+    const float grade = std::fabs(samples[i].height - samples[i - 1].height) / TrackShape::kSampleStep;
+    EXPECT_LE(grade, 0.18f + 1e-3f) << "at " << s;
+  }
+}
+
+TEST_F(SmallLoop, FeaturesShapeTheTrack) {
+  const TrackShape& t = *L().track;
+  // The tabletop's top stands its height above the line either side of it.
+  const float before = t.At(38.0f).height, after = t.At(72.0f).height, top = t.At(55.0f).height;
+  EXPECT_NEAR(top - (before + after) * 0.5f, 2.0f, 0.6f);
+  // The berm leans into its turn: the inside edge lies lower than the outside.
+  const TrackSample& berm = t.At(115.0f);
+  ASSERT_GT(std::fabs(berm.curvature), 0.005f) << "the berm should sit in a corner";
+  const float inside = berm.curvature > 0 ? 3.5f : -3.5f;
+  EXPECT_LT(t.SurfacePoint(115.0f, inside).y, t.SurfacePoint(115.0f, -inside).y - 1.0f);
+}
+
+TEST_F(SmallLoop, PathNodesLieOnTheRiddenLineInOrder) {
+  const auto& nodes = L().pathNodes;
+  ASSERT_GT(nodes.size(), 100u);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const Vec3 p = nodes[i].position;
+    const Vec3 surface = L().track->SurfacePoint(nodes[i].s, 0.0f);
+    EXPECT_NEAR(glm::length(Vec2(p.x, p.z) - Vec2(surface.x, surface.z)), 0.0f, 0.3f);
+    EXPECT_NEAR(p.y - L().terrain.Sample(p.x, p.z), 0.5f, 0.15f);
+    if (i > 0) {
+      EXPECT_NEAR(glm::length(nodes[i].position - nodes[i - 1].position), 4.0f, 0.6f);
+    }
+  }
+  EXPECT_NEAR(nodes.front().s, 10.0f, 1e-3f);
+}
+
+TEST_F(SmallLoop, StartGridFitsFourRidersBehindTheLineFacingAlongTheTrack) {
+  const Vec3 along = L().track->Forward(10.0f);
+  for (const Pose& slot : L().startGrid) {
+    const Vec3 forward = slot.rotation * kForward;
+    EXPECT_GT(glm::dot(glm::normalize(Vec3(along.x, 0, along.z)), forward), 0.99f);
+    EXPECT_GT(glm::dot(L().pathNodes.front().position - slot.position, forward), 1.5f);  // behind the line
+    EXPECT_LT(std::fabs(glm::dot(L().pathNodes.front().position - slot.position, slot.rotation * kRight)), 3.5f);
+    EXPECT_NEAR(L().terrain.Sample(slot.position.x, slot.position.z), slot.position.y, 0.15f);
+  }
+  for (std::size_t a = 0; a < 4; ++a)
+    for (std::size_t b = a + 1; b < 4; ++b)
+      EXPECT_GT(glm::length(L().startGrid[a].position - L().startGrid[b].position), 1.5f);
+}
+
+TEST_F(SmallLoop, FinishSpansTheTrackAndRespawnZonesCatchFallsAndRunaways) {
+  const Box& f = L().finish;
+  EXPECT_GE(f.size.x, 8.0f + 2.0f);
+  EXPECT_LT(glm::length(Vec2(f.center.x, f.center.z) - Vec2(L().track->SurfacePoint(4.0f, 0).x,
+                                                             L().track->SurfacePoint(4.0f, 0).z)),
+            1.0f);
+  float lowest = 1e9f;
+  for (float h : L().terrain.heights) lowest = std::min(lowest, h);
+  bool below = false;
+  for (const Box& z : L().respawnZones) below = below || (z.center.y + z.size.y * 0.5f < lowest && z.size.x > 240.0f);
+  EXPECT_TRUE(below);
+  EXPECT_EQ(L().respawnZones.size(), 5u);  // below, and the four edges
+}
+
+TEST_F(SmallLoop, PropsKeepOffTheRiddenSurface) {
+  int fences = 0, trees = 0;
+  for (const PropPlacement& p : L().props) {
+    float nearest = 1e9f;
+    for (const TrackSample& t : L().track->samples()) nearest = std::min(nearest, glm::length(t.xz - Vec2(p.pose.position.x, p.pose.position.z)));
+    if (p.kind == PropKind::Fence) {
+      ++fences;
+      EXPECT_GT(nearest, 4.0f);
+    } else {
+      ++trees;
+      EXPECT_GT(nearest, 4.0f + 6.0f + 6.0f - 0.1f);
+    }
+  }
+  EXPECT_GT(fences, 150);
+  EXPECT_EQ(trees, 50);
+}
+
+TEST(LevelLayoutTest, SameFileSameLevel) {
+  const LevelLayout a = LayOutLevel(Parse(kSmallLoop)), b = LayOutLevel(Parse(kSmallLoop));
+  EXPECT_EQ(a.terrain.heights, b.terrain.heights);
+  ASSERT_EQ(a.props.size(), b.props.size());
+  for (std::size_t i = 0; i < a.props.size(); ++i) EXPECT_EQ(a.props[i].pose.position, b.props[i].pose.position);
+}
+
+TEST(LevelFiles, EveryShippedLevelLoadsAndItsNodesLieOnTheTrack) {
+  int levels = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(MOTO_SOURCE_DIR) + "/assets/levels")) {
+    if (entry.path().extension() != ".json") continue;
+    ++levels;
+    const LevelLoadResult r = LoadLevelFile(entry.path().string());
+    ASSERT_TRUE(r.level) << r.error;
+    const LevelLayout layout = LayOutLevel(*r.level);
+    for (const PathNode& n : layout.pathNodes)
+      EXPECT_NEAR(n.position.y - layout.terrain.Sample(n.position.x, n.position.z), 0.5f, 0.2f) << entry.path();
+    EXPECT_GT(layout.track->length(), 600.0f) << entry.path();
+  }
+  EXPECT_GE(levels, 1);
+}
+
+}  // namespace
+}  // namespace moto
+
+namespace moto {
+namespace {
+
+TEST(GeneratedLevels, EveryCareerAndFreeRideLevelLaysOutARidableLoop) {
+  for (int kindIndex = 0; kindIndex < 2; ++kindIndex) {
+    const LevelKind kind = kindIndex == 0 ? LevelKind::Career : LevelKind::FreeRide;
+    for (int level = 1; level <= (kind == LevelKind::Career ? 20 : 4); ++level) {
+      const LevelData data = GenerateLevel(level, kind);
+      const LevelLayout layout = LayOutLevel(data);
+      const float length = layout.track->length();
+      EXPECT_GT(length, 500.0f) << data.file;
+      EXPECT_LT(length, 2400.0f) << data.file;
+      EXPECT_GT(data.minCoinTime, data.maxCoinTime) << data.file;
+      // The loop stays on the terrain, inside its rim.
+      for (const TrackSample& s : layout.track->samples()) {
+        EXPECT_GT(std::min(s.xz.x, s.xz.y), 40.0f) << data.file;
+        EXPECT_LT(std::max(s.xz.x, s.xz.y), data.terrain.size - 40.0f) << data.file;
+      }
+    }
+  }
+  // The career table's rows are kept.
+  EXPECT_EQ(GenerateLevel(2, LevelKind::Career).maxCoinTime, 50.0f);
+  EXPECT_EQ(GenerateLevel(2, LevelKind::Career).minCoinTime, 74.0f);
+  EXPECT_TRUE(GenerateLevel(18, LevelKind::Career).weather.lightning);  // the last pack is the storm
+  EXPECT_EQ(GenerateLevel(7, LevelKind::Career).track.points, GenerateLevel(7, LevelKind::Career).track.points);
+}
+
+}  // namespace
+}  // namespace moto
+
+#include "scenes/level/LevelSource.h"
+
+namespace moto {
+namespace {
+
+TEST(RaceScenes, NamesMapToTheirLevels) {
+  const struct {
+    const char* scene;
+    bool race;
+    LevelKind kind;
+    int number;
+  } cases[] = {
+      {"lvl1", true, LevelKind::Career, 1},          {"lvl20", true, LevelKind::Career, 20},
+      {"lvl_freeride4", true, LevelKind::FreeRide, 4}, {"level13", true, LevelKind::QuickRace, 13},
+      {"lvl21", false, LevelKind::Career, 0},        {"lvl0", false, LevelKind::Career, 0},
+      {"lvl07", false, LevelKind::Career, 0},        {"lvl_freeride5", false, LevelKind::Career, 0},
+      {"menu1", false, LevelKind::Career, 0},        {"lvl3x", false, LevelKind::Career, 0},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseRaceSceneName(c.scene);
+    ASSERT_EQ(parsed.has_value(), c.race) << c.scene;
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->kind, c.kind) << c.scene;
+    EXPECT_EQ(parsed->number, c.number) << c.scene;
+  }
+  // Authored and generated levels alike.
+  EXPECT_EQ(LevelForScene({LevelKind::Career, 1}).level->name, "Green Valley");
+  EXPECT_EQ(LevelForScene({LevelKind::QuickRace, 1}).level->kind, LevelKind::QuickRace);
+  EXPECT_TRUE(LevelForScene({LevelKind::Career, 17}).level.has_value());
+}
+
+}  // namespace
+}  // namespace moto
