@@ -87,7 +87,7 @@ TEST_F(Pointers, PressedLookAndDisabledButtons) {
 
 TEST_F(Pointers, TwoFingersClickTwoButtonsTogether) {
   auto touches = [&](std::vector<Touch> t) {
-    engine.input().SetTouches(std::move(t));
+    device.touches = std::move(t);
     Frame();
   };
   touches({{1, Screen({100, 150}), TouchPhase::Began}, {2, Screen({450, 150}), TouchPhase::Began}});
@@ -112,7 +112,7 @@ class OnScreen : public UiFixture {
     return b;
   }
   void Touches(std::vector<Touch> t) {
-    engine.input().SetTouches(std::move(t));
+    device.touches = std::move(t);
     Frame();
   }
   float V() { return engine.input().GetAxis("Vertical"); }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -22,10 +24,13 @@ struct DeviceStandIn : EngineSystem {
     text.clear();
     for (const auto& [key, down] : keys) engine.input().SetKey(key, down);
     keys.clear();
+    if (touches) engine.input().SetTouches(*touches);
+    touches.reset();
   }
   Engine& engine;
   std::string text;
   std::vector<std::pair<KeyCode, bool>> keys;
+  std::optional<std::vector<Touch>> touches;  // this frame's fingers, as the screen reports them
 };
 
 class UiFixture : public ::testing::Test {
