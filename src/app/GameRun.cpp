@@ -46,6 +46,18 @@ bool LoadScript(const CommandLine& options, ParsedScript& script) {
   return true;
 }
 
+// A script cut short by --frames or --seconds has expectations it never
+// checked: that fails the run. The game quitting on its own (an exit
+// button the script pressed) ends the script where it was.
+int ScriptStatusAtEnd(const UiScriptRunner& runner, bool gameQuit, const std::string& file) {
+  if (runner.status() == ScriptStatus::Running && !gameQuit) {
+    std::fprintf(stderr, "%s: expected the script to finish got the run stopped at its frame or time limit\n",
+                 file.c_str());
+    return 1;
+  }
+  return runner.exitCode();
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& options) {
@@ -84,7 +96,7 @@ int RunGame(const CommandLine& options) {
     }
     engine.scenes().LoadScene(first);
     status = RunHeadless(engine, options);
-    if (runner) status = runner->exitCode();
+    if (runner) status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);
   }
   Log::SetFile("");
   return status;

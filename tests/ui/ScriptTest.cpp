@@ -82,7 +82,7 @@ class ScriptRun : public ::testing::Test {
     const std::string file = (dir / "test.script").string();
     std::ofstream(file) << script;
     const std::string cmd = BinaryDir() + "/motocross --headless --scene ui_test --data-dir " +
-                            (dir / "data").string() + " --script " + file + " >" + (dir / "out").string() + " 2>" +
+                            (dir / "data").string() + " --script " + file + extraArgs + " >" + (dir / "out").string() + " 2>" +
                             (dir / "err").string();
     const int status = std::system(cmd.c_str());
     std::stringstream err, out;
@@ -93,6 +93,7 @@ class ScriptRun : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::filesystem::path dir;
+  std::string extraArgs;
   std::string stderrText, stdoutText;
 };
 
@@ -144,6 +145,13 @@ TEST_F(ScriptRun, WaitThatTimesOutFails) {
   EXPECT_EQ(Run("wait-scene menu1 0.5\n"), 1);
   EXPECT_NE(stderrText.find("test.script:1: expected scene menu1 within 0.5 s got scene ui_test"), std::string::npos)
       << stderrText;
+}
+
+TEST_F(ScriptRun, ScriptCutShortByAFrameLimitFails) {
+  extraArgs = " --frames 5";
+  EXPECT_EQ(Run("wait 10\nexpect-scene ui_test\n"), 1);
+  EXPECT_NE(stderrText.find("expected the script to finish"), std::string::npos) << stderrText;
+  EXPECT_EQ(Run("wait 3\nexpect-scene ui_test\n"), 0) << stderrText;
 }
 
 TEST_F(ScriptRun, MalformedScriptExitsTwoWithItsLine) {

@@ -4,26 +4,33 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Graphic.h"
 
 namespace moto {
 
-namespace {
-
-// An element without a RectTransform fills its parent.
-void LayoutChildren(Transform& parent, const UiRect& local, const Vec2& origin, const Vec2& scale) {
+// Depth first, so later siblings and children draw over earlier ones. An
+// element without a RectTransform fills its parent.
+void Canvas::LayoutChildren(Transform& parent, const UiRect& local, const Vec2& origin, const Vec2& scale,
+                            const UiRect& rect) {
   for (Transform* child : parent.children()) {
     GameObject& go = child->gameObject();
     if (!go.activeSelf() || go.destroyPending()) continue;
-    if (RectTransform* rt = go.GetComponent<RectTransform>()) {
-      rt->Layout(local, origin, scale);
-      LayoutChildren(*child, rt->rect(), rt->LocalToCanvas(Vec2(0.0f)), rt->lossyScale2D());
-    } else {
-      LayoutChildren(*child, local, origin, scale);
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    if (rt) rt->Layout(local, origin, scale);
+    const UiRect here = rt ? rt->canvasRect() : rect;
+    const Vec2 hereScale = rt ? rt->lossyScale2D() : scale;
+    for (const auto& c : go.components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || c->destroyPending()) continue;
+      g->laidOut_ = true;
+      g->layoutRect_ = here;
+      g->layoutScale_ = std::fabs(hereScale.y);
+      graphics_.emplace_back(g);
     }
+    if (rt) LayoutChildren(*child, rt->rect(), rt->LocalToCanvas(Vec2(0.0f)), hereScale, here);
+    else LayoutChildren(*child, local, origin, scale, rect);
   }
 }
-
-}  // namespace
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
   if (settings.scaleMode == CanvasScaleMode::ConstantPixelSize) return settings.constantScaleFactor;
@@ -47,7 +54,8 @@ void Canvas::Layout(int screenWidth, int screenHeight) {
     rt->SetLocalScale(Vec3(1.0f));
     rt->Layout(UiRect{Vec2(0.0f), Vec2(0.0f)}, Vec2(0.0f), Vec2(1.0f));
   }
-  LayoutChildren(transform(), whole, Vec2(0.0f), Vec2(1.0f));
+  graphics_.clear();
+  LayoutChildren(transform(), whole, Vec2(0.0f), Vec2(1.0f), whole);
 }
 
 Vec2 Canvas::CanvasToScreen(const Vec2& p) const {

@@ -3,11 +3,16 @@
 // the same as a window of the default size, without drawing.
 #pragma once
 
+#include <vector>
+
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 
 namespace moto {
+
+class Graphic;
 
 enum class CanvasScaleMode {
   ConstantPixelSize,    // one canvas unit is `scaleFactor` pixels
@@ -40,8 +45,12 @@ class Canvas : public Behaviour {
   // Canvas units (y up) to screen pixels (y down) and back.
   Vec2 CanvasToScreen(const Vec2& p) const;
   Vec2 ScreenToCanvas(const Vec2& p) const;
+  // The graphics shown, in drawing order (back to front), as of the last layout.
+  const std::vector<Ref<Graphic>>& graphics() const { return graphics_; }
 
  private:
+  void LayoutChildren(Transform& parent, const UiRect& local, const Vec2& origin, const Vec2& scale, const UiRect& rect);
+  std::vector<Ref<Graphic>> graphics_;
   float scaleFactor_ = 1.0f;
   Vec2 size_{1920.0f, 1080.0f};
   int screenHeight_ = 1080;

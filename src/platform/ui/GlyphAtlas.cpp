@@ -48,8 +48,12 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
   return true;
 }
 
+std::uint64_t GlyphAtlas::Key(int font, std::uint32_t glyph, int pixelSize) {
+  return (static_cast<std::uint64_t>(font & 0xFF) << 56) | (static_cast<std::uint64_t>(pixelSize & 0xFFFFFF) << 32) | glyph;
+}
+
 const AtlasGlyph& GlyphAtlas::Get(const FontLibrary& fonts, int font, std::uint32_t glyph, int pixelSize) {
-  const auto key = std::make_tuple(font, glyph, pixelSize);
+  const std::uint64_t key = Key(font, glyph, pixelSize);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   AtlasGlyph& out = glyphs_[key];
   if (font < 0 || font >= fonts.faceCount()) return out;

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <tuple>
+#include <unordered_map>
 
 #include "common/MathTypes.h"
 #include "platform/core/Overlay.h"
@@ -34,13 +33,18 @@ class GlyphAtlas {
   void EndFrame();
 
   const std::shared_ptr<OverlayImage>& image() const { return image_; }
+  // The centre of the always-white texel: plain quads sample it, so they
+  // share one batch (one draw call) with the text around them.
+  Vec2 whiteUv() const { return Vec2(0.5f / static_cast<float>(image_->width)); }
   std::size_t glyphCount() const { return glyphs_.size(); }
 
  private:
   bool Place(int w, int h, int& x, int& y);
 
   std::shared_ptr<OverlayImage> image_;
-  std::map<std::tuple<int, std::uint32_t, int>, AtlasGlyph> glyphs_;
+  // Font, glyph and pixel size packed in one key (looked up, never walked).
+  static std::uint64_t Key(int font, std::uint32_t glyph, int pixelSize);
+  std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;
   bool full_ = false;
   bool changed_ = false;

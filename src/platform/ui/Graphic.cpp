@@ -1,5 +1,7 @@
 #include "platform/ui/Graphic.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 
@@ -12,9 +14,16 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 UiRect Graphic::canvasRect() const {
+  if (laidOut_) return layoutRect_;
   if (RectTransform* rt = rectTransform()) return rt->canvasRect();
   if (Canvas* c = GetComponentInParent<Canvas>(true)) return UiRect{Vec2(0.0f), c->size()};
   return {};
+}
+
+float Graphic::layoutScale() const {
+  if (laidOut_) return layoutScale_;
+  const RectTransform* rt = rectTransform();
+  return rt ? std::fabs(rt->lossyScale2D().y) : 1.0f;
 }
 
 Color Graphic::drawColor() const {

@@ -38,9 +38,17 @@ class Graphic : public Behaviour {
   void SetTint(const Color& tint) { tint_ = tint; }
   const Color& tint() const { return tint_; }
   Color drawColor() const;
+  // Canvas units per local unit vertically (texts scale their size by it).
+  float layoutScale() const;
 
  private:
+  friend class Canvas;
   Color tint_{1, 1, 1, 1};
+  // Where the canvas's last layout put this graphic; until one has run the
+  // rectangle is looked up.
+  bool laidOut_ = false;
+  UiRect layoutRect_;
+  float layoutScale_ = 1.0f;
 };
 
 // Pixels of a canvas rectangle (y up) as an overlay rectangle (y down).

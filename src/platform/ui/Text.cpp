@@ -18,9 +18,7 @@ int Row(TextAlign a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middl
 }  // namespace
 
 float Text::PixelSize(const Canvas& canvas) const {
-  const RectTransform* rt = rectTransform();
-  const float scale = rt ? std::fabs(rt->lossyScale2D().y) : 1.0f;
-  return std::max(1.0f, std::round(static_cast<float>(fontSize) * canvas.scaleFactor() * scale));
+  return std::max(1.0f, std::round(static_cast<float>(fontSize) * canvas.scaleFactor() * layoutScale()));
 }
 
 const ShapedText& Text::Shape(const FontLibrary& fonts, float pixelSize, float wrapWidth) const {

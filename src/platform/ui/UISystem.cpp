@@ -52,26 +52,15 @@ std::vector<Canvas*> UISystem::Canvases() const {
 
 // --- hit testing ---------------------------------------------------------------
 
-namespace {
-
-// Depth first in drawing order; the last graphic containing the point is on top.
-void HitObject(const GameObject& go, const Vec2& p, Graphic*& top) {
-  if (!go.activeSelf() || go.destroyPending()) return;
-  for (const auto& c : go.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (g && g->enabled() && !g->destroyPending() && g->raycastTarget && g->canvasRect().Contains(p)) top = g;
-  }
-  for (const Transform* child : go.transform().children()) HitObject(child->gameObject(), p, top);
-}
-
-}  // namespace
-
 UiHit UISystem::HitTest(const Vec2& screenPosition) const {
   UiHit hit;
+  // The last graphic containing the point, in drawing order, is on top.
   for (Canvas* c : Canvases()) {
-    Graphic* top = nullptr;
-    HitObject(c->gameObject(), c->ScreenToCanvas(screenPosition), top);
-    if (top) hit.graphic = top;
+    const Vec2 p = c->ScreenToCanvas(screenPosition);
+    for (const Ref<Graphic>& ref : c->graphics()) {
+      Graphic* g = ref.get();
+      if (g && g->raycastTarget && g->isActiveAndEnabled() && g->canvasRect().Contains(p)) hit.graphic = g;
+    }
   }
   if (hit.graphic) {
     Selectable* s = hit.graphic->GetComponentInParent<Selectable>();
@@ -236,20 +225,19 @@ struct DrawPass {
     const Vec2 origin = text.LineOrigin(probe, 0, min, max);
     const float x = std::round(origin.x + before);
     const float width = std::max(1.0f, std::round(px * 0.06f));
+    const Vec2 white = context.atlas.whiteUv();
     context.list.AddQuad(Vec2(x, origin.y - whole.ascender), Vec2(x + width, origin.y - whole.ascender + px * 1.1f),
-                         Vec2(0.0f), Vec2(0.0f), text.drawColor());
+                         white, white, text.drawColor(), context.atlas.image());
   }
 
-  void Object(const GameObject& go) const {
-    if (!go.activeSelf() || go.destroyPending()) return;
-    for (const auto& c : go.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+  void Graphics(const Canvas& canvas) const {
+    for (const Ref<Graphic>& ref : canvas.graphics()) {
+      const Graphic* g = ref.get();
       if (!g || !g->enabled() || g->destroyPending()) continue;
       g->Draw(context);
       if (caretOn && focusedField && focusedField->textComponent.get() == g)
-        if (auto* t = dynamic_cast<Text*>(g)) Caret(*t);
+        if (auto* t = dynamic_cast<const Text*>(g)) Caret(*t);
     }
-    for (const Transform* child : go.transform().children()) Object(child->gameObject());
   }
 };
 
@@ -264,7 +252,7 @@ void UISystem::Draw(OverlayDrawList& list) {
   const bool caretOn = std::fmod(engine_.time().unscaledTime, 1.0) < 0.5;
   for (Canvas* c : Canvases()) {
     UiDrawContext context{list, *c, atlas_, fonts};
-    DrawPass{context, focused(), caretOn}.Object(c->gameObject());
+    DrawPass{context, focused(), caretOn}.Graphics(*c);
   }
   atlas_.EndFrame();
 }
