@@ -67,7 +67,8 @@ BENCHMARK(BM_ShapeLine)->Arg(1)->Arg(4)->Arg(6);
 
 void BM_ShapeRaceClock(benchmark::State& state) {
   const moto::FontLibrary& fonts = moto::FontLibrary::Shared();
-  for (auto _ : state) benchmark::DoNotOptimize(moto::ShapeText(fonts, "01:23:45", moto::ShapeSettings{40.0f}));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(moto::ShapeText(fonts, "01:23:45", moto::ShapeSettings{40.0f}));
 }
 BENCHMARK(BM_ShapeRaceClock);
 

@@ -13,12 +13,18 @@ void flicker::Start() {
 
 float flicker::WaveValue(enWaveFunctions wave, float f, float random) {
   switch (wave) {
-    case enWaveFunctions::sinus: return std::sin(2.0f * kPi * f);
-    case enWaveFunctions::triangle: return f < 0.5f ? 4.0f * f - 1.0f : 3.0f - 4.0f * f;
-    case enWaveFunctions::square: return f < 0.5f ? 1.0f : -1.0f;
-    case enWaveFunctions::sawtooth: return f;
-    case enWaveFunctions::inverted_saw: return 1.0f - f;
-    case enWaveFunctions::noise: return 1.0f - 2.0f * random;
+    case enWaveFunctions::sinus:
+      return std::sin(2.0f * kPi * f);
+    case enWaveFunctions::triangle:
+      return f < 0.5f ? 4.0f * f - 1.0f : 3.0f - 4.0f * f;
+    case enWaveFunctions::square:
+      return f < 0.5f ? 1.0f : -1.0f;
+    case enWaveFunctions::sawtooth:
+      return f;
+    case enWaveFunctions::inverted_saw:
+      return 1.0f - f;
+    case enWaveFunctions::noise:
+      return 1.0f - 2.0f * random;
   }
   return 1.0f;
 }
@@ -42,9 +48,15 @@ void flicker::Update() {
     case enColorchannels::all:
       c = Color{originalColor.r * w, originalColor.g * w, originalColor.b * w, originalColor.a * w};
       break;
-    case enColorchannels::red: c.r = originalColor.r * w; break;
-    case enColorchannels::blue: c.b = originalColor.b * w; break;
-    case enColorchannels::green: c.g = originalColor.g * w; break;
+    case enColorchannels::red:
+      c.r = originalColor.r * w;
+      break;
+    case enColorchannels::blue:
+      c.b = originalColor.b * w;
+      break;
+    case enColorchannels::green:
+      c.g = originalColor.g * w;
+      break;
   }
   i->color = c;
 }

@@ -32,9 +32,9 @@ class UiTestController : public Behaviour {
   }
   void Update() override {
     char line[64];
-    std::snprintf(line, sizeof line, "V %.2f  H %.2f  Fire1 %d  Jump %d", engine().input().GetAxis("Vertical"),
-                  engine().input().GetAxis("Horizontal"), engine().input().GetButton("Fire1") ? 1 : 0,
-                  engine().input().GetButton("Jump") ? 1 : 0);
+    std::snprintf(line, sizeof line, "V %.2f  H %.2f  Fire1 %d  Jump %d",
+                  engine().input().GetAxis("Vertical"), engine().input().GetAxis("Horizontal"),
+                  engine().input().GetButton("Fire1") ? 1 : 0, engine().input().GetButton("Jump") ? 1 : 0);
     if (axesText) axesText->text = line;
   }
 };
@@ -49,10 +49,12 @@ RectTransform& Place(GameObject& go, Vec2 topLeft, Vec2 size) {
   return rt;
 }
 
-GameObject& Child(Engine& e, const char* name, GameObject& parent) { return e.CreateObject(name, &parent.transform()); }
+GameObject& Child(Engine& e, const char* name, GameObject& parent) {
+  return e.CreateObject(name, &parent.transform());
+}
 
-Text& Label(Engine& e, const char* name, GameObject& parent, Vec2 at, Vec2 size, std::string text, int fontSize = 40,
-            TextAlign align = TextAlign::MiddleLeft) {
+Text& Label(Engine& e, const char* name, GameObject& parent, Vec2 at, Vec2 size, std::string text,
+            int fontSize = 40, TextAlign align = TextAlign::MiddleLeft) {
   GameObject& go = Child(e, name, parent);
   Place(go, at, size);
   Text& t = go.AddComponent<Text>();

@@ -15,13 +15,20 @@ TEST(Flicker, WaveTable) {
     enWaveFunctions wave;
     float f, random, want;
   } rows[] = {
-      {enWaveFunctions::sinus, 0.0f, 0, 0.0f},         {enWaveFunctions::sinus, 0.25f, 0, 1.0f},
-      {enWaveFunctions::sinus, 0.75f, 0, -1.0f},       {enWaveFunctions::triangle, 0.0f, 0, -1.0f},
-      {enWaveFunctions::triangle, 0.25f, 0, 0.0f},     {enWaveFunctions::triangle, 0.5f, 0, 1.0f},  // the falling half starts at 3 - 2
-      {enWaveFunctions::triangle, 0.75f, 0, 0.0f},     {enWaveFunctions::square, 0.49f, 0, 1.0f},
-      {enWaveFunctions::square, 0.5f, 0, -1.0f},       {enWaveFunctions::sawtooth, 0.3f, 0, 0.3f},
-      {enWaveFunctions::inverted_saw, 0.3f, 0, 0.7f},  {enWaveFunctions::noise, 0.9f, 0.25f, 0.5f},
-      {enWaveFunctions::noise, 0.1f, 1.0f, -1.0f},     {static_cast<enWaveFunctions>(9), 0.3f, 0, 1.0f},  // unknown: steady
+      {enWaveFunctions::sinus, 0.0f, 0, 0.0f},
+      {enWaveFunctions::sinus, 0.25f, 0, 1.0f},
+      {enWaveFunctions::sinus, 0.75f, 0, -1.0f},
+      {enWaveFunctions::triangle, 0.0f, 0, -1.0f},
+      {enWaveFunctions::triangle, 0.25f, 0, 0.0f},
+      {enWaveFunctions::triangle, 0.5f, 0, 1.0f},  // the falling half starts at 3 - 2
+      {enWaveFunctions::triangle, 0.75f, 0, 0.0f},
+      {enWaveFunctions::square, 0.49f, 0, 1.0f},
+      {enWaveFunctions::square, 0.5f, 0, -1.0f},
+      {enWaveFunctions::sawtooth, 0.3f, 0, 0.3f},
+      {enWaveFunctions::inverted_saw, 0.3f, 0, 0.7f},
+      {enWaveFunctions::noise, 0.9f, 0.25f, 0.5f},
+      {enWaveFunctions::noise, 0.1f, 1.0f, -1.0f},
+      {static_cast<enWaveFunctions>(9), 0.3f, 0, 1.0f},  // unknown: steady
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<int>(r.wave));

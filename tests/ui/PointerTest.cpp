@@ -11,7 +11,9 @@ namespace {
 class Pointers : public UiFixture {
  protected:
   // Two buttons overlapping in 200..300 x 100..200, the later on top.
-  Pointers() : below(ButtonAt("below", {0, 100}, {300, 100}, &belowClicks)), above(ButtonAt("above", {200, 100}, {300, 100}, &aboveClicks)) {}
+  Pointers()
+      : below(ButtonAt("below", {0, 100}, {300, 100}, &belowClicks)),
+        above(ButtonAt("above", {200, 100}, {300, 100}, &aboveClicks)) {}
   int belowClicks = 0, aboveClicks = 0;
   Button& below;
   Button& above;

@@ -82,8 +82,8 @@ class ScriptRun : public ::testing::Test {
     const std::string file = (dir / "test.script").string();
     std::ofstream(file) << script;
     const std::string cmd = BinaryDir() + "/motocross --headless --scene ui_test --data-dir " +
-                            (dir / "data").string() + " --script " + file + extraArgs + " >" + (dir / "out").string() + " 2>" +
-                            (dir / "err").string();
+                            (dir / "data").string() + " --script " + file + extraArgs + " >" +
+                            (dir / "out").string() + " 2>" + (dir / "err").string();
     const int status = std::system(cmd.c_str());
     std::stringstream err, out;
     err << std::ifstream(dir / "err").rdbuf();
@@ -137,13 +137,15 @@ TEST_F(ScriptRun, CoveredOrHiddenButtonsCannotBePressed) {
             std::string::npos)
       << stderrText;
   EXPECT_EQ(Run("wait 1\n\npress panel/closePanel\n"), 1);
-  EXPECT_NE(stderrText.find("test.script:3: expected panel/closePanel pressable got inactive"), std::string::npos)
+  EXPECT_NE(stderrText.find("test.script:3: expected panel/closePanel pressable got inactive"),
+            std::string::npos)
       << stderrText;
 }
 
 TEST_F(ScriptRun, WaitThatTimesOutFails) {
   EXPECT_EQ(Run("wait-scene menu1 0.5\n"), 1);
-  EXPECT_NE(stderrText.find("test.script:1: expected scene menu1 within 0.5 s got scene ui_test"), std::string::npos)
+  EXPECT_NE(stderrText.find("test.script:1: expected scene menu1 within 0.5 s got scene ui_test"),
+            std::string::npos)
       << stderrText;
 }
 

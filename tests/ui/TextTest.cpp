@@ -27,7 +27,8 @@ ShapedLine ShapeOne(const std::string& text) {
 }
 
 TEST(TextShaping, BothFontsAreFound) {
-  ASSERT_EQ(Fonts().faceCount(), 2) << "DejaVu Sans and Noto Sans CJK are needed (fonts-dejavu-core, fonts-noto-cjk)";
+  ASSERT_EQ(Fonts().faceCount(), 2)
+      << "DejaVu Sans and Noto Sans CJK are needed (fonts-dejavu-core, fonts-noto-cjk)";
   EXPECT_EQ(Fonts().FontFor(U'ğ'), 0);
   EXPECT_EQ(Fonts().FontFor(U'ж'), 0);
   EXPECT_EQ(Fonts().FontFor(U'ب'), 0);
@@ -49,7 +50,8 @@ TEST(TextShaping, ArabicIsJoinedAndRightToLeft) {
   const ShapedLine line = ShapeOne(word);
   ASSERT_EQ(line.glyphs.size(), 4u);
   // Shown left to right, the glyphs run from the last letter to the first.
-  for (std::size_t i = 1; i < line.glyphs.size(); ++i) EXPECT_LT(line.glyphs[i].cluster, line.glyphs[i - 1].cluster);
+  for (std::size_t i = 1; i < line.glyphs.size(); ++i)
+    EXPECT_LT(line.glyphs[i].cluster, line.glyphs[i - 1].cluster);
   // Joined letters take their initial, medial and final forms, not the
   // isolated ones each letter has alone.
   std::vector<std::uint32_t> offsets;
@@ -117,7 +119,8 @@ TEST(TextDrawing, UiTestSceneShowsEveryLanguage) {
   engine.scenes().Register("ui_test", BuildUiTestScene);
   engine.scenes().LoadScene("ui_test");
   for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
-  const RgbaPicture pic = RasteriseOverlay(engine.overlay(), engine.screen().width, engine.screen().height, Color{0, 0, 0, 1});
+  const RgbaPicture pic =
+      RasteriseOverlay(engine.overlay(), engine.screen().width, engine.screen().height, Color{0, 0, 0, 1});
   const Canvas* canvas = engine.FindObjectOfType<Canvas>();
   ASSERT_NE(canvas, nullptr);
   for (const auto& [name, text] : UiTestLanguageLines()) {
@@ -129,7 +132,10 @@ TEST(TextDrawing, UiTestSceneShowsEveryLanguage) {
     for (int x = static_cast<int>(min.x); x < static_cast<int>(max.x); ++x) {
       bool inked = false;
       for (int y = static_cast<int>(min.y); y < static_cast<int>(max.y); ++y) {
-        const std::uint8_t* p = &pic.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) + static_cast<std::size_t>(x)) * 4];
+        const std::uint8_t* p =
+            &pic.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(pic.width) +
+                         static_cast<std::size_t>(x)) *
+                        4];
         if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++bright, inked = true;
       }
       columns += inked;

@@ -67,7 +67,9 @@ TEST_F(Widgets, CaretEditingLimitAndPressingElsewhere) {
   Key(KeyCode::Home);
   Key(KeyCode::Delete);
   EXPECT_EQ(f.text(), "bcd");
-  Type("\t\x7f" "xyz");  // control characters are not text; the limit stops at five
+  Type(
+      "\t\x7f"
+      "xyz");  // control characters are not text; the limit stops at five
   EXPECT_EQ(f.text(), "xybcd");
   // A press anywhere else ends the edit.
   Click({1500, 900});
@@ -89,7 +91,10 @@ TEST_F(Widgets, SliderKeepsToItsRangeAndTellsChanges) {
     const char* what;
     float set, want;
   } rows[] = {
-      {"inside", 0.25f, 0.25f}, {"below", -3.0f, 0.0f}, {"above", 7.0f, 1.0f}, {"not a number", NAN, 0.0f},
+      {"inside", 0.25f, 0.25f},
+      {"below", -3.0f, 0.0f},
+      {"above", 7.0f, 1.0f},
+      {"not a number", NAN, 0.0f},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -112,7 +117,9 @@ TEST_F(Widgets, SliderKeepsToItsRangeAndTellsChanges) {
 class Menu : public Behaviour {
  public:
   int opened = 0;
-  Menu() { Expose("garageButton", [this] { ++opened; }); }
+  Menu() {
+    Expose("garageButton", [this] { ++opened; });
+  }
 };
 
 TEST_F(Widgets, ButtonRunsABehavioursOperationByName) {

@@ -27,8 +27,10 @@ void Canvas::LayoutChildren(Transform& parent, const UiRect& local, const Vec2& 
       g->layoutScale_ = std::fabs(hereScale.y);
       graphics_.emplace_back(g);
     }
-    if (rt) LayoutChildren(*child, rt->rect(), rt->LocalToCanvas(Vec2(0.0f)), hereScale, here);
-    else LayoutChildren(*child, local, origin, scale, rect);
+    if (rt)
+      LayoutChildren(*child, rt->rect(), rt->LocalToCanvas(Vec2(0.0f)), hereScale, here);
+    else
+      LayoutChildren(*child, local, origin, scale, rect);
   }
 }
 

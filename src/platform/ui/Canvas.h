@@ -49,7 +49,8 @@ class Canvas : public Behaviour {
   const std::vector<Ref<Graphic>>& graphics() const { return graphics_; }
 
  private:
-  void LayoutChildren(Transform& parent, const UiRect& local, const Vec2& origin, const Vec2& scale, const UiRect& rect);
+  void LayoutChildren(Transform& parent, const UiRect& local, const Vec2& origin, const Vec2& scale,
+                      const UiRect& rect);
   std::vector<Ref<Graphic>> graphics_;
   float scaleFactor_ = 1.0f;
   Vec2 size_{1920.0f, 1080.0f};

@@ -49,7 +49,8 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
 }
 
 std::uint64_t GlyphAtlas::Key(int font, std::uint32_t glyph, int pixelSize) {
-  return (static_cast<std::uint64_t>(font & 0xFF) << 56) | (static_cast<std::uint64_t>(pixelSize & 0xFFFFFF) << 32) | glyph;
+  return (static_cast<std::uint64_t>(font & 0xFF) << 56) |
+         (static_cast<std::uint64_t>(pixelSize & 0xFFFFFF) << 32) | glyph;
 }
 
 const AtlasGlyph& GlyphAtlas::Get(const FontLibrary& fonts, int font, std::uint32_t glyph, int pixelSize) {
@@ -79,7 +80,8 @@ const AtlasGlyph& GlyphAtlas::Get(const FontLibrary& fonts, int font, std::uint3
   const float size = static_cast<float>(image_->width);
   out.uvMin = Vec2(static_cast<float>(x), static_cast<float>(y)) / size;
   out.uvMax = Vec2(static_cast<float>(x + w), static_cast<float>(y + h)) / size;
-  out.offset = Vec2(static_cast<float>(face->glyph->bitmap_left), -static_cast<float>(face->glyph->bitmap_top));
+  out.offset =
+      Vec2(static_cast<float>(face->glyph->bitmap_left), -static_cast<float>(face->glyph->bitmap_top));
   out.size = Vec2(static_cast<float>(w), static_cast<float>(h));
   changed_ = true;
   return out;

@@ -26,8 +26,10 @@ std::string InputField::displayText() const {
 
 void InputField::OnPointerDown(const PointerEvent&) {
   if (!interactable) return;
-  if (UISystem* ui = engine().GetSystem<UISystem>()) ui->SetFocus(this);
-  else Focus();
+  if (UISystem* ui = engine().GetSystem<UISystem>())
+    ui->SetFocus(this);
+  else
+    Focus();
 }
 
 void InputField::Focus() {
@@ -59,7 +61,8 @@ void InputField::ProcessTyping(const Input& input) {
   if (!input.inputString().empty()) Insert(DecodeUtf8(input.inputString()));
   std::u32string letters = DecodeUtf8(text_);
   caret_ = std::clamp(caret_, 0, static_cast<int>(letters.size()));
-  if (input.GetKeyDown(KeyCode::Backspace) && caret_ > 0) letters.erase(static_cast<std::size_t>(--caret_), 1);
+  if (input.GetKeyDown(KeyCode::Backspace) && caret_ > 0)
+    letters.erase(static_cast<std::size_t>(--caret_), 1);
   if (input.GetKeyDown(KeyCode::Delete) && caret_ < static_cast<int>(letters.size()))
     letters.erase(static_cast<std::size_t>(caret_), 1);
   if (input.GetKeyDown(KeyCode::LeftArrow) && caret_ > 0) --caret_;
@@ -69,8 +72,10 @@ void InputField::ProcessTyping(const Input& input) {
   text_ = EncodeUtf8(letters);
   if (text_ != before) Changed();
   if (input.GetKeyDown(KeyCode::Return)) {
-    if (UISystem* ui = engine().GetSystem<UISystem>()) ui->SetFocus(nullptr);
-    else EndEdit();
+    if (UISystem* ui = engine().GetSystem<UISystem>())
+      ui->SetFocus(nullptr);
+    else
+      EndEdit();
   }
 }
 

@@ -19,7 +19,7 @@ class InputField : public Selectable {
   Ref<Text> textComponent;   // shows the (masked) text
   Ref<Graphic> placeholder;  // shown while the text is empty
   InputContentType contentType = InputContentType::Standard;
-  int characterLimit = 0;    // letters (code points); 0 = no limit
+  int characterLimit = 0;  // letters (code points); 0 = no limit
   std::string asteriskChar = "*";
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;

@@ -6,7 +6,8 @@
 
 namespace moto {
 
-void OnScreenButton::Contribute(std::map<std::string, float>& axes, std::map<std::string, bool>& buttons) const {
+void OnScreenButton::Contribute(std::map<std::string, float>& axes,
+                                std::map<std::string, bool>& buttons) const {
   const bool held = isPressed() && interactable;
   if (!axis.empty()) axes[axis] += held ? axisValue : 0.0f;
   if (!button.empty()) buttons[button] = buttons[button] || held;

@@ -21,9 +21,9 @@ class OnScreenControl : public Selectable {
 
 class OnScreenButton : public OnScreenControl {
  public:
-  std::string axis;          // "Vertical" or "Horizontal"; "" for none
-  float axisValue = 1.0f;    // held value, -1 .. 1
-  std::string button;        // "Fire1" or "Jump"; "" for none
+  std::string axis;        // "Vertical" or "Horizontal"; "" for none
+  float axisValue = 1.0f;  // held value, -1 .. 1
+  std::string button;      // "Fire1" or "Jump"; "" for none
 
   void Contribute(std::map<std::string, float>& axes, std::map<std::string, bool>& buttons) const override;
 };

@@ -17,7 +17,8 @@ void RectTransform::Stretch() {
 }
 
 Vec2 RectTransform::CanvasToLocal(const Vec2& canvas) const {
-  const Vec2 s(canvasScale_.x != 0.0f ? canvasScale_.x : 1.0f, canvasScale_.y != 0.0f ? canvasScale_.y : 1.0f);
+  const Vec2 s(canvasScale_.x != 0.0f ? canvasScale_.x : 1.0f,
+               canvasScale_.y != 0.0f ? canvasScale_.y : 1.0f);
   return (canvas - canvasOrigin_) / s;
 }
 

@@ -12,9 +12,12 @@ Graphic* Selectable::graphic() const {
 void Selectable::ApplyTint() const {
   Graphic* g = graphic();
   if (!g) return;
-  if (!interactable) g->SetTint(colors.disabledColor);
-  else if (isPressed()) g->SetTint(colors.pressedColor);
-  else g->SetTint(colors.normalColor);
+  if (!interactable)
+    g->SetTint(colors.disabledColor);
+  else if (isPressed())
+    g->SetTint(colors.pressedColor);
+  else
+    g->SetTint(colors.normalColor);
 }
 
 }  // namespace moto

@@ -13,9 +13,9 @@ namespace moto {
 class Canvas;
 
 struct PointerEvent {
-  int pointerId = 0;         // -1 the mouse, fingers by their id, scripts below -1000
-  Vec2 position{0.0f};       // canvas units, y up
-  Vec2 screenPosition{0.0f}; // pixels, y down
+  int pointerId = 0;          // -1 the mouse, fingers by their id, scripts below -1000
+  Vec2 position{0.0f};        // canvas units, y up
+  Vec2 screenPosition{0.0f};  // pixels, y down
 };
 
 struct ColorBlock {

@@ -1,9 +1,9 @@
 #include "platform/ui/Slider.h"
 
-#include "platform/core/GameObject.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/core/GameObject.h"
 
 namespace moto {
 

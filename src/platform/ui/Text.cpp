@@ -43,7 +43,8 @@ Vec2 Text::LineOrigin(const ShapedText& shaped, std::size_t line, const Vec2& mi
   if (Column(alignment) == 1) left = min.x + (max.x - min.x - width) * 0.5f;
   if (Column(alignment) == 2) left = max.x - width;
   // Whole pixels keep the glyphs as sharp as they were rasterised.
-  return Vec2(std::round(left), std::round(top + shaped.ascender + shaped.lineHeight * static_cast<float>(line)));
+  return Vec2(std::round(left),
+              std::round(top + shaped.ascender + shaped.lineHeight * static_cast<float>(line)));
 }
 
 void Text::Draw(UiDrawContext& context) const {

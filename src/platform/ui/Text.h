@@ -11,8 +11,17 @@
 
 namespace moto {
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Text : public Graphic {
  public:
@@ -21,7 +30,7 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 40;  // reference-canvas pixels (1920 x 1080)
   TextAlign alignment = TextAlign::MiddleCenter;
-  bool wrap = true;         // break lines to the rectangle's width
+  bool wrap = true;  // break lines to the rectangle's width
   float lineSpacing = 1.0f;
 
   void Draw(UiDrawContext& context) const override;

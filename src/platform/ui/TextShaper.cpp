@@ -38,7 +38,9 @@ char32_t DecodeOne(std::string_view s, std::size_t& i) {
 bool IsBreakableAfter(char32_t cp) { return cp == U' ' || cp == U'\t'; }
 // Chinese text wraps between any two ideographs.
 bool IsIdeograph(char32_t cp) { return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF); }
-bool IsNeutral(char32_t cp) { return cp < 0x80 ? !std::isalnum(static_cast<int>(cp)) : (cp >= 0x2000 && cp <= 0x206F); }
+bool IsNeutral(char32_t cp) {
+  return cp < 0x80 ? !std::isalnum(static_cast<int>(cp)) : (cp >= 0x2000 && cp <= 0x206F);
+}
 
 // --- one line ----------------------------------------------------------------
 
@@ -63,8 +65,10 @@ std::vector<Run> VisualRuns(const std::u32string& text, FriBidiParType base) {
     std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
   std::vector<Run> runs;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (runs.empty() || runs.back().level != levels[i]) runs.push_back({i, i + 1, levels[i]});
-    else runs.back().end = i + 1;
+    if (runs.empty() || runs.back().level != levels[i])
+      runs.push_back({i, i + 1, levels[i]});
+    else
+      runs.back().end = i + 1;
   }
   int highest = 0, lowestOdd = 255;
   for (const Run& r : runs) {
@@ -73,7 +77,10 @@ std::vector<Run> VisualRuns(const std::u32string& text, FriBidiParType base) {
   }
   for (int level = highest; level >= lowestOdd; --level) {
     for (std::size_t i = 0; i < runs.size();) {
-      if (runs[i].level < level) { ++i; continue; }
+      if (runs[i].level < level) {
+        ++i;
+        continue;
+      }
       std::size_t j = i;
       while (j < runs.size() && runs[j].level >= level) ++j;
       std::reverse(runs.begin() + static_cast<long>(i), runs.begin() + static_cast<long>(j));
@@ -91,8 +98,10 @@ std::vector<int> FontsOf(const FontLibrary& fonts, const std::u32string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t cp = text[i];
     const bool mark = (cp >= 0x300 && cp <= 0x36F) || (cp >= 0x64B && cp <= 0x65F) || cp == 0x670;
-    if (i > 0 && (mark || IsNeutral(cp)) && fonts.Covers(out[i - 1], cp)) out[i] = out[i - 1];
-    else out[i] = fonts.FontFor(cp);
+    if (i > 0 && (mark || IsNeutral(cp)) && fonts.Covers(out[i - 1], cp))
+      out[i] = out[i - 1];
+    else
+      out[i] = fonts.FontFor(cp);
   }
   return out;
 }
@@ -103,8 +112,9 @@ void ShapeRun(const FontLibrary& fonts, const std::u32string& text, const std::v
   const FontFace& face = fonts.face(font);
   hb_buffer_t* buffer = hb_buffer_create();
   // The whole line is context, so letters join across font changes.
-  hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text.data()), static_cast<int>(text.size()),
-                      static_cast<unsigned>(begin), static_cast<int>(end - begin));
+  hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text.data()),
+                      static_cast<int>(text.size()), static_cast<unsigned>(begin),
+                      static_cast<int>(end - begin));
   hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer);
   const int scale = static_cast<int>(std::lround(pixelSize * 64.0f));
@@ -126,8 +136,9 @@ void ShapeRun(const FontLibrary& fonts, const std::u32string& text, const std::v
   hb_buffer_destroy(buffer);
 }
 
-ShapedLine ShapeLine(const FontLibrary& fonts, const std::u32string& all, const std::vector<std::uint32_t>& offsets,
-                     std::size_t begin, std::size_t end, FriBidiParType base, float pixelSize) {
+ShapedLine ShapeLine(const FontLibrary& fonts, const std::u32string& all,
+                     const std::vector<std::uint32_t>& offsets, std::size_t begin, std::size_t end,
+                     FriBidiParType base, float pixelSize) {
   ShapedLine line;
   line.begin = offsets[begin];
   line.end = offsets[end];
@@ -141,11 +152,14 @@ ShapedLine ShapeLine(const FontLibrary& fonts, const std::u32string& all, const 
     // Pieces of one font; a right-to-left run shows its last piece first.
     std::vector<std::pair<std::size_t, std::size_t>> pieces;
     for (std::size_t i = run.begin; i < run.end; ++i) {
-      if (pieces.empty() || fontOf[i] != fontOf[pieces.back().first]) pieces.push_back({i, i + 1});
-      else pieces.back().second = i + 1;
+      if (pieces.empty() || fontOf[i] != fontOf[pieces.back().first])
+        pieces.push_back({i, i + 1});
+      else
+        pieces.back().second = i + 1;
     }
     if (rtl) std::reverse(pieces.begin(), pieces.end());
-    for (const auto& [b, e] : pieces) ShapeRun(fonts, text, lineOffsets, b, e, fontOf[b], rtl, pixelSize, line);
+    for (const auto& [b, e] : pieces)
+      ShapeRun(fonts, text, lineOffsets, b, e, fontOf[b], rtl, pixelSize, line);
   }
   return line;
 }
@@ -158,9 +172,9 @@ float Advance(const FontLibrary& fonts, const std::u32string& all, const std::ve
 // Greedy wrap of one paragraph [begin, end): the longest start that fits,
 // broken after a space or between ideographs; a word longer than the width
 // gets a line of its own.
-void WrapParagraph(const FontLibrary& fonts, const std::u32string& all, const std::vector<std::uint32_t>& offsets,
-                   std::size_t begin, std::size_t end, FriBidiParType base, const ShapeSettings& s,
-                   ShapedText& out) {
+void WrapParagraph(const FontLibrary& fonts, const std::u32string& all,
+                   const std::vector<std::uint32_t>& offsets, std::size_t begin, std::size_t end,
+                   FriBidiParType base, const ShapeSettings& s, ShapedText& out) {
   std::size_t start = begin;
   while (true) {
     if (s.wrapWidth <= 0.0f || Advance(fonts, all, offsets, start, end, base, s.pixelSize) <= s.wrapWidth) {

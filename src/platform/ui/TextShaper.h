@@ -14,9 +14,9 @@ class FontLibrary;
 
 struct ShapedGlyph {
   int font = 0;
-  std::uint32_t glyph = 0;  // 0 is the font's missing-glyph box
-  float x = 0.0f;           // pen position, pixels from the line's left edge
-  float y = 0.0f;           // pixels below the baseline (HarfBuzz offsets, y down)
+  std::uint32_t glyph = 0;    // 0 is the font's missing-glyph box
+  float x = 0.0f;             // pen position, pixels from the line's left edge
+  float y = 0.0f;             // pixels below the baseline (HarfBuzz offsets, y down)
   std::uint32_t cluster = 0;  // byte offset of its character in the source text
 };
 

@@ -46,7 +46,8 @@ std::vector<Canvas*> UISystem::Canvases() const {
     const Transform* parent = c->transform().parent();
     if (c->enabled() && (!parent || !parent->gameObject().GetComponentInParent<Canvas>())) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 
@@ -216,18 +217,21 @@ struct DrawPass {
     Vec2 min, max;
     CanvasRectToScreen(context.canvas, text.canvasRect(), min, max);
     const std::u32string letters = DecodeUtf8(text.text);
-    const std::size_t caret = std::min<std::size_t>(static_cast<std::size_t>(focusedField->caretPosition()), letters.size());
+    const std::size_t caret =
+        std::min<std::size_t>(static_cast<std::size_t>(focusedField->caretPosition()), letters.size());
     const ShapedText& whole = text.Shape(context.fonts, px, text.wrap ? std::max(1.0f, max.x - min.x) : 0.0f);
     if (whole.lines.empty()) return;
-    const float before = ShapeText(context.fonts, EncodeUtf8(letters.substr(0, caret)), ShapeSettings{px}).width();
+    const float before =
+        ShapeText(context.fonts, EncodeUtf8(letters.substr(0, caret)), ShapeSettings{px}).width();
     ShapedText probe = whole;
     if (text.text.empty()) probe.lines[0].width = 0.0f;
     const Vec2 origin = text.LineOrigin(probe, 0, min, max);
     const float x = std::round(origin.x + before);
     const float width = std::max(1.0f, std::round(px * 0.06f));
     const Vec2 white = context.atlas.whiteUv();
-    context.list.AddQuad(Vec2(x, origin.y - whole.ascender), Vec2(x + width, origin.y - whole.ascender + px * 1.1f),
-                         white, white, text.drawColor(), context.atlas.image());
+    context.list.AddQuad(Vec2(x, origin.y - whole.ascender),
+                         Vec2(x + width, origin.y - whole.ascender + px * 1.1f), white, white,
+                         text.drawColor(), context.atlas.image());
   }
 
   void Graphics(const Canvas& canvas) const {

@@ -35,8 +35,10 @@ class UiEvent {
   void Invoke(Args... args) const {
     const std::vector<Entry> current = listeners_;
     for (const Entry& l : current) {
-      if (l.callable) l.callable(args...);
-      else if (Behaviour* b = l.target.get(); b && !b->destroyPending()) b->Call(l.operation);
+      if (l.callable)
+        l.callable(args...);
+      else if (Behaviour* b = l.target.get(); b && !b->destroyPending())
+        b->Call(l.operation);
     }
   }
 

@@ -72,22 +72,41 @@ bool IsCount(const std::string& s) {
 // 'b' true/false, 'k' a key, 'T' the rest of the line; lower case = optional.
 const std::map<std::string, std::string, std::less<>>& Verbs() {
   static const std::map<std::string, std::string, std::less<>> verbs = {
-      {"wait", "c"}, {"wait-seconds", "N"}, {"wait-scene", "Wn"}, {"wait-active", "Wn"},
-      {"press", "W"}, {"hold", "WVN"}, {"button", "W"}, {"key", "Kn"},
-      {"type", "WT"}, {"slide", "WV"}, {"expect-scene", "W"}, {"expect-text", "WT"},
-      {"expect-active", "WB"}, {"expect-pref", "WT"}, {"screenshot", "W"}, {"dump", ""}, {"quit", ""},
+      {"wait", "c"},
+      {"wait-seconds", "N"},
+      {"wait-scene", "Wn"},
+      {"wait-active", "Wn"},
+      {"press", "W"},
+      {"hold", "WVN"},
+      {"button", "W"},
+      {"key", "Kn"},
+      {"type", "WT"},
+      {"slide", "WV"},
+      {"expect-scene", "W"},
+      {"expect-text", "WT"},
+      {"expect-active", "WB"},
+      {"expect-pref", "WT"},
+      {"screenshot", "W"},
+      {"dump", ""},
+      {"quit", ""},
   };
   return verbs;
 }
 
 std::string CheckWord(char kind, const std::string& w) {
   switch (std::toupper(kind)) {
-    case 'C': return IsCount(w) && w != "0" ? "" : "a whole number of frames above 0";
-    case 'N': return IsNumber(w) && std::stof(w) >= 0.0f ? "" : "a number of seconds 0 or more";
-    case 'V': return IsNumber(w) ? "" : "a number";
-    case 'B': return w == "true" || w == "false" ? "" : "true or false";
-    case 'K': return KeyByName(w) ? "" : "a key name (a-z, 0-9, space, return, escape, up, down, left, right, ...)";
-    default: return w.empty() ? "a name" : "";
+    case 'C':
+      return IsCount(w) && w != "0" ? "" : "a whole number of frames above 0";
+    case 'N':
+      return IsNumber(w) && std::stof(w) >= 0.0f ? "" : "a number of seconds 0 or more";
+    case 'V':
+      return IsNumber(w) ? "" : "a number";
+    case 'B':
+      return w == "true" || w == "false" ? "" : "true or false";
+    case 'K':
+      return KeyByName(w) ? "" : "a key name (a-z, 0-9, space, return, escape, up, down, left, right, ...)";
+    default:
+      return w.empty() ? "a name" : "";
   }
 }
 
@@ -121,17 +140,32 @@ std::string ParseArgs(std::string_view rest, const std::string& shape, std::vect
 
 std::optional<KeyCode> KeyByName(std::string_view name) {
   static const std::map<std::string, KeyCode, std::less<>> keys = [] {
-    std::map<std::string, KeyCode, std::less<>> k = {
-        {"up", KeyCode::UpArrow}, {"down", KeyCode::DownArrow}, {"left", KeyCode::LeftArrow},
-        {"right", KeyCode::RightArrow}, {"space", KeyCode::Space}, {"return", KeyCode::Return},
-        {"enter", KeyCode::Return}, {"escape", KeyCode::Escape}, {"backspace", KeyCode::Backspace},
-        {"tab", KeyCode::Tab}, {"delete", KeyCode::Delete}, {"home", KeyCode::Home}, {"end", KeyCode::End},
-        {"leftshift", KeyCode::LeftShift}, {"rightshift", KeyCode::RightShift},
-        {"leftcontrol", KeyCode::LeftControl}, {"rightcontrol", KeyCode::RightControl},
-        {"leftalt", KeyCode::LeftAlt}, {"rightalt", KeyCode::RightAlt}};
-    for (int i = 0; i < 26; ++i) k[std::string(1, static_cast<char>('a' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);
-    for (int i = 0; i < 10; ++i) k[std::string(1, static_cast<char>('0' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i);
-    for (int i = 0; i < 12; ++i) k["f" + std::to_string(i + 1)] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i);
+    std::map<std::string, KeyCode, std::less<>> k = {{"up", KeyCode::UpArrow},
+                                                     {"down", KeyCode::DownArrow},
+                                                     {"left", KeyCode::LeftArrow},
+                                                     {"right", KeyCode::RightArrow},
+                                                     {"space", KeyCode::Space},
+                                                     {"return", KeyCode::Return},
+                                                     {"enter", KeyCode::Return},
+                                                     {"escape", KeyCode::Escape},
+                                                     {"backspace", KeyCode::Backspace},
+                                                     {"tab", KeyCode::Tab},
+                                                     {"delete", KeyCode::Delete},
+                                                     {"home", KeyCode::Home},
+                                                     {"end", KeyCode::End},
+                                                     {"leftshift", KeyCode::LeftShift},
+                                                     {"rightshift", KeyCode::RightShift},
+                                                     {"leftcontrol", KeyCode::LeftControl},
+                                                     {"rightcontrol", KeyCode::RightControl},
+                                                     {"leftalt", KeyCode::LeftAlt},
+                                                     {"rightalt", KeyCode::RightAlt}};
+    for (int i = 0; i < 26; ++i)
+      k[std::string(1, static_cast<char>('a' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);
+    for (int i = 0; i < 10; ++i)
+      k[std::string(1, static_cast<char>('0' + i))] =
+          static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i);
+    for (int i = 0; i < 12; ++i)
+      k["f" + std::to_string(i + 1)] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i);
     return k;
   }();
   auto it = keys.find(Lower(name));
@@ -157,7 +191,8 @@ ParsedScript ParseUiScript(std::string_view text) {
     std::string_view rest = line;
     NextWord(rest, cmd.verb);
     const auto verb = Verbs().find(cmd.verb);
-    std::string error = verb == Verbs().end() ? "unknown command '" + cmd.verb + "'" : ParseArgs(rest, verb->second, cmd.args);
+    std::string error = verb == Verbs().end() ? "unknown command '" + cmd.verb + "'"
+                                              : ParseArgs(rest, verb->second, cmd.args);
     if (!error.empty()) {
       out.errorLine = lineNumber;
       out.error = verb == Verbs().end() ? error : cmd.verb + ": " + error;

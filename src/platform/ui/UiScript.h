@@ -26,7 +26,7 @@ struct ScriptCommand {
 
 struct ParsedScript {
   std::vector<ScriptCommand> commands;
-  int errorLine = 0;   // 0 when the script is well formed
+  int errorLine = 0;  // 0 when the script is well formed
   std::string error;
 };
 

@@ -1,11 +1,10 @@
 #include "platform/ui/UiScriptRunner.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -30,7 +29,8 @@ float Number(const std::string& s) {
 
 std::string PathOf(const GameObject& go) {
   std::string path = go.name();
-  for (const Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+  for (const Transform* t = go.transform().parent(); t; t = t->parent())
+    path = t->gameObject().name() + "/" + path;
   return path;
 }
 
@@ -152,7 +152,8 @@ T* UiScriptRunner::Find(const ScriptCommand& c) {
 
 // --- pressing like a player ----------------------------------------------------
 
-bool UiScriptRunner::PressPoint(const ScriptCommand& c, Selectable& s, const Vec2& canvasPoint, Vec2& screen) {
+bool UiScriptRunner::PressPoint(const ScriptCommand& c, Selectable& s, const Vec2& canvasPoint,
+                                Vec2& screen) {
   const std::string want = c.args[0] + " pressable";
   if (!s.gameObject().activeInHierarchy()) return Fail(c, want, "inactive"), false;
   if (!s.isActiveAndEnabled()) return Fail(c, want, "disabled"), false;
@@ -163,11 +164,15 @@ bool UiScriptRunner::PressPoint(const ScriptCommand& c, Selectable& s, const Vec
   ui->LayoutAll();
   screen = canvas->CanvasToScreen(canvasPoint);
   const Screen& sc = engine_.screen();
-  if (screen.x < 0 || screen.y < 0 || screen.x >= static_cast<float>(sc.width) || screen.y >= static_cast<float>(sc.height))
+  if (screen.x < 0 || screen.y < 0 || screen.x >= static_cast<float>(sc.width) ||
+      screen.y >= static_cast<float>(sc.height))
     return Fail(c, want, Str("off screen at (", screen.x, ", ", screen.y, ")")), false;
   const UiHit hit = ui->HitTest(screen);
   if (hit.selectable != &s)
-    return Fail(c, want, hit.graphic ? "covered by " + PathOf(hit.graphic->gameObject()) : std::string("nothing there to hit")), false;
+    return Fail(c, want,
+                hit.graphic ? "covered by " + PathOf(hit.graphic->gameObject())
+                            : std::string("nothing there to hit")),
+           false;
   return true;
 }
 
@@ -210,8 +215,12 @@ bool UiScriptRunner::Type(const ScriptCommand& c) {
       field->SetText("");
       engine_.input().AddText(c.args[1]);
       return false;
-    case 3: engine_.input().SetKey(KeyCode::Return, true); return false;
-    default: engine_.input().SetKey(KeyCode::Return, false); return true;
+    case 3:
+      engine_.input().SetKey(KeyCode::Return, true);
+      return false;
+    default:
+      engine_.input().SetKey(KeyCode::Return, false);
+      return true;
   }
 }
 
@@ -237,8 +246,10 @@ bool UiScriptRunner::Key(const ScriptCommand& c) {
   const bool isKey = c.verb == "key";
   const float seconds = isKey && c.args.size() > 1 ? Number(c.args[1]) : 0.0f;
   const bool release = stage_ > 0 && elapsed_ + 1e-6 >= seconds;
-  if (isKey) engine_.input().SetKey(*KeyByName(c.args[0]), !release);
-  else engine_.input().SetButton(c.args[0], "script", !release);
+  if (isKey)
+    engine_.input().SetKey(*KeyByName(c.args[0]), !release);
+  else
+    engine_.input().SetButton(c.args[0], "script", !release);
   ++stage_;
   return release;
 }
@@ -278,12 +289,14 @@ bool UiScriptRunner::Expect(const ScriptCommand& c) {
     const GameObject* go = Resolve(what);
     const bool active = go && go->activeInHierarchy();
     if (active != (c.args[1] == "true"))
-      Fail(c, what + (active ? " inactive" : " active"), go ? (active ? "active" : "inactive") : "no such object");
+      Fail(c, what + (active ? " inactive" : " active"),
+           go ? (active ? "active" : "inactive") : "no such object");
   } else {  // expect-text
     const GameObject* go = Resolve(what);
     const InputField* field = go ? go->GetComponent<InputField>() : nullptr;
     const Text* text = go ? go->GetComponentInChildren<Text>(true) : nullptr;
-    if (!go || (!field && !text)) return Fail(c, "text '" + c.args[1] + "' at " + what, go ? "no text there" : "no such object"), true;
+    if (!go || (!field && !text))
+      return Fail(c, "text '" + c.args[1] + "' at " + what, go ? "no text there" : "no such object"), true;
     const std::string got = field ? field->text() : text->text;
     if (got != c.args[1]) Fail(c, "text '" + c.args[1] + "' at " + what, "'" + got + "'");
   }
@@ -302,8 +315,10 @@ void UiScriptRunner::Dump() const {
         const UiRect r = rt->canvasRect();
         line["rect"] = {r.min.x, r.min.y, r.size().x, r.size().y};
       }
-      if (const InputField* f = go.GetComponent<InputField>()) line["field"] = f->displayText();
-      else if (const Text* t = go.GetComponent<Text>()) line["text"] = t->text;
+      if (const InputField* f = go.GetComponent<InputField>())
+        line["field"] = f->displayText();
+      else if (const Text* t = go.GetComponent<Text>())
+        line["text"] = t->text;
       if (const Slider* s = go.GetComponent<Slider>()) line["slider"] = s->value();
       if (const Selectable* s = go.GetComponent<Selectable>()) line["interactable"] = s->interactable;
       if (go.GetComponent<Button>()) line["button"] = true;

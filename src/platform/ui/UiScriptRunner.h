@@ -56,7 +56,8 @@ class UiScriptRunner : public EngineSystem {
   void Dump() const;
   // The screen point a player would press the element at, or a failure.
   bool PressPoint(const ScriptCommand& c, Selectable& s, const Vec2& canvasPoint, Vec2& screen);
-  template <class T> T* Find(const ScriptCommand& c);
+  template <class T>
+  T* Find(const ScriptCommand& c);
   void Fail(const ScriptCommand& c, const std::string& expected, const std::string& got);
   void Finish(ScriptStatus status);
 
@@ -65,9 +66,9 @@ class UiScriptRunner : public EngineSystem {
   std::string fileName_;
   Screenshot screenshot_;
   std::size_t next_ = 0;
-  int stage_ = 0;        // progress within the current command
-  double elapsed_ = 0;   // real seconds within the current command
-  long frames_ = 0;      // frames within the current command
+  int stage_ = 0;       // progress within the current command
+  double elapsed_ = 0;  // real seconds within the current command
+  long frames_ = 0;     // frames within the current command
   Vec2 point_{0.0f};
   ScriptStatus status_ = ScriptStatus::Running;
   std::string failure_;
