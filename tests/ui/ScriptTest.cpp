@@ -163,3 +163,38 @@ TEST_F(ScriptRun, MalformedScriptExitsTwoWithItsLine) {
 
 }  // namespace
 }  // namespace moto::test
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UiScriptRunner.h"
+
+namespace moto::test {
+namespace {
+
+// Holds, virtual buttons and keys reach Input for as long as the script says,
+// counted in 60 Hz frames.
+TEST(ScriptInProcess, HoldButtonAndKeyFeedInput) {
+  Engine engine;
+  UISystem::Install(engine);
+  ParsedScript script = ParseUiScript("hold Horizontal -0.5 0.25\nbutton Fire1\nkey space 0.1\n");
+  ASSERT_EQ(script.errorLine, 0);
+  UiScriptRunner& runner =
+      engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), "s");
+  int steering = 0, fire = 0, fireDown = 0, space = 0;
+  for (int i = 0; i < 60 && !engine.app().quitRequested(); ++i) {
+    engine.Frame(1.0f / 60.0f);
+    steering += engine.input().GetAxis("Horizontal") == -0.5f;
+    fire += engine.input().GetButton("Fire1");
+    fireDown += engine.input().GetButtonDown("Fire1");
+    space += engine.input().GetKey(KeyCode::Space);
+  }
+  EXPECT_EQ(steering, 15);  // a quarter second
+  EXPECT_EQ(fire, 1);       // one frame
+  EXPECT_EQ(fireDown, 1);
+  EXPECT_EQ(space, 6);  // a tenth of a second
+  EXPECT_EQ(runner.status(), ScriptStatus::Passed);
+  EXPECT_EQ(engine.input().GetAxis("Horizontal"), 0.0f);
+}
+
+}  // namespace
+}  // namespace moto::test

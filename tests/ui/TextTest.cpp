@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -144,6 +145,36 @@ TEST(TextDrawing, UiTestSceneShowsEveryLanguage) {
     EXPECT_GT(columns, 150) << "ink across the line";
   }
   EXPECT_GT(ui.atlas().glyphCount(), 120u);  // Latin, Cyrillic, Arabic and Chinese glyphs
+}
+
+}  // namespace
+}  // namespace moto::test
+
+namespace moto::test {
+namespace {
+
+// A configured font folder is searched before the system's paths; a folder
+// without the fonts falls back to them.
+TEST(FontLookup, ConfiguredFolderComesFirst) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "moto_ui_fonts";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(FontLibrary::Shared().face(0).file, dir / "DejaVuSans.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
+  FontLibrary::SetFontFolder(dir.string());
+  {
+    FontLibrary fonts;
+    ASSERT_EQ(fonts.faceCount(), 2);
+    EXPECT_EQ(fonts.face(0).file, (dir / "DejaVuSans.ttf").string());
+    EXPECT_EQ(fonts.face(1).file, FontLibrary::Shared().face(1).file);
+  }
+  FontLibrary::SetFontFolder((dir / "absent").string());
+  {
+    FontLibrary fonts;
+    EXPECT_EQ(fonts.faceCount(), 2);
+    EXPECT_EQ(fonts.face(0).file, FontLibrary::Shared().face(0).file);
+  }
+  FontLibrary::SetFontFolder("");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

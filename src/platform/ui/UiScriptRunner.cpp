@@ -69,16 +69,23 @@ UiScriptRunner::UiScriptRunner(Engine& engine, ParsedScript script, std::string 
 
 // --- the frame -----------------------------------------------------------------
 
+// Waits and holds count the frames after the one their command began in.
 void UiScriptRunner::BeginFrame() {
   if (status_ != ScriptStatus::Running) return;
-  elapsed_ += engine_.time().unscaledDeltaTime;
-  ++frames_;
+  if (begun_) {
+    elapsed_ += engine_.time().unscaledDeltaTime;
+    ++frames_;
+  }
   while (status_ == ScriptStatus::Running && next_ < script_.commands.size()) {
-    if (!Step(script_.commands[next_])) return;
+    if (!Step(script_.commands[next_])) {
+      begun_ = true;
+      return;
+    }
     ++next_;
     stage_ = 0;
     elapsed_ = 0.0;
     frames_ = 0;
+    begun_ = false;
   }
   if (status_ == ScriptStatus::Running) Finish(ScriptStatus::Passed);
 }

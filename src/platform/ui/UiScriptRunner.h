@@ -69,6 +69,7 @@ class UiScriptRunner : public EngineSystem {
   int stage_ = 0;       // progress within the current command
   double elapsed_ = 0;  // real seconds within the current command
   long frames_ = 0;     // frames within the current command
+  bool begun_ = false;  // the current command has had its first frame
   Vec2 point_{0.0f};
   ScriptStatus status_ = ScriptStatus::Running;
   std::string failure_;
