@@ -46,6 +46,7 @@ void Engine::Frame(float realDt) {
   time_.time += time_.deltaTime;
   SyncSchedulerClock();
   input_.NewFrame();
+  overlay_.Clear();  // the UI and other 2D layers draw it anew every frame
   for (auto& s : systems_) s.system->BeginFrame();
 
   RunFixedSteps();

@@ -4,7 +4,7 @@
 //   Frame(realDt)
 //   1. Clock: frameCount += 1; unscaledDeltaTime = realDt;
 //      deltaTime = min(realDt, maximumDeltaTime) * timeScale; time += deltaTime.
-//      Input starts a new frame; systems' BeginFrame (the window pumps its
+//      Input starts a new frame and the 2D overlay is emptied; systems' BeginFrame (the window pumps its
 //      events to the platform-event listeners, devices report to Input).
 //   2. Fixed steps, as many as fit: while fixedTime + fixedDeltaTime <= time
 //      (none while timeScale is 0). For each step:
