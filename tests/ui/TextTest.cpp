@@ -179,3 +179,28 @@ TEST(FontLookup, ConfiguredFolderComesFirst) {
 
 }  // namespace
 }  // namespace moto::test
+
+namespace moto::test {
+namespace {
+
+// Text for 2D layers outside the canvases (an ad panel's title): centred on
+// the point, as tall as asked.
+TEST(TextDrawing, LineCentredOnAScreenPoint) {
+  Engine engine;
+  UISystem& ui = UISystem::Install(engine);
+  OverlayDrawList list;
+  ui.DrawTextLine(list, "Garaj 车库", Vec2(640, 360), 48.0f, Color{1, 1, 1, 1});
+  ASSERT_FALSE(list.vertices.empty());
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (const OverlayVertex& v : list.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+  EXPECT_NEAR((lo.x + hi.x) * 0.5f, 640.0f, 4.0f);
+  EXPECT_NEAR((lo.y + hi.y) * 0.5f, 360.0f, 8.0f);
+  EXPECT_LE(hi.y - lo.y, 48.0f);
+  EXPECT_GT(hi.y - lo.y, 24.0f);
+  const std::uint64_t version = ui.atlas().image()->version;
+  ui.DrawTextLine(list, "Garaj 车库", Vec2(100, 100), 48.0f, Color{1, 1, 1, 1});
+  EXPECT_EQ(ui.atlas().image()->version, version) << "no new glyphs, no new upload";
+}
+
+}  // namespace
+}  // namespace moto::test

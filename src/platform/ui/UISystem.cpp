@@ -23,7 +23,6 @@ UISystem& UISystem::Install(Engine& engine) {
 // --- the frame -----------------------------------------------------------------
 
 void UISystem::BeginFrame() {
-  engine_.overlay().Clear();
   LayoutAll();
   ProcessPointers();
   FeedOnScreenControls();
@@ -259,6 +258,27 @@ void UISystem::Draw(OverlayDrawList& list) {
     DrawPass{context, focused(), caretOn}.Graphics(*c);
   }
   atlas_.EndFrame();
+}
+
+void UISystem::DrawTextLine(OverlayDrawList& list, std::string_view text, const Vec2& center,
+                            float lineHeight, const Color& color) {
+  const FontLibrary& fonts = FontLibrary::Shared();
+  if (text.empty() || fonts.faceCount() == 0 || !(lineHeight > 0.0f)) return;
+  const float px = std::max(1.0f, std::round(lineHeight / fonts.lineHeight()));
+  const ShapedText shaped = ShapeText(fonts, text, ShapeSettings{px});
+  const float top = center.y - shaped.height() * 0.5f;
+  for (std::size_t i = 0; i < shaped.lines.size(); ++i) {
+    const ShapedLine& line = shaped.lines[i];
+    const Vec2 origin(std::round(center.x - line.width * 0.5f),
+                      std::round(top + shaped.ascender + shaped.lineHeight * static_cast<float>(i)));
+    for (const ShapedGlyph& g : line.glyphs) {
+      const AtlasGlyph& a = atlas_.Get(fonts, g.font, g.glyph, static_cast<int>(px));
+      if (!a.valid || a.size.x <= 0.0f) continue;
+      const Vec2 at = origin + Vec2(std::round(g.x), std::round(g.y)) + a.offset;
+      list.AddQuad(at, at + a.size, a.uvMin, a.uvMax, color, atlas_.image());
+    }
+  }
+  atlas_.EndFrame();  // glyphs new this frame reach the renderer now
 }
 
 }  // namespace moto

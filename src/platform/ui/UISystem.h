@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/MathTypes.h"
@@ -58,6 +59,10 @@ class UISystem : public EngineSystem {
   bool textInputWanted() const { return focused() != nullptr; }
 
   GlyphAtlas& atlas() { return atlas_; }
+  // One line of text centred on a screen point (pixels, y down), the line
+  // `lineHeight` pixels tall: for 2D layers outside the canvases (ad panels).
+  void DrawTextLine(OverlayDrawList& list, std::string_view text, const Vec2& center, float lineHeight,
+                    const Color& color);
   // Draws every canvas into the list (the render slot does this into engine.overlay()).
   void Draw(OverlayDrawList& list);
 
