@@ -54,6 +54,16 @@ const std::map<std::string, Option>& Options() {
          c.seconds = s;
          return std::string();
        }}},
+      {"--script", {true, [](CommandLine& c, const std::string& v) {
+         if (v.empty()) return std::string("--script needs a file");
+         c.script = v;
+         return std::string();
+       }}},
+      {"--scene", {true, [](CommandLine& c, const std::string& v) {
+         if (v.empty()) return std::string("--scene needs a scene name");
+         c.scene = v;
+         return std::string();
+       }}},
   };
   return options;
 }
@@ -108,6 +118,10 @@ std::string UsageText() {
       "                       so that runs repeat exactly\n"
       "  --frames N           stop after N frames\n"
       "  --seconds S          stop after S seconds (simulated when headless)\n"
+      "  --script FILE        drive the UI and inputs from an automation script;\n"
+      "                       exit 0 when every expectation held, 1 on the first\n"
+      "                       that failed, 2 for a malformed script\n"
+      "  --scene NAME         start in this scene instead of the start scene\n"
       "  --data-dir DIR       keep saves, preferences and logs in DIR\n"
       "                       (default $XDG_DATA_HOME/motocross)\n"
       "  --seed N             seed of the game's random numbers\n"

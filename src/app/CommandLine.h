@@ -17,6 +17,8 @@ struct CommandLine {
   std::optional<long> frames;       // stop after this many frames
   std::optional<double> seconds;    // stop after this much real (headless: simulated) time
   std::optional<std::string> printSave;  // --print-save [FILE]; "" = the data folder's save
+  std::string script;               // automation script driving the UI ("" = none)
+  std::string scene;                // first scene instead of "start" ("" = "start")
 };
 
 struct ParseResult {

@@ -8,6 +8,8 @@
 #include "platform/core/Log.h"
 #include "progress/SaveFiles.h"
 #include "progress/SaveJson.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UiScriptRunner.h"
 #include "scenes/Scenes.h"
 
 namespace moto {
@@ -49,6 +51,34 @@ int PrintSave(const CommandLine& options) {
   return 0;
 }
 
+// The script named on the command line, ready to run; false (with the
+// message printed) when it cannot be read or is malformed.
+bool LoadScript(const CommandLine& options, ParsedScript& script) {
+  const std::optional<std::string> text = ReadFile(options.script);
+  if (!text) {
+    std::fprintf(stderr, "motocross: cannot read the script %s\n", options.script.c_str());
+    return false;
+  }
+  script = ParseUiScript(*text);
+  if (script.errorLine != 0) {
+    std::fprintf(stderr, "%s:%d: %s\n", options.script.c_str(), script.errorLine, script.error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A script cut short by --frames or --seconds has expectations it never
+// checked: that fails the run. The game quitting on its own (an exit
+// button the script pressed) ends the script where it was.
+int ScriptStatusAtEnd(const UiScriptRunner& runner, bool gameQuit, const std::string& file) {
+  if (runner.status() == ScriptStatus::Running && !gameQuit) {
+    std::fprintf(stderr, "%s: expected the script to finish got the run stopped at its frame or time limit\n",
+                 file.c_str());
+    return 1;
+  }
+  return runner.exitCode();
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& options) {
@@ -70,12 +100,25 @@ int RunGame(const CommandLine& options) {
   Log::SetFile(config.dataDir + "/motocross.log");
   Log::Info(Str(VersionText(), ", data in ", config.dataDir, ", seed ", config.seed));
 
+  ParsedScript script;
+  if (!options.script.empty() && !LoadScript(options, script)) return 2;
+
   int status = 0;
   {
     Engine engine(config);
+    UISystem::Install(engine);
+    UiScriptRunner* runner = nullptr;
+    if (!options.script.empty())
+      runner = &engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), options.script);
     RegisterGameScenes(engine.scenes());
-    engine.scenes().LoadScene("start");
+    const std::string first = options.scene.empty() ? "start" : options.scene;
+    if (!engine.scenes().Has(first)) {
+      std::fprintf(stderr, "motocross: there is no scene '%s'\n", first.c_str());
+      return 2;
+    }
+    engine.scenes().LoadScene(first);
     status = RunHeadless(engine, options);
+    if (runner) status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);
   }
   Log::SetFile("");
   return status;

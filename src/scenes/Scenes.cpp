@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "scenes/StartScene.h"
+#include "scenes/UiTestScene.h"
 
 namespace moto {
 
@@ -17,6 +18,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("start", BuildStartScene);
   scenes.Register("menu1", BuildMenuPlaceholder);
   scenes.Register("leveller_son/menu1", BuildMenuPlaceholder);
+  scenes.Register("ui_test", BuildUiTestScene);
 }
 
 }  // namespace moto

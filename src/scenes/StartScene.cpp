@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "progress/Catalogue.h"
 #include "progress/playerPrefsDegerleri.h"
@@ -29,6 +30,7 @@ void AddProgressStore(Engine& engine) {
 void BuildStartScene(Engine& engine) {
   AddProgressStore(engine);
   GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
   GameObject& dots = engine.CreateObject("gerisay", &canvas.transform());
   Text& text = dots.AddComponent<Text>();
   text.text = "Loading";

@@ -1,0 +1,37 @@
+// The automation script language: one command per line, '#' starts a
+// comment, words split at spaces ("double quotes" keep spaces together; the
+// text of `type` and `expect-text` is the rest of the line).
+//
+//   wait N | wait-seconds S | wait-scene NAME [TIMEOUT_S] | wait-active PATH [TIMEOUT_S]
+//   press PATH | hold AXIS VALUE SECONDS | button NAME | key KEY [SECONDS]
+//   type PATH TEXT | slide PATH VALUE
+//   expect-scene NAME | expect-text PATH TEXT | expect-active PATH true|false
+//   expect-pref KEY VALUE | screenshot FILE.png | dump | quit
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Input.h"
+
+namespace moto {
+
+struct ScriptCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;  // checked against the verb when parsed
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  int errorLine = 0;  // 0 when the script is well formed
+  std::string error;
+};
+
+ParsedScript ParseUiScript(std::string_view text);
+// A key by its name ("space", "return", "a", "7", "left", "f1"), any case.
+std::optional<KeyCode> KeyByName(std::string_view name);
+
+}  // namespace moto

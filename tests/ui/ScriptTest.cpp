@@ -1,0 +1,200 @@
+// Automation scripts: the parser's verdict on malformed lines, and the game
+// binary driving the ui_test scene (exit 0 when every expectation holds, 1 at
+// the first that fails with its line, 2 for a malformed script).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ui/UiScript.h"
+
+namespace moto::test {
+namespace {
+
+TEST(ScriptParse, CommandsCommentsAndQuotes) {
+  const ParsedScript s = ParseUiScript(
+      "# a comment\n"
+      "\n"
+      "wait 3   # trailing comment\n"
+      "press \"Canvas/a b\"\n"
+      "expect-text statusText pressed 1\n"
+      "expect-text title \"\"\n"
+      "key space 0.5\n"
+      "wait-scene menu1\n");
+  ASSERT_EQ(s.errorLine, 0) << s.error;
+  ASSERT_EQ(s.commands.size(), 6u);
+  EXPECT_EQ(s.commands[0].line, 3);
+  EXPECT_EQ(s.commands[1].args, std::vector<std::string>{"Canvas/a b"});
+  EXPECT_EQ(s.commands[2].args, (std::vector<std::string>{"statusText", "pressed 1"}));
+  EXPECT_EQ(s.commands[3].args, (std::vector<std::string>{"title", ""}));
+  EXPECT_EQ(s.commands[5].args, std::vector<std::string>{"menu1"});
+}
+
+TEST(ScriptParse, MalformedLinesAreNamed) {
+  struct Row {
+    const char* line;
+    const char* says;
+  } rows[] = {
+      {"jump high", "unknown command"},
+      {"wait", "too few"},
+      {"wait 0", "whole number"},
+      {"wait two", "whole number"},
+      {"wait-seconds -1", "seconds"},
+      {"hold Vertical fast 1", "a number"},
+      {"expect-active panel maybe", "true or false"},
+      {"key warp", "key name"},
+      {"press \"unclosed", "quote"},
+      {"quit now", "more words"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const ParsedScript s = ParseUiScript(std::string("wait 1\n# fine so far\n") + r.line + "\nquit\n");
+    EXPECT_EQ(s.errorLine, 3);
+    EXPECT_NE(s.error.find(r.says), std::string::npos) << s.error;
+    EXPECT_TRUE(s.commands.empty());
+  }
+}
+
+// The build folder: given by the build, or beside this test program.
+std::string BinaryDir() {
+#ifdef MOTO_BINARY_DIR
+  return MOTO_BINARY_DIR;
+#else
+  if (const char* dir = std::getenv("MOTO_BINARY_DIR")) return dir;
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+#endif
+}
+
+// Runs the game headless on the ui_test scene with a script.
+class ScriptRun : public ::testing::Test {
+ protected:
+  ScriptRun() {
+    dir = std::filesystem::temp_directory_path() /
+          ("moto_ui_script_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir);
+  }
+  ~ScriptRun() override { std::filesystem::remove_all(dir); }
+
+  int Run(const std::string& script) {
+    const std::string file = (dir / "test.script").string();
+    std::ofstream(file) << script;
+    const std::string cmd = BinaryDir() + "/motocross --headless --scene ui_test --data-dir " +
+                            (dir / "data").string() + " --script " + file + extraArgs + " >" +
+                            (dir / "out").string() + " 2>" + (dir / "err").string();
+    const int status = std::system(cmd.c_str());
+    std::stringstream err, out;
+    err << std::ifstream(dir / "err").rdbuf();
+    out << std::ifstream(dir / "out").rdbuf();
+    stderrText = err.str();
+    stdoutText = out.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::filesystem::path dir;
+  std::string extraArgs;
+  std::string stderrText, stdoutText;
+};
+
+TEST_F(ScriptRun, PressChangesALabel) {
+  EXPECT_EQ(Run("wait 2\n"
+                "expect-text statusText not pressed\n"
+                "press pressTest\n"
+                "expect-text statusText pressed 1\n"
+                "press pressTest\n"
+                "expect-text statusText pressed 2\n"
+                "type passwordField hunter22\n"
+                "expect-text fieldText password of 8 letters\n"
+                "slide testSlider 0.25\n"
+                "expect-text sliderText 0.25\n"
+                "expect-active panel false\n"
+                "press togglePanel\n"
+                "wait-active panel 1\n"
+                "press closePanel\n"
+                "expect-active panel false\n"
+                "hold Vertical 1 0.2\n"
+                "dump\n"
+                "quit\n"),
+            0)
+      << stderrText;
+  // The dump shows the password field's mask, never the password.
+  EXPECT_NE(stdoutText.find("\"field\":\"********\""), std::string::npos);
+  EXPECT_EQ(stdoutText.find("hunter22"), std::string::npos);
+  EXPECT_NE(stdoutText.find("\"path\":\"Canvas/statusText\""), std::string::npos);
+}
+
+TEST_F(ScriptRun, FailedExpectationNamesItsLine) {
+  EXPECT_EQ(Run("wait 1\npress pressTest\nexpect-text statusText pressed 7\nquit\n"), 1);
+  EXPECT_NE(stderrText.find("test.script:3: expected text 'pressed 7' at statusText got 'pressed 1'"),
+            std::string::npos)
+      << stderrText;
+}
+
+TEST_F(ScriptRun, CoveredOrHiddenButtonsCannotBePressed) {
+  EXPECT_EQ(Run("press coveredPress\n"), 1);
+  EXPECT_NE(stderrText.find("test.script:1: expected coveredPress pressable got covered by Canvas/cover"),
+            std::string::npos)
+      << stderrText;
+  EXPECT_EQ(Run("wait 1\n\npress panel/closePanel\n"), 1);
+  EXPECT_NE(stderrText.find("test.script:3: expected panel/closePanel pressable got inactive"),
+            std::string::npos)
+      << stderrText;
+}
+
+TEST_F(ScriptRun, WaitThatTimesOutFails) {
+  EXPECT_EQ(Run("wait-scene menu1 0.5\n"), 1);
+  EXPECT_NE(stderrText.find("test.script:1: expected scene menu1 within 0.5 s got scene ui_test"),
+            std::string::npos)
+      << stderrText;
+}
+
+TEST_F(ScriptRun, ScriptCutShortByAFrameLimitFails) {
+  extraArgs = " --frames 5";
+  EXPECT_EQ(Run("wait 10\nexpect-scene ui_test\n"), 1);
+  EXPECT_NE(stderrText.find("expected the script to finish"), std::string::npos) << stderrText;
+  EXPECT_EQ(Run("wait 3\nexpect-scene ui_test\n"), 0) << stderrText;
+}
+
+TEST_F(ScriptRun, MalformedScriptExitsTwoWithItsLine) {
+  EXPECT_EQ(Run("wait 1\nwait 1\npress\n"), 2);
+  EXPECT_NE(stderrText.find("test.script:3: press: too few arguments"), std::string::npos) << stderrText;
+}
+
+}  // namespace
+}  // namespace moto::test
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UiScriptRunner.h"
+
+namespace moto::test {
+namespace {
+
+// Holds, virtual buttons and keys reach Input for as long as the script says,
+// counted in 60 Hz frames.
+TEST(ScriptInProcess, HoldButtonAndKeyFeedInput) {
+  Engine engine;
+  UISystem::Install(engine);
+  ParsedScript script = ParseUiScript("hold Horizontal -0.5 0.25\nbutton Fire1\nkey space 0.1\n");
+  ASSERT_EQ(script.errorLine, 0);
+  UiScriptRunner& runner =
+      engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), "s");
+  int steering = 0, fire = 0, fireDown = 0, space = 0;
+  for (int i = 0; i < 60 && !engine.app().quitRequested(); ++i) {
+    engine.Frame(1.0f / 60.0f);
+    steering += engine.input().GetAxis("Horizontal") == -0.5f;
+    fire += engine.input().GetButton("Fire1");
+    fireDown += engine.input().GetButtonDown("Fire1");
+    space += engine.input().GetKey(KeyCode::Space);
+  }
+  EXPECT_EQ(steering, 15);  // a quarter second
+  EXPECT_EQ(fire, 1);       // one frame
+  EXPECT_EQ(fireDown, 1);
+  EXPECT_EQ(space, 6);  // a tenth of a second
+  EXPECT_EQ(runner.status(), ScriptStatus::Passed);
+  EXPECT_EQ(engine.input().GetAxis("Horizontal"), 0.0f);
+}
+
+}  // namespace
+}  // namespace moto::test
