@@ -253,15 +253,21 @@ bool Engine::IsKeptAcrossLoads(const GameObject& object) const {
 }
 
 void Engine::UnloadSceneObjects() {
+  // Mark every object first: outside a frame Destroy frees at once, which
+  // would change objects_ under this loop.
+  const bool wasInFrame = inFrame_;
+  inFrame_ = true;
   for (const auto& o : objects_)
     if (!o->transform().parent() && o->sceneHandle_ != kKeptAcrossLoads) Destroy(*o);
+  inFrame_ = wasInFrame;
   FreeDestroyed();
 }
 
 void Engine::DestroyAll() {
+  const bool wasInFrame = inFrame_;
+  inFrame_ = true;  // mark all, then free once (see UnloadSceneObjects)
   for (const auto& o : objects_)
     if (!o->transform().parent()) Destroy(*o);
-  const bool wasInFrame = inFrame_;
   inFrame_ = false;
   FreeDestroyed();
   inFrame_ = wasInFrame;
