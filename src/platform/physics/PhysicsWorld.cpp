@@ -382,19 +382,85 @@ struct QueryRules {
   }
 };
 
+// Bullet's ray against a convex shape is an iterative cast whose error grows
+// with the shape's size (a 2 km ground slab is off by decimetres), so boxes,
+// alone or in a body's compound, are hit exactly here by the slab method.
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, const QueryRules& r)
       : ClosestRayResultCallback(from, to), rules(r) {}
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return rules.Broad(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    auto* self = const_cast<RayCallback*>(this);
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!rules.Broad(o)) return false;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      self->HitBox(o, static_cast<const btBoxShape&>(*shape), o->getWorldTransform(), -1);
+      return false;
+    }
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return true;
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    bool others = false;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      const btCollisionShape* child = compound.getChildShape(i);
+      if (child->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        self->HitBox(o, static_cast<const btBoxShape&>(*child), o->getWorldTransform() * compound.getChildTransform(i), i);
+      else
+        others = true;
+    }
+    return others;
   }
+
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    if (IsBoxChild(r.m_collisionObject, child)) return m_closestHitFraction;
     Collider* c = PhysicsObjectInfo::ColliderOf(r.m_collisionObject, child);
     if (!rules.Accepts(c) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
     collider = c;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
   }
+
+  static bool IsBoxChild(const btCollisionObject* o, int child) {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto& compound = static_cast<const btCompoundShape&>(*s);
+    return child >= 0 && child < compound.getNumChildShapes() &&
+           compound.getChildShape(child)->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  }
+
+  // Slab test in the box's frame; a ray starting inside hits nothing (as
+  // Bullet's own convex rays).
+  void HitBox(const btCollisionObject* o, const btBoxShape& box, const btTransform& t, int child) {
+    Collider* c = PhysicsObjectInfo::ColliderOf(o, child);
+    if (!rules.Accepts(c)) return;
+    const btVector3 from = t.invXform(m_rayFromWorld);
+    const btVector3 dir = t.getBasis().transpose() * (m_rayToWorld - m_rayFromWorld);
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar enter = -1, leave = 1;
+    int axis = -1;
+    for (int a = 0; a < 3; ++a) {
+      if (std::fabs(dir[a]) < 1e-12f) {
+        if (std::fabs(from[a]) > half[a]) return;
+        continue;
+      }
+      btScalar t0 = (-half[a] - from[a]) / dir[a], t1 = (half[a] - from[a]) / dir[a];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        axis = a;
+      }
+      leave = std::min(leave, t1);
+    }
+    if (axis < 0 || enter < 0 || enter > leave || enter >= m_closestHitFraction) return;
+    btVector3 n(0, 0, 0);
+    n[axis] = dir[axis] > 0 ? -1 : 1;
+    m_closestHitFraction = enter;
+    m_collisionObject = o;
+    m_hitNormalWorld = t.getBasis() * n;
+    m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, enter);
+    collider = c;
+  }
+
   QueryRules rules;
   Collider* collider = nullptr;
 };
