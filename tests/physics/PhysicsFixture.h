@@ -17,8 +17,11 @@
 namespace moto::test {
 
 class PhysicsTest : public ::testing::Test {
- protected:
+ public:
   static constexpr float kDt = 0.02f;
+  static bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+ protected:
 
   // One rendered frame of exactly one fixed step.
   void Step(int n = 1) {
@@ -51,8 +54,6 @@ class PhysicsTest : public ::testing::Test {
     rb.SetMass(mass);
     return rb;
   }
-
-  static bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
   Engine engine;
 };

@@ -10,15 +10,15 @@
 
 namespace moto {
 
-bool TerrainCollider::Valid() const {
+bool TerrainCollider::GridValid() const {
   const TerrainHeights& t = terrain;
   if (t.samplesX < 2 || t.samplesZ < 2 || !(t.spacing > 0.0f)) return false;
-  if (t.height.size() != static_cast<std::size_t>(t.samplesX) * static_cast<std::size_t>(t.samplesZ)) return false;
-  return std::all_of(t.height.begin(), t.height.end(), [](float h) { return std::isfinite(h); });
+  return t.height.size() == static_cast<std::size_t>(t.samplesX) * static_cast<std::size_t>(t.samplesZ);
 }
 
 std::unique_ptr<btCollisionShape> TerrainCollider::CreateShape(const Vec3& /*scale*/) {
-  if (!Valid()) {
+  const bool finite = std::all_of(terrain.height.begin(), terrain.height.end(), [](float h) { return std::isfinite(h); });
+  if (!GridValid() || !finite) {
     Log::Warning(Str("physics: terrain on \"", gameObject().name(),
                      "\" needs at least 2 x 2 finite heights, a positive spacing and samplesX * samplesZ values"));
     return nullptr;
@@ -42,7 +42,7 @@ Vec3 TerrainCollider::ShapeOffset() const {
 }
 
 float TerrainCollider::SampleHeight(float worldX, float worldZ) const {
-  if (!Valid()) return 0.0f;
+  if (!GridValid()) return 0.0f;
   const Vec3 origin = transform().position();
   const float gx = (worldX - origin.x) / terrain.spacing;
   const float gz = (worldZ - origin.z) / terrain.spacing;

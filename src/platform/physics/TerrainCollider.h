@@ -34,7 +34,7 @@ class TerrainCollider final : public Collider {
   Vec3 ShapeOffset() const override;
 
  private:
-  bool Valid() const;
+  bool GridValid() const;
   float minHeight_ = 0.0f;
   float maxHeight_ = 0.0f;
 };
