@@ -79,6 +79,16 @@ TEST_F(TriggerTest, ABodysOwnTriggerNeverTouchesItsColliders) {
   Step(10);
   EXPECT_TRUE(log.entered.empty());
   EXPECT_EQ(t.attachedRigidbody(), &rb);
+  // Another body through the rider's trigger: reported on the trigger's
+  // object and on its body's.
+  EnterLog& bikeLog = bike.AddComponent<EnterLog>();
+  Rigidbody& rock = Ball(Vec3(0, 0.8f, -3), 0.2f);  // above the frame, through the trigger
+  rock.gameObject().SetName("Rock");
+  rock.useGravity = false;
+  rock.SetVelocity(Vec3(0, 0, 10));
+  Step(20);
+  EXPECT_EQ(log.entered, std::vector<std::string>{"Rock"});
+  EXPECT_EQ(bikeLog.entered, std::vector<std::string>{"Rock"});
 }
 
 TEST_F(TriggerTest, DisabledTriggerStopsReportingAndReportsAgainAfter) {

@@ -350,10 +350,21 @@ void PhysicsWorld::ReportTriggerEnters() {
   triggerContacts_ = std::move(now);
   // Callbacks may destroy or disable colliders: hold handles, check each.
   for (const Touch& t : began) {
-    Ref<Collider> a(t.ca), b(t.cb);
-    if (a && b && Reportable(a.get()) && Reportable(b.get())) engine_->SendTriggerEnter(a->gameObject(), *b);
-    if (a && b && Reportable(a.get()) && Reportable(b.get())) engine_->SendTriggerEnter(b->gameObject(), *a);
+    const Ref<Collider> a(t.ca), b(t.cb);
+    SendEnter(a, b);
+    SendEnter(b, a);
   }
+}
+
+// To the collider's object and, when the collider sits on a child of its
+// body, to the body's object as well.
+void PhysicsWorld::SendEnter(const Ref<Collider>& self, const Ref<Collider>& other) {
+  if (!self || !other || !Reportable(self.get()) || !Reportable(other.get())) return;
+  GameObject& own = self->gameObject();
+  const Ref<Rigidbody> body(self->attachedRigidbody());
+  engine_->SendTriggerEnter(own, *other);
+  if (body && &body->gameObject() != &own && self && other && Reportable(other.get()))
+    engine_->SendTriggerEnter(body->gameObject(), *other);
 }
 
 // --- queries ---------------------------------------------------------------------------

@@ -108,6 +108,7 @@ class PhysicsWorld final : public EngineSystem {
   void ClampAngularVelocities();
   void WritePosesOut();
   void ReportTriggerEnters();
+  void SendEnter(const Ref<Collider>& self, const Ref<Collider>& other);
 
   Engine* engine_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
