@@ -66,6 +66,7 @@ TEST(RigScenarioTest, TenMinutesOfRandomRidingOverRoughTerrain) {
   RoughRide ride(7);
   const int steps = 10 * 60 * 50;
   float lowest = 1e9f, fastest = 0.0f;
+  int upright = 0;
   for (int i = 0; i < steps; ++i) {
     ride.Step(i);
     const Rigidbody& body = *ride.rig().body;
@@ -74,9 +75,11 @@ TEST(RigScenarioTest, TenMinutesOfRandomRidingOverRoughTerrain) {
     ASSERT_TRUE(std::isfinite(ride.rig().rear->rpm())) << "step " << i;
     lowest = std::min(lowest, ride.Clearance());
     fastest = std::max(fastest, glm::length(body.velocity()));
+    upright += body.transform().up().y > 0.7f;
   }
   EXPECT_GT(lowest, -0.2f);   // never through the terrain
   EXPECT_LT(fastest, 100.0f); // never flung off
+  EXPECT_GT(upright, steps * 9 / 10);  // and mostly riding, not lying on its side
 }
 
 TEST(RigScenarioTest, SameInputsGiveTheSameWorldBitForBit) {

@@ -101,7 +101,16 @@ void WheelCollider::Step(float dt) {
   Rigidbody* body = attachedRigidbody();
   Contact c;
   grounded_ = body && body->built() && Probe(*body, c);
+  if (grounded_) {
+    hit_.point = c.point;
+    hit_.normal = c.normal;
+    hit_.forwardDir = c.forward;
+    hit_.sidewaysDir = c.right;
+    hit_.collider = c.hit.collider;
+  }
+  // A kinematic body is moved, not pushed: its wheels only look and spin.
   if (!grounded_ || body->isKinematic()) {
+    hit_.force = hit_.forwardSlip = hit_.sidewaysSlip = 0.0f;
     SpinFree(dt);
     return;
   }
@@ -112,14 +121,9 @@ void WheelCollider::Step(float dt) {
   const Vec3 at = c.point + c.up * forceAppPointDistance;
   body->AddForceAtPosition(tyre, at);
   if (c.ground && !c.ground->isKinematic()) c.ground->AddForceAtPosition(-(c.up * load + tyre), c.point);
-  hit_.point = c.point;
-  hit_.normal = c.normal;
-  hit_.forwardDir = c.forward;
-  hit_.sidewaysDir = c.right;
   hit_.force = load;
   hit_.forwardSlip = f.forwardSlip;
   hit_.sidewaysSlip = f.sidewaysSlip;
-  hit_.collider = c.hit.collider;
   spinAngle_ = std::fmod(spinAngle_ + omega_ * dt, 2.0f * kPi);
 }
 
