@@ -117,6 +117,15 @@ TEST_F(QueryTest, LayerMatrixKeepsLayersApart) {
   EXPECT_LT(ghost.transform().position().y, -5.0f);
   EXPECT_NEAR(solid.transform().position().y, 0.5f, 0.02f);
   EXPECT_TRUE(world().GetIgnoreLayerCollision(4, 8));
+  // Sinking into the ground on an ignored layer, then moved to one that
+  // collides: the ground pushes it back up.
+  Rigidbody& late = Box(Vec3(20, 0.5f, 20));
+  late.gameObject().SetLayer(4);
+  Step(5);
+  ASSERT_LT(late.transform().position().y, 0.47f);
+  late.gameObject().SetLayer(0);
+  Step(100);
+  EXPECT_NEAR(late.transform().position().y, 0.5f, 0.02f);
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ class Collider : public Behaviour {
   Collider();
   ~Collider() override;
 
-  // Read when the collider wakes; after a change while awake call Refresh().
+  // A change of isTrigger (or of the object's layer) takes effect at the
+  // next physics step; after changing the shape's fields (center, size...)
+  // while awake call Refresh().
   bool isTrigger = false;
   Vec3 center{0.0f};  // shape offset in the object's local axes, metres
 
@@ -57,6 +59,8 @@ class Collider : public Behaviour {
   int childIndex_ = -1;                        // place in the body's compound
   bool shapeDirty_ = true;
   std::uint64_t id_ = 0;
+  int linkedLayer_ = -1;     // layer and trigger flag when last linked:
+  bool linkedTrigger_ = false;  // a change relinks (pair rules depend on them)
   Vec3 lastPosition_{0.0f};  // pose last given to object_
   Quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -148,6 +148,15 @@ int PhysicsWorld::WheelCount(const Rigidbody& body) const {
 
 // --- sync -------------------------------------------------------------------------
 
+// Fields read only when linked, changed since by game code.
+void PhysicsWorld::DetectChanges() {
+  if (dirty_) return;
+  for (const Collider* c : colliders_)
+    if (c->gameObject().layer() != c->linkedLayer_ || c->isTrigger != c->linkedTrigger_) dirty_ = true;
+  for (const Rigidbody* b : bodies_)
+    if (b->gameObject().layer() != b->linkedLayer_ || b->collisionDetectionMode != b->linkedMode_) dirty_ = true;
+}
+
 void PhysicsWorld::Sync() const {
   if (dirty_) const_cast<PhysicsWorld*>(this)->SyncNow();
 }
@@ -202,11 +211,15 @@ void PhysicsWorld::Link() {
     b->depth_ = 0;
     for (Transform* t = b->transform().parent(); t; t = t->parent()) ++b->depth_;
     bodiesByDepth_.push_back(b);
+    b->linkedLayer_ = b->gameObject().layer();
+    b->linkedMode_ = b->collisionDetectionMode;
     world_->addRigidBody(b->body_.get());
   }
   std::stable_sort(bodiesByDepth_.begin(), bodiesByDepth_.end(),
                    [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
   for (Collider* c : colliders_) {
+    c->linkedLayer_ = c->gameObject().layer();
+    c->linkedTrigger_ = c->isTrigger;
     if (!c->shape_ || (c->body_ && !c->isTrigger)) continue;
     if (!c->object_) c->object_ = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c->object_;
@@ -229,6 +242,7 @@ void PhysicsWorld::Link() {
 // --- the step -----------------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(float dt) {
+  DetectChanges();
   Sync();
   ReadPosesIn();
   for (WheelCollider* w : wheels_) w->Step(dt);

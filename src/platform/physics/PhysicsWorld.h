@@ -4,7 +4,8 @@
 // reports the trigger contacts that began.
 //
 // Step order (FixedStep):
-//   1. sync: colliders, bodies and joints added, removed or changed join Bullet
+//   1. sync: colliders, bodies and joints added, removed or changed (layer,
+//      trigger flag, collision detection mode) join Bullet anew
 //   2. poses in: kinematic bodies, moved objects, static and trigger colliders
 //   3. wheel colliders: suspension and tyre forces
 //   4. gravity and the drag rule as forces (Bullet's damping stays off)
@@ -99,6 +100,7 @@ class PhysicsWorld final : public EngineSystem {
 
  private:
   void Sync() const;
+  void DetectChanges();
   void SyncNow();
   void Unlink();
   void Link();

@@ -106,6 +106,8 @@ class Rigidbody final : public Behaviour {
   Vec3 inertia_{1.0f};
   bool inertiaSet_ = false;
   int depth_ = 0;  // in the hierarchy: parents write their pose first
+  int linkedLayer_ = -1;
+  CollisionDetectionMode linkedMode_ = CollisionDetectionMode::Discrete;
 
   // Poses of the object (not of the centre of mass).
   Vec3 lastPosition_{0.0f};  // as written to or read from the Transform last step

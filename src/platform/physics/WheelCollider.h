@@ -42,7 +42,7 @@ class WheelCollider final : public Behaviour {
   float wheelDampingRate = 0.25f;   // N*m*s/rad against the spin
   float suspensionDistance = 0.3f;  // m of travel
   float forceAppPointDistance = 0.0f;  // m above the contact where tyre forces act
-  Vec3 center{0.0f};                // wheel centre at full extension, object axes
+  Vec3 center{0.0f};  // top of the travel, object axes: the wheel hangs up to suspensionDistance below
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
   WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
