@@ -102,5 +102,18 @@ TEST_F(JointTest, ProjectionSnapsADriftingBodyBack) {
   }
 }
 
+// Set up the way the rider's sway body is: moved into place and given its
+// limits after the joint first woke; the joint anchors where it was put.
+TEST_F(JointTest, ChangedSettingsRebuildTheJointWhereTheBodyIsNow) {
+  CharacterJoint& j = Limb(10, 20, 20);
+  Step();
+  body->transform().SetPosition(Vec3(0.5f, 8, 0));
+  j.swing1Limit.limit = 15;
+  j.swing1Limit.bounciness = 0.7f;
+  Step(20);
+  EXPECT_NEAR(body->transform().position().y, 8.0f, 1e-3f);
+  EXPECT_LT(j.AnchorError(), 1e-3f);
+}
+
 }  // namespace
 }  // namespace moto::test

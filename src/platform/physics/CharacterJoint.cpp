@@ -49,6 +49,18 @@ void CharacterJoint::Refresh() {
   }
 }
 
+CharacterJoint::Built CharacterJoint::Current() const {
+  return Built{connectedBody.get(), anchor, axis, swingAxis, lowTwistLimit.limit, highTwistLimit.limit,
+               swing1Limit.limit, swing2Limit.limit, enableCollision};
+}
+
+bool CharacterJoint::SettingsChanged() const {
+  const Built c = Current();
+  return c.connected != built_.connected || c.anchor != built_.anchor || c.axis != built_.axis ||
+         c.swingAxis != built_.swingAxis || c.low != built_.low || c.high != built_.high ||
+         c.swing1 != built_.swing1 || c.swing2 != built_.swing2 || c.enableCollision != built_.enableCollision;
+}
+
 void CharacterJoint::Unlink() {
   if (constraint_ && world_) world_->bullet().removeConstraint(constraint_.get());
   constraint_.reset();
@@ -58,6 +70,7 @@ void CharacterJoint::Unlink() {
 // side gets the same frame where it is now, so the joint starts unstrained.
 // The twist range [low, high] is centred by turning A's frame by its middle.
 void CharacterJoint::Link(PhysicsWorld& world) {
+  built_ = Current();
   body_ = GetComponent<Rigidbody>();
   if (!body_ || body_->world_ != &world || !body_->built()) return;
   connected_ = connectedBody.get();

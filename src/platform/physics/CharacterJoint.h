@@ -26,7 +26,8 @@ class CharacterJoint final : public Behaviour {
   CharacterJoint();
   ~CharacterJoint() override;
 
-  // Read when the joint is linked (on enable or after Refresh()).
+  // A change of these rebuilds the joint at the next step, anchored where
+  // the bodies are then (as after Refresh()).
   Ref<Rigidbody> connectedBody;  // empty: fixed to the world
   Vec3 anchor{0.0f};             // object axes, metres
   Vec3 axis{1.0f, 0.0f, 0.0f};   // twist axis, object axes
@@ -42,6 +43,8 @@ class CharacterJoint final : public Behaviour {
   float projectionDistance = 0.1f;  // m of anchor drift before projection
 
   void Refresh();
+  // Whether the settings differ from those the joint was built with.
+  bool SettingsChanged() const;
   // Distance between the two anchors in the world, m.
   float AnchorError() const;
 
@@ -61,6 +64,14 @@ class CharacterJoint final : public Behaviour {
   Rigidbody* connected_ = nullptr;
   Vec3 connectedAnchor_{0.0f};  // in the connected body's (or the world's) axes
   bool anchored_ = false;
+  struct Built {
+    Rigidbody* connected;
+    Vec3 anchor, axis, swingAxis;
+    float low, high, swing1, swing2;
+    bool enableCollision;
+  };
+  Built built_{};
+  Built Current() const;
 };
 
 }  // namespace moto

@@ -150,11 +150,15 @@ int PhysicsWorld::WheelCount(const Rigidbody& body) const {
 
 // Fields read only when linked, changed since by game code.
 void PhysicsWorld::DetectChanges() {
-  if (dirty_) return;
   for (const Collider* c : colliders_)
     if (c->gameObject().layer() != c->linkedLayer_ || c->isTrigger != c->linkedTrigger_) dirty_ = true;
   for (const Rigidbody* b : bodies_)
     if (b->gameObject().layer() != b->linkedLayer_ || b->collisionDetectionMode != b->linkedMode_) dirty_ = true;
+  for (CharacterJoint* j : joints_)
+    if (j->SettingsChanged()) {
+      j->anchored_ = false;
+      dirty_ = true;
+    }
 }
 
 void PhysicsWorld::Sync() const {
