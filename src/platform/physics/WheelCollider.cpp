@@ -163,62 +163,86 @@ float WheelCollider::SuspensionForce(const Contact& c, float dt) const {
   return std::max(force, 0.0f);
 }
 
-// Sub-stepped, linearly implicit slip solve. Forward: the slip velocity
-// u = omega r - v obeys du/dt = r T / I - F(u) (r^2 / I + 1 / m); sideways:
-// dv/dt = F(v) / m, with m the body's effective mass at the contact shared
-// among its wheels. Each sub-step uses F(u + du) ~ F(u) + F'(u) du.
+namespace {
+// One friction ellipse for both directions: a wheel using its forward grip
+// (spinning, braking) has less left for cornering.
+void LimitToEllipse(float& fx, float& fy, float maxF, float maxS) {
+  const float a = maxF > 1e-6f ? fx / maxF : 0.0f;
+  const float b = maxS > 1e-6f ? fy / maxS : 0.0f;
+  if (maxF <= 1e-6f) fx = 0.0f;
+  if (maxS <= 1e-6f) fy = 0.0f;
+  const float q = a * a + b * b;
+  if (q > 1.0f) {
+    const float k = 1.0f / std::sqrt(q);
+    fx *= k;
+    fy *= k;
+  }
+}
+}  // namespace
+
+// What one sub-step of the slip solve needs.
+struct WheelCollider::SlipSolve {
+  float mF, mS;    // body mass felt at the contact along forward / right, per wheel, kg
+  float inertia;   // of the spin, kg m^2
+  float kF, kS;    // stiffness * load, N
+  float maxF, maxS;
+  float h;         // sub-step, s
+};
+
+// Forward: the slip velocity u = omega r - v obeys
+//   du/dt = r T / I - F(u) (r^2 / I + 1 / m);
+// one backward-Euler step linearised as F(u + du) ~ F(u) + F'(u) du.
+float WheelCollider::ForwardForce(const SlipSolve& s, float vf, float denom, float& slip) const {
+  const float r = radius;
+  const float drive = motorTorque - wheelDampingRate * omega_;
+  slip = (omega_ * r - vf) / denom;
+  const float f = forwardFriction.Evaluate(slip) * s.kF;
+  const float j = std::max(forwardFriction.Slope(slip), 0.0f) * s.kF / denom;
+  const float invU = r * r / s.inertia + 1.0f / s.mF;
+  const float du = s.h * (r * drive / s.inertia - invU * f) / (1.0f + s.h * invU * j);
+  return f + j * du;
+}
+
+// Sideways: dv/dt = F(v) / m, the same implicit step.
+float WheelCollider::SidewaysForce(const SlipSolve& s, float vs, float denom, float& slip) const {
+  slip = vs / denom;
+  const float f = -sidewaysFriction.Evaluate(slip) * s.kS;
+  const float j = std::max(sidewaysFriction.Slope(slip), 0.0f) * s.kS / denom;
+  const float dv = s.h * f / s.mS / (1.0f + s.h * j / s.mS);
+  return f - j * dv;
+}
+
+// The slip solve over the step in sub-steps; the body's share moves with
+// the forces inside it (vf, vs), the wheel spins with motor, tyre and brake.
+// Returns the forces averaged over the step.
 WheelCollider::TyreForce WheelCollider::SolveTyre(const Contact& c, float load, float dt) {
   const Rigidbody& body = *body_;
   const float wheels = static_cast<float>(std::max(world_->WheelCount(body), 1));
-  const float mF = std::max(body.EffectiveMassAt(c.point, c.forward) / wheels, 1e-3f);
-  const float mS = std::max(body.EffectiveMassAt(c.point, c.right) / wheels, 1e-3f);
-  const float I = SpinInertia();
-  const float r = radius;
-  const float kF = std::max(forwardFriction.stiffness, 0.0f) * load;
-  const float kS = std::max(sidewaysFriction.stiffness, 0.0f) * load;
-  const float maxF = forwardFriction.Peak() * kF, maxS = sidewaysFriction.Peak() * kS;
-  const float h = dt / kSubSteps;
+  SlipSolve s;
+  s.mF = std::max(body.EffectiveMassAt(c.point, c.forward) / wheels, 1e-3f);
+  s.mS = std::max(body.EffectiveMassAt(c.point, c.right) / wheels, 1e-3f);
+  s.inertia = SpinInertia();
+  s.kF = std::max(forwardFriction.stiffness, 0.0f) * load;
+  s.kS = std::max(sidewaysFriction.stiffness, 0.0f) * load;
+  s.maxF = forwardFriction.Peak() * s.kF;
+  s.maxS = sidewaysFriction.Peak() * s.kS;
+  s.h = dt / kSubSteps;
   float vf = glm::dot(c.velocity, c.forward);
   float vs = glm::dot(c.velocity, c.right);
   TyreForce sum;
   for (int k = 0; k < kSubSteps; ++k) {
     const float denom = std::max(std::fabs(vf), kSlipSpeedFloor);
+    float fx = ForwardForce(s, vf, denom, sum.forwardSlip);
+    float fy = SidewaysForce(s, vs, denom, sum.sidewaysSlip);
+    LimitToEllipse(fx, fy, s.maxF, s.maxS);
     const float drive = motorTorque - wheelDampingRate * omega_;
-    // Forward.
-    const float sF = (omega_ * r - vf) / denom;
-    const float fx = forwardFriction.Evaluate(sF) * kF;
-    const float jx = std::max(forwardFriction.Slope(sF), 0.0f) * kF / denom;
-    const float invU = r * r / I + 1.0f / mF;
-    const float du = h * (r * drive / I - invU * fx) / (1.0f + h * invU * jx);
-    float Fx = fx + jx * du;
-    // Sideways.
-    const float sS = vs / denom;
-    const float fy = -sidewaysFriction.Evaluate(sS) * kS;
-    const float jy = std::max(sidewaysFriction.Slope(sS), 0.0f) * kS / denom;
-    const float dvs = h * fy / mS / (1.0f + h * jy / mS);
-    float Fy = fy - jy * dvs;
-    // One friction ellipse for both.
-    const float a = maxF > 1e-6f ? Fx / maxF : 0.0f;
-    const float b = maxS > 1e-6f ? Fy / maxS : 0.0f;
-    if (maxF <= 1e-6f) Fx = 0.0f;
-    if (maxS <= 1e-6f) Fy = 0.0f;
-    const float q = a * a + b * b;
-    if (q > 1.0f) {
-      const float s = 1.0f / std::sqrt(q);
-      Fx *= s;
-      Fy *= s;
-    }
-    omega_ = std::clamp(omega_ + h * (drive - Fx * r) / I, -kMaxSpin, kMaxSpin);
-    ApplyBrake(h, I);
-    vf += Fx * h / mF;
-    vs += Fy * h / mS;
-    sum.forward += Fx;
-    sum.sideways += Fy;
-    sum.forwardSlip = sF;
-    sum.sidewaysSlip = sS;
+    omega_ = std::clamp(omega_ + s.h * (drive - fx * radius) / s.inertia, -kMaxSpin, kMaxSpin);
+    ApplyBrake(s.h, s.inertia);
+    vf += fx * s.h / s.mF;
+    vs += fy * s.h / s.mS;
+    sum.forward += fx / kSubSteps;
+    sum.sideways += fy / kSubSteps;
   }
-  sum.forward /= kSubSteps;
-  sum.sideways /= kSubSteps;
   return sum;
 }
 

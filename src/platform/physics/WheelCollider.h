@@ -70,11 +70,14 @@ class WheelCollider final : public Behaviour {
   friend class PhysicsWorld;
   struct Contact;
   struct TyreForce;
+  struct SlipSolve;
 
   void Step(float dt);
   bool Probe(Rigidbody& body, Contact& c);
   float SuspensionForce(const Contact& c, float dt) const;
   TyreForce SolveTyre(const Contact& c, float load, float dt);
+  float ForwardForce(const SlipSolve& s, float vf, float denom, float& slip) const;
+  float SidewaysForce(const SlipSolve& s, float vs, float denom, float& slip) const;
   void SpinFree(float dt);
   void ApplyBrake(float h, float inertia);
   float SpinInertia() const;
