@@ -66,12 +66,15 @@ void WheelColliderRigs(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) ride();
   for (auto _ : state) ride();
   int upright = 0, grounded = 0;
+  float speed = 0;
   for (const TwoWheelRig& r : rigs) {
+    speed += glm::length(r.body->velocity()) / static_cast<float>(rigs.size());
     upright += r.body->transform().up().y > 0.8f;
     grounded += r.front->isGrounded() + r.rear->isGrounded();
   }
   state.counters["upright"] = upright;
   state.counters["respawns"] = respawns;
+  state.counters["speed"] = speed;
   state.counters["wheelsDown"] = grounded;
   state.SetLabel("wheel colliders");
 }
@@ -91,9 +94,9 @@ class BulletVehicles {
     terrain_ = std::make_unique<btHeightfieldTerrainShape>(kSamples, kSamples, heights_.data(), 1.0f, *lo, *hi, 1,
                                                            PHY_FLOAT, false);
     terrain_->buildAccelerator(16);
-    ground_.setCollisionShape(terrain_.get());
-    ground_.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f * (*lo + *hi), 0)));
-    world_->addCollisionObject(&ground_);
+    groundBody_ = std::make_unique<btRigidBody>(0.0f, nullptr, terrain_.get());
+    groundBody_->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f * (*lo + *hi), 0)));
+    world_->addRigidBody(groundBody_.get());
     raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(world_.get());
     for (int i = 0; i < count; ++i) {
       slots_.push_back(Slot(i));
@@ -110,7 +113,7 @@ class BulletVehicles {
       const Vec3 slot = slots_[i];
       if (NeedsRespawn(Vec3(t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()), Vec3(t.getBasis().getColumn(1).x(), t.getBasis().getColumn(1).y(), t.getBasis().getColumn(1).z()), slot)) {
         b.setCenterOfMassTransform(
-            btTransform(btQuaternion::getIdentity(), btVector3(slot.x, SampleHeight(slot) + 0.8f, slot.z)));
+            btTransform(btQuaternion::getIdentity(), btVector3(slot.x, SampleHeight(slot) + 0.2f, slot.z)));
         b.setLinearVelocity(btVector3(0, 0, kCruise));
         b.setAngularVelocity(btVector3(0, 0, 0));
         ++respawns;
@@ -119,6 +122,17 @@ class BulletVehicles {
     world_->stepSimulation(kDt, 0, kDt);
   }
   int respawns = 0;
+  float MeanSpeed() const {
+    float sum = 0;
+    for (const auto& b : bodies_) sum += b->getLinearVelocity().length();
+    return sum / static_cast<float>(bodies_.size());
+  }
+  int WheelsDown() const {
+    int n = 0;
+    for (const auto& v : vehicles_)
+      for (int i = 0; i < v->getNumWheels(); ++i) n += v->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    return n;
+  }
   int Upright() const {
     int n = 0;
     for (const auto& b : bodies_) n += b->getWorldTransform().getBasis().getColumn(1).y() > 0.8f;
@@ -126,22 +140,28 @@ class BulletVehicles {
   }
 
  private:
+  // Laid out as MakeTwoWheelRig: the body's origin is its centre of mass,
+  // 0.6 m below the suspension tops, the frame box 0.35 m above them.
   void Add(const Vec3& at, const TerrainCollider& t) {
-    btVector3 inertia;
-    chassisShape_.calculateLocalInertia(200.0f, inertia);
-    const btVector3 origin(at.x, t.SampleHeight(at.x, at.z) + 0.8f, at.z);
-    auto body = std::make_unique<btRigidBody>(200.0f, nullptr, &chassisShape_, inertia);
+    const btVector3 origin(at.x, t.SampleHeight(at.x, at.z) + 0.6f - 0.6f, at.z);
+    auto body = std::make_unique<btRigidBody>(200.0f, nullptr, &chassis_, btVector3(60, 40, 30));
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), origin));
     body->setActivationState(DISABLE_DEACTIVATION);
-    body->setAngularFactor(btVector3(1, 1, 0));  // two in-line wheels: keep it from rolling over
+    body->setDamping(0.05f * kDt, 0.5f * kDt);
+    // Bullet's vehicle has no grip model that holds two in-line wheels up:
+    // without this lock it falls over within a second and the step measures
+    // respawns instead of riding.
+    body->setAngularFactor(btVector3(1, 1, 0));
     world_->addRigidBody(body.get());
     btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = 35000.0f / 200.0f;
+    tuning.m_suspensionStiffness = 35000.0f / 200.0f;  // Bullet scales it by the chassis mass
     tuning.m_maxSuspensionTravelCm = 25.0f;
+    tuning.m_suspensionDamping = tuning.m_suspensionCompression = 3500.0f / 200.0f;  // the rig's damper
+    tuning.m_frictionSlip = 4.0f;  // the rig's stiffness
     auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster_.get());
     vehicle->setCoordinateSystem(0, 1, 2);
     for (float z : {0.7f, -0.7f})
-      vehicle->addWheel(btVector3(0, 0, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.25f, 0.35f, tuning, z > 0);
+      vehicle->addWheel(btVector3(0, 0.6f, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.25f, 0.35f, tuning, z > 0);
     world_->addVehicle(vehicle.get());
     bodies_.push_back(std::move(body));
     vehicles_.push_back(std::move(vehicle));
@@ -154,12 +174,18 @@ class BulletVehicles {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::vector<float> heights_;
   std::unique_ptr<btHeightfieldTerrainShape> terrain_;
-  btCollisionObject ground_;
+  // Bullet's vehicle rays only stand on rigid bodies.
+  std::unique_ptr<btRigidBody> groundBody_;
   std::vector<Vec3> slots_;
   std::unique_ptr<Engine> scratch_ = std::make_unique<Engine>();
   TerrainCollider* sampler_ = nullptr;
   float SampleHeight(const Vec3& p) const { return sampler_->SampleHeight(p.x, p.z); }
-  btBoxShape chassisShape_{btVector3(0.15f, 0.2f, 0.6f)};
+  btBoxShape frameBox_{btVector3(0.15f, 0.2f, 0.6f)};
+  btCompoundShape chassis_ = [this] {
+    btCompoundShape c(false);
+    c.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.95f, 0)), &frameBox_);
+    return c;
+  }();
   std::unique_ptr<btDefaultVehicleRaycaster> raycaster_;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
@@ -168,7 +194,7 @@ class BulletVehicles {
   ~BulletVehicles() {
     for (auto& v : vehicles_) world_->removeVehicle(v.get());
     for (auto& b : bodies_) world_->removeRigidBody(b.get());
-    world_->removeCollisionObject(&ground_);
+    world_->removeRigidBody(groundBody_.get());
   }
 };
 
@@ -178,6 +204,8 @@ void BulletRaycastVehicles(benchmark::State& state) {
   for (auto _ : state) vehicles.Step();
   state.counters["upright"] = vehicles.Upright();
   state.counters["respawns"] = vehicles.respawns;
+  state.counters["speed"] = vehicles.MeanSpeed();
+  state.counters["wheelsDown"] = vehicles.WheelsDown();
   state.SetLabel("Bullet raycast vehicle");
 }
 

@@ -139,11 +139,12 @@ void PhysicsWorld::Remove(CharacterJoint& joint) {
   dirty_ = true;
 }
 
-int PhysicsWorld::WheelCount(const Rigidbody& body) const {
-  int n = 0;
-  for (const WheelCollider* w : wheels_)
-    if (w->attachedRigidbody() == &body) ++n;
-  return n;
+int PhysicsWorld::WheelCount(const Rigidbody& body) const { return body.wheelCount_; }
+
+void PhysicsWorld::CountWheels() {
+  for (Rigidbody* b : bodies_) b->wheelCount_ = 0;
+  for (WheelCollider* w : wheels_)
+    if (Rigidbody* b = w->attachedRigidbody(); b && b->world_ == this) ++b->wheelCount_;
 }
 
 // --- sync -------------------------------------------------------------------------
@@ -249,6 +250,7 @@ void PhysicsWorld::FixedStep(float dt) {
   DetectChanges();
   Sync();
   ReadPosesIn();
+  CountWheels();
   for (WheelCollider* w : wheels_) w->Step(dt);
   ApplyGravityAndDrag(dt);
   world_->stepSimulation(dt, 0, dt);

@@ -95,7 +95,7 @@ class PhysicsWorld final : public EngineSystem {
   void EnsureSynced() const { Sync(); }
   std::uint64_t NextColliderId() { return ++lastColliderId_; }
   btDiscreteDynamicsWorld& bullet() const { return *world_; }
-  // Wheel colliders currently on the body (sprung mass shares).
+  // Wheel colliders on the body this step (sprung mass shares).
   int WheelCount(const Rigidbody& body) const;
 
  private:
@@ -106,6 +106,7 @@ class PhysicsWorld final : public EngineSystem {
   void Link();
   void ResolveColliderOwners();
   void ReadPosesIn();
+  void CountWheels();
   void ApplyGravityAndDrag(float dt);
   void ClampAngularVelocities();
   void WritePosesOut();

@@ -107,6 +107,7 @@ class Rigidbody final : public Behaviour {
   bool inertiaSet_ = false;
   int depth_ = 0;  // in the hierarchy: parents write their pose first
   int linkedLayer_ = -1;
+  int wheelCount_ = 0;  // wheel colliders on it, counted at the start of each step
   CollisionDetectionMode linkedMode_ = CollisionDetectionMode::Discrete;
 
   // Poses of the object (not of the centre of mass).
