@@ -102,6 +102,28 @@ TEST_F(JointTest, ProjectionSnapsADriftingBodyBack) {
   }
 }
 
+// Twist limits need not be symmetric: turning one way stops at the high
+// limit, the other way at the low one (angles as the engine's rotations).
+TEST_F(JointTest, AsymmetricTwistLimits) {
+  for (float direction : {1.0f, -1.0f}) {
+    SCOPED_TRACE(direction);
+    for (GameObject* o : engine.RootObjects()) engine.Destroy(*o);
+    CharacterJoint& j = Limb(10, 30, 30);
+    j.lowTwistLimit.limit = -10;
+    j.highTwistLimit.limit = 40;
+    Step();
+    body->AddTorque(Vec3(0.1f * direction, 0, 0), ForceMode::Impulse);  // 4 rad/s
+    float furthest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+      Step();
+      const Quat q = body->transform().rotation();
+      furthest = std::max(furthest, direction * 2.0f * std::atan2(q.x, q.w) * kRad2Deg);
+    }
+    // Within one step's travel (4.6 degrees) past the limit.
+    EXPECT_NEAR(furthest, direction > 0 ? 40.0f : 10.0f, 5.0f);
+  }
+}
+
 // Set up the way the rider's sway body is: moved into place and given its
 // limits after the joint first woke; the joint anchors where it was put.
 TEST_F(JointTest, ChangedSettingsRebuildTheJointWhereTheBodyIsNow) {

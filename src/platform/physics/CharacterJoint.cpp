@@ -68,7 +68,8 @@ void CharacterJoint::Unlink() {
 
 // The joint frame sits at the anchor with the configured axes; the connected
 // side gets the same frame where it is now, so the joint starts unstrained.
-// The twist range [low, high] is centred by turning A's frame by its middle.
+// The twist range [low, high] is centred by turning A's frame back by its
+// middle, so Bullet's symmetric span covers it.
 void CharacterJoint::Link(PhysicsWorld& world) {
   built_ = Current();
   body_ = GetComponent<Rigidbody>();
@@ -89,7 +90,7 @@ void CharacterJoint::Link(PhysicsWorld& world) {
   btRigidBody& bodyB = connected_ ? *connected_->body_ : btTypedConstraint::getFixedBody();
   btTransform frameB = bodyB.getWorldTransform().inverse() * jointWorld;
   frameB.setOrigin(connected_ ? ToBt(connectedAnchor_ - connected_->centerOfMass_) : ToBt(connectedAnchor_));
-  frameA.setBasis(frameA.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), 0.5f * (low + high) * kDeg2Rad)));
+  frameA.setBasis(frameA.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high) * kDeg2Rad)));
   constraint_ = std::make_unique<btConeTwistConstraint>(*body_->body_, bodyB, frameA, frameB);
   constraint_->setLimit(std::max(swing1Limit.limit, kMinSpanDeg) * kDeg2Rad,
                         std::max(swing2Limit.limit, kMinSpanDeg) * kDeg2Rad,
