@@ -124,6 +124,31 @@ TEST_F(JointTest, AsymmetricTwistLimits) {
   }
 }
 
+// Swing 1 turns about swingAxis, swing 2 about axis x swingAxis: a limb
+// along x with swingAxis y swings towards z by up to swing 1, towards y by
+// up to swing 2.
+TEST_F(JointTest, EachSwingLimitHasItsOwnAxis) {
+  struct Case {
+    const char* what;
+    Vec3 kick;  // at the free end, N s
+    float limit;
+  } cases[] = {{"about the swing axis: swing 1", Vec3(0, 0, 2), 10.0f},
+               {"about the third axis: swing 2", Vec3(0, 2, 0), 40.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (GameObject* o : engine.RootObjects()) engine.Destroy(*o);
+    Limb(5, 10, 40);
+    Step();
+    body->AddForceAtPosition(c.kick, Vec3(1, 5, 0), ForceMode::Impulse);
+    float furthest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+      Step();
+      furthest = std::max(furthest, Swing());
+    }
+    EXPECT_NEAR(furthest, c.limit, 6.0f);
+  }
+}
+
 // Set up the way the rider's sway body is: moved into place and given its
 // limits after the joint first woke; the joint anchors where it was put.
 TEST_F(JointTest, ChangedSettingsRebuildTheJointWhereTheBodyIsNow) {
