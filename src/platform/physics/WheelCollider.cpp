@@ -1,0 +1,266 @@
+// The wheel's step: probe, suspension, tyre forces with the wheel's spin.
+//
+// Stability at the 50 Hz step: the tyre force is stiff against the light
+// wheel (and against the share of the body it pushes), so the slip is solved
+// in sub-steps, each one linearly implicit (backward Euler on the slip
+// velocity), and the forward and sideways forces share one friction ellipse.
+// That holds for friction stiffness from 0.001 to 4 and for jumps between them.
+#include "platform/physics/WheelCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace moto {
+
+namespace {
+constexpr int kSubSteps = 10;
+// Ground speeds below this count as this for slip ratios (m/s): the slip
+// stays finite at standstill, where the implicit solve acts as a damper.
+constexpr float kSlipSpeedFloor = 1.0f;
+// A spin the wheel never passes (rad/s, about 19,000 rpm at most): keeps a
+// wheel spinning in the air with full torque finite.
+constexpr float kMaxSpin = 2000.0f;
+
+float Sign(float x) { return x < 0.0f ? -1.0f : 1.0f; }
+}  // namespace
+
+struct WheelCollider::Contact {
+  Vec3 centre{0.0f};   // cast origin
+  Vec3 up{0.0f};       // suspension axis
+  Vec3 forward{0.0f};  // steered forward along the ground
+  Vec3 right{0.0f};
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+  Vec3 velocity{0.0f};  // of the body at the contact, relative to the ground
+  float compression = 0.0f;
+  Rigidbody* ground = nullptr;
+  RaycastHit hit;
+};
+
+struct WheelCollider::TyreForce {
+  float forward = 0.0f;   // N along Contact::forward
+  float sideways = 0.0f;  // N along Contact::right
+  float forwardSlip = 0.0f;
+  float sidewaysSlip = 0.0f;
+};
+
+WheelCollider::WheelCollider() = default;
+
+WheelCollider::~WheelCollider() {
+  if (world_) world_->Remove(*this);
+}
+
+void WheelCollider::OnEnable() {
+  world_ = &PhysicsWorld::Of(engine());
+  world_->Add(*this);
+  body_ = nullptr;
+}
+
+void WheelCollider::OnDisable() {
+  if (world_) world_->Remove(*this);
+  world_ = nullptr;
+  grounded_ = false;
+}
+
+Rigidbody* WheelCollider::attachedRigidbody() const {
+  if (!body_) body_ = GetComponentInParent<Rigidbody>();
+  return body_.get();
+}
+
+float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * kPi); }
+
+float WheelCollider::SpinInertia() const { return std::max(0.5f * mass * radius * radius, 1e-4f); }
+
+float WheelCollider::sprungMass() const {
+  const Rigidbody* b = attachedRigidbody();
+  if (!b || !world_) return 0.0f;
+  return b->mass() / static_cast<float>(std::max(world_->WheelCount(*b), 1));
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!grounded_) return false;
+  hit = hit_;
+  return true;
+}
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+  const Transform& t = transform();
+  const Vec3 up = t.up();
+  const float drop = grounded_ ? std::max(hitDistance_ - radius, 0.0f) : suspensionDistance;
+  position = t.TransformPoint(center) - up * drop;
+  rotation = t.rotation() * glm::angleAxis(steerAngle * kDeg2Rad, kUp) * glm::angleAxis(spinAngle_, kRight);
+}
+
+// --- the step ---------------------------------------------------------------------
+
+void WheelCollider::Step(float dt) {
+  Rigidbody* body = attachedRigidbody();
+  Contact c;
+  grounded_ = body && body->built() && Probe(*body, c);
+  if (grounded_) {
+    hit_.point = c.point;
+    hit_.normal = c.normal;
+    hit_.forwardDir = c.forward;
+    hit_.sidewaysDir = c.right;
+    hit_.collider = c.hit.collider;
+  }
+  // A kinematic body is moved, not pushed: its wheels only look and spin.
+  if (!grounded_ || body->isKinematic()) {
+    hit_.force = hit_.forwardSlip = hit_.sidewaysSlip = 0.0f;
+    SpinFree(dt);
+    return;
+  }
+  const float load = SuspensionForce(c, dt);
+  const TyreForce f = SolveTyre(c, load, dt);
+  body->AddForceAtPosition(c.up * load, c.point);
+  const Vec3 tyre = c.forward * f.forward + c.right * f.sideways;
+  const Vec3 at = c.point + c.up * forceAppPointDistance;
+  body->AddForceAtPosition(tyre, at);
+  if (c.ground && !c.ground->isKinematic()) c.ground->AddForceAtPosition(-(c.up * load + tyre), c.point);
+  hit_.force = load;
+  hit_.forwardSlip = f.forwardSlip;
+  hit_.sidewaysSlip = f.sidewaysSlip;
+  spinAngle_ = std::fmod(spinAngle_ + omega_ * dt, 2.0f * kPi);
+}
+
+bool WheelCollider::Probe(Rigidbody& body, Contact& c) {
+  const Transform& t = transform();
+  c.up = t.up();
+  c.centre = t.TransformPoint(center);
+  const float length = suspensionDistance + radius;
+  if (!world_->CastForBody(c.centre, -c.up, length, &body, gameObject().layer(), &c.hit)) return false;
+  hitDistance_ = c.hit.distance;
+  c.point = c.hit.point;
+  c.normal = c.hit.normal;
+  c.compression = std::clamp(length - c.hit.distance, 0.0f, suspensionDistance);
+  c.ground = c.hit.rigidbody.get();
+  c.velocity = body.GetPointVelocity(c.point) - (c.ground ? c.ground->GetPointVelocity(c.point) : Vec3(0.0f));
+  const Vec3 steered = glm::angleAxis(steerAngle * kDeg2Rad, c.up) * t.forward();
+  Vec3 along = steered - c.normal * glm::dot(steered, c.normal);
+  if (glm::dot(along, along) < 1e-8f) along = glm::cross(t.right(), c.normal);
+  c.forward = glm::normalize(along);
+  c.right = glm::normalize(glm::cross(c.normal, c.forward));
+  return true;
+}
+
+// spring * (x - target) + damper * dx/dt along the suspension axis, never
+// pulling. The damper never does more than stop the compression speed within
+// the step; at full compression a bump stop takes the rest of it.
+float WheelCollider::SuspensionForce(const Contact& c, float dt) const {
+  const Rigidbody& body = *body_;
+  const float xdot = -glm::dot(c.velocity, c.up);  // compression speed, m/s
+  const float sprung = std::max(body.EffectiveMassAt(c.point, c.up) /
+                                    static_cast<float>(std::max(world_->WheelCount(body), 1)), 1e-3f);
+  const float stopping = sprung * std::fabs(xdot) / dt;
+  float damper = suspensionSpring.damper * xdot;
+  damper = std::clamp(damper, -stopping, stopping);
+  float force = suspensionSpring.spring * (c.compression - suspensionSpring.targetPosition * suspensionDistance) + damper;
+  if (c.compression >= suspensionDistance && xdot > 0.0f) force += stopping;
+  return std::max(force, 0.0f);
+}
+
+namespace {
+// One friction ellipse for both directions: a wheel using its forward grip
+// (spinning, braking) has less left for cornering.
+void LimitToEllipse(float& fx, float& fy, float maxF, float maxS) {
+  const float a = maxF > 1e-6f ? fx / maxF : 0.0f;
+  const float b = maxS > 1e-6f ? fy / maxS : 0.0f;
+  if (maxF <= 1e-6f) fx = 0.0f;
+  if (maxS <= 1e-6f) fy = 0.0f;
+  const float q = a * a + b * b;
+  if (q > 1.0f) {
+    const float k = 1.0f / std::sqrt(q);
+    fx *= k;
+    fy *= k;
+  }
+}
+}  // namespace
+
+// What one sub-step of the slip solve needs.
+struct WheelCollider::SlipSolve {
+  float mF, mS;    // body mass felt at the contact along forward / right, per wheel, kg
+  float inertia;   // of the spin, kg m^2
+  float kF, kS;    // stiffness * load, N
+  float maxF, maxS;
+  float h;         // sub-step, s
+};
+
+// Forward: the slip velocity u = omega r - v obeys
+//   du/dt = r T / I - F(u) (r^2 / I + 1 / m);
+// one backward-Euler step linearised as F(u + du) ~ F(u) + F'(u) du.
+float WheelCollider::ForwardForce(const SlipSolve& s, float vf, float denom, float& slip) const {
+  const float r = radius;
+  const float drive = motorTorque - wheelDampingRate * omega_;
+  slip = (omega_ * r - vf) / denom;
+  const float f = forwardFriction.Evaluate(slip) * s.kF;
+  const float j = std::max(forwardFriction.Slope(slip), 0.0f) * s.kF / denom;
+  const float invU = r * r / s.inertia + 1.0f / s.mF;
+  const float du = s.h * (r * drive / s.inertia - invU * f) / (1.0f + s.h * invU * j);
+  return f + j * du;
+}
+
+// Sideways: dv/dt = F(v) / m, the same implicit step.
+float WheelCollider::SidewaysForce(const SlipSolve& s, float vs, float denom, float& slip) const {
+  slip = vs / denom;
+  const float f = -sidewaysFriction.Evaluate(slip) * s.kS;
+  const float j = std::max(sidewaysFriction.Slope(slip), 0.0f) * s.kS / denom;
+  const float dv = s.h * f / s.mS / (1.0f + s.h * j / s.mS);
+  return f - j * dv;
+}
+
+// The slip solve over the step in sub-steps; the body's share moves with
+// the forces inside it (vf, vs), the wheel spins with motor, tyre and brake.
+// Returns the forces averaged over the step.
+WheelCollider::TyreForce WheelCollider::SolveTyre(const Contact& c, float load, float dt) {
+  const Rigidbody& body = *body_;
+  const float wheels = static_cast<float>(std::max(world_->WheelCount(body), 1));
+  SlipSolve s;
+  s.mF = std::max(body.EffectiveMassAt(c.point, c.forward) / wheels, 1e-3f);
+  s.mS = std::max(body.EffectiveMassAt(c.point, c.right) / wheels, 1e-3f);
+  s.inertia = SpinInertia();
+  s.kF = std::max(forwardFriction.stiffness, 0.0f) * load;
+  s.kS = std::max(sidewaysFriction.stiffness, 0.0f) * load;
+  s.maxF = forwardFriction.Peak() * s.kF;
+  s.maxS = sidewaysFriction.Peak() * s.kS;
+  s.h = dt / kSubSteps;
+  float vf = glm::dot(c.velocity, c.forward);
+  float vs = glm::dot(c.velocity, c.right);
+  TyreForce sum;
+  for (int k = 0; k < kSubSteps; ++k) {
+    const float denom = std::max(std::fabs(vf), kSlipSpeedFloor);
+    float fx = ForwardForce(s, vf, denom, sum.forwardSlip);
+    float fy = SidewaysForce(s, vs, denom, sum.sidewaysSlip);
+    LimitToEllipse(fx, fy, s.maxF, s.maxS);
+    const float drive = motorTorque - wheelDampingRate * omega_;
+    omega_ = std::clamp(omega_ + s.h * (drive - fx * radius) / s.inertia, -kMaxSpin, kMaxSpin);
+    ApplyBrake(s.h, s.inertia);
+    vf += fx * s.h / s.mF;
+    vs += fy * s.h / s.mS;
+    sum.forward += fx / kSubSteps;
+    sum.sideways += fy / kSubSteps;
+  }
+  return sum;
+}
+
+// Brake torque takes the spin towards zero and holds it there; it never
+// turns the wheel backwards.
+void WheelCollider::ApplyBrake(float h, float inertia) {
+  const float stop = std::max(brakeTorque, 0.0f) * h / inertia;
+  omega_ = std::fabs(omega_) <= stop ? 0.0f : omega_ - Sign(omega_) * stop;
+}
+
+void WheelCollider::SpinFree(float dt) {
+  const float I = SpinInertia();
+  const float h = dt / kSubSteps;
+  for (int k = 0; k < kSubSteps; ++k) {
+    omega_ = std::clamp(omega_ + h * (motorTorque - wheelDampingRate * omega_) / I, -kMaxSpin, kMaxSpin);
+    ApplyBrake(h, I);
+  }
+  spinAngle_ = std::fmod(spinAngle_ + omega_ * dt, 2.0f * kPi);
+}
+
+}  // namespace moto

@@ -1,0 +1,94 @@
+// A wheel: a ray cast along the body's down axis for the suspension (spring,
+// damper, travel), forward and sideways tyre forces from friction curves, and
+// the wheel's own spin from motor and brake torque. Forces go to the body the
+// wheel belongs to (the nearest Rigidbody on this object or a parent).
+#pragma once
+
+#include "common/MathTypes.h"
+#include "platform/core/Component.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/WheelFrictionCurve.h"
+
+namespace moto {
+
+class PhysicsWorld;
+class Rigidbody;
+
+struct JointSpring {
+  float spring = 35000.0f;      // N/m
+  float damper = 4500.0f;       // N*s/m
+  float targetPosition = 0.5f;  // 0 full extension .. 1 full compression, where the spring pushes nothing
+};
+
+struct WheelHit {
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+  Vec3 forwardDir{0.0f};   // along the ground, where the wheel rolls
+  Vec3 sidewaysDir{0.0f};  // along the ground, to the wheel's right
+  float force = 0.0f;      // suspension force (the tyre's load), N
+  float forwardSlip = 0.0f;
+  float sidewaysSlip = 0.0f;
+  Ref<Collider> collider;
+};
+
+class WheelCollider final : public Behaviour {
+ public:
+  WheelCollider();
+  ~WheelCollider() override;
+
+  // --- settings -----------------------------------------------------------------
+  float mass = 20.0f;               // kg; the spin inertia is 0.5 * mass * radius^2
+  float radius = 0.5f;              // m
+  float wheelDampingRate = 0.25f;   // N*m*s/rad against the spin
+  float suspensionDistance = 0.3f;  // m of travel
+  float forceAppPointDistance = 0.0f;  // m above the contact where tyre forces act
+  Vec3 center{0.0f};  // top of the travel, object axes: the wheel hangs up to suspensionDistance below
+  JointSpring suspensionSpring;
+  WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+  WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+
+  // --- inputs, read every step ----------------------------------------------------
+  float motorTorque = 0.0f;  // N*m, positive drives forward
+  float brakeTorque = 0.0f;  // N*m, >= 0, slows the spin to zero and holds it
+  float steerAngle = 0.0f;   // degrees about the object's up axis
+
+  // --- state ------------------------------------------------------------------------
+  float rpm() const;
+  bool isGrounded() const { return grounded_; }
+  // The share of the body's mass this wheel carries, kg.
+  float sprungMass() const;
+  Rigidbody* attachedRigidbody() const;
+  // False when the wheel is in the air.
+  bool GetGroundHit(WheelHit& hit) const;
+  // Where to draw the wheel: centre on the suspension, steered and spun.
+  void GetWorldPose(Vec3& position, Quat& rotation) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  struct Contact;
+  struct TyreForce;
+  struct SlipSolve;
+
+  void Step(float dt);
+  bool Probe(Rigidbody& body, Contact& c);
+  float SuspensionForce(const Contact& c, float dt) const;
+  TyreForce SolveTyre(const Contact& c, float load, float dt);
+  float ForwardForce(const SlipSolve& s, float vf, float denom, float& slip) const;
+  float SidewaysForce(const SlipSolve& s, float vs, float denom, float& slip) const;
+  void SpinFree(float dt);
+  void ApplyBrake(float h, float inertia);
+  float SpinInertia() const;
+
+  PhysicsWorld* world_ = nullptr;
+  mutable Ref<Rigidbody> body_;
+  float omega_ = 0.0f;       // spin, rad/s
+  float spinAngle_ = 0.0f;   // rad, for the drawn wheel
+  bool grounded_ = false;
+  float hitDistance_ = 0.0f; // along the cast from the centre, m
+  WheelHit hit_;
+};
+
+}  // namespace moto
