@@ -26,6 +26,12 @@ std::unique_ptr<Storage> OpenStorage(const std::string& address) {
 
 std::string RedactAddress(const std::string& address) {
   if (!IsPostgres(address)) return address;
+  // ...?password=secret&... -> ...?password=***&...
+  if (const std::size_t p = address.find("password="); p != std::string::npos) {
+    const std::size_t end = address.find('&', p);
+    return RedactAddress(address.substr(0, p)) + "password=***" +
+           (end == std::string::npos ? "" : address.substr(end));
+  }
   // postgresql://user:password@host/... -> postgresql://user:***@host/...
   const std::size_t scheme = address.find("://") + 3;
   const std::size_t at = address.find('@', scheme);

@@ -12,6 +12,7 @@ namespace moto::backend {
 namespace {
 
 const char* const kSchema = R"sql(
+SET client_min_messages TO WARNING;
 CREATE TABLE IF NOT EXISTS accounts (
   player_id TEXT PRIMARY KEY,
   title_id TEXT NOT NULL,
@@ -88,12 +89,15 @@ class PostgresStorage::Connection {
  public:
   explicit Connection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
     if (PQstatus(conn_) != CONNECTION_OK) Fail("connect");
-    for (std::size_t i = 0; i < kStatements.size(); ++i) {
-      PgResult r(PQprepare(conn_, ("s" + std::to_string(i)).c_str(), kStatements[i], 0, nullptr));
-      if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("prepare");
-    }
   }
   ~Connection() { PQfinish(conn_); }
+
+  void Prepare() {
+    for (std::size_t i = 0; i < kStatements.size(); ++i) {
+      PgResult r(PQprepare(conn_, ("s" + std::to_string(i)).c_str(), kStatements[i], 0, nullptr));
+      if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("prepare", r.get());
+    }
+  }
 
   bool healthy() const { return PQstatus(conn_) == CONNECTION_OK; }
 
@@ -122,7 +126,14 @@ class PostgresStorage::Connection {
  private:
   [[noreturn]] void Fail(const char* what, const PGresult* r = nullptr) {
     std::string reason = r ? PQresultErrorMessage(r) : PQerrorMessage(conn_);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+    // libpq's messages run over several lines; the operator gets one.
+    std::string line;
+    for (char c : reason) {
+      if (c == '\n' || c == '\t') c = ' ';
+      if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    reason = line;
     throw StorageError(std::string("PostgreSQL ") + what + " failed: " + reason);
   }
   PGconn* conn_;
@@ -171,6 +182,7 @@ PostgresStorage::PostgresStorage(std::string url, int maxConnections)
   first->Script("SELECT pg_advisory_xact_lock(7311)");
   first->Script(kSchema);
   first->Control("COMMIT");
+  first->Prepare();
   ++open_;
   idle_.push_back(std::move(first));
 }
@@ -188,7 +200,9 @@ PostgresStorage::Lease PostgresStorage::Acquire() {
   ++open_;
   lock.unlock();
   try {
-    return Lease(*this, std::make_unique<Connection>(url_));
+    auto c = std::make_unique<Connection>(url_);
+    c->Prepare();
+    return Lease(*this, std::move(c));
   } catch (...) {
     std::lock_guard relock(mutex_);
     --open_;
