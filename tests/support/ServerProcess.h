@@ -17,9 +17,13 @@ extern char** environ;
 
 namespace moto::test {
 
+// Every executable of the build lands in one folder: the test's own.
 inline std::string ServerBinary() {
-  const char* dir = std::getenv("MOTO_BINARY_DIR");
-  return std::string(dir ? dir : ".") + "/motocross-server";
+  if (const char* dir = std::getenv("MOTO_BINARY_DIR")) return std::string(dir) + "/motocross-server";
+  char self[4096] = {0};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string("./x");
+  return path.substr(0, path.rfind('/')) + "/motocross-server";
 }
 
 struct ProcessOutput {
