@@ -88,7 +88,15 @@ std::string Number(std::int64_t v) { return std::to_string(v); }
 class PostgresStorage::Connection {
  public:
   explicit Connection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
-    if (PQstatus(conn_) != CONNECTION_OK) Fail("connect");
+    try {
+      if (PQstatus(conn_) != CONNECTION_OK) Fail("connect");
+      // Every statement is a key lookup or a short index range: one plan
+      // serves all values, so skip planning again at every call.
+      Control("SET plan_cache_mode = force_generic_plan");
+    } catch (...) {
+      PQfinish(conn_);  // no destructor runs for a constructor that throws
+      throw;
+    }
   }
   ~Connection() { PQfinish(conn_); }
 
