@@ -3,6 +3,8 @@
 // at another cost still verify.
 #pragma once
 
+#include <memory>
+#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,7 @@ namespace moto::backend {
 class PasswordHasher {
  public:
   explicit PasswordHasher(PasswordHashSettings settings);
+  ~PasswordHasher();
 
   // The encoded hash ("$argon2id$..."); throws std::runtime_error when the
   // machine cannot spare the memory.
@@ -24,6 +27,9 @@ class PasswordHasher {
 
  private:
   PasswordHashSettings settings_;
+  // Each hash holds memLimitBytes for its duration: a burst of sign-ins
+  // waits here rather than taking the machine's memory.
+  std::unique_ptr<std::counting_semaphore<>> slots_;
   std::string decoy_;
 };
 

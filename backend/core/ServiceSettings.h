@@ -34,6 +34,8 @@ struct InputLimits {
 struct PasswordHashSettings {
   unsigned long long opsLimit = 2;
   std::size_t memLimitBytes = 64u * 1024u * 1024u;
+  // Hashes computed at once, at most (memory: this times memLimitBytes).
+  int concurrentHashes = 4;
 };
 
 struct ServiceSettings {

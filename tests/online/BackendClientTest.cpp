@@ -297,6 +297,16 @@ TEST(EmbeddedClient, AccountsLastInTheDataFolder) {
   }
 }
 
+TEST(EmbeddedClient, AThrowingHandlerLeavesTheOtherRepliesDelivered) {
+  EmbeddedBackendClient client(":memory:", OnlineSettings{}, CheapHashing());
+  int later = 0;
+  client.Login({"", "nobody1", "secret1"}, {}, [](const ServiceError&) { throw std::runtime_error("handler bug"); });
+  client.Login({"", "nobody2", "secret1"}, {}, [&](const ServiceError&) { ++later; });
+  for (int i = 0; i < 100 && client.pending() > 0; ++i) client.WaitAndDeliver(50ms);
+  EXPECT_EQ(later, 1);
+  EXPECT_EQ(client.pending(), 0);
+}
+
 TEST(EmbeddedClient, AnUnopenableDatabaseFailsEachRequestWith1110) {
   EmbeddedBackendClient client("/proc/nonexistent/backend.db", OnlineSettings{}, CheapHashing());
   int code = 0;

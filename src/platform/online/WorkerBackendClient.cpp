@@ -76,7 +76,12 @@ int WorkerBackendClient::DeliverReplies() {
   // A callback may send a new request; it is answered at a later delivery.
   for (auto& reply : ready) {
     --pending_;
-    reply();
+    // One throwing handler must not cost the other replies their callback.
+    try {
+      reply();
+    } catch (const std::exception& e) {
+      Log::Error(Str("back-end reply handler failed: ", e.what()));
+    }
   }
   return static_cast<int>(ready.size());
 }
