@@ -1,5 +1,7 @@
 #include "backend/core/WireFormat.h"
 
+#include "backend/core/InputRules.h"
+
 #include <algorithm>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -49,7 +51,10 @@ class FieldReader {
     if (taken_ == object_.size()) return std::nullopt;
     ServiceError e = MakeError(ErrorCode::InvalidParams);
     for (auto it = object_.begin(); it != object_.end(); ++it)
-      if (!known_.count(it.key())) e.details["Body"].push_back("Unknown field " + it.key().substr(0, 40) + ".");
+      if (!known_.count(it.key()))
+        e.details["Body"].push_back(it.key().size() <= 40 && InputRules::IsPlainName(it.key())
+                                        ? "Unknown field " + it.key() + "."
+                                        : std::string("Unknown field."));
     return e;
   }
   void Known(std::initializer_list<const char*> names) { known_.insert(names.begin(), names.end()); }
@@ -112,6 +117,10 @@ bool GetText(const json& j, const char* field, std::string& out) {
   return true;
 }
 
+// Text that is not UTF-8 never reaches a reply unreadable: it is replaced,
+// not thrown over.
+std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 }  // namespace
 
 int WireFormat::NestingDepth(std::string_view body) {
@@ -134,28 +143,27 @@ int WireFormat::NestingDepth(std::string_view body) {
 // --- requests: encode (clients) -----------------------------------------------
 
 template <> std::string WireFormat::Encode(const LoginRequest& r) {
-  return json{{"title", r.titleId}, {"username", r.username}, {"password", r.password}}.dump();
+  return Dump(json{{"title", r.titleId}, {"username", r.username}, {"password", r.password}});
 }
 template <> std::string WireFormat::Encode(const RegisterRequest& r) {
-  return json{{"title", r.titleId}, {"username", r.username}, {"password", r.password},
-              {"requireEmail", r.requireEmail}}
-      .dump();
+  return Dump(json{{"title", r.titleId}, {"username", r.username}, {"password", r.password},
+              {"requireEmail", r.requireEmail}});
 }
 template <> std::string WireFormat::Encode(const DisplayNameRequest& r) {
-  return json{{"displayName", r.displayName}}.dump();
+  return Dump(json{{"displayName", r.displayName}});
 }
 template <> std::string WireFormat::Encode(const LeaderboardRequest& r) {
-  return json{{"statistic", r.statistic}, {"start", r.start}, {"max", r.max}}.dump();
+  return Dump(json{{"statistic", r.statistic}, {"start", r.start}, {"max", r.max}});
 }
 template <> std::string WireFormat::Encode(const StatisticsRequest& r) {
   json list = json::array();
   for (const auto& s : r.statistics) list.push_back({{"name", s.name}, {"value", s.value}});
-  return json{{"statistics", list}}.dump();
+  return Dump(json{{"statistics", list}});
 }
 template <> std::string WireFormat::Encode(const UserDataUpdateRequest& r) {
-  return json{{"data", r.data}}.dump();
+  return Dump(json{{"data", r.data}});
 }
-template <> std::string WireFormat::Encode(const UserDataRequest& r) { return json{{"playerId", r.playerId}}.dump(); }
+template <> std::string WireFormat::Encode(const UserDataRequest& r) { return Dump(json{{"playerId", r.playerId}}); }
 
 // --- requests: parse (service) ------------------------------------------------
 
@@ -228,13 +236,13 @@ template <> Result<UserDataRequest> WireFormat::ParseRequest(std::string_view bo
 // --- replies: encode (service) -------------------------------------------------
 
 template <> std::string WireFormat::Encode(const LoginReply& r) {
-  return json{{"ticket", r.ticket}, {"playerId", r.playerId}}.dump();
+  return Dump(json{{"ticket", r.ticket}, {"playerId", r.playerId}});
 }
 template <> std::string WireFormat::Encode(const RegisterReply& r) {
-  return json{{"ticket", r.ticket}, {"playerId", r.playerId}, {"username", r.username}}.dump();
+  return Dump(json{{"ticket", r.ticket}, {"playerId", r.playerId}, {"username", r.username}});
 }
 template <> std::string WireFormat::Encode(const DisplayNameReply& r) {
-  return json{{"displayName", r.displayName}}.dump();
+  return Dump(json{{"displayName", r.displayName}});
 }
 template <> std::string WireFormat::Encode(const LeaderboardReply& r) {
   json entries = json::array();
@@ -243,16 +251,16 @@ template <> std::string WireFormat::Encode(const LeaderboardReply& r) {
     if (e.displayName) item["displayName"] = *e.displayName;
     entries.push_back(std::move(item));
   }
-  return json{{"entries", entries}}.dump();
+  return Dump(json{{"entries", entries}});
 }
 template <> std::string WireFormat::Encode(const Empty&) { return "{}"; }
 template <> std::string WireFormat::Encode(const UserDataReply& r) {
   json data = json::object();
   for (const auto& [key, record] : r.data) data[key] = {{"value", record.value}};
-  return json{{"data", data}}.dump();
+  return Dump(json{{"data", data}});
 }
 template <> std::string WireFormat::Encode(const ServiceError& e) {
-  return json{{"code", e.code}, {"message", e.message}, {"details", e.details}}.dump();
+  return Dump(json{{"code", e.code}, {"message", e.message}, {"details", e.details}});
 }
 
 // --- replies: parse (clients) --------------------------------------------------

@@ -193,6 +193,10 @@ TEST_P(ServerTest, HostileRequestsAreRefusedAndChangeNothing) {
       {"no ticket", "/v1/statistics", R"({"statistics":[{"name":"level1","value":-1}]})", "", 401, 1100},
       {"made-up ticket", "/v1/user-data/update", R"({"data":{"coin":"0"}})", std::string(64, 'f'), 401, 1100},
       {"unknown route", "/v1/admin", "{}", alice, 404, 1000},
+      {"not UTF-8", "/v1/display-name", "{\"displayName\":\"ab\xff\"}", alice, 400, 1000},
+      {"unknown field, cut mid-character if echoed", "/v1/display-name",
+       "{\"displayName\":\"x\",\"" + std::string(30, 'a') + "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\":1}", alice,
+       400, 1000},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
