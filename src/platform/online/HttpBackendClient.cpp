@@ -51,6 +51,8 @@ HttpBackendClient::~HttpBackendClient() {
   if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
 
+// One POST on the worker's reused handle (its connection stays open
+// between requests); only http and https, no redirects followed.
 HttpBackendClient::Answer HttpBackendClient::Post(const std::string& path, const std::string& body) {
   if (!curl_) curl_ = curl_easy_init();
   CURL* curl = static_cast<CURL*>(curl_);
@@ -65,25 +67,13 @@ HttpBackendClient::Answer HttpBackendClient::Post(const std::string& path, const
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
   if (!ticket_.empty()) headers = curl_slist_append(headers, auth.c_str());
   Sink sink;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.requestTimeoutMs));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutMs));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(StopFlag()));
+  Configure(curl, url, headers, body, &sink);
   const CURLcode rc = curl_easy_perform(curl);
   curl_slist_free_all(headers);
   if (rc != CURLE_OK) {
-    ErrorCode code = rc == CURLE_OPERATION_TIMEDOUT ? ErrorCode::TimedOut
-                     : sink.overflow                ? ErrorCode::BadReply
-                                                    : ErrorCode::ConnectionFailed;
+    const ErrorCode code = rc == CURLE_OPERATION_TIMEDOUT ? ErrorCode::TimedOut
+                           : sink.overflow                ? ErrorCode::BadReply
+                                                          : ErrorCode::ConnectionFailed;
     online::ServiceError e = MakeError(code);
     e.message += std::string(" (") + curl_easy_strerror(rc) + ")";
     answer.transportError = e;
@@ -94,6 +84,24 @@ HttpBackendClient::Answer HttpBackendClient::Post(const std::string& path, const
   answer.status = static_cast<int>(status);
   answer.body = std::move(sink.body);
   return answer;
+}
+
+void HttpBackendClient::Configure(void* handle, const std::string& url, curl_slist* headers, const std::string& body,
+                                  void* sink) const {
+  CURL* curl = static_cast<CURL*>(handle);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.requestTimeoutMs));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutMs));
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(StopFlag()));
 }
 
 template <class Reply, class Request>

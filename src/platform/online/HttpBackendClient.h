@@ -9,6 +9,8 @@
 #include "platform/online/OnlineSettings.h"
 #include "platform/online/WorkerBackendClient.h"
 
+struct curl_slist;
+
 namespace moto {
 
 class HttpBackendClient final : public WorkerBackendClient {
@@ -33,6 +35,7 @@ class HttpBackendClient final : public WorkerBackendClient {
     std::optional<online::ServiceError> transportError;
   };
   Answer Post(const std::string& path, const std::string& body);
+  void Configure(void* curl, const std::string& url, curl_slist* headers, const std::string& body, void* sink) const;
   template <class Reply, class Request> Result<Reply> Call(const std::string& path, const Request& request);
 
   std::string baseUrl_;
