@@ -36,7 +36,10 @@ auto ServiceCore::Guard(F&& body) -> decltype(body()) {
   try {
     return body();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "back-end: %s\n", e.what());
+    if (settings_.log)
+      settings_.log(std::string("back-end: ") + e.what());
+    else
+      std::fprintf(stderr, "back-end: %s\n", e.what());
     return MakeError(ErrorCode::ServiceUnavailable);
   }
 }

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace moto::backend {
 
@@ -43,6 +45,9 @@ struct ServiceSettings {
   InputLimits limits;
   PasswordHashSettings hashing;
   std::int64_t ticketLifetimeSeconds = 24 * 3600;
+  // Where the reasons of store failures go (the client only sees 1110);
+  // standard error when empty.
+  std::function<void(std::string_view)> log;
 };
 
 }  // namespace moto::backend

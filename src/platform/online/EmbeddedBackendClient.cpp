@@ -12,6 +12,7 @@ EmbeddedBackendClient::EmbeddedBackendClient(std::string databasePath, const Onl
                                              backend::ServiceSettings service)
     : databasePath_(std::move(databasePath)), service_(std::move(service)) {
   service_.titleId = settings.titleId;
+  if (!service_.log) service_.log = [](std::string_view line) { Log::Warning(line); };
 }
 
 EmbeddedBackendClient::~EmbeddedBackendClient() { StopWorker(); }
