@@ -85,7 +85,7 @@ void ReadTop10(benchmark::State& state, Board* b) {
 // write changes the player's entry and commits.
 void WriteBest(benchmark::State& state, Board* b) {
   if (!b) return state.SkipWithError("no board (for PostgreSQL: source tools/test-setup/postgres.sh)");
-  std::int32_t k = 0;
+  static std::int32_t k = 0;  // keeps rising across runs, so every write is a new best
   for (auto _ : state) {
     const Caller& who = b->players[static_cast<std::size_t>(k) % b->players.size()];
     auto r = b->core->UpdateStatistics(who, {{{"level1", k}}});
@@ -255,7 +255,7 @@ void BM_Redis_ReadTop10(benchmark::State& state) {
 void BM_Redis_WriteBest(benchmark::State& state) {
   Redis* r = RedisBoard();
   if (!r) return state.SkipWithError("redis-server is not installed");
-  std::int32_t k = 0;
+  static std::int32_t k = 0;  // keeps rising across runs, so every write is a new best
   for (auto _ : state) {
     // GT keeps the higher score, as the service keeps each player's best.
     benchmark::DoNotOptimize(r->Command({"ZADD", "level1", "GT", std::to_string(k),
