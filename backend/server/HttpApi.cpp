@@ -34,6 +34,17 @@ std::string BearerTicket(const httplib::Request& req) {
   return header.rfind(prefix, 0) == 0 ? header.substr(prefix.size()) : std::string();
 }
 
+// The last entry is the one the balancer added; earlier ones came from the
+// client and may be anything.
+std::string LastListed(const std::string& header) {
+  const std::size_t comma = header.rfind(',');
+  std::string last = comma == std::string::npos ? header : header.substr(comma + 1);
+  const std::size_t first = last.find_first_not_of(' ');
+  last = first == std::string::npos ? std::string() : last.substr(first, 64);
+  while (!last.empty() && last.back() == ' ') last.pop_back();
+  return last;
+}
+
 std::string AccountKey(const std::string& username) {
   std::string key = username.substr(0, 64);
   for (char& c : key)
@@ -49,6 +60,12 @@ HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits)
       requests_(limits.requestsPerMinute, 60.0),
       failedByAddress_(limits.failedLoginsPerWindow, limits.failedLoginWindowSeconds),
       failedByAccount_(limits.failedLoginsPerWindow, limits.failedLoginWindowSeconds) {}
+
+std::string HttpApi::ClientAddress(const httplib::Request& req) const {
+  if (limits_.clientAddressHeader.empty()) return req.remote_addr;
+  const std::string listed = LastListed(req.get_header_value(limits_.clientAddressHeader.c_str()));
+  return listed.empty() ? req.remote_addr : listed;
+}
 
 int HttpApi::StatusFor(int code) {
   switch (static_cast<ErrorCode>(code)) {
@@ -66,7 +83,7 @@ int HttpApi::StatusFor(int code) {
 template <class Request, class Reply, class Op>
 void HttpApi::Route(httplib::Server& server, const char* path, Op op) {
   server.Post(path, [this, op](const httplib::Request& req, httplib::Response& res) {
-    if (!requests_.Take(req.remote_addr, NowSeconds())) return Send(res, MakeError(ErrorCode::TooManyRequests));
+    if (!requests_.Take(ClientAddress(req), NowSeconds())) return Send(res, MakeError(ErrorCode::TooManyRequests));
     Result<Caller> caller = core_.Authenticate(BearerTicket(req));
     if (!caller.ok()) return Send(res, caller.error());
     Result<Request> request = WireFormat::ParseRequest<Request>(req.body);
@@ -84,18 +101,19 @@ template <class Request, class Reply, class Op>
 void HttpApi::SignInRoute(httplib::Server& server, const char* path, Op op) {
   server.Post(path, [this, op](const httplib::Request& req, httplib::Response& res) {
     const double now = NowSeconds();
-    if (!requests_.Take(req.remote_addr, now)) return Send(res, MakeError(ErrorCode::TooManyRequests));
+    const std::string address = ClientAddress(req);
+    if (!requests_.Take(address, now)) return Send(res, MakeError(ErrorCode::TooManyRequests));
     Result<Request> request = WireFormat::ParseRequest<Request>(req.body);
     if (!request.ok()) return Send(res, request.error());
     const std::string account = AccountKey(request.value().username);
-    if (!failedByAddress_.HasToken(req.remote_addr, now) || !failedByAccount_.HasToken(account, now))
+    if (!failedByAddress_.HasToken(address, now) || !failedByAccount_.HasToken(account, now))
       return Send(res, TooManyFailedLogins());
     Result<Reply> reply = op(request.value());
     if (!reply.ok()) {
       const int code = reply.error().code;
       if (code == static_cast<int>(ErrorCode::InvalidUsernameOrPassword) ||
           code == static_cast<int>(ErrorCode::AccountNotFound)) {
-        failedByAddress_.Take(req.remote_addr, now);
+        failedByAddress_.Take(address, now);
         failedByAccount_.Take(account, now);
       }
       return Send(res, reply.error());

@@ -11,6 +11,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 }
 
 namespace moto::backend {
@@ -26,6 +27,8 @@ class HttpApi {
   static int StatusFor(int code);
 
  private:
+  // Whose request this is, for the limits.
+  std::string ClientAddress(const httplib::Request& req) const;
   template <class Request, class Reply, class Op> void Route(httplib::Server& server, const char* path, Op op);
   template <class Request, class Reply, class Op> void SignInRoute(httplib::Server& server, const char* path, Op op);
 

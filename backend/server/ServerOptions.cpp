@@ -55,7 +55,7 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
   }
   const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" ||
                           a == "--ban-player" || a == "--unban-player" || a == "--max-body" ||
-                          a == "--requests-per-minute" || a == "--failed-logins";
+                          a == "--requests-per-minute" || a == "--failed-logins" || a == "--client-address-header";
   if (!takesValue) return "unknown option '" + a + "' (see --help)";
   if (!value(v)) return a + " needs a value";
   if (a == "--listen") return ParseListen(v, o);
@@ -78,6 +78,9 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
     return ParsePositive(a, v, o.limits.requestsPerMinute);
   } else if (a == "--failed-logins") {
     return ParsePositive(a, v, o.limits.failedLoginsPerWindow);
+  } else if (a == "--client-address-header") {
+    if (v.empty() || v.find_first_of(" :\r\n") != std::string::npos) return "--client-address-header needs a header name";
+    o.limits.clientAddressHeader = v;
   }
   return "";
 }
@@ -106,6 +109,8 @@ std::string ServerUsage() {
          "  --max-body BYTES           largest request body (default 65536)\n"
          "  --requests-per-minute N    per client address (default 600)\n"
          "  --failed-logins N          per account and per address in 15 minutes (default 10)\n"
+         "  --client-address-header H  behind a load balancer: the limits key on the last address in H\n"
+         "                             (such as X-Forwarded-For); only set it when the balancer writes H\n"
          "Operator commands (no server is started):\n"
          "  --set-statistic NAME VALUE --player ID   set a player's statistic, even lower\n"
          "  --ban-player ID | --unban-player ID\n";

@@ -14,6 +14,10 @@ struct ServerLimits {
   int requestsPerMinute = 600;   // per client address
   int failedLoginsPerWindow = 10;  // per account and per client address
   double failedLoginWindowSeconds = 15 * 60;
+  // Behind a load balancer every request comes from the balancer: the
+  // limits then key on the last address it appends to this header. Empty =
+  // the connection's own address (a header a client could forge is ignored).
+  std::string clientAddressHeader;
 };
 
 struct ServerOptions {

@@ -34,6 +34,10 @@ class Api {
   Answer Post(const std::string& path, const json& body, const std::string& ticket = "") {
     return Post(path, body.dump(), ticket);
   }
+  int StatusFrom(const std::string& forwardedFor) {
+    auto r = http_.Post("/v1/leaderboard", {{"X-Forwarded-For", forwardedFor}}, "{}", "application/json");
+    return r ? r->status : 0;
+  }
   // Registers and returns {ticket, playerId}.
   std::pair<std::string, std::string> NewPlayer(const std::string& name, const std::string& password = "secret1") {
     Answer a = Post("/v1/register", json{{"username", name}, {"password", password}, {"requireEmail", false}});
@@ -231,6 +235,24 @@ TEST_P(ServerTest, TooManyRequestsOrFailedLoginsAre429) {
   for (int i = 0; i < 40; ++i)
     if (api.Post("/v1/leaderboard", json{{"statistic", "level1"}}, std::string(64, 'a')).status == 429) ++limited;
   EXPECT_GT(limited, 0);
+}
+
+// Every 429 below is the rate limit; the rest are 401 (no ticket).
+TEST_P(ServerTest, BehindABalancerTheLimitsKeyOnTheAddressItAppends) {
+  auto direct = Start({"--requests-per-minute", "5"});
+  auto balanced = Start({"--requests-per-minute", "5", "--client-address-header", "X-Forwarded-For"});
+  Api a(direct->port()), b(balanced->port());
+  int directLimited = 0, firstLimited = 0;
+  for (int i = 0; i < 10; ++i) {
+    // Directly, a forged header changes nothing: one connection, one bucket.
+    if (a.StatusFrom("10.0.0." + std::to_string(i)) == 429) ++directLimited;
+    if (b.StatusFrom("1.2.3.4, 10.0.0.1") == 429) ++firstLimited;
+  }
+  EXPECT_GE(directLimited, 4);
+  EXPECT_GE(firstLimited, 4);
+  // Another player behind the same balancer still has their own allowance,
+  // whatever the client put before the balancer's entry.
+  EXPECT_EQ(b.StatusFrom("1.2.3.4, 10.0.0.2"), 401);
 }
 
 TEST_P(ServerTest, OperatorSetsTheAdvertisingSwitch) {
