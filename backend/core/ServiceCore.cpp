@@ -166,6 +166,15 @@ Result<Empty> ServiceCore::SetStatistic(const std::string& playerId, const std::
   });
 }
 
+Result<std::string> ServiceCore::FindPlayerId(const std::string& username) {
+  return Guard([&]() -> Result<std::string> {
+    if (auto e = rules_.Username(username)) return *e;
+    const auto account = storage_->FindAccount(settings_.titleId, LowerCase(username));
+    if (!account) return MakeError(ErrorCode::AccountNotFound);
+    return account->playerId;
+  });
+}
+
 Result<Empty> ServiceCore::SetBanned(const std::string& playerId, bool banned) {
   return Guard([&]() -> Result<Empty> {
     if (!storage_->SetBanned(playerId, banned)) return MakeError(ErrorCode::AccountNotFound);

@@ -46,6 +46,9 @@ class ServiceCore {
   // player's entry even when lower (the advertising switch goes 1 -> 0).
   Result<Empty> SetStatistic(const std::string& playerId, const std::string& statistic, std::int32_t value);
   Result<Empty> SetBanned(const std::string& playerId, bool banned);
+  // The player identifier of an account of the served title (operators
+  // name players by the name they registered).
+  Result<std::string> FindPlayerId(const std::string& username);
 
   const ServiceSettings& settings() const { return settings_; }
 

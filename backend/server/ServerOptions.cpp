@@ -53,7 +53,7 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
     o.mode = ServerOptions::Mode::SetStatistic;
     return "";
   }
-  const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" ||
+  const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" || a == "--username" ||
                           a == "--ban-player" || a == "--unban-player" || a == "--max-body" ||
                           a == "--requests-per-minute" || a == "--failed-logins" || a == "--client-address-header";
   if (!takesValue) return "unknown option '" + a + "' (see --help)";
@@ -67,6 +67,8 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
     o.titleId = v;
   } else if (a == "--player") {
     o.playerId = v;
+  } else if (a == "--username") {
+    o.username = v;
   } else if (a == "--ban-player" || a == "--unban-player") {
     o.playerId = v;
     o.mode = a == "--ban-player" ? ServerOptions::Mode::Ban : ServerOptions::Mode::Unban;
@@ -97,8 +99,8 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
   const ServerOptions& o = p.options;
   if (o.mode == ServerOptions::Mode::Help) return p;
   if (o.database.empty()) p.error = "--db sqlite:FILE or --db postgresql://... is required";
-  else if (o.mode == ServerOptions::Mode::SetStatistic && o.playerId.empty())
-    p.error = "--set-statistic needs --player ID";
+  else if (o.mode == ServerOptions::Mode::SetStatistic && o.playerId.empty() == o.username.empty())
+    p.error = "--set-statistic needs --player ID or --username NAME";
   return p;
 }
 
@@ -112,7 +114,8 @@ std::string ServerUsage() {
          "  --client-address-header H  behind a load balancer: the limits key on the last address in H\n"
          "                             (such as X-Forwarded-For); only set it when the balancer writes H\n"
          "Operator commands (no server is started):\n"
-         "  --set-statistic NAME VALUE --player ID   set a player's statistic, even lower\n"
+         "  --set-statistic NAME VALUE --player ID|--username NAME\n"
+         "                             set a player's statistic, even to a lower value\n"
          "  --ban-player ID | --unban-player ID\n";
 }
 

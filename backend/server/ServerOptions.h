@@ -32,6 +32,7 @@ struct ServerOptions {
   std::string statistic;
   int value = 0;
   std::string playerId;
+  std::string username;  // --username NAME instead of --player ID
 };
 
 struct ServerParse {

@@ -17,21 +17,33 @@ namespace {
 
 using namespace moto::backend;
 
-int RunOperatorCommand(const ServerOptions& o, ServiceCore& core) {
-  Result<Empty> r = o.mode == ServerOptions::Mode::SetStatistic ? core.SetStatistic(o.playerId, o.statistic, o.value)
-                                                                  : core.SetBanned(o.playerId, o.mode ==
-                                                                                                   ServerOptions::Mode::Ban);
+void PrintError(const ServiceError& e) {
+  std::fprintf(stderr, "motocross-server: %s", e.message.c_str());
+  for (const auto& [name, reasons] : e.details)
+    for (const auto& reason : reasons) std::fprintf(stderr, " %s: %s", name.c_str(), reason.c_str());
+  std::fputc('\n', stderr);
+}
+
+int RunOperatorCommand(ServerOptions o, ServiceCore& core) {
+  if (!o.username.empty()) {
+    Result<std::string> id = core.FindPlayerId(o.username);
+    if (!id.ok()) {
+      PrintError(id.error());
+      return 1;
+    }
+    o.playerId = id.value();
+  }
+  using Mode = ServerOptions::Mode;
+  const Result<Empty> r = o.mode == Mode::SetStatistic ? core.SetStatistic(o.playerId, o.statistic, o.value)
+                                                       : core.SetBanned(o.playerId, o.mode == Mode::Ban);
   if (!r.ok()) {
-    std::fprintf(stderr, "motocross-server: %s", r.error().message.c_str());
-    for (const auto& [name, reasons] : r.error().details)
-      for (const auto& reason : reasons) std::fprintf(stderr, " %s: %s", name.c_str(), reason.c_str());
-    std::fputc('\n', stderr);
+    PrintError(r.error());
     return 1;
   }
-  if (o.mode == ServerOptions::Mode::SetStatistic)
+  if (o.mode == Mode::SetStatistic)
     std::printf("%s of player %s is now %d\n", o.statistic.c_str(), o.playerId.c_str(), o.value);
   else
-    std::printf("player %s is %s\n", o.playerId.c_str(), o.mode == ServerOptions::Mode::Ban ? "banned" : "unbanned");
+    std::printf("player %s is %s\n", o.playerId.c_str(), o.mode == Mode::Ban ? "banned" : "unbanned");
   return 0;
 }
 

@@ -260,8 +260,9 @@ TEST_P(ServerTest, OperatorSetsTheAdvertisingSwitch) {
   Api api(server->port());
   auto [ticket, id] = api.NewPlayer("operator1");
   for (int value : {1, 0}) {
-    ProcessOutput out = RunServerCommand(
-        {"--db", database_, "--title", title_, "--set-statistic", "BestTime", std::to_string(value), "--player", id});
+    ProcessOutput out = RunServerCommand({"--db", database_, "--title", title_, "--set-statistic", "BestTime",
+                                          std::to_string(value), value ? "--player" : "--username",
+                                          value ? id : "operator1"});
     EXPECT_EQ(out.exitCode, 0) << out.out;
     json entries = api.Post("/v1/leaderboard", json{{"statistic", "BestTime"}, {"start", 0}, {"max", 1}}, ticket)
                        .body["entries"];
@@ -272,6 +273,10 @@ TEST_P(ServerTest, OperatorSetsTheAdvertisingSwitch) {
       {"--db", database_, "--title", title_, "--set-statistic", "BestTime", "1", "--player", "FFFFFFFFFFFFFFFF"});
   EXPECT_EQ(unknown.exitCode, 1);
   EXPECT_NE(unknown.out.find("could not be found"), std::string::npos) << unknown.out;
+  EXPECT_EQ(RunServerCommand({"--db", database_, "--title", title_, "--set-statistic", "BestTime", "1", "--username",
+                              "nobody1"})
+                .exitCode,
+            1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::Values(DatabaseKind::Sqlite, DatabaseKind::Postgres),
