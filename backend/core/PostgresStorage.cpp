@@ -1,0 +1,333 @@
+#include "backend/core/PostgresStorage.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace moto::backend {
+
+namespace {
+
+const char* const kSchema = R"sql(
+SET client_min_messages TO WARNING;
+CREATE TABLE IF NOT EXISTS accounts (
+  player_id TEXT PRIMARY KEY,
+  title_id TEXT NOT NULL,
+  username TEXT NOT NULL,
+  username_key TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  display_name TEXT,
+  banned INTEGER NOT NULL DEFAULT 0,
+  created_at BIGINT NOT NULL,
+  UNIQUE (title_id, username_key));
+CREATE TABLE IF NOT EXISTS tickets (
+  ticket_hash TEXT PRIMARY KEY,
+  player_id TEXT NOT NULL,
+  title_id TEXT NOT NULL,
+  expires_at BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS tickets_expiry ON tickets (expires_at);
+CREATE TABLE IF NOT EXISTS statistics (
+  title_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  player_id TEXT NOT NULL,
+  value INTEGER NOT NULL,
+  reached_at BIGINT NOT NULL,
+  PRIMARY KEY (title_id, name, player_id));
+CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (title_id, name, value DESC, reached_at, player_id);
+CREATE TABLE IF NOT EXISTS user_data (
+  player_id TEXT NOT NULL,
+  key TEXT NOT NULL,
+  value TEXT NOT NULL,
+  PRIMARY KEY (player_id, key));
+)sql";
+
+// Every statement with values, prepared on each connection as "s<index>".
+enum Sql : int {
+  kFindAccount, kFindAccountById, kInsertAccount, kSetBanned, kInsertTicket, kFindTicket, kDeleteTickets,
+  kSetDisplayName, kKeepBest, kOverwrite, kLeaderboard, kUpsertData, kCountData, kReadData, kLockPlayer,
+};
+constexpr std::array kStatements = {
+    "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts "
+    "WHERE title_id = $1 AND username_key = $2",
+    "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts WHERE player_id = $1",
+    "INSERT INTO accounts (player_id, title_id, username, username_key, password_hash, banned, created_at) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT DO NOTHING",
+    "UPDATE accounts SET banned = $2 WHERE player_id = $1",
+    "INSERT INTO tickets (ticket_hash, player_id, title_id, expires_at) VALUES ($1, $2, $3, $4)",
+    "SELECT player_id, title_id, expires_at FROM tickets WHERE ticket_hash = $1",
+    "DELETE FROM tickets WHERE expires_at <= $1",
+    "UPDATE accounts SET display_name = $2 WHERE player_id = $1",
+    "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES ($1, $2, $3, $4, $5) "
+    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = EXCLUDED.reached_at "
+    "WHERE EXCLUDED.value > statistics.value",
+    "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES ($1, $2, $3, $4, $5) "
+    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = EXCLUDED.reached_at",
+    "SELECT s.player_id, a.display_name, s.value FROM statistics s JOIN accounts a ON a.player_id = s.player_id "
+    "WHERE s.title_id = $1 AND s.name = $2 ORDER BY s.value DESC, s.reached_at, s.player_id LIMIT $4 OFFSET $3",
+    "INSERT INTO user_data (player_id, key, value) VALUES ($1, $2, $3) "
+    "ON CONFLICT (player_id, key) DO UPDATE SET value = EXCLUDED.value",
+    "SELECT COUNT(*) FROM user_data WHERE player_id = $1",
+    "SELECT key, value FROM user_data WHERE player_id = $1 ORDER BY key",
+    // Serialises data writes of one player across servers, so the key
+    // count is checked against what is really stored.
+    "SELECT player_id FROM accounts WHERE player_id = $1 FOR UPDATE",
+};
+
+struct ResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using PgResult = std::unique_ptr<PGresult, ResultDeleter>;
+
+std::string Number(std::int64_t v) { return std::to_string(v); }
+
+}  // namespace
+
+class PostgresStorage::Connection {
+ public:
+  explicit Connection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
+    try {
+      if (PQstatus(conn_) != CONNECTION_OK) Fail("connect");
+      // Every statement is a key lookup or a short index range: one plan
+      // serves all values, so skip planning again at every call.
+      Control("SET plan_cache_mode = force_generic_plan");
+    } catch (...) {
+      PQfinish(conn_);  // no destructor runs for a constructor that throws
+      throw;
+    }
+  }
+  ~Connection() { PQfinish(conn_); }
+
+  void Prepare() {
+    for (std::size_t i = 0; i < kStatements.size(); ++i) {
+      PgResult r(PQprepare(conn_, ("s" + std::to_string(i)).c_str(), kStatements[i], 0, nullptr));
+      if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail("prepare", r.get());
+    }
+  }
+
+  bool healthy() const { return PQstatus(conn_) == CONNECTION_OK; }
+
+  // Runs a prepared statement with text parameters. A unique-key violation
+  // is reported through `conflict` when asked for, otherwise thrown.
+  PgResult Run(Sql sql, const std::vector<std::string>& params) {
+    std::vector<const char*> values;
+    for (const std::string& p : params) values.push_back(p.c_str());
+    PgResult r(PQexecPrepared(conn_, ("s" + std::to_string(sql)).c_str(), static_cast<int>(values.size()),
+                              values.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail("statement", r.get());
+    return r;
+  }
+  // Transaction control carries no values.
+  void Control(const char* command) {
+    PgResult r(PQexec(conn_, command));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) Fail(command, r.get());
+  }
+  void Script(const char* sql) {
+    PgResult r(PQexec(conn_, sql));
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail("schema", r.get());
+  }
+
+ private:
+  [[noreturn]] void Fail(const char* what, const PGresult* r = nullptr) {
+    std::string reason = r ? PQresultErrorMessage(r) : PQerrorMessage(conn_);
+    // libpq's messages run over several lines; the operator gets one.
+    std::string line;
+    for (char c : reason) {
+      if (c == '\n' || c == '\t') c = ' ';
+      if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    reason = line;
+    throw StorageError(std::string("PostgreSQL ") + what + " failed: " + reason);
+  }
+  PGconn* conn_;
+};
+
+// A connection taken from the pool for one call; a connection that broke
+// during the call is dropped rather than handed back.
+class PostgresStorage::Lease {
+ public:
+  Lease(PostgresStorage& owner, std::unique_ptr<Connection> c) : owner_(owner), c_(std::move(c)) {}
+  Lease(Lease&& other) noexcept : owner_(other.owner_), c_(std::move(other.c_)) {}
+  ~Lease() {
+    if (c_) owner_.Release(std::move(c_));
+  }
+  Connection* operator->() { return c_.get(); }
+
+ private:
+  PostgresStorage& owner_;
+  std::unique_ptr<Connection> c_;
+};
+
+// BEGIN/COMMIT around a call; anything thrown in between rolls back.
+class PgTransaction {
+ public:
+  template <class C> explicit PgTransaction(C& c) : rollback_([&c] { c->Control("ROLLBACK"); }) {
+    c->Control("BEGIN");
+  }
+  ~PgTransaction() {
+    if (!done_) try {
+        rollback_();
+      } catch (...) {
+      }
+  }
+  void Done() { done_ = true; }
+
+ private:
+  std::function<void()> rollback_;
+  bool done_ = false;
+};
+
+PostgresStorage::PostgresStorage(std::string url, int maxConnections)
+    : url_(std::move(url)), maxConnections_(std::max(1, maxConnections)) {
+  auto first = std::make_unique<Connection>(url_);
+  // Two servers starting together must not race to create the same tables.
+  first->Control("BEGIN");
+  first->Script("SELECT pg_advisory_xact_lock(7311)");
+  first->Script(kSchema);
+  first->Control("COMMIT");
+  first->Prepare();
+  ++open_;
+  idle_.push_back(std::move(first));
+}
+
+PostgresStorage::~PostgresStorage() = default;
+
+PostgresStorage::Lease PostgresStorage::Acquire() {
+  std::unique_lock lock(mutex_);
+  available_.wait(lock, [&] { return !idle_.empty() || open_ < maxConnections_; });
+  if (!idle_.empty()) {
+    auto c = std::move(idle_.back());
+    idle_.pop_back();
+    return Lease(*this, std::move(c));
+  }
+  ++open_;
+  lock.unlock();
+  try {
+    auto c = std::make_unique<Connection>(url_);
+    c->Prepare();
+    return Lease(*this, std::move(c));
+  } catch (...) {
+    std::lock_guard relock(mutex_);
+    --open_;
+    available_.notify_one();
+    throw;
+  }
+}
+
+void PostgresStorage::Release(std::unique_ptr<Connection> connection) {
+  std::lock_guard lock(mutex_);
+  if (connection->healthy())
+    idle_.push_back(std::move(connection));
+  else
+    --open_;
+  available_.notify_one();
+}
+
+namespace {
+
+std::optional<AccountRow> AccountFrom(const PGresult* r) {
+  if (PQntuples(r) == 0) return std::nullopt;
+  return AccountRow{PQgetvalue(r, 0, 0), PQgetvalue(r, 0, 1), PQgetvalue(r, 0, 2), PQgetvalue(r, 0, 3),
+                    PQgetvalue(r, 0, 4), std::atoi(PQgetvalue(r, 0, 5)) != 0};
+}
+
+int Affected(const PGresult* r) { return std::atoi(PQcmdTuples(const_cast<PGresult*>(r))); }
+
+}  // namespace
+
+std::optional<AccountRow> PostgresStorage::FindAccount(const std::string& titleId, const std::string& usernameKey) {
+  Lease c = Acquire();
+  return AccountFrom(c->Run(kFindAccount, {titleId, usernameKey}).get());
+}
+
+std::optional<AccountRow> PostgresStorage::FindAccountById(const std::string& playerId) {
+  Lease c = Acquire();
+  return AccountFrom(c->Run(kFindAccountById, {playerId}).get());
+}
+
+bool PostgresStorage::InsertAccount(const AccountRow& a, std::int64_t now) {
+  Lease c = Acquire();
+  PgResult r = c->Run(kInsertAccount, {a.playerId, a.titleId, a.username, a.usernameKey, a.passwordHash,
+                                       a.banned ? "1" : "0", Number(now)});
+  return Affected(r.get()) == 1;
+}
+
+bool PostgresStorage::SetBanned(const std::string& playerId, bool banned) {
+  Lease c = Acquire();
+  return Affected(c->Run(kSetBanned, {playerId, banned ? "1" : "0"}).get()) == 1;
+}
+
+void PostgresStorage::InsertTicket(const std::string& ticketHash, const TicketRow& t) {
+  Lease c = Acquire();
+  c->Run(kInsertTicket, {ticketHash, t.playerId, t.titleId, Number(t.expiresAt)});
+}
+
+std::optional<TicketRow> PostgresStorage::FindTicket(const std::string& ticketHash) {
+  Lease c = Acquire();
+  PgResult r = c->Run(kFindTicket, {ticketHash});
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  return TicketRow{PQgetvalue(r.get(), 0, 0), PQgetvalue(r.get(), 0, 1),
+                   std::strtoll(PQgetvalue(r.get(), 0, 2), nullptr, 10)};
+}
+
+void PostgresStorage::DeleteExpiredTickets(std::int64_t now) {
+  Lease c = Acquire();
+  c->Run(kDeleteTickets, {Number(now)});
+}
+
+void PostgresStorage::SetDisplayName(const std::string& playerId, const std::string& displayName) {
+  Lease c = Acquire();
+  c->Run(kSetDisplayName, {playerId, displayName});
+}
+
+void PostgresStorage::WriteStatistics(const std::string& titleId, const std::string& playerId,
+                                      const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) {
+  Lease c = Acquire();
+  PgTransaction t(c);
+  for (const StatisticWrite& v : values)
+    c->Run(keepBest ? kKeepBest : kOverwrite, {titleId, v.name, playerId, Number(v.value), Number(at)});
+  c->Control("COMMIT");
+  t.Done();
+}
+
+std::vector<LeaderboardRow> PostgresStorage::ReadLeaderboard(const std::string& titleId, const std::string& statistic,
+                                                             int start, int max) {
+  Lease c = Acquire();
+  PgResult r = c->Run(kLeaderboard, {titleId, statistic, Number(start), Number(max)});
+  std::vector<LeaderboardRow> rows;
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    LeaderboardRow row{PQgetvalue(r.get(), i, 0), std::nullopt,
+                       static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10))};
+    if (!PQgetisnull(r.get(), i, 1)) row.displayName = PQgetvalue(r.get(), i, 1);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+DataWriteResult PostgresStorage::WriteUserData(const std::string& playerId,
+                                               const std::map<std::string, std::string>& data, int maxKeys) {
+  Lease c = Acquire();
+  PgTransaction t(c);
+  if (PQntuples(c->Run(kLockPlayer, {playerId}).get()) == 0) return DataWriteResult::NoSuchPlayer;
+  for (const auto& [key, value] : data) c->Run(kUpsertData, {playerId, key, value});
+  const long keys = std::strtol(PQgetvalue(c->Run(kCountData, {playerId}).get(), 0, 0), nullptr, 10);
+  if (keys > maxKeys) return DataWriteResult::TooManyKeys;
+  c->Control("COMMIT");
+  t.Done();
+  return DataWriteResult::Written;
+}
+
+std::map<std::string, std::string> PostgresStorage::ReadUserData(const std::string& playerId) {
+  Lease c = Acquire();
+  PgResult r = c->Run(kReadData, {playerId});
+  std::map<std::string, std::string> out;
+  for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace(PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1));
+  return out;
+}
+
+}  // namespace moto::backend

@@ -1,0 +1,185 @@
+#include "backend/core/ServiceCore.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "backend/core/SecretTokens.h"
+
+namespace moto::backend {
+
+namespace {
+
+std::int64_t WallClockMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string LowerCase(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+ServiceCore::ServiceCore(std::shared_ptr<Storage> storage, ServiceSettings settings, Clock clock)
+    : storage_(std::move(storage)),
+      settings_(std::move(settings)),
+      clock_(clock ? std::move(clock) : Clock(WallClockMicros)),
+      rules_(settings_.limits),
+      hasher_(settings_.hashing) {}
+
+// A store that fails (disk full, connection lost) answers 1110; the reason
+// goes to the operator's log, never to the client.
+template <class F>
+auto ServiceCore::Guard(F&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    if (settings_.log)
+      settings_.log(std::string("back-end: ") + e.what());
+    else
+      std::fprintf(stderr, "back-end: %s\n", e.what());
+    return MakeError(ErrorCode::ServiceUnavailable);
+  }
+}
+
+std::optional<ServiceError> ServiceCore::CheckTitle(const std::string& titleId) const {
+  if (titleId.empty() || titleId == settings_.titleId) return std::nullopt;
+  return InvalidParameter("TitleId", "This service does not serve that title.");
+}
+
+std::string ServiceCore::IssueTicket(const std::string& playerId, const std::string& titleId) {
+  const std::string ticket = SecretTokens::NewTicket();
+  const std::int64_t now = NowSeconds();
+  storage_->DeleteExpiredTickets(now);
+  storage_->InsertTicket(SecretTokens::HashTicket(ticket),
+                         TicketRow{playerId, titleId, now + settings_.ticketLifetimeSeconds});
+  return ticket;
+}
+
+Result<LoginReply> ServiceCore::Login(const LoginRequest& request) {
+  return Guard([&]() -> Result<LoginReply> {
+    if (auto e = CheckTitle(request.titleId)) return *e;
+    if (auto e = rules_.Username(request.username)) return *e;
+    if (auto e = rules_.Password(request.password)) return *e;
+    const auto account = storage_->FindAccount(settings_.titleId, LowerCase(request.username));
+    if (!account) {
+      hasher_.VerifyNothing(request.password);
+      return MakeError(ErrorCode::AccountNotFound);
+    }
+    if (!hasher_.Verify(account->passwordHash, request.password))
+      return MakeError(ErrorCode::InvalidUsernameOrPassword);
+    if (account->banned) return MakeError(ErrorCode::AccountBanned);
+    return LoginReply{IssueTicket(account->playerId, account->titleId), account->playerId};
+  });
+}
+
+Result<RegisterReply> ServiceCore::Register(const RegisterRequest& request) {
+  return Guard([&]() -> Result<RegisterReply> {
+    if (auto e = CheckTitle(request.titleId)) return *e;
+    if (request.requireEmail) return InvalidParameter("RequireEmail", "Accounts are made without an e-mail address.");
+    if (auto e = rules_.Username(request.username)) return *e;
+    if (auto e = rules_.Password(request.password)) return *e;
+    AccountRow account{SecretTokens::NewPlayerId(), settings_.titleId, request.username,
+                       LowerCase(request.username), hasher_.Hash(request.password), false};
+    if (!storage_->InsertAccount(account, NowSeconds())) return MakeError(ErrorCode::UsernameNotAvailable);
+    return RegisterReply{IssueTicket(account.playerId, account.titleId), account.playerId, account.username};
+  });
+}
+
+Result<Caller> ServiceCore::Authenticate(const std::string& ticket) {
+  return Guard([&]() -> Result<Caller> {
+    if (ticket.size() != 64) return MakeError(ErrorCode::NotSignedIn);
+    const auto row = storage_->FindTicket(SecretTokens::HashTicket(ticket));
+    if (!row || row->expiresAt <= NowSeconds() || row->titleId != settings_.titleId)
+      return MakeError(ErrorCode::NotSignedIn);
+    return Caller{row->playerId, row->titleId};
+  });
+}
+
+Result<DisplayNameReply> ServiceCore::UpdateDisplayName(const Caller& caller, const DisplayNameRequest& request) {
+  return Guard([&]() -> Result<DisplayNameReply> {
+    if (auto e = rules_.DisplayName(request.displayName)) return *e;
+    storage_->SetDisplayName(caller.playerId, request.displayName);
+    return DisplayNameReply{request.displayName};
+  });
+}
+
+Result<LeaderboardReply> ServiceCore::GetLeaderboard(const Caller& caller, const LeaderboardRequest& request) {
+  return Guard([&]() -> Result<LeaderboardReply> {
+    if (auto e = rules_.Leaderboard(request)) return *e;
+    LeaderboardReply reply;
+    int position = request.start;
+    for (LeaderboardRow& row : storage_->ReadLeaderboard(caller.titleId, request.statistic, request.start,
+                                                         request.max))
+      reply.entries.push_back({position++, std::move(row.playerId), std::move(row.displayName), row.value});
+    return reply;
+  });
+}
+
+Result<Empty> ServiceCore::UpdateStatistics(const Caller& caller, const StatisticsRequest& request) {
+  return Guard([&]() -> Result<Empty> {
+    if (auto e = rules_.Statistics(request)) return *e;
+    std::vector<StatisticWrite> values;
+    for (const StatisticUpdate& s : request.statistics) values.push_back({s.name, s.value});
+    storage_->WriteStatistics(caller.titleId, caller.playerId, values, true, clock_());
+    return Empty{};
+  });
+}
+
+Result<Empty> ServiceCore::UpdateUserData(const Caller& caller, const UserDataUpdateRequest& request) {
+  return Guard([&]() -> Result<Empty> {
+    if (auto e = rules_.UserDataUpdate(request)) return *e;
+    switch (storage_->WriteUserData(caller.playerId, request.data, settings_.limits.dataKeysPerPlayer)) {
+      case DataWriteResult::Written: return Empty{};
+      case DataWriteResult::NoSuchPlayer: return MakeError(ErrorCode::AccountNotFound);
+      case DataWriteResult::TooManyKeys: break;
+    }
+    return InvalidParameter("Data", "A player keeps at most " + std::to_string(settings_.limits.dataKeysPerPlayer) +
+                                        " keys.");
+  });
+}
+
+Result<UserDataReply> ServiceCore::GetUserData(const Caller& caller, const UserDataRequest& request) {
+  return Guard([&]() -> Result<UserDataReply> {
+    if (auto e = rules_.PlayerId(request.playerId)) return *e;
+    const std::string& id = request.playerId.empty() ? caller.playerId : request.playerId;
+    if (id != caller.playerId) {
+      const auto other = storage_->FindAccountById(id);
+      if (!other || other->titleId != caller.titleId) return MakeError(ErrorCode::AccountNotFound);
+    }
+    UserDataReply reply;
+    for (auto& [key, value] : storage_->ReadUserData(id)) reply.data.emplace(key, UserDataRecord{value});
+    return reply;
+  });
+}
+
+Result<Empty> ServiceCore::SetStatistic(const std::string& playerId, const std::string& statistic,
+                                        std::int32_t value) {
+  return Guard([&]() -> Result<Empty> {
+    if (auto e = rules_.Statistics(StatisticsRequest{{{statistic, value}}})) return *e;
+    const auto account = storage_->FindAccountById(playerId);
+    if (!account || account->titleId != settings_.titleId) return MakeError(ErrorCode::AccountNotFound);
+    storage_->WriteStatistics(account->titleId, playerId, {{statistic, value}}, false, clock_());
+    return Empty{};
+  });
+}
+
+Result<std::string> ServiceCore::FindPlayerId(const std::string& username) {
+  return Guard([&]() -> Result<std::string> {
+    if (auto e = rules_.Username(username)) return *e;
+    const auto account = storage_->FindAccount(settings_.titleId, LowerCase(username));
+    if (!account) return MakeError(ErrorCode::AccountNotFound);
+    return account->playerId;
+  });
+}
+
+Result<Empty> ServiceCore::SetBanned(const std::string& playerId, bool banned) {
+  return Guard([&]() -> Result<Empty> {
+    if (!storage_->SetBanned(playerId, banned)) return MakeError(ErrorCode::AccountNotFound);
+    return Empty{};
+  });
+}
+
+}  // namespace moto::backend

@@ -1,0 +1,53 @@
+// Tuning of the back-end service: the title it serves, the limits on every
+// input, password hashing cost and sign-in ticket lifetime.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace moto::backend {
+
+struct InputLimits {
+  // Lengths in characters (Unicode code points) unless they say bytes.
+  int usernameMin = 3;
+  int usernameMax = 24;
+  int passwordMin = 6;
+  int passwordMax = 24;
+  int displayNameMin = 1;
+  int displayNameMax = 25;
+  int titleMax = 64;
+  int statisticNameMax = 50;
+  int statisticsPerRequest = 25;
+  int leaderboardMaxEntries = 100;
+  int leaderboardMaxStart = 100000;
+  int dataKeyMax = 64;
+  std::size_t dataValueMaxBytes = 4096;
+  int dataKeysPerUpdate = 50;
+  int dataKeysPerPlayer = 300;
+  int playerIdMax = 32;
+};
+
+// Argon2id cost per password. The default is libsodium's "interactive"
+// level (64 MiB, 2 passes: tens of milliseconds per sign-in); tests and
+// benchmarks may lower it, a server should never.
+struct PasswordHashSettings {
+  unsigned long long opsLimit = 2;
+  std::size_t memLimitBytes = 64u * 1024u * 1024u;
+  // Hashes computed at once, at most (memory: this times memLimitBytes).
+  int concurrentHashes = 4;
+};
+
+struct ServiceSettings {
+  std::string titleId;  // requests naming no title are served as this one
+  InputLimits limits;
+  PasswordHashSettings hashing;
+  std::int64_t ticketLifetimeSeconds = 24 * 3600;
+  // Where the reasons of store failures go (the client only sees 1110);
+  // standard error when empty.
+  std::function<void(std::string_view)> log;
+};
+
+}  // namespace moto::backend

@@ -1,0 +1,81 @@
+// Where the service keeps accounts, tickets, statistics and player data.
+// Implementations run every statement prepared, with the values bound, and
+// make each call one transaction. A failure of the store itself (disk,
+// connection) throws StorageError; refusals the service expects are results.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace moto::backend {
+
+class StorageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct AccountRow {
+  std::string playerId;
+  std::string titleId;
+  std::string username;     // as registered
+  std::string usernameKey;  // lower case: names are unique regardless of case
+  std::string passwordHash;
+  bool banned = false;
+};
+
+struct TicketRow {
+  std::string playerId;
+  std::string titleId;
+  std::int64_t expiresAt = 0;  // Unix seconds
+};
+
+struct LeaderboardRow {
+  std::string playerId;
+  std::optional<std::string> displayName;
+  std::int32_t value = 0;
+};
+
+struct StatisticWrite {
+  std::string name;
+  std::int32_t value = 0;
+};
+
+enum class DataWriteResult { Written, TooManyKeys, NoSuchPlayer };
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  virtual std::optional<AccountRow> FindAccount(const std::string& titleId, const std::string& usernameKey) = 0;
+  virtual std::optional<AccountRow> FindAccountById(const std::string& playerId) = 0;
+  // False when the title already has that user name.
+  virtual bool InsertAccount(const AccountRow& account, std::int64_t now) = 0;
+  virtual bool SetBanned(const std::string& playerId, bool banned) = 0;
+
+  virtual void InsertTicket(const std::string& ticketHash, const TicketRow& ticket) = 0;
+  virtual std::optional<TicketRow> FindTicket(const std::string& ticketHash) = 0;
+  virtual void DeleteExpiredTickets(std::int64_t now) = 0;
+
+  virtual void SetDisplayName(const std::string& playerId, const std::string& displayName) = 0;
+
+  // Each value replaces the player's entry only when it is higher (`keepBest`)
+  // or always (operator corrections). `at` orders equal values: first to
+  // reach a value ranks first.
+  virtual void WriteStatistics(const std::string& titleId, const std::string& playerId,
+                               const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) = 0;
+  // Highest value first; equal values by who reached them first.
+  virtual std::vector<LeaderboardRow> ReadLeaderboard(const std::string& titleId, const std::string& statistic,
+                                                      int start, int max) = 0;
+
+  // Upserts the keys; fails whole when the player would hold more than
+  // `maxKeys` keys.
+  virtual DataWriteResult WriteUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
+                                        int maxKeys) = 0;
+  virtual std::map<std::string, std::string> ReadUserData(const std::string& playerId) = 0;
+};
+
+}  // namespace moto::backend

@@ -1,0 +1,36 @@
+// Token buckets by key (a client address, an account): `capacity` requests
+// at once, refilled at `capacity` per `windowSeconds`. Thread-safe; idle
+// keys are forgotten, so hostile clients cannot grow it without bound.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace moto::backend {
+
+class RateLimiter {
+ public:
+  RateLimiter(double capacity, double windowSeconds);
+
+  // Takes one token; false (nothing taken) when the key has none left.
+  bool Take(const std::string& key, double nowSeconds);
+  // Whether Take would succeed, without taking.
+  bool HasToken(const std::string& key, double nowSeconds);
+
+ private:
+  struct Bucket {
+    double tokens;
+    double at;
+  };
+  Bucket& Refilled(const std::string& key, double now);
+  void Forget(double now);
+
+  double capacity_;
+  double perSecond_;
+  std::mutex mutex_;
+  std::map<std::string, Bucket> buckets_;
+  double lastSweep_ = 0;
+};
+
+}  // namespace moto::backend
