@@ -16,6 +16,9 @@ struct CommandLine {
   std::optional<std::uint64_t> seed;
   std::optional<long> frames;       // stop after this many frames
   std::optional<double> seconds;    // stop after this much real (headless: simulated) time
+  std::string scene;                // "" = the start scene
+  std::string screenshot;           // PNG written from the last frame; "" = none
+  bool gles = false;                // OpenGL ES 3.0 context (the phone's renderer)
 };
 
 struct ParseResult {

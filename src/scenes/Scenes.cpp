@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/RenderTestScene.h"
 #include "scenes/StartScene.h"
 
 namespace moto {
@@ -17,6 +18,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("start", BuildStartScene);
   scenes.Register("menu1", BuildMenuPlaceholder);
   scenes.Register("leveller_son/menu1", BuildMenuPlaceholder);
+  scenes.Register("render_test", [](Engine& engine) { BuildRenderTestScene(engine); });
 }
 
 }  // namespace moto

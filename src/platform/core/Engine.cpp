@@ -267,16 +267,22 @@ bool Engine::IsKeptAcrossLoads(const GameObject& object) const {
   return t->gameObject().sceneHandle_ == kKeptAcrossLoads;
 }
 
+// Both mark every object first and free once: freeing inside the loop
+// (Destroy frees at once outside a frame) would shrink objects_ under it.
 void Engine::UnloadSceneObjects() {
+  const bool wasInFrame = inFrame_;
+  inFrame_ = true;
   for (const auto& o : objects_)
     if (!o->transform().parent() && o->sceneHandle_ != kKeptAcrossLoads) Destroy(*o);
+  inFrame_ = wasInFrame;
   FreeDestroyed();
 }
 
 void Engine::DestroyAll() {
+  const bool wasInFrame = inFrame_;
+  inFrame_ = true;
   for (const auto& o : objects_)
     if (!o->transform().parent()) Destroy(*o);
-  const bool wasInFrame = inFrame_;
   inFrame_ = false;
   FreeDestroyed();
   inFrame_ = wasInFrame;
