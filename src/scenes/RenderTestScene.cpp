@@ -111,7 +111,8 @@ void AddTrackside(Engine& engine) {
   std::vector<Vec3> posts;
   for (int i = 0; i < 7; ++i) posts.push_back({9.0f + 0.8f * std::sin(i * 0.9f), g + 0.9f, -10.0f + 5.5f * i});
   auto white = Material::Colored({0.95f, 0.95f, 0.92f, 1});
-  for (const Vec3& p : posts) AddProp(engine, "Post", MeshBuilder::Cylinder(0.05f, 1.0f, 8), white, p - Vec3(0, 0.4f, 0));
+  auto post = MeshBuilder::Cylinder(0.05f, 1.0f, 8);
+  for (const Vec3& p : posts) AddProp(engine, "Post", post, white, p - Vec3(0, 0.4f, 0));
   auto tape = Material::Colored({0.95f, 0.2f, 0.15f, 1});
   tape->doubleSided = true;
   AddProp(engine, "Tape", MeshBuilder::Ribbon(SampleSpline(posts, 8), 0.12f, kRight), tape, Vec3(0.0f));
@@ -148,7 +149,7 @@ void AddTrees(Engine& engine, Terrain& terrain) {
 
 void AddExtraProps(Engine& engine, int count) {
   const std::shared_ptr<Mesh> meshes[] = {MeshBuilder::Box(Vec3(0.6f)), MeshBuilder::Cone(0.3f, 0.8f, 12),
-                                          MeshBuilder::Sphere(0.4f, 12, 8), MeshBuilder::Tyre()};
+                                          MeshBuilder::Sphere(0.4f, 12, 8), MeshBuilder::Cylinder(0.4f, 0.7f, 12)};
   const std::shared_ptr<Material> materials[] = {Material::Colored({0.9f, 0.9f, 0.2f, 1}),
                                                  Material::Colored({0.2f, 0.6f, 0.9f, 1}),
                                                  Material::Colored({0.9f, 0.3f, 0.6f, 1})};

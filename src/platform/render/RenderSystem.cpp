@@ -129,8 +129,11 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   for (Terrain* t : scene.terrains) {
     if (!t->castShadows) continue;
     for (const TerrainChunk& chunk : t->Chunks(q.detailDensity))
-      if (box.Intersects(chunk.ground->bounds)) frame.shadowCasters.push_back({chunk.ground.get(), t->material.get(), Mat4(1.0f), false});
+      if (box.Intersects(chunk.bounds)) frame.shadowCasters.push_back({&chunk.ground(0.0f), t->material.get(), Mat4(1.0f), false});
   }
+  // The depth pass batches by mesh alone.
+  std::stable_sort(frame.shadowCasters.begin(), frame.shadowCasters.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
 }
 
 ViewSetup RenderSystem::MakeView(const Camera& camera, float farPlane) const {
@@ -168,9 +171,10 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera) {
       if (!camera.DrawsLayer(t->gameObject().layer())) continue;
       for (const TerrainChunk& chunk : t->Chunks(detailScale)) {
         if (!frustum.Intersects(chunk.bounds)) continue;
-        items_.push_back({chunk.ground.get(), t->material.get(), Mat4(1.0f), true});
         const Vec3 nearest = glm::clamp(view.position, chunk.bounds.min, chunk.bounds.max);
-        if (chunk.detail && glm::distance(nearest, view.position) < t->detailObjectDistance)
+        const float distance = glm::distance(nearest, view.position);
+        items_.push_back({&chunk.ground(distance), t->material.get(), Mat4(1.0f), true});
+        if (chunk.detail && distance < t->detailObjectDistance)
           items_.push_back({chunk.detail.get(), t->detailMaterial().get(), Mat4(1.0f), true});
       }
     }

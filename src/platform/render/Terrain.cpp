@@ -10,7 +10,7 @@ namespace moto {
 namespace {
 
 // Tufts per square metre at density 1 on flat grass.
-constexpr float kTuftsPerSquareMetre = 0.7f;
+constexpr float kTuftsPerSquareMetre = 0.5f;
 
 std::uint32_t Hash(std::uint32_t x) {
   x ^= x >> 16;
@@ -116,34 +116,77 @@ void Terrain::BuildChunks() {
     detailMaterial_->doubleSided = true;
   }
   const TerrainData& d = *terrainData;
-  const Vec3 origin = transform().position();
   const int cells = d.resolution - 1, step = std::max(4, chunkCells);
   for (int z0 = 0; z0 < cells; z0 += step)
     for (int x0 = 0; x0 < cells; x0 += step) {
       const int nx = std::min(step, cells - x0), nz = std::min(step, cells - z0);
       TerrainChunk chunk;
-      auto m = std::make_shared<Mesh>();
-      m->name = "TerrainChunk";
-      for (int z = z0; z <= z0 + nz; ++z)
-        for (int x = x0; x <= x0 + nx; ++x) {
-          const float lx = x * d.cellSizeX(), lz = z * d.cellSizeZ();
-          m->vertices.push_back(origin + Vec3(lx, d.GetHeight(x, z), lz));
-          m->normals.push_back(d.GetNormal(lx, lz));
-          m->uv.push_back({origin.x + lx, origin.z + lz});  // metres: the material scales per metre
-          m->colors.push_back({d.GetMask(x, z), 0.0f, 0.0f, 1.0f});
-        }
-      for (int z = 0; z < nz; ++z)
-        for (int x = 0; x < nx; ++x) {
-          const std::uint32_t a = z * (nx + 1) + x, b = a + 1, c = a + (nx + 1), e = c + 1;
-          m->indices.insert(m->indices.end(), {a, c, b, b, c, e});  // clockwise from above
-        }
-      m->RecalculateBounds();
-      chunk.ground = m;
-      chunk.bounds = m->bounds;
+      for (int lod = 0; lod < 3; ++lod) chunk.lods[lod] = BuildGround(x0, z0, nx, nz, 1 << lod);
+      chunk.bounds = chunk.lods[0]->bounds;
       BuildDetail(chunk, x0, z0, std::max(nx, nz));
       if (chunk.detail) chunk.bounds.Encapsulate(chunk.detail->bounds.max);
       chunks_.push_back(std::move(chunk));
     }
+}
+
+std::shared_ptr<Mesh> Terrain::BuildGround(int x0, int z0, int nx, int nz, int step) const {
+  const TerrainData& d = *terrainData;
+  const Vec3 origin = transform().position();
+  auto m = std::make_shared<Mesh>();
+  m->name = "TerrainChunk";
+  auto vertex = [&](int x, int z, float drop) {
+    const float lx = x * d.cellSizeX(), lz = z * d.cellSizeZ();
+    m->vertices.push_back(origin + Vec3(lx, d.GetHeight(x, z) - drop, lz));
+    m->normals.push_back(d.GetNormal(lx, lz));
+    m->uv.push_back({origin.x + lx, origin.z + lz});  // metres: the material scales per metre
+    m->colors.push_back({d.GetMask(x, z), 0.0f, 0.0f, 1.0f});
+  };
+  // Grid coordinates along each side, always including the far edge.
+  auto steps = [step](int from, int count) {
+    std::vector<int> out;
+    for (int i = 0; i < count; i += step) out.push_back(from + i);
+    out.push_back(from + count);
+    return out;
+  };
+  const std::vector<int> xs = steps(x0, nx), zs = steps(z0, nz);
+  const auto w = static_cast<std::uint32_t>(xs.size()), h = static_cast<std::uint32_t>(zs.size());
+  for (int z : zs)
+    for (int x : xs) vertex(x, z, 0.0f);
+  for (std::uint32_t z = 0; z + 1 < h; ++z)
+    for (std::uint32_t x = 0; x + 1 < w; ++x) {
+      const std::uint32_t a = z * w + x, b = a + 1, c = a + w, e = c + 1;
+      m->indices.insert(m->indices.end(), {a, c, b, b, c, e});  // clockwise from above
+    }
+  // Skirts: each edge's vertices again, 1.5 cells lower, joined to the edge.
+  const float drop = 1.5f * std::max(d.cellSizeX(), d.cellSizeZ()) * step;
+  auto skirt = [&](std::vector<std::uint32_t> edge) {
+    const auto base = static_cast<std::uint32_t>(m->vertices.size());
+    for (std::uint32_t i : edge) {
+      const Vec3 p = m->vertices[i];
+      m->vertices.push_back(p - Vec3(0, drop, 0));
+      m->normals.push_back(m->normals[i]);
+      m->uv.push_back(m->uv[i]);
+      m->colors.push_back(m->colors[i]);
+    }
+    for (std::uint32_t i = 0; i + 1 < edge.size(); ++i)
+      m->indices.insert(m->indices.end(), {edge[i], edge[i + 1], base + i, base + i, edge[i + 1], base + i + 1,
+                                           // and the other way round: skirts are seen from either side
+                                           edge[i], base + i, edge[i + 1], base + i, base + i + 1, edge[i + 1]});
+  };
+  std::vector<std::uint32_t> south, north, west, east;
+  for (std::uint32_t x = 0; x < w; ++x) south.push_back(x), north.push_back((h - 1) * w + x);
+  for (std::uint32_t z = 0; z < h; ++z) west.push_back(z * w), east.push_back(z * w + w - 1);
+  for (auto* edge : {&south, &north, &west, &east}) skirt(*edge);
+  m->RecalculateBounds();
+  return m;
+}
+
+const Mesh& TerrainChunk::ground(float distance) const {
+  // Cells stay under about a pixel's worth of error: halve the detail at
+  // 70 m, again at 150 m.
+  if (distance > 150.0f) return *lods[2];
+  if (distance > 70.0f) return *lods[1];
+  return *lods[0];
 }
 
 void Terrain::BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const {

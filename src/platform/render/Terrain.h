@@ -4,6 +4,7 @@
 // terrain's corner sits at its transform's position; it spans +x and +z.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -34,9 +35,14 @@ struct TerrainData {
 };
 
 struct TerrainChunk {
-  std::shared_ptr<Mesh> ground;
+  // Every grid point, then every second, then every fourth; each with a
+  // skirt hanging below its edges so neighbours of different detail show
+  // no cracks between them.
+  std::array<std::shared_ptr<Mesh>, 3> lods;
   std::shared_ptr<Mesh> detail;  // grass tufts; may be empty
   Bounds bounds;                 // world space
+  // The level of detail for a viewer this many metres away.
+  const Mesh& ground(float distance) const;
 };
 
 class Terrain final : public Behaviour {
@@ -45,7 +51,7 @@ class Terrain final : public Behaviour {
   std::shared_ptr<Material> material;  // Shading::Terrain; made from noise when empty
   float detailObjectDensity = 1.0f;    // 0..1 of the full tuft density
   float detailObjectDistance = 80.0f;  // metres from the camera where tufts end
-  bool castShadows = true;
+  bool castShadows = false;           // hills rarely shade a track; costs a depth pass of every chunk
   int chunkCells = 32;                 // grid cells per chunk side
 
   // World height of the ground below a world point (the point's y ignored).
@@ -59,6 +65,7 @@ class Terrain final : public Behaviour {
 
  private:
   void BuildChunks();
+  std::shared_ptr<Mesh> BuildGround(int x0, int z0, int nx, int nz, int step) const;
   void BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const;
   std::vector<TerrainChunk> chunks_;
   std::shared_ptr<Material> detailMaterial_;
