@@ -102,6 +102,13 @@ void AddPrimitives(Engine& engine) {
   auto rubber = Material::Colored({0.10f, 0.10f, 0.11f, 1});
   rubber->specular = 0.15f;
   AddProp(engine, "Tyre", MeshBuilder::Tyre(), rubber, {1.2f, g + 0.33f * 2.6f, -7.5f}, {0, 35, 0}, Vec3(2.6f));
+  // The upright tyre's rim and hub: cylinders turned onto its axle (x).
+  auto metal = Material::Colored({0.72f, 0.74f, 0.78f, 1});
+  metal->specular = 0.8f;
+  AddProp(engine, "Rim", MeshBuilder::Cylinder(0.22f * 2.6f, 0.07f * 2.6f, 28), metal, {1.2f, g + 0.33f * 2.6f, -7.5f},
+          {0, 35, 90});
+  AddProp(engine, "Hub", MeshBuilder::Cylinder(0.06f * 2.6f, 0.16f * 2.6f, 12), metal, {1.2f, g + 0.33f * 2.6f, -7.5f},
+          {0, 35, 90});
   AddProp(engine, "TyreFlat", MeshBuilder::Tyre(), rubber, {-3.5f, g + 0.15f, -6.5f}, {0, 0, 90}, Vec3(2.6f));
 }
 

@@ -138,6 +138,26 @@ TEST_P(ScreenshotTest, SecondCameraDrawsOnlyInItsViewport) {
   EXPECT_FALSE(IsMagenta(world.Mean(900, 472, 312, 208)));
 }
 
+TEST_P(ScreenshotTest, OverlayIsBlendedOverTheScene) {
+  OverlayDrawList& overlay = engine->overlay();
+  overlay.AddQuad({100, 100}, {300, 200}, {0, 0}, {1, 1}, {1, 0, 0, 1});  // opaque red
+  auto coverage = std::make_shared<OverlayImage>();
+  coverage->format = OverlayImage::Format::Alpha8;
+  coverage->width = coverage->height = 2;
+  coverage->pixels = {128, 128, 128, 128};  // half coverage everywhere
+  overlay.AddQuad({400, 100}, {600, 200}, {0, 0}, {1, 1}, {0, 0, 1, 1}, coverage);  // blue at half
+  const Image plain = Shoot();
+  const Color red = plain.Mean(150, 130, 100, 40);
+  EXPECT_GT(red.r, 0.95f);
+  EXPECT_LT(red.g, 0.05f);
+  // Half-covered blue over the sky: between the two, not either.
+  const Color blended = plain.Mean(450, 130, 100, 40);
+  engine->overlay().Clear();
+  const Color sky = Shoot(1).Mean(450, 130, 100, 40);
+  EXPECT_NEAR(blended.b, 0.5f * sky.b + 0.5f, 0.06f);
+  EXPECT_NEAR(blended.r, 0.5f * sky.r, 0.06f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, ScreenshotTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("GLES3") : std::string("GL33"); });
 
