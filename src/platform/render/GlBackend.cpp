@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -625,6 +626,13 @@ Image GlBackend::ReadPixels() {
 
 void GlBackend::Present() {
   ResolveSceneTarget();
+  // A GL error means a bug here, not bad input: say so once, keep drawing.
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR && !reportedGlError_) {
+    reportedGlError_ = true;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", e);
+    Log::Error(std::string("OpenGL error ") + code + " in frame " + std::to_string(frameNumber_));
+  }
   window_.SwapBuffers();
 }
 

@@ -63,6 +63,7 @@ class GlBackend final : public RenderBackend {
   int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
   bool msaaBroken_ = false;
   bool sceneResolved_ = false;
+  bool reportedGlError_ = false;
 };
 
 }  // namespace moto
