@@ -45,6 +45,7 @@ void BM_RenderTestFrameWindowed(benchmark::State& state) {
     window.UpdateScreen(engine);
     engine.AddSystem<WindowSystem>(system_order::kWindow, engine, window);
     RenderSystem& renderer = engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
+    renderer.quality().SetQualityLevel(static_cast<int>(state.range(1)), true);
     engine.scenes().Register("render_test_500", [](Engine& e) { BuildRenderTestScene(e, kExtraProps); });
     engine.scenes().LoadScene("render_test_500");
     for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);  // uploads and terrain chunks happen once
@@ -52,7 +53,14 @@ void BM_RenderTestFrameWindowed(benchmark::State& state) {
     Report(state, renderer);
   }
 }
-BENCHMARK(BM_RenderTestFrameWindowed)->Arg(0)->Arg(1)->ArgName("gles")->Unit(benchmark::kMillisecond);
+// Arguments: OpenGL ES or not, quality level (the default is 2).
+BENCHMARK(BM_RenderTestFrameWindowed)
+    ->ArgsProduct({{0, 1}, {2}})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 3})
+    ->ArgNames({"gles", "quality"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RenderTestFrameHeadless(benchmark::State& state) {
   Engine engine;
