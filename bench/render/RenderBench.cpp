@@ -44,7 +44,8 @@ void BM_RenderTestFrameWindowed(benchmark::State& state) {
     Engine engine;
     window.UpdateScreen(engine);
     engine.AddSystem<WindowSystem>(system_order::kWindow, engine, window);
-    RenderSystem& renderer = engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
+    RenderSystem& renderer =
+        engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
     renderer.quality().SetQualityLevel(static_cast<int>(state.range(1)), true);
     engine.scenes().Register("render_test_500", [](Engine& e) { BuildRenderTestScene(e, kExtraProps); });
     engine.scenes().LoadScene("render_test_500");

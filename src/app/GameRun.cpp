@@ -69,7 +69,8 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
   if (!shot) return 0;
   std::string error;
   if (!WritePng(renderer.TakeCapture(), options.screenshot, &error)) {
-    std::fprintf(stderr, "motocross: cannot write the screenshot %s: %s\n", options.screenshot.c_str(), error.c_str());
+    std::fprintf(stderr, "motocross: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
+                 error.c_str());
     return 2;
   }
   Log::Info("screenshot written to " + options.screenshot);
@@ -96,7 +97,8 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window) {
   }
   window->UpdateScreen(engine);
   engine.AddSystem<WindowSystem>(system_order::kWindow, engine, *window);
-  RenderSystem& renderer = engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
+  RenderSystem& renderer =
+      engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
   engine.scenes().LoadScene(scene);
   return RunWindowed(engine, options, *window, renderer);
 }
@@ -108,7 +110,8 @@ int RunGame(const CommandLine& options) {
   config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::string error;
   if (!EnsureDir(config.dataDir, &error)) {
-    std::fprintf(stderr, "motocross: cannot use the data folder %s: %s\n", config.dataDir.c_str(), error.c_str());
+    std::fprintf(stderr, "motocross: cannot use the data folder %s: %s\n", config.dataDir.c_str(),
+                 error.c_str());
     return 2;
   }
   if (options.headless && !options.screenshot.empty()) {

@@ -12,8 +12,8 @@ namespace {
 struct BuilderCase {
   const char* name;
   std::function<std::shared_ptr<Mesh>()> build;
-  Vec3 size;           // expected bounds size, metres
-  bool convex;         // every face must point away from the centre
+  Vec3 size;    // expected bounds size, metres
+  bool convex;  // every face must point away from the centre
 };
 
 class MeshBuilderTest : public ::testing::TestWithParam<BuilderCase> {};
@@ -44,7 +44,12 @@ TEST_P(MeshBuilderTest, BuildsAValidOutwardMeshOfTheRightSize) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, MeshBuilderTest,
     ::testing::Values(
-        BuilderCase{"box", [] { return MeshBuilder::Box({1, 2, 3}); }, {1, 2, 3}, true},
+        BuilderCase{"box",
+                    [] {
+                      return MeshBuilder::Box({1, 2, 3});
+                    },
+                    {1, 2, 3},
+                    true},
         BuilderCase{"sphere", [] { return MeshBuilder::Sphere(0.5f, 16, 10); }, {1, 1, 1}, true},
         BuilderCase{"cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2, 16); }, {1, 2, 1}, true},
         BuilderCase{"cone", [] { return MeshBuilder::Cone(0.5f, 1, 16); }, {1, 1, 1}, true},
@@ -52,10 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
         BuilderCase{"capsule", [] { return MeshBuilder::Capsule(0.5f, 3, 16, 6); }, {1, 3, 1}, true},
         // Tyre: axle along x; knobs make the diameter 2 * radius.
         BuilderCase{"tyre", [] { return MeshBuilder::Tyre({}); }, {0.11f, 0.66f, 0.66f}, false},
-        BuilderCase{"ribbon", [] { return MeshBuilder::Ribbon({{0, 0, 0}, {0, 0, 4}}, 1.0f); }, {1, 0, 4}, false},
+        BuilderCase{"ribbon",
+                    [] {
+                      return MeshBuilder::Ribbon({{0, 0, 0}, {0, 0, 4}}, 1.0f);
+                    },
+                    {1, 0, 4},
+                    false},
         BuilderCase{"extrusion",
-                    [] { return MeshBuilder::Extrude({{0, 0, 0}, {0, 0, 5}}, {{-1, 0}, {0, 1}, {1, 0}}, false); },
-                    {2, 1, 5}, false}),
+                    [] {
+                      return MeshBuilder::Extrude({{0, 0, 0}, {0, 0, 5}}, {{-1, 0}, {0, 1}, {1, 0}}, false);
+                    },
+                    {2, 1, 5},
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshBuilder, TyreFacesOutwardOnItsTread) {

@@ -3,11 +3,11 @@
 // shows sky above and ground below, shadows darken the ground, culled
 // layers stay out, and a second camera draws only inside its viewport.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -158,8 +158,9 @@ TEST_P(ScreenshotTest, OverlayIsBlendedOverTheScene) {
   EXPECT_NEAR(blended.r, 0.5f * sky.r, 0.06f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, ScreenshotTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("GLES3") : std::string("GL33"); });
+INSTANTIATE_TEST_SUITE_P(Contexts, ScreenshotTest, ::testing::Values(false, true), [](const auto& info) {
+  return info.param ? std::string("GLES3") : std::string("GL33");
+});
 
 // The command line end to end: the binary writes a 1280 x 720 PNG.
 class ScreenshotCommand : public ::testing::TestWithParam<const char*> {};
@@ -173,11 +174,13 @@ int RunGameBinary(const std::string& args) {
 TEST_P(ScreenshotCommand, WritesAnOutdoorPng) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run through ./test.sh, which starts Xvfb";
   const auto dir = std::filesystem::temp_directory_path() /
-                   ("moto-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + GetParam() +
-                    std::to_string(::getpid()));
+                   ("moto-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    GetParam() + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string png = (dir / "out.png").string();
-  ASSERT_EQ(RunGameBinary("--data-dir " + dir.string() + " --screenshot " + png + " --scene render_test --frames 3 " + GetParam()), 0);
+  ASSERT_EQ(RunGameBinary("--data-dir " + dir.string() + " --screenshot " + png +
+                          " --scene render_test --frames 3 " + GetParam()),
+            0);
   std::string error;
   const Image image = ReadPng(png, &error);
   ASSERT_FALSE(image.empty()) << error;
@@ -194,14 +197,15 @@ INSTANTIATE_TEST_SUITE_P(Contexts, ScreenshotCommand, ::testing::Values("", "--g
 
 TEST(ScreenshotCommandLine, BadArgumentsExitWithStatus2) {
   const char* bad[] = {
-      "--screenshot shot.txt --scene render_test",  // not a PNG name
-      "--screenshot",                               // no value
-      "--scene",                                    // no value
-      "--gles=1",                                   // takes no value
+      "--screenshot shot.txt --scene render_test",          // not a PNG name
+      "--screenshot",                                       // no value
+      "--scene",                                            // no value
+      "--gles=1",                                           // takes no value
       "--headless --screenshot a.png --scene render_test",  // a screenshot needs the window
       "--headless --scene no_such_scene",
   };
-  for (const char* args : bad) EXPECT_EQ(RunGameBinary(std::string("--data-dir /tmp/moto-bad-args ") + args), 2) << args;
+  for (const char* args : bad)
+    EXPECT_EQ(RunGameBinary(std::string("--data-dir /tmp/moto-bad-args ") + args), 2) << args;
 }
 
 }  // namespace

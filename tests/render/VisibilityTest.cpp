@@ -50,7 +50,8 @@ TEST_F(HeadlessScene, VisibilityFollowsTheViewVolume) {
   std::vector<MeshRenderer*> boxes;
   for (const Case& c : cases) boxes.push_back(&Box(c.at));
   engine.Frame(1.0f / 60.0f);
-  for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i]->isVisible(), cases[i].visible) << cases[i].what;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    EXPECT_EQ(boxes[i]->isVisible(), cases[i].visible) << cases[i].what;
   EXPECT_TRUE(RenderSystem::Of(engine)->headless());
 }
 

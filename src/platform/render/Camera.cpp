@@ -30,7 +30,8 @@ Mat4 Camera::worldToCameraMatrix() const {
 Mat4 Camera::projectionMatrix(float aspect, float farOverride) const {
   const float nearPlane = std::max(0.01f, nearClipPlane);
   const float farPlane = std::max(nearPlane + 0.01f, farOverride > 0.0f ? farOverride : farClipPlane);
-  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
+  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect, nearPlane,
+                               farPlane);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world, const Screen& screen) const {

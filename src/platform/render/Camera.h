@@ -22,12 +22,12 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera final : public Behaviour {
  public:
-  float fieldOfView = 60.0f;     // degrees, vertical
-  float nearClipPlane = 0.3f;    // metres
-  float farClipPlane = 1000.0f;  // metres
+  float fieldOfView = 60.0f;                // degrees, vertical
+  float nearClipPlane = 0.3f;               // metres
+  float farClipPlane = 1000.0f;             // metres
   std::uint32_t cullingMask = 0xFFFFFFFFu;  // bit n set: objects on layer n are drawn
-  Rect rect;                     // viewport, fractions of the screen
-  float depth = 0.0f;            // draw order, lowest first
+  Rect rect;                                // viewport, fractions of the screen
+  float depth = 0.0f;                       // draw order, lowest first
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 

@@ -130,7 +130,8 @@ GlBackend::~GlBackend() {
   glDeleteFramebuffers(2, fbos);
   const GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
   glDeleteRenderbuffers(3, rbs);
-  for (GLuint p : {programs_->scene, programs_->depth, programs_->sky, programs_->overlay}) glDeleteProgram(p);
+  for (GLuint p : {programs_->scene, programs_->depth, programs_->sky, programs_->overlay})
+    glDeleteProgram(p);
 }
 
 bool GlBackend::Init(std::string* error) {
@@ -143,10 +144,11 @@ bool GlBackend::Init(std::string* error) {
     const char* vs;
     const char* fs;
     const char* name;
-  } builds[] = {{&p.scene, &p.sceneU, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "scene"},
-                {&p.depth, &p.depthU, gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, "shadow"},
-                {&p.sky, &p.skyU, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky"},
-                {&p.overlay, &p.overlayU, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "overlay"}};
+  } builds[] = {
+      {&p.scene, &p.sceneU, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "scene"},
+      {&p.depth, &p.depthU, gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, "shadow"},
+      {&p.sky, &p.skyU, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky"},
+      {&p.overlay, &p.overlayU, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "overlay"}};
   for (Build& b : builds) {
     *b.out = LinkProgram(gles, b.vs, b.fs, &why);
     if (!*b.out) {
@@ -173,11 +175,14 @@ bool GlBackend::Init(std::string* error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
   const GLsizei stride = sizeof(OverlayVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -211,13 +216,24 @@ const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
     const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : kUp;
     const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2(0.0f);
     const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
-    const float values[kVertexFloats] = {mesh.vertices[i].x, mesh.vertices[i].y, mesh.vertices[i].z, n.x, n.y, n.z,
-                                         uv.x, uv.y, c.r, c.g, c.b, c.a};
+    const float values[kVertexFloats] = {mesh.vertices[i].x,
+                                         mesh.vertices[i].y,
+                                         mesh.vertices[i].z,
+                                         n.x,
+                                         n.y,
+                                         n.z,
+                                         uv.x,
+                                         uv.y,
+                                         c.r,
+                                         c.g,
+                                         c.b,
+                                         c.a};
     std::memcpy(v, values, sizeof values);
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
@@ -225,7 +241,8 @@ const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
   const int sizes[4] = {3, 3, 2, 4}, offsets[4] = {0, 3, 6, 8};
   for (GLuint a = 0; a < 4; ++a) {
     glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsets[a] * sizeof(float)));
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsets[a] * sizeof(float)));
   }
   for (GLuint a = 4; a < 8; ++a) {
     glEnableVertexAttribArray(a);
@@ -275,8 +292,8 @@ unsigned GlBackend::OverlayTexture(const std::shared_ptr<const OverlayImage>& im
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, image->width, image->height, 0, alpha ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, image->pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, image->width, image->height, 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image->pixels.data());
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -398,7 +415,8 @@ void GlBackend::DrawShadowMap() {
   if (shadowSize_ != frame_.shadowResolution) {
     shadowSize_ = frame_.shadowResolution;
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -443,8 +461,11 @@ void GlBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& ite
       glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -517,8 +538,10 @@ void GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
     glBindTexture(GL_TEXTURE_2D, TextureFor(units[i]));
   }
   glActiveTexture(GL_TEXTURE0);
-  if (m.doubleSided) glDisable(GL_CULL_FACE);
-  else glEnable(GL_CULL_FACE);
+  if (m.doubleSided)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
 }
 
 // Consecutive items with the same mesh and material become one instanced
@@ -528,7 +551,8 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool depthOnly) 
   std::vector<Mat4> models(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) models[i] = items[i].model;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Mat4)), models.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Mat4)), models.data(),
+               GL_STREAM_DRAW);
   const Material* boundMaterial = nullptr;
   bool boundReceive = false;
   for (std::size_t first = 0; first < items.size();) {
@@ -575,7 +599,8 @@ void GlBackend::DrawOverlay(const OverlayDrawList& overlay) {
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.vertices.size() * sizeof(OverlayVertex)),
                overlay.vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.indices.size() * sizeof(std::uint32_t)),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(overlay.indices.size() * sizeof(std::uint32_t)),
                overlay.indices.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   for (const OverlayBatch& b : overlay.batches) {

@@ -1,8 +1,9 @@
 #include "platform/render/Image.h"
 
-#include <algorithm>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include <algorithm>
 
 #include "platform/core/Files.h"
 
@@ -25,7 +26,8 @@ Color Image::Mean(int x, int y, int w, int h) const {
   for (int yy = y0; yy < y1; ++yy)
     for (int xx = x0; xx < x1; ++xx)
       for (int c = 0; c < 4; ++c) sum[c] += pixels[(static_cast<std::size_t>(yy) * width + xx) * 4 + c];
-  return {float(sum[0] / n / 255.0), float(sum[1] / n / 255.0), float(sum[2] / n / 255.0), float(sum[3] / n / 255.0)};
+  return {float(sum[0] / n / 255.0), float(sum[1] / n / 255.0), float(sum[2] / n / 255.0),
+          float(sum[3] / n / 255.0)};
 }
 
 bool WritePng(const Image& image, const std::string& path, std::string* error) {
@@ -35,9 +37,11 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
   }
   std::string bytes;
   auto append = [](void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
   };
-  if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+  if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.pixels.data(),
+                              image.width * 4)) {
     if (error) *error = "PNG encoding failed";
     return false;
   }
@@ -56,8 +60,8 @@ Image ReadPng(const std::string& path, std::string* error) {
     return image;
   }
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()),
-                                        &w, &h, &channels, 4);
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                        static_cast<int>(bytes->size()), &w, &h, &channels, 4);
   if (!data) {
     if (error) *error = path + " is not a readable image";
     return image;

@@ -20,8 +20,8 @@ struct Material {
   Vec2 textureScale{1.0f, 1.0f};         // repeats per uv unit (Terrain: per metre)
   bool vertexColor = false;              // multiply by the mesh's vertex colours
   Shading shading = Shading::Lit;
-  float specular = 0.0f;                 // 0..1 sun highlight (paint, chrome)
-  bool doubleSided = false;              // thin things (grass blades, flags)
+  float specular = 0.0f;     // 0..1 sun highlight (paint, chrome)
+  bool doubleSided = false;  // thin things (grass blades, flags)
 
   static std::shared_ptr<Material> Colored(const Color& c, Shading shading = Shading::Lit) {
     auto m = std::make_shared<Material>();

@@ -39,7 +39,8 @@ void Mesh::Append(const Mesh& other, const Mat4& transform) {
   if (withColors && colors.empty()) colors.assign(vertices.size(), Color{});
   for (std::size_t i = 0; i < other.vertices.size(); ++i) {
     vertices.push_back(Vec3(transform * Vec4(other.vertices[i], 1.0f)));
-    normals.push_back(i < other.normals.size() ? glm::normalize(Vec3(normalMatrix * Vec4(other.normals[i], 0.0f))) : kUp);
+    normals.push_back(
+        i < other.normals.size() ? glm::normalize(Vec3(normalMatrix * Vec4(other.normals[i], 0.0f))) : kUp);
     uv.push_back(i < other.uv.size() ? other.uv[i] : Vec2(0.0f));
     if (withColors) colors.push_back(i < other.colors.size() ? other.colors[i] : Color{});
   }
@@ -57,7 +58,8 @@ bool Mesh::Validate(std::string* why) const {
   if (!normals.empty() && normals.size() != n) return fail("normal count differs from vertex count");
   if (!uv.empty() && uv.size() != n) return fail("uv count differs from vertex count");
   if (!colors.empty() && colors.size() != n) return fail("colour count differs from vertex count");
-  if (!boneWeights.empty() && boneWeights.size() != n) return fail("bone weight count differs from vertex count");
+  if (!boneWeights.empty() && boneWeights.size() != n)
+    return fail("bone weight count differs from vertex count");
   if (indices.size() % 3 != 0) return fail("index count is not a multiple of 3");
   for (std::uint32_t i : indices)
     if (i >= n) return fail("index out of range");

@@ -24,10 +24,10 @@ class Mesh {
   Mesh();
   std::string name;
   std::vector<Vec3> vertices;
-  std::vector<Vec3> normals;   // empty or one per vertex
-  std::vector<Vec2> uv;        // empty or one per vertex
-  std::vector<Color> colors;   // empty (white) or one per vertex
-  std::vector<std::uint32_t> indices;  // triangles, clockwise seen from the front (left-handed)
+  std::vector<Vec3> normals;            // empty or one per vertex
+  std::vector<Vec2> uv;                 // empty or one per vertex
+  std::vector<Color> colors;            // empty (white) or one per vertex
+  std::vector<std::uint32_t> indices;   // triangles, clockwise seen from the front (left-handed)
   std::vector<BoneWeight> boneWeights;  // skinned meshes: one per vertex
   std::vector<Mat4> bindposes;          // skinned meshes: bone space from mesh space, per bone
   Bounds bounds;

@@ -28,7 +28,8 @@ void FlipTriangle(Mesh& m, std::size_t t) { std::swap(m.indices[t + 1], m.indice
 // Convex shapes: every triangle from `firstIndex` faces away from `inside`.
 void OrientAwayFrom(Mesh& m, std::size_t firstIndex, const Vec3& inside) {
   for (std::size_t t = firstIndex; t + 2 < m.indices.size(); t += 3) {
-    const Vec3 centre = (m.vertices[m.indices[t]] + m.vertices[m.indices[t + 1]] + m.vertices[m.indices[t + 2]]) / 3.0f;
+    const Vec3 centre =
+        (m.vertices[m.indices[t]] + m.vertices[m.indices[t + 1]] + m.vertices[m.indices[t + 2]]) / 3.0f;
     if (glm::dot(FaceNormal(m, t), centre - inside) < 0.0f) FlipTriangle(m, t);
   }
 }
@@ -56,7 +57,8 @@ void Lathe(Mesh& m, const std::vector<Vec2>& profile, const std::vector<Vec2>& p
     const float c = std::cos(a), sn = std::sin(a);
     for (std::size_t i = 0; i < profile.size(); ++i) {
       m.vertices.push_back({profile[i].x * c, profile[i].y, profile[i].x * sn});
-      m.normals.push_back(glm::normalize(Vec3(profileNormals[i].x * c, profileNormals[i].y, profileNormals[i].x * sn)));
+      m.normals.push_back(
+          glm::normalize(Vec3(profileNormals[i].x * c, profileNormals[i].y, profileNormals[i].x * sn)));
       m.uv.push_back({float(s) / slices, float(i) / float(profile.size() - 1)});
     }
   }
@@ -75,7 +77,8 @@ void Disc(Mesh& m, float radius, float y, float facing, int slices) {
     m.normals.push_back({0, facing, 0});
     m.uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
   }
-  for (int s = 0; s < slices; ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+  for (int s = 0; s < slices; ++s)
+    m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
 }
 
 // Frames along a polyline: side = up x tangent (x right when z forward).
@@ -105,7 +108,9 @@ std::vector<Frame> FramesAlong(const std::vector<Vec3>& points, const Vec3& up) 
 std::vector<Vec3> SampleSpline(const std::vector<Vec3>& p, int stepsPerSegment) {
   if (p.size() < 2 || stepsPerSegment < 1) return p;
   std::vector<Vec3> out;
-  const auto at = [&](long i) { return p[static_cast<std::size_t>(std::clamp<long>(i, 0, long(p.size()) - 1))]; };
+  const auto at = [&](long i) {
+    return p[static_cast<std::size_t>(std::clamp<long>(i, 0, long(p.size()) - 1))];
+  };
   for (long i = 0; i + 1 < long(p.size()); ++i) {
     const Vec3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
     for (int s = 0; s < stepsPerSegment; ++s) {
@@ -203,7 +208,8 @@ std::shared_ptr<Mesh> MeshBuilder::Capsule(float radius, float height, int slice
   Lathe(*m, profile, normals, slices);
   // Each triangle faces away from the nearest point of the axis segment.
   for (std::size_t t = 0; t + 2 < m->indices.size(); t += 3) {
-    const Vec3 c = (m->vertices[m->indices[t]] + m->vertices[m->indices[t + 1]] + m->vertices[m->indices[t + 2]]) / 3.0f;
+    const Vec3 c =
+        (m->vertices[m->indices[t]] + m->vertices[m->indices[t + 1]] + m->vertices[m->indices[t + 2]]) / 3.0f;
     if (glm::dot(FaceNormal(*m, t), c - Vec3(0, std::clamp(c.y, -half, half), 0)) < 0.0f) FlipTriangle(*m, t);
   }
   return Finish(m, "Capsule", false);
@@ -277,7 +283,8 @@ std::shared_ptr<Mesh> MeshBuilder::Extrude(const std::vector<Vec3>& points, cons
   if (points.size() < 2 || profile.size() < 2) return Finish(m, "Extrusion", false);
   float perimeter = 0.0f;
   std::vector<float> u{0.0f};
-  for (std::size_t i = 1; i < profile.size(); ++i) u.push_back(perimeter += glm::distance(profile[i], profile[i - 1]));
+  for (std::size_t i = 1; i < profile.size(); ++i)
+    u.push_back(perimeter += glm::distance(profile[i], profile[i - 1]));
   for (const Frame& f : FramesAlong(points, up))
     for (std::size_t i = 0; i < profile.size(); ++i) {
       m->vertices.push_back(f.origin + f.side * profile[i].x + f.up * profile[i].y);

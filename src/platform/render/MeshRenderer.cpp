@@ -22,7 +22,8 @@ std::shared_ptr<const Mesh> MeshRenderer::drawMeshShared() const {
   return filter ? filter->mesh : nullptr;
 }
 
-MeshRenderer& AddMeshRenderer(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+MeshRenderer& AddMeshRenderer(GameObject& object, std::shared_ptr<Mesh> mesh,
+                              std::shared_ptr<Material> material) {
   MeshFilter* filter = object.GetComponent<MeshFilter>();
   if (!filter) filter = &object.AddComponent<MeshFilter>();
   filter->mesh = std::move(mesh);

@@ -25,6 +25,7 @@ class MeshRenderer final : public Renderer {
 };
 
 // Adds a MeshFilter and a MeshRenderer in one go (how scenes build props).
-MeshRenderer& AddMeshRenderer(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+MeshRenderer& AddMeshRenderer(GameObject& object, std::shared_ptr<Mesh> mesh,
+                              std::shared_ptr<Material> material);
 
 }  // namespace moto

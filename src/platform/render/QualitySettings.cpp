@@ -18,7 +18,8 @@ QualitySettings::QualitySettings()
 
 void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
   const int last = static_cast<int>(levels_.size()) - 1;
-  if (index < 0 || index > last) Log::Warning(Str("quality level ", index, " does not exist; using ", std::clamp(index, 0, last)));
+  if (index < 0 || index > last)
+    Log::Warning(Str("quality level ", index, " does not exist; using ", std::clamp(index, 0, last)));
   current_ = std::clamp(index, 0, last);
   const int keptAntiAliasing = active_.antiAliasing;
   active_ = levels_[current_];

@@ -11,11 +11,11 @@ namespace moto {
 
 struct QualityLevel {
   std::string name;
-  int shadowResolution = 1024;  // shadow map texels per side; 0 = no shadows
-  float shadowDistance = 60.0f; // metres from the camera that shadows reach
-  float drawDistance = 1.0f;    // multiplies every camera's far plane
-  int antiAliasing = 0;         // MSAA samples: 0, 2, 4
-  float detailDensity = 1.0f;   // multiplies terrain detail density
+  int shadowResolution = 1024;   // shadow map texels per side; 0 = no shadows
+  float shadowDistance = 60.0f;  // metres from the camera that shadows reach
+  float drawDistance = 1.0f;     // multiplies every camera's far plane
+  int antiAliasing = 0;          // MSAA samples: 0, 2, 4
+  float detailDensity = 1.0f;    // multiplies terrain detail density
 };
 
 class QualitySettings {

@@ -34,13 +34,13 @@ struct ViewSetup {
 };
 
 struct FrameSetup {
-  int width = 1;   // drawable pixels
+  int width = 1;  // drawable pixels
   int height = 1;
   int antiAliasing = 0;
   Environment environment;
   bool hasSun = false;
   Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the light travels
-  Color sunColor;                         // times intensity
+  Color sunColor;                        // times intensity
   // Shadows: off when resolution is 0.
   int shadowResolution = 0;
   float shadowStrength = 0.0f;

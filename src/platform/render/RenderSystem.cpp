@@ -103,7 +103,8 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   const QualityLevel& q = quality_.current();
   const float reach = std::min(q.shadowDistance, camera.farClipPlane);
   const float halfHeight = reach * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-  const float radius = glm::length(Vec3(halfHeight * camera.aspect(engine_.screen()), halfHeight, reach * 0.5f));
+  const float radius =
+      glm::length(Vec3(halfHeight * camera.aspect(engine_.screen()), halfHeight, reach * 0.5f));
   const Vec3 centre = camera.transform().position() + camera.transform().forward() * (reach * 0.5f);
   const Vec3 dir = frame.sunDirection;
   const Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
@@ -129,7 +130,8 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   for (Terrain* t : scene.terrains) {
     if (!t->castShadows) continue;
     for (const TerrainChunk& chunk : t->Chunks(q.detailDensity))
-      if (box.Intersects(chunk.bounds)) frame.shadowCasters.push_back({&chunk.ground(0.0f), t->material.get(), Mat4(1.0f), false});
+      if (box.Intersects(chunk.bounds))
+        frame.shadowCasters.push_back({&chunk.ground(0.0f), t->material.get(), Mat4(1.0f), false});
   }
   // The depth pass batches by mesh alone.
   std::stable_sort(frame.shadowCasters.begin(), frame.shadowCasters.end(),

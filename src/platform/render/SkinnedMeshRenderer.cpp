@@ -29,7 +29,8 @@ void SkinnedMeshRenderer::Skin() {
     if (i < src.boneWeights.size() && !skin.empty()) {
       const BoneWeight& w = src.boneWeights[i];
       for (int k = 0; k < 4; ++k)
-        if (w.weight[k] > 0.0f) m += skin[std::clamp<std::size_t>(w.boneIndex[k], 0, skin.size() - 1)] * w.weight[k];
+        if (w.weight[k] > 0.0f)
+          m += skin[std::clamp<std::size_t>(w.boneIndex[k], 0, skin.size() - 1)] * w.weight[k];
     } else {
       m = objectToWorld;
     }

@@ -16,8 +16,8 @@ class Transform;
 
 class SkinnedMeshRenderer final : public Renderer {
  public:
-  std::shared_ptr<Mesh> sharedMesh;      // bind-pose mesh with boneWeights and bindposes
-  std::vector<Ref<Transform>> bones;     // one per bind pose; a lost bone stays at its bind pose
+  std::shared_ptr<Mesh> sharedMesh;   // bind-pose mesh with boneWeights and bindposes
+  std::vector<Ref<Transform>> bones;  // one per bind pose; a lost bone stays at its bind pose
   // Recomputes the deformed mesh from the bones' current world poses.
   void Skin();
   Bounds worldBounds() const override;

@@ -79,7 +79,8 @@ float TerrainData::GetInterpolatedHeight(float x, float z) const {
   const float gz = std::clamp(z / cellSizeZ(), 0.0f, float(resolution - 1));
   const int x0 = std::min(int(gx), resolution - 2), z0 = std::min(int(gz), resolution - 2);
   const float fx = gx - x0, fz = gz - z0;
-  const float a = GetHeight(x0, z0), b = GetHeight(x0 + 1, z0), c = GetHeight(x0, z0 + 1), d = GetHeight(x0 + 1, z0 + 1);
+  const float a = GetHeight(x0, z0), b = GetHeight(x0 + 1, z0), c = GetHeight(x0, z0 + 1),
+              d = GetHeight(x0 + 1, z0 + 1);
   return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fz;
 }
 
@@ -169,9 +170,10 @@ std::shared_ptr<Mesh> Terrain::BuildGround(int x0, int z0, int nx, int nz, int s
       m->colors.push_back(m->colors[i]);
     }
     for (std::uint32_t i = 0; i + 1 < edge.size(); ++i)
-      m->indices.insert(m->indices.end(), {edge[i], edge[i + 1], base + i, base + i, edge[i + 1], base + i + 1,
-                                           // and the other way round: skirts are seen from either side
-                                           edge[i], base + i, edge[i + 1], base + i, base + i + 1, edge[i + 1]});
+      m->indices.insert(m->indices.end(),
+                        {edge[i], edge[i + 1], base + i, base + i, edge[i + 1], base + i + 1,
+                         // and the other way round: skirts are seen from either side
+                         edge[i], base + i, edge[i + 1], base + i, base + i + 1, edge[i + 1]});
   };
   std::vector<std::uint32_t> south, north, west, east;
   for (std::uint32_t x = 0; x < w; ++x) south.push_back(x), north.push_back((h - 1) * w + x);
@@ -212,9 +214,12 @@ void Terrain::BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const 
 std::shared_ptr<Material> MakeTerrainMaterial(std::uint32_t seed) {
   auto m = std::make_shared<Material>();
   m->shading = Shading::Terrain;
-  m->mainTexture = MakeNoiseTexture({256, 16, 5, 1.4f, {0.20f, 0.36f, 0.11f, 1}, {0.42f, 0.58f, 0.22f, 1}, seed});
-  m->dirtTexture = MakeNoiseTexture({256, 24, 5, 1.6f, {0.36f, 0.25f, 0.15f, 1}, {0.62f, 0.47f, 0.31f, 1}, seed + 1});
-  m->rockTexture = MakeNoiseTexture({256, 6, 6, 2.0f, {0.33f, 0.32f, 0.31f, 1}, {0.64f, 0.62f, 0.58f, 1}, seed + 2});
+  m->mainTexture =
+      MakeNoiseTexture({256, 16, 5, 1.4f, {0.20f, 0.36f, 0.11f, 1}, {0.42f, 0.58f, 0.22f, 1}, seed});
+  m->dirtTexture =
+      MakeNoiseTexture({256, 24, 5, 1.6f, {0.36f, 0.25f, 0.15f, 1}, {0.62f, 0.47f, 0.31f, 1}, seed + 1});
+  m->rockTexture =
+      MakeNoiseTexture({256, 6, 6, 2.0f, {0.33f, 0.32f, 0.31f, 1}, {0.64f, 0.62f, 0.58f, 1}, seed + 2});
   m->textureScale = {1.0f / 8.0f, 1.0f / 8.0f};  // one texture repeat per 8 m
   return m;
 }

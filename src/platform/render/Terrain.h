@@ -16,10 +16,10 @@
 namespace moto {
 
 struct TerrainData {
-  int resolution = 129;            // height samples per side (cells = resolution - 1)
+  int resolution = 129;              // height samples per side (cells = resolution - 1)
   Vec3 size{256.0f, 40.0f, 256.0f};  // metres: width (x), full height (y), length (z)
-  std::vector<float> heights;      // resolution^2, 0..1 of size.y, row z by column x
-  std::vector<float> trackMask;    // resolution^2, 0 grass .. 1 dirt track
+  std::vector<float> heights;        // resolution^2, 0..1 of size.y, row z by column x
+  std::vector<float> trackMask;      // resolution^2, 0 grass .. 1 dirt track
 
   TerrainData() { Resize(resolution); }
   void Resize(int samplesPerSide);
@@ -51,7 +51,7 @@ class Terrain final : public Behaviour {
   std::shared_ptr<Material> material;  // Shading::Terrain; made from noise when empty
   float detailObjectDensity = 1.0f;    // 0..1 of the full tuft density
   float detailObjectDistance = 80.0f;  // metres from the camera where tufts end
-  bool castShadows = false;           // hills rarely shade a track; costs a depth pass of every chunk
+  bool castShadows = false;            // hills rarely shade a track; costs a depth pass of every chunk
   int chunkCells = 32;                 // grid cells per chunk side
 
   // World height of the ground below a world point (the point's y ignored).

@@ -14,7 +14,8 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.
 
 // A hash of the lattice point to 0..1 (integer mixing, same on every machine).
 float Lattice(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                    seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return float(h & 0xFFFFFF) / float(0xFFFFFF);
@@ -24,7 +25,9 @@ float ValueNoise(float x, float y, int period, std::uint32_t seed) {
   const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   const float fx = x - x0, fy = y - y0;
   const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
-  auto at = [&](int ix, int iy) { return Lattice(((ix % period) + period) % period, ((iy % period) + period) % period, seed); };
+  auto at = [&](int ix, int iy) {
+    return Lattice(((ix % period) + period) % period, ((iy % period) + period) % period, seed);
+  };
   const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
   return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
@@ -71,8 +74,9 @@ std::shared_ptr<Texture> MakeNoiseTexture(const NoiseTextureSettings& s) {
     for (int x = 0; x < tex->width(); ++x) {
       float n = TileableNoise(float(x) / tex->width(), float(y) / tex->height(), s.cells, s.octaves, s.seed);
       n = std::clamp((n - 0.5f) * s.contrast + 0.5f, 0.0f, 1.0f);
-      tex->SetPixel(x, y, {s.dark.r + (s.light.r - s.dark.r) * n, s.dark.g + (s.light.g - s.dark.g) * n,
-                           s.dark.b + (s.light.b - s.dark.b) * n, 1.0f});
+      tex->SetPixel(x, y,
+                    {s.dark.r + (s.light.r - s.dark.r) * n, s.dark.g + (s.light.g - s.dark.g) * n,
+                     s.dark.b + (s.light.b - s.dark.b) * n, 1.0f});
     }
   return tex;
 }

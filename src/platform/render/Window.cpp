@@ -51,17 +51,20 @@ bool Window::Open(const WindowSettings& settings, std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                             settings.height, flags);
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings.width, settings.height, flags);
   if (!window_) return fail("cannot open the window");
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) return fail(settings.gles ? "cannot create an OpenGL ES 3.0 context" : "cannot create an OpenGL 3.3 context");
+  if (!context_)
+    return fail(settings.gles ? "cannot create an OpenGL ES 3.0 context"
+                              : "cannot create an OpenGL 3.3 context");
   // Late swap tearing first (smoother when a frame is late), then plain vsync.
   vsync_ = settings.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
   description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " on " +
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  Log::Info("window " + std::to_string(settings.width) + "x" + std::to_string(settings.height) + ", " + description_);
+  Log::Info("window " + std::to_string(settings.width) + "x" + std::to_string(settings.height) + ", " +
+            description_);
   return true;
 }
 
@@ -93,15 +96,25 @@ void Window::PumpEvents(Engine& engine) {
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(engine); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: engine.screen().focused = true; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: engine.screen().focused = false; break;
-          case SDL_WINDOWEVENT_CLOSE: engine.app().Quit(); break;
-          default: break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreen(engine);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.screen().focused = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.screen().focused = false;
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            engine.app().Quit();
+            break;
+          default:
+            break;
         }
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) SetFullscreen(!engine.screen().fullscreen, engine);
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+          SetFullscreen(!engine.screen().fullscreen, engine);
         break;
       default:
         break;

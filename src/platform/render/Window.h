@@ -15,7 +15,7 @@ namespace moto {
 
 struct WindowSettings {
   std::string title = "Motocross";
-  int width = 1280;   // window points
+  int width = 1280;  // window points
   int height = 720;
   bool gles = false;  // OpenGL ES 3.0 over EGL instead of OpenGL 3.3 core
   bool vsync = true;
