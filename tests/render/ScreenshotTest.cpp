@@ -138,6 +138,15 @@ TEST_P(ScreenshotTest, SecondCameraDrawsOnlyInItsViewport) {
   EXPECT_FALSE(IsMagenta(world.Mean(900, 472, 312, 208)));
 }
 
+TEST_P(ScreenshotTest, DamagedMeshesAreSkippedNotDrawn) {
+  const Vec3 ahead = camera->transform().position() + camera->transform().forward() * 5.0f;
+  MeshRenderer& box = AddUnlitBox(ahead, 0, {1, 0, 1, 1});
+  box.GetComponent<MeshFilter>()->mesh->indices.back() = 1000000;  // far past the vertices
+  const Image image = Shoot();
+  EXPECT_FALSE(IsMagenta(MeanAround(image, ahead, 2)));
+  EXPECT_GT(image.Mean(0, 0, 1280, 60).b, 0.6f);  // the rest of the frame is still drawn
+}
+
 TEST_P(ScreenshotTest, OverlayIsBlendedOverTheScene) {
   OverlayDrawList& overlay = engine->overlay();
   overlay.AddQuad({100, 100}, {300, 200}, {0, 0}, {1, 1}, {1, 0, 0, 1});  // opaque red

@@ -205,6 +205,13 @@ const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
   GpuMesh& g = meshes_[mesh.id()];
   g.lastUsed = frameNumber_;
   if (g.vao && g.version == mesh.version) return g;
+  if (std::string why; !mesh.Validate(&why)) {
+    // A damaged mesh is skipped (and said once per version), never sent to GL.
+    if (g.version != mesh.version) Log::Error("not drawing mesh " + why);
+    g.version = mesh.version;
+    g.indexCount = 0;
+    return g;
+  }
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -568,6 +575,10 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool depthOnly) 
       boundReceive = item.receiveShadows;
     }
     const GpuMesh& g = UploadMesh(*item.mesh);
+    if (g.indexCount == 0) {
+      first = last;
+      continue;
+    }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (GLuint c = 0; c < 4; ++c)
@@ -589,6 +600,11 @@ void GlBackend::DrawOverlay(const OverlayDrawList& overlay) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, frame_.width, frame_.height);
   if (overlay.batches.empty() || overlay.vertices.empty()) return;
+  for (std::uint32_t i : overlay.indices)
+    if (i >= overlay.vertices.size()) {
+      Log::Error("overlay index out of range; the overlay is not drawn this frame");
+      return;
+    }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
