@@ -88,6 +88,13 @@ TEST_P(ScreenshotTest, SkyAboveGroundBelow) {
   EXPECT_GT(ground.g, ground.b);
   EXPECT_GT(renderer->stats().drawCalls, 3);
   EXPECT_LT(renderer->stats().drawCalls, 300);
+  // The top level draws multisampled and resolves into the window: same picture.
+  renderer->quality().SetQualityLevel(3, true);
+  ASSERT_GT(renderer->quality().current().antiAliasing, 0);
+  const Image smooth = Shoot(1);
+  const Color smoothSky = smooth.Mean(0, 0, 1280, 60), smoothGround = smooth.Mean(0, 660, 1280, 60);
+  EXPECT_NEAR(smoothSky.b, sky.b, 0.05f);
+  EXPECT_NEAR(smoothGround.g, ground.g, 0.05f);
 }
 
 TEST_P(ScreenshotTest, ShadowIsDarkerThanLitGround) {
