@@ -10,16 +10,25 @@ Bounds MeshRenderer::worldBounds() const {
   return mesh->bounds.Transformed(drawMatrix());
 }
 
+MeshFilter* MeshRenderer::filter() const {
+  MeshFilter* f = filter_.get();
+  if (!f || f->destroyPending()) {
+    f = GetComponent<MeshFilter>();
+    filter_ = f;
+  }
+  return f;
+}
+
 const Mesh* MeshRenderer::drawMesh() const {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
-  return filter ? filter->mesh.get() : nullptr;
+  const MeshFilter* f = filter();
+  return f ? f->mesh.get() : nullptr;
 }
 
 Mat4 MeshRenderer::drawMatrix() const { return transform().localToWorldMatrix(); }
 
 std::shared_ptr<const Mesh> MeshRenderer::drawMeshShared() const {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
-  return filter ? filter->mesh : nullptr;
+  const MeshFilter* f = filter();
+  return f ? f->mesh : nullptr;
 }
 
 MeshRenderer& AddMeshRenderer(GameObject& object, std::shared_ptr<Mesh> mesh,

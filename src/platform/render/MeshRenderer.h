@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/core/Object.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
@@ -22,6 +23,10 @@ class MeshRenderer final : public Renderer {
   const Mesh* drawMesh() const override;
   Mat4 drawMatrix() const override;
   std::shared_ptr<const Mesh> drawMeshShared() const override;
+
+ private:
+  MeshFilter* filter() const;
+  mutable Ref<MeshFilter> filter_;  // found once; empty again if the filter goes
 };
 
 // Adds a MeshFilter and a MeshRenderer in one go (how scenes build props).

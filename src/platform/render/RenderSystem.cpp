@@ -26,30 +26,33 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backen
 
 RenderSystem::~RenderSystem() = default;
 
+// One walk over the behaviours: a cast per kind is far cheaper than a
+// FindObjectsOfType per kind (each casts every component of every object).
 void RenderSystem::Gather(Scene& scene) {
-  for (Camera* c : engine_.FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) scene.cameras.push_back(c);
+  bool haveSettings = false;
+  for (Behaviour* b : engine_.FindObjectsOfType<Behaviour>()) {
+    if (auto* r = dynamic_cast<Renderer*>(b)) {
+      r->visible_ = false;
+      if (!r->isActiveAndEnabled()) continue;
+      if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) skinned->Skin();
+      const Mesh* mesh = r->drawMesh();
+      if (mesh && mesh->triangleCount() > 0) scene.renderers.push_back(r);
+    } else if (!b->isActiveAndEnabled()) {
+      continue;
+    } else if (auto* c = dynamic_cast<Camera*>(b)) {
+      scene.cameras.push_back(c);
+    } else if (auto* t = dynamic_cast<Terrain*>(b)) {
+      if (t->terrainData) scene.terrains.push_back(t);
+    } else if (auto* l = dynamic_cast<Light*>(b)) {
+      if (!scene.sun) scene.sun = l;
+    } else if (auto* s = dynamic_cast<RenderSettings*>(b); s && !haveSettings) {
+      scene.environment = s->environment;
+      haveSettings = true;
+    }
+  }
   // Ties in depth keep creation order.
   std::stable_sort(scene.cameras.begin(), scene.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (Renderer* r : engine_.FindObjectsOfType<Renderer>()) {
-    r->visible_ = false;
-    if (!r->isActiveAndEnabled()) continue;
-    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) skinned->Skin();
-    if (r->drawMesh() && r->drawMesh()->triangleCount() > 0) scene.renderers.push_back(r);
-  }
-  for (Terrain* t : engine_.FindObjectsOfType<Terrain>())
-    if (t->isActiveAndEnabled() && t->terrainData) scene.terrains.push_back(t);
-  for (Light* l : engine_.FindObjectsOfType<Light>())
-    if (l->isActiveAndEnabled()) {
-      scene.sun = l;
-      break;
-    }
-  for (RenderSettings* s : engine_.FindObjectsOfType<RenderSettings>())
-    if (s->isActiveAndEnabled()) {
-      scene.environment = s->environment;
-      break;
-    }
 }
 
 void RenderSystem::Render() {
