@@ -64,6 +64,13 @@ const std::map<std::string, Option>& Options() {
          c.scene = v;
          return std::string();
        }}},
+      {"--screenshot", {true, [](CommandLine& c, const std::string& v) {
+         const bool png = v.size() > 4 && (v.substr(v.size() - 4) == ".png" || v.substr(v.size() - 4) == ".PNG");
+         if (!png) return "--screenshot needs a file name ending in .png, not '" + v + "'";
+         c.screenshot = v;
+         return std::string();
+       }}},
+      {"--gles", {false, [](CommandLine& c, const std::string&) { c.gles = true; return std::string(); }}},
   };
   return options;
 }
@@ -121,7 +128,11 @@ std::string UsageText() {
       "  --script FILE        drive the UI and inputs from an automation script;\n"
       "                       exit 0 when every expectation held, 1 on the first\n"
       "                       that failed, 2 for a malformed script\n"
-      "  --scene NAME         start in this scene instead of the start scene\n"
+      "  --scene NAME         start in scene NAME instead of the start scene\n"
+      "  --screenshot FILE.png\n"
+      "                       run the window for --frames N frames (default 1) at a\n"
+      "                       fixed 1/60 s and write the last frame as PNG\n"
+      "  --gles               draw with OpenGL ES 3.0 (over EGL) instead of OpenGL 3.3\n"
       "  --data-dir DIR       keep saves, preferences and logs in DIR\n"
       "                       (default $XDG_DATA_HOME/motocross)\n"
       "  --seed N             seed of the game's random numbers\n"

@@ -19,6 +19,8 @@ struct CommandLine {
   std::optional<std::string> printSave;  // --print-save [FILE]; "" = the data folder's save
   std::string script;               // automation script driving the UI ("" = none)
   std::string scene;                // first scene instead of "start" ("" = "start")
+  std::string screenshot;           // PNG written from the last frame; "" = none
+  bool gles = false;                // OpenGL ES 3.0 context (the phone's renderer)
 };
 
 struct ParseResult {

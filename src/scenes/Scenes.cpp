@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/RenderTestScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/UiTestScene.h"
 
@@ -19,6 +20,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("menu1", BuildMenuPlaceholder);
   scenes.Register("leveller_son/menu1", BuildMenuPlaceholder);
   scenes.Register("ui_test", BuildUiTestScene);
+  scenes.Register("render_test", [](Engine& engine) { BuildRenderTestScene(engine); });
 }
 
 }  // namespace moto

@@ -1,0 +1,680 @@
+// Sections: programs and uniforms; GPU resources (meshes, textures, targets);
+// the frame (shadow map, views, sky, batches); overlay; read-back.
+#include "platform/render/GlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Window.h"
+
+namespace moto {
+
+namespace {
+
+constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr std::uint64_t kEvictAfterFrames = 180;
+constexpr GLuint kShadowUnit = 3;
+
+GLuint CompileShader(GLenum type, const std::string& source, std::string* error) {
+  const GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    if (error) *error = log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint LinkProgram(bool gles, const char* vertex, const char* fragment, std::string* error) {
+  const std::string header = gl_shaders::Header(gles);
+  const GLuint vs = CompileShader(GL_VERTEX_SHADER, header + vertex, error);
+  if (!vs) return 0;
+  const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, header + fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    if (error) *error = log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+// Uniform locations looked up by name once, cached per program.
+class Uniforms {
+ public:
+  void Bind(GLuint program) { program_ = program; }
+  GLint operator[](const char* name) {
+    auto it = cache_.find(name);
+    if (it == cache_.end()) it = cache_.emplace(name, glGetUniformLocation(program_, name)).first;
+    return it->second;
+  }
+
+ private:
+  GLuint program_ = 0;
+  std::map<std::string, GLint, std::less<>> cache_;
+};
+
+void SetVec3(GLint at, const Vec3& v) { glUniform3f(at, v.x, v.y, v.z); }
+void SetColor3(GLint at, const Color& c) { glUniform3f(at, c.r, c.g, c.b); }
+void SetMat4(GLint at, const Mat4& m) { glUniformMatrix4fv(at, 1, GL_FALSE, &m[0][0]); }
+
+}  // namespace
+
+struct GlBackend::Programs {
+  GLuint scene = 0, depth = 0, sky = 0, overlay = 0;
+  Uniforms sceneU, depthU, skyU, overlayU;
+};
+
+struct GlBackend::GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  std::uint64_t version = 0;
+  std::uint64_t lastUsed = 0;
+};
+
+struct GlBackend::GpuTexture {
+  GLuint texture = 0;
+  std::uint64_t version = 0;
+  std::uint64_t lastUsed = 0;
+  std::weak_ptr<const OverlayImage> image;  // overlay images only
+};
+
+// --- programs ------------------------------------------------------------------
+
+GlBackend::GlBackend(Window& window) : window_(window), programs_(std::make_unique<Programs>()) {}
+
+GlBackend::~GlBackend() {
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.texture);
+  for (auto& [id, t] : overlayTextures_) glDeleteTextures(1, &t.texture);
+  const GLuint buffers[] = {instanceBuffer_, overlayVbo_, overlayIbo_};
+  glDeleteBuffers(3, buffers);
+  const GLuint vaos[] = {emptyVao_, overlayVao_};
+  glDeleteVertexArrays(2, vaos);
+  const GLuint textures[] = {whiteTexture_, shadowTexture_};
+  glDeleteTextures(2, textures);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  const GLuint fbos[] = {msaaFbo_, resolveFbo_};
+  glDeleteFramebuffers(2, fbos);
+  const GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
+  glDeleteRenderbuffers(3, rbs);
+  for (GLuint p : {programs_->scene, programs_->depth, programs_->sky, programs_->overlay})
+    glDeleteProgram(p);
+}
+
+bool GlBackend::Init(std::string* error) {
+  const bool gles = window_.gles();
+  Programs& p = *programs_;
+  std::string why;
+  struct Build {
+    GLuint* out;
+    Uniforms* uniforms;
+    const char* vs;
+    const char* fs;
+    const char* name;
+  } builds[] = {
+      {&p.scene, &p.sceneU, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "scene"},
+      {&p.depth, &p.depthU, gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, "shadow"},
+      {&p.sky, &p.skyU, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky"},
+      {&p.overlay, &p.overlayU, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "overlay"}};
+  for (Build& b : builds) {
+    *b.out = LinkProgram(gles, b.vs, b.fs, &why);
+    if (!*b.out) {
+      if (error) *error = std::string("the ") + b.name + " shader does not build: " + why;
+      return false;
+    }
+    b.uniforms->Bind(*b.out);
+  }
+  glUseProgram(p.scene);
+  glUniform1i(p.sceneU["uTex0"], 0);
+  glUniform1i(p.sceneU["uTex1"], 1);
+  glUniform1i(p.sceneU["uTex2"], 2);
+  glUniform1i(p.sceneU["uShadowMap"], kShadowUnit);
+  glUseProgram(p.overlay);
+  glUniform1i(p.overlayU["uImage"], 0);
+
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &overlayVao_);
+  glGenBuffers(1, &overlayVbo_);
+  glGenBuffers(1, &overlayIbo_);
+  glBindVertexArray(overlayVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+  const GLsizei stride = sizeof(OverlayVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Placeholder shadow map so the sampler is always complete.
+  glGenTextures(1, &shadowTexture_);
+  glGenFramebuffers(1, &shadowFbo_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  return true;
+}
+
+// --- GPU resources --------------------------------------------------------------
+
+const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
+  GpuMesh& g = meshes_[mesh.id()];
+  g.lastUsed = frameNumber_;
+  if (g.vao && g.version == mesh.version) return g;
+  if (std::string why; !mesh.Validate(&why)) {
+    // A damaged mesh is skipped (and said once per version), never sent to GL.
+    if (g.version != mesh.version) Log::Error("not drawing mesh " + why);
+    g.version = mesh.version;
+    g.indexCount = 0;
+    return g;
+  }
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  std::vector<float> data(mesh.vertices.size() * kVertexFloats);
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    float* v = &data[i * kVertexFloats];
+    const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : kUp;
+    const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2(0.0f);
+    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
+    const float values[kVertexFloats] = {mesh.vertices[i].x,
+                                         mesh.vertices[i].y,
+                                         mesh.vertices[i].z,
+                                         n.x,
+                                         n.y,
+                                         n.z,
+                                         uv.x,
+                                         uv.y,
+                                         c.r,
+                                         c.g,
+                                         c.b,
+                                         c.a};
+    std::memcpy(v, values, sizeof values);
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = kVertexFloats * sizeof(float);
+  const int sizes[4] = {3, 3, 2, 4}, offsets[4] = {0, 3, 6, 8};
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsets[a] * sizeof(float)));
+  }
+  for (GLuint a = 4; a < 8; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  g.version = mesh.version;
+  return g;
+}
+
+unsigned GlBackend::TextureFor(const Texture* texture) {
+  if (!texture) return whiteTexture_;
+  GpuTexture& g = textures_[texture->id()];
+  g.lastUsed = frameNumber_;
+  if (g.texture && g.version == texture->version) return g.texture;
+  if (!g.texture) glGenTextures(1, &g.texture);
+  glBindTexture(GL_TEXTURE_2D, g.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture->pixels.data());
+  const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (texture->mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  g.version = texture->version;
+  return g.texture;
+}
+
+unsigned GlBackend::OverlayTexture(const std::shared_ptr<const OverlayImage>& image) {
+  GpuTexture& g = overlayTextures_[image.get()];
+  g.lastUsed = frameNumber_;
+  // The same address may hold a newer image: compare the owner too.
+  if (g.texture && g.version == image->version && g.image.lock() == image) return g.texture;
+  if (!g.texture) glGenTextures(1, &g.texture);
+  g.image = image;
+  g.version = image->version;
+  glBindTexture(GL_TEXTURE_2D, g.texture);
+  const bool alpha = image->format == OverlayImage::Format::Alpha8;
+  const std::size_t expected = static_cast<std::size_t>(image->width) * image->height * (alpha ? 1 : 4);
+  if (image->width <= 0 || image->height <= 0 || image->pixels.size() < expected) {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, image->width, image->height, 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image->pixels.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return g.texture;
+}
+
+void GlBackend::EvictUnused() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frameNumber_ - it->second.lastUsed > kEvictAfterFrames) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto evictTextures = [&](auto& map) {
+    for (auto it = map.begin(); it != map.end();) {
+      if (frameNumber_ - it->second.lastUsed > kEvictAfterFrames) {
+        glDeleteTextures(1, &it->second.texture);
+        it = map.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  evictTextures(textures_);
+  evictTextures(overlayTextures_);
+}
+
+void GlBackend::EnsureSceneTarget() {
+  const int samples = msaaBroken_ ? 0 : frame_.antiAliasing;
+  if (samples == msaaSamples_ && frame_.width == msaaWidth_ && frame_.height == msaaHeight_) return;
+  if (msaaFbo_) {
+    const GLuint fbos[] = {msaaFbo_, resolveFbo_};
+    glDeleteFramebuffers(2, fbos);
+    const GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
+    glDeleteRenderbuffers(3, rbs);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = 0;
+  }
+  msaaSamples_ = samples;
+  msaaWidth_ = frame_.width;
+  msaaHeight_ = frame_.height;
+  if (samples <= 0) return;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  const GLsizei n = std::min<GLint>(samples, maxSamples);
+  glGenFramebuffers(1, &msaaFbo_);
+  glGenRenderbuffers(1, &msaaColor_);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, frame_.width, frame_.height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, frame_.width, frame_.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // OpenGL ES resolves only between identical formats, and the window's
+  // format is not ours to choose: resolve into RGBA8 first, then copy.
+  glGenFramebuffers(1, &resolveFbo_);
+  glGenRenderbuffers(1, &resolveColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frame_.width, frame_.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+  complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete) {
+    Log::Warning("multisampled rendering is not available here; drawing without anti-aliasing");
+    msaaBroken_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EnsureSceneTarget();
+  }
+}
+
+void GlBackend::ResolveSceneTarget() {
+  if (sceneResolved_) return;
+  sceneResolved_ = true;
+  if (!msaaFbo_) return;
+  glDisable(GL_SCISSOR_TEST);
+  const int w = frame_.width, h = frame_.height;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    // The window's buffer format does not take the resolve: stop multisampling.
+    Log::Warning("cannot resolve the multisampled frame; drawing without anti-aliasing");
+    msaaBroken_ = true;
+  }
+}
+
+// --- the frame -------------------------------------------------------------------
+
+void GlBackend::BeginFrame(const FrameSetup& frame) {
+  frame_ = frame;
+  stats_ = {};
+  ++frameNumber_;
+  if (frameNumber_ % 60 == 0) EvictUnused();
+  sceneResolved_ = false;
+  DrawShadowMap();
+  EnsureSceneTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glViewport(0, 0, frame_.width, frame_.height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // letterbox bars: wherever no camera draws
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::DrawShadowMap() {
+  if (frame_.shadowResolution <= 0) return;
+  if (shadowSize_ != frame_.shadowResolution) {
+    shadowSize_ = frame_.shadowResolution;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(programs_->depth);
+  SetMat4(programs_->depthU["uLightViewProj"], frame_.lightViewProjection);
+  glDisable(GL_CULL_FACE);  // thin casters (ribbons, blades) shade from both sides
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  DrawBatches(frame_.shadowCasters, true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& items) {
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  const auto& v = view.viewport;
+  glViewport(v[0], v[1], v[2], v[3]);
+  glScissor(v[0], v[1], v[2], v[3]);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  switch (view.clearFlags) {
+    case CameraClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(view);
+      break;
+    case CameraClearFlags::SolidColor:
+      glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glFrontFace(GL_CW);  // left-handed meshes: clockwise seen from the front
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glUseProgram(programs_->scene);
+  SetViewUniforms(view);
+  DrawBatches(items, false);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::DrawSky(const ViewSetup& view) {
+  const Environment& e = frame_.environment;
+  Uniforms& u = programs_->skyU;
+  glUseProgram(programs_->sky);
+  SetMat4(u["uInvViewProj"], glm::inverse(view.projection * view.view));
+  SetVec3(u["uCamPos"], view.position);
+  SetColor3(u["uZenith"], e.skyZenith);
+  SetColor3(u["uHorizon"], e.skyHorizon);
+  SetColor3(u["uGround"], e.groundColor);
+  SetVec3(u["uSunDir"], frame_.hasSun ? frame_.sunDirection : Vec3(0, -1, 0));
+  SetColor3(u["uSunColor"], frame_.hasSun ? frame_.sunColor : Color{0, 0, 0, 1});
+  glUniform1f(u["uSunSize"], frame_.hasSun ? e.sunSize : 2.0f);
+  glUniform1i(u["uFogOn"], e.fog ? 1 : 0);
+  SetColor3(u["uFogColor"], e.fogColor);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void GlBackend::SetViewUniforms(const ViewSetup& view) {
+  const Environment& e = frame_.environment;
+  Uniforms& u = programs_->sceneU;
+  SetMat4(u["uViewProj"], view.projection * view.view);
+  SetMat4(u["uLightViewProj"], frame_.lightViewProjection);
+  SetVec3(u["uCamPos"], view.position);
+  SetVec3(u["uSunDir"], frame_.hasSun ? frame_.sunDirection : Vec3(0, -1, 0));
+  SetColor3(u["uSunColor"], frame_.hasSun ? frame_.sunColor : Color{0, 0, 0, 1});
+  SetColor3(u["uAmbientSky"], e.ambientSky);
+  SetColor3(u["uAmbientGround"], e.groundColor);
+  glUniform1i(u["uFogOn"], e.fog ? 1 : 0);
+  SetColor3(u["uFogColor"], e.fogColor);
+  glUniform2f(u["uFogRange"], e.fogStart, e.fogEnd);
+  glUniform1f(u["uShadowStrength"], frame_.shadowStrength);
+  glUniform1f(u["uShadowTexel"], shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
+  glUniform1f(u["uShadowBias"], frame_.shadowBiasDepth);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
+  Uniforms& u = programs_->sceneU;
+  glUniform1i(u["uShading"], static_cast<int>(m.shading));
+  glUniform4f(u["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1i(u["uUseTexture"], m.mainTexture ? 1 : 0);
+  glUniform1i(u["uUseVertexColor"], m.vertexColor ? 1 : 0);
+  glUniform2f(u["uTexScale"], m.textureScale.x, m.textureScale.y);
+  glUniform1f(u["uSpecular"], m.specular);
+  glUniform1i(u["uShadows"], receiveShadows && frame_.shadowResolution > 0 ? 1 : 0);
+  const Texture* units[3] = {m.mainTexture.get(), m.dirtTexture.get(), m.rockTexture.get()};
+  for (int i = 0; i < 3; ++i) {
+    glActiveTexture(GL_TEXTURE0 + i);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(units[i]));
+  }
+  glActiveTexture(GL_TEXTURE0);
+  if (m.doubleSided)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
+}
+
+// Consecutive items with the same mesh and material become one instanced
+// draw; the caller sorted them so that equal ones are neighbours.
+void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool depthOnly) {
+  if (items.empty()) return;
+  std::vector<Mat4> models(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) models[i] = items[i].model;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Mat4)), models.data(),
+               GL_STREAM_DRAW);
+  const Material* boundMaterial = nullptr;
+  bool boundReceive = false;
+  for (std::size_t first = 0; first < items.size();) {
+    std::size_t last = first + 1;
+    while (last < items.size() && items[last].mesh == items[first].mesh &&
+           (depthOnly || (items[last].material == items[first].material &&
+                          items[last].receiveShadows == items[first].receiveShadows)))
+      ++last;
+    const DrawItem& item = items[first];
+    if (!depthOnly && (item.material != boundMaterial || item.receiveShadows != boundReceive)) {
+      SetMaterial(*item.material, item.receiveShadows);
+      boundMaterial = item.material;
+      boundReceive = item.receiveShadows;
+    }
+    const GpuMesh& g = UploadMesh(*item.mesh);
+    if (g.indexCount == 0) {
+      first = last;
+      continue;
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                            reinterpret_cast<void*>(first * sizeof(Mat4) + c * sizeof(Vec4)));
+    const auto count = static_cast<GLsizei>(last - first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats_.drawCalls;
+    stats_.triangles += g.indexCount / 3 * count;
+    first = last;
+  }
+  glBindVertexArray(0);
+}
+
+// --- overlay ------------------------------------------------------------------------
+
+void GlBackend::DrawOverlay(const OverlayDrawList& overlay) {
+  ResolveSceneTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frame_.width, frame_.height);
+  if (overlay.batches.empty() || overlay.vertices.empty()) return;
+  for (std::uint32_t i : overlay.indices)
+    if (i >= overlay.vertices.size()) {
+      Log::Error("overlay index out of range; the overlay is not drawn this frame");
+      return;
+    }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(programs_->overlay);
+  glUniform2f(programs_->overlayU["uScreen"], float(frame_.width), float(frame_.height));
+  glBindVertexArray(overlayVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.vertices.size() * sizeof(OverlayVertex)),
+               overlay.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(overlay.indices.size() * sizeof(std::uint32_t)),
+               overlay.indices.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const OverlayBatch& b : overlay.batches) {
+    if (b.indexCount == 0 || std::size_t(b.firstIndex) + b.indexCount > overlay.indices.size()) continue;
+    int mode = 0;
+    if (b.image) mode = b.image->format == OverlayImage::Format::Alpha8 ? 2 : 1;
+    glUniform1i(programs_->overlayU["uMode"], mode);
+    glBindTexture(GL_TEXTURE_2D, b.image ? OverlayTexture(b.image) : whiteTexture_);
+    if (b.clip.z > 0.0f && b.clip.w > 0.0f) {
+      glEnable(GL_SCISSOR_TEST);
+      // Clip rectangles are top-left based; GL's scissor is bottom-left.
+      glScissor(int(b.clip.x), int(frame_.height - b.clip.y - b.clip.w), int(b.clip.z), int(b.clip.w));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(std::size_t(b.firstIndex) * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+// --- read-back ------------------------------------------------------------------------
+
+Image GlBackend::ReadPixels() {
+  ResolveSceneTarget();
+  Image image;
+  image.width = frame_.width;
+  image.height = frame_.height;
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  // GL rows start at the bottom; images start at the top.
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  std::vector<std::uint8_t> swap(row);
+  for (int y = 0; y < image.height / 2; ++y) {
+    std::uint8_t* a = &image.pixels[y * row];
+    std::uint8_t* b = &image.pixels[(image.height - 1 - y) * row];
+    std::memcpy(swap.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, swap.data(), row);
+  }
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+void GlBackend::Present() {
+  ResolveSceneTarget();
+  // A GL error means a bug here, not bad input: say so once, keep drawing.
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR && !reportedGlError_) {
+    reportedGlError_ = true;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", e);
+    Log::Error(std::string("OpenGL error ") + code + " in frame " + std::to_string(frameNumber_));
+  }
+  window_.SwapBuffers();
+}
+
+}  // namespace moto

@@ -1,0 +1,69 @@
+// The OpenGL 3.3 core / OpenGL ES 3.0 backend: GPU copies of meshes and
+// textures (refreshed by version, dropped when unused), the sun's shadow
+// map, optional multisampled scene target, instanced batches of equal
+// mesh and material, the sky, and the 2D overlay on top.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/render/RenderBackend.h"
+
+namespace moto {
+
+class Window;
+class Texture;
+
+class GlBackend final : public RenderBackend {
+ public:
+  explicit GlBackend(Window& window);
+  ~GlBackend() override;
+  // False and why when a shader does not compile on this context.
+  bool Init(std::string* error);
+
+  void BeginFrame(const FrameSetup& frame) override;
+  void DrawView(const ViewSetup& view, const std::vector<DrawItem>& items) override;
+  void DrawOverlay(const OverlayDrawList& overlay) override;
+  Image ReadPixels() override;
+  void Present() override;
+  RenderStats stats() const override { return stats_; }
+
+ private:
+  struct GpuMesh;
+  struct GpuTexture;
+  struct Programs;
+  const GpuMesh& UploadMesh(const Mesh& mesh);
+  unsigned TextureFor(const Texture* texture);
+  unsigned OverlayTexture(const std::shared_ptr<const OverlayImage>& image);
+  void DrawShadowMap();
+  void DrawSky(const ViewSetup& view);
+  void SetViewUniforms(const ViewSetup& view);
+  void SetMaterial(const Material& material, bool receiveShadows);
+  void DrawBatches(const std::vector<DrawItem>& items, bool depthOnly);
+  void EnsureSceneTarget();
+  void ResolveSceneTarget();
+  void EvictUnused();
+
+  Window& window_;
+  std::unique_ptr<Programs> programs_;
+  std::map<std::uint64_t, GpuMesh> meshes_;
+  std::map<std::uint64_t, GpuTexture> textures_;
+  std::map<const OverlayImage*, GpuTexture> overlayTextures_;
+  FrameSetup frame_;
+  RenderStats stats_;
+  std::uint64_t frameNumber_ = 0;
+  unsigned emptyVao_ = 0, instanceBuffer_ = 0, whiteTexture_ = 0;
+  unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  unsigned resolveFbo_ = 0, resolveColor_ = 0;  // single-sample RGBA8 step of the resolve
+  int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
+  bool msaaBroken_ = false;
+  bool sceneResolved_ = false;
+  bool reportedGlError_ = false;
+};
+
+}  // namespace moto

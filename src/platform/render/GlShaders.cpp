@@ -1,0 +1,211 @@
+#include "platform/render/GlShaders.h"
+
+namespace moto::gl_shaders {
+
+std::string Header(bool gles) {
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
+                "sampler2DShadow;\n"
+              : "#version 330 core\n";
+}
+
+// Instanced: the model matrix arrives per instance in locations 4..7.
+const char* const kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Inverse-transpose of a rotation-and-scale matrix: M * S^-2.
+  vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
+  vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
+  vWorld = world.xyz;
+  vUv = aUv;
+  vColor = aColor;
+  vShadow = uLightViewProj * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSceneFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+layout(location = 0) out vec4 fragColor;
+uniform int uShading;          // 0 lit, 1 unlit, 2 terrain
+uniform vec4 uColor;
+uniform int uUseTexture;
+uniform int uUseVertexColor;
+uniform vec2 uTexScale;
+uniform float uSpecular;
+uniform sampler2D uTex0;
+uniform sampler2D uTex1;
+uniform sampler2D uTex2;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uShadowBias;     // depth units per metre of bias
+uniform vec3 uSunDir;          // the way the light travels
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCamPos;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;        // start, end in metres
+
+float ShadowFactor(vec3 n) {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Slope-scaled bias: grazing light needs more.
+  float bias = uShadowBias * (1.0 + 3.0 * (1.0 - clamp(dot(n, -uSunDir), 0.0, 1.0)));
+  float sum = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * uShadowTexel * 1.5;
+    sum += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
+  }
+  return sum * 0.25;
+}
+
+vec4 TerrainColor(vec3 n) {
+  vec2 uv = vUv * uTexScale;
+  vec4 grass = texture(uTex0, uv);
+  vec4 grassFar = texture(uTex0, uv * 0.11);
+  grass.rgb *= 0.75 + 0.5 * grassFar.g;
+  vec4 dirt = texture(uTex1, uv * 1.7);
+  vec4 rock = texture(uTex2, uv * 0.6);
+  float slope = 1.0 - clamp(n.y, 0.0, 1.0);
+  float rockWeight = smoothstep(0.22, 0.42, slope);
+  float dirtWeight = smoothstep(0.15, 0.85, vColor.r);
+  return mix(mix(grass, dirt, dirtWeight), rock, rockWeight);
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  // Two-sided surfaces are lit on the side the camera sees (single-sided
+  // back faces are culled, so this only turns those).
+  if (!gl_FrontFacing && dot(n, uCamPos - vWorld) < 0.0) n = -n;
+  vec4 base = uColor;
+  if (uShading == 2) {
+    base *= TerrainColor(n);
+  } else {
+    if (uUseTexture == 1) base *= texture(uTex0, vUv * uTexScale);
+    if (uUseVertexColor == 1) base *= vColor;
+  }
+  vec3 rgb = base.rgb;
+  if (uShading != 1) {
+    float sunLight = max(dot(n, -uSunDir), 0.0);
+    if (uShadows == 1 && sunLight > 0.0) sunLight *= mix(1.0, ShadowFactor(n), uShadowStrength);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    rgb = base.rgb * (ambient + uSunColor * sunLight);
+    if (uSpecular > 0.0) {
+      vec3 h = normalize(-uSunDir + normalize(uCamPos - vWorld));
+      rgb += uSunColor * uSpecular * pow(max(dot(n, h), 0.0), 48.0) * sunLight;
+    }
+  }
+  if (uFogOn == 1) {
+    float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    rgb = mix(rgb, uFogColor, f);
+  }
+  fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+// One triangle covering the screen, from the vertex id alone.
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunSize;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCamPos);
+  float h = dir.y;
+  vec3 sky = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), 0.6));
+  if (h < 0.0) sky = mix(uHorizon, uGround, clamp(-h * 5.0, 0.0, 1.0));
+  float c = dot(dir, -uSunDir);
+  sky += uSunColor * (0.25 * pow(max(c, 0.0), 24.0) + 0.12 * pow(max(c, 0.0), 4.0));
+  sky = mix(sky, vec3(1.0, 0.98, 0.9), smoothstep(uSunSize - 0.0004, uSunSize, c));
+  if (uFogOn == 1) sky = mix(sky, uFogColor, (1.0 - smoothstep(0.0, 0.18, abs(h))) * 0.85);
+  fragColor = vec4(sky, 1.0);
+}
+)";
+
+// Positions in drawable pixels, origin top-left, y down.
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+uniform int uMode;  // 0 colour, 1 RGBA image, 2 coverage (alpha) image
+uniform sampler2D uImage;
+void main() {
+  vec4 c = vColor;
+  if (uMode == 1) c *= texture(uImage, vUv);
+  if (uMode == 2) c.a *= texture(uImage, vUv).r;
+  fragColor = c;
+}
+)";
+
+}  // namespace moto::gl_shaders

@@ -1,0 +1,72 @@
+// The narrow interface between the scene walk (RenderSystem: cameras,
+// culling, visibility, batching order) and a graphics API. The OpenGL /
+// OpenGL ES backend is the only real one; headless runs have none.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "common/MathTypes.h"
+#include "platform/core/Overlay.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderSettings.h"
+
+namespace moto {
+
+class Mesh;
+struct Material;
+
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  Mat4 model{1.0f};
+  bool receiveShadows = true;
+};
+
+struct ViewSetup {
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Vec3 position{0.0f};
+  std::array<int, 4> viewport{0, 0, 1, 1};  // pixels: x, y from the bottom-left, width, height
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  Color background;
+};
+
+struct FrameSetup {
+  int width = 1;  // drawable pixels
+  int height = 1;
+  int antiAliasing = 0;
+  Environment environment;
+  bool hasSun = false;
+  Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the light travels
+  Color sunColor;                        // times intensity
+  // Shadows: off when resolution is 0.
+  int shadowResolution = 0;
+  float shadowStrength = 0.0f;
+  float shadowBiasDepth = 0.0f;  // the sun's bias plus a texel, in shadow-map depth units
+  Mat4 lightViewProjection{1.0f};
+  std::vector<DrawItem> shadowCasters;
+};
+
+struct RenderStats {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  // Starts a frame and draws the shadow map from `frame.shadowCasters`.
+  virtual void BeginFrame(const FrameSetup& frame) = 0;
+  // Draws one camera's opaque items (the order given is kept per batch).
+  virtual void DrawView(const ViewSetup& view, const std::vector<DrawItem>& items) = 0;
+  // After the last camera: the 2D overlay, in screen pixels.
+  virtual void DrawOverlay(const OverlayDrawList& overlay) = 0;
+  // The finished frame, before it is presented.
+  virtual Image ReadPixels() = 0;
+  virtual void Present() = 0;
+  virtual RenderStats stats() const = 0;
+};
+
+}  // namespace moto

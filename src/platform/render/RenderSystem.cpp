@@ -1,0 +1,195 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Frustum.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Terrain.h"
+
+namespace moto {
+
+struct RenderSystem::Scene {
+  std::vector<Camera*> cameras;
+  std::vector<Renderer*> renderers;
+  std::vector<Terrain*> terrains;
+  Light* sun = nullptr;
+  Environment environment;
+};
+
+RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
+    : engine_(engine), backend_(std::move(backend)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+// One walk over the behaviours: a cast per kind is far cheaper than a
+// FindObjectsOfType per kind (each casts every component of every object).
+void RenderSystem::Gather(Scene& scene) {
+  bool haveSettings = false;
+  for (Behaviour* b : engine_.FindObjectsOfType<Behaviour>()) {
+    if (auto* r = dynamic_cast<Renderer*>(b)) {
+      r->visible_ = false;
+      if (!r->isActiveAndEnabled()) continue;
+      if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) skinned->Skin();
+      const Mesh* mesh = r->drawMesh();
+      if (mesh && mesh->triangleCount() > 0) scene.renderers.push_back(r);
+    } else if (!b->isActiveAndEnabled()) {
+      continue;
+    } else if (auto* c = dynamic_cast<Camera*>(b)) {
+      scene.cameras.push_back(c);
+    } else if (auto* t = dynamic_cast<Terrain*>(b)) {
+      if (t->terrainData) scene.terrains.push_back(t);
+    } else if (auto* l = dynamic_cast<Light*>(b)) {
+      if (!scene.sun) scene.sun = l;
+    } else if (auto* s = dynamic_cast<RenderSettings*>(b); s && !haveSettings) {
+      scene.environment = s->environment;
+      haveSettings = true;
+    }
+  }
+  // Ties in depth keep creation order.
+  std::stable_sort(scene.cameras.begin(), scene.cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void RenderSystem::Render() {
+  Scene scene;
+  Gather(scene);
+  // Shadows follow the main camera: tagged "MainCamera", else the first drawn.
+  const Camera* main = scene.cameras.empty() ? nullptr : scene.cameras.front();
+  for (const Camera* c : scene.cameras)
+    if (c->gameObject().tag == "MainCamera") {
+      main = c;
+      break;
+    }
+  if (backend_) backend_->BeginFrame(MakeFrame(scene, main));
+  for (Camera* camera : scene.cameras) DrawCamera(scene, *camera);
+  visibleCount_ = 0;
+  for (const Renderer* r : scene.renderers) visibleCount_ += r->isVisible() ? 1 : 0;
+  if (!backend_) return;
+  backend_->DrawOverlay(engine_.overlay());
+  if (captureRequested_) {
+    capture_ = backend_->ReadPixels();
+    captureRequested_ = false;
+  }
+}
+
+void RenderSystem::EndFrame() {
+  if (backend_) backend_->Present();
+}
+
+FrameSetup RenderSystem::MakeFrame(const Scene& scene, const Camera* shadowCamera) {
+  FrameSetup frame;
+  frame.width = std::max(1, engine_.screen().width);
+  frame.height = std::max(1, engine_.screen().height);
+  frame.antiAliasing = quality_.current().antiAliasing;
+  frame.environment = scene.environment;
+  if (scene.sun) {
+    frame.hasSun = true;
+    frame.sunDirection = glm::normalize(scene.sun->direction());
+    const Color c = scene.sun->color;
+    const float i = scene.sun->intensity;
+    frame.sunColor = {c.r * i, c.g * i, c.b * i, 1.0f};
+    if (scene.sun->shadows != LightShadows::None && shadowCamera && quality_.current().shadowResolution > 0)
+      FitShadow(frame, scene, *shadowCamera);
+  }
+  return frame;
+}
+
+// An orthographic box along the sun around the near part of the main
+// camera's view (out to the quality's shadow distance), its centre snapped
+// to whole shadow texels so the edges do not crawl as the camera moves.
+void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera& camera) {
+  const QualityLevel& q = quality_.current();
+  const float reach = std::min(q.shadowDistance, camera.farClipPlane);
+  const float halfHeight = reach * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float radius =
+      glm::length(Vec3(halfHeight * camera.aspect(engine_.screen()), halfHeight, reach * 0.5f));
+  const Vec3 centre = camera.transform().position() + camera.transform().forward() * (reach * 0.5f);
+  const Vec3 dir = frame.sunDirection;
+  const Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
+  const float depthReach = radius * 2.0f + 60.0f;  // tall casters up-sun of the box still shade it
+  Mat4 view = glm::lookAtLH(Vec3(0.0f), dir, up);
+  const float texel = 2.0f * radius / q.shadowResolution;
+  Vec3 c = Vec3(view * Vec4(centre, 1.0f));
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  view = glm::translate(Mat4(1.0f), Vec3(-c.x, -c.y, -c.z + depthReach * 0.5f)) * view;
+  const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthReach + radius);
+  frame.lightViewProjection = proj * view;
+  frame.shadowResolution = q.shadowResolution;
+  frame.shadowStrength = scene.sun->shadowStrength;
+  // A texel's width in metres of slope, plus the light's own bias.
+  frame.shadowBiasDepth = (scene.sun->shadowBias + texel) / (depthReach + radius);
+  const Frustum box(frame.lightViewProjection);
+  for (Renderer* r : scene.renderers) {
+    if (r->shadowCastingMode == ShadowCastingMode::Off || !r->material) continue;
+    if (!box.Intersects(r->worldBounds())) continue;
+    frame.shadowCasters.push_back({r->drawMesh(), r->material.get(), r->drawMatrix(), false});
+  }
+  for (Terrain* t : scene.terrains) {
+    if (!t->castShadows) continue;
+    for (const TerrainChunk& chunk : t->Chunks(q.detailDensity))
+      if (box.Intersects(chunk.bounds))
+        frame.shadowCasters.push_back({&chunk.ground(0.0f), t->material.get(), Mat4(1.0f), false});
+  }
+  // The depth pass batches by mesh alone.
+  std::stable_sort(frame.shadowCasters.begin(), frame.shadowCasters.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
+}
+
+ViewSetup RenderSystem::MakeView(const Camera& camera, float farPlane) const {
+  const Screen& screen = engine_.screen();
+  ViewSetup view;
+  view.view = camera.worldToCameraMatrix();
+  view.projection = camera.projectionMatrix(camera.aspect(screen), farPlane);
+  view.position = camera.transform().position();
+  const Rect r = camera.rect;
+  const int x0 = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * screen.width));
+  const int y0 = static_cast<int>(std::lround(std::clamp(r.y, 0.0f, 1.0f) * screen.height));
+  const int x1 = static_cast<int>(std::lround(std::clamp(r.x + r.width, 0.0f, 1.0f) * screen.width));
+  const int y1 = static_cast<int>(std::lround(std::clamp(r.y + r.height, 0.0f, 1.0f) * screen.height));
+  view.viewport = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  view.clearFlags = camera.clearFlags;
+  view.background = camera.backgroundColor;
+  return view;
+}
+
+void RenderSystem::DrawCamera(Scene& scene, Camera& camera) {
+  const float farPlane = camera.farClipPlane * quality_.current().drawDistance;
+  const ViewSetup view = MakeView(camera, farPlane);
+  if (view.viewport[2] <= 0 || view.viewport[3] <= 0) return;
+  const Frustum frustum(view.projection * view.view);
+  items_.clear();
+  for (Renderer* r : scene.renderers) {
+    if (!camera.DrawsLayer(r->gameObject().layer()) || !frustum.Intersects(r->worldBounds())) continue;
+    r->visible_ = true;
+    if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly || !r->material) continue;
+    items_.push_back({r->drawMesh(), r->material.get(), r->drawMatrix(), r->receiveShadows});
+  }
+  if (backend_) {
+    const float detailScale = quality_.current().detailDensity;
+    for (Terrain* t : scene.terrains) {
+      if (!camera.DrawsLayer(t->gameObject().layer())) continue;
+      for (const TerrainChunk& chunk : t->Chunks(detailScale)) {
+        if (!frustum.Intersects(chunk.bounds)) continue;
+        const Vec3 nearest = glm::clamp(view.position, chunk.bounds.min, chunk.bounds.max);
+        const float distance = glm::distance(nearest, view.position);
+        items_.push_back({&chunk.ground(distance), t->material.get(), Mat4(1.0f), true});
+        if (chunk.detail && distance < t->detailObjectDistance)
+          items_.push_back({chunk.detail.get(), t->detailMaterial().get(), Mat4(1.0f), true});
+      }
+    }
+  }
+  // Group equal meshes and materials so the backend can draw them instanced.
+  std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material != b.material) return a.material < b.material;
+    return a.mesh->id() < b.mesh->id();
+  });
+  if (backend_) backend_->DrawView(view, items_);
+}
+
+}  // namespace moto

@@ -1,0 +1,58 @@
+// The renderer as an engine system: once per frame (after the UI filled the
+// overlay) it walks the cameras in depth order, culls every renderer and
+// terrain chunk against each camera's view volume, records which renderers
+// were seen (`Renderer::isVisible`), fits the sun's shadow map to the main
+// camera, and hands the result to the graphics backend. Without a backend
+// (headless) it does the same walk and draws nothing.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Image.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderBackend.h"
+
+namespace moto {
+
+class Renderer;
+class Terrain;
+class Light;
+
+class RenderSystem final : public EngineSystem {
+ public:
+  explicit RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend = nullptr);
+  ~RenderSystem() override;
+
+  void Render() override;
+  void EndFrame() override;
+
+  static RenderSystem* Of(Engine& engine) { return engine.GetSystem<RenderSystem>(); }
+  bool headless() const { return !backend_; }
+  QualitySettings& quality() { return quality_; }
+  // Keeps the next finished frame (before it is shown) for TakeCapture().
+  void RequestCapture() { captureRequested_ = true; }
+  Image TakeCapture() { return std::move(capture_); }
+  // Last frame: draw calls and triangles (0 headless), renderers seen.
+  RenderStats stats() const { return backend_ ? backend_->stats() : RenderStats{}; }
+  int visibleRenderers() const { return visibleCount_; }
+
+ private:
+  struct Scene;
+  void Gather(Scene& scene);
+  FrameSetup MakeFrame(const Scene& scene, const Camera* shadowCamera);
+  void FitShadow(FrameSetup& frame, const Scene& scene, const Camera& camera);
+  void DrawCamera(Scene& scene, Camera& camera);
+  ViewSetup MakeView(const Camera& camera, float farPlane) const;
+
+  Engine& engine_;
+  std::unique_ptr<RenderBackend> backend_;
+  QualitySettings quality_;
+  bool captureRequested_ = false;
+  Image capture_;
+  int visibleCount_ = 0;
+  std::vector<DrawItem> items_;  // reused between cameras and frames
+};
+
+}  // namespace moto

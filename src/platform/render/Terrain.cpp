@@ -1,0 +1,227 @@
+#include "platform/render/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Transform.h"
+
+namespace moto {
+
+namespace {
+
+// Tufts per square metre at density 1 on flat grass.
+constexpr float kTuftsPerSquareMetre = 0.5f;
+
+std::uint32_t Hash(std::uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352du;
+  x ^= x >> 15;
+  x *= 0x846ca68bu;
+  x ^= x >> 16;
+  return x;
+}
+
+float Unit(std::uint32_t& state) {
+  state = Hash(state + 0x9e3779b9u);
+  return float(state & 0xFFFFFF) / float(0x1000000);
+}
+
+// Three leaning blades around (0, 0, 0), vertex-coloured darker at the root.
+void AddTuft(Mesh& m, const Vec3& at, float height, std::uint32_t& rng) {
+  const Color root{0.26f, 0.42f, 0.13f, 1.0f};
+  const float tint = Unit(rng);
+  const Color tip{0.50f + 0.15f * tint, 0.66f + 0.1f * tint, 0.24f, 1.0f};
+  for (int b = 0; b < 3; ++b) {
+    const float a = 2.0f * kPi * (b / 3.0f + Unit(rng) * 0.2f);
+    const Vec3 side(std::cos(a) * 0.05f, 0.0f, std::sin(a) * 0.05f);
+    const Vec3 lean(std::sin(a) * 0.1f, height * (0.8f + 0.4f * Unit(rng)), -std::cos(a) * 0.1f);
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), {at - side, at + side, at + lean});
+    m.colors.insert(m.colors.end(), {root, root, tip});
+    m.uv.insert(m.uv.end(), {Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 1)});
+    m.normals.insert(m.normals.end(), 3, kUp);  // lit like the ground they grow from
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+  }
+}
+
+}  // namespace
+
+void TerrainData::Resize(int samplesPerSide) {
+  resolution = std::max(2, samplesPerSide);
+  heights.assign(static_cast<std::size_t>(resolution) * resolution, 0.0f);
+  trackMask.assign(heights.size(), 0.0f);
+}
+
+float TerrainData::GetHeight(int x, int z) const {
+  x = std::clamp(x, 0, resolution - 1);
+  z = std::clamp(z, 0, resolution - 1);
+  return heights[static_cast<std::size_t>(z) * resolution + x] * size.y;
+}
+
+void TerrainData::SetHeight(int x, int z, float metres) {
+  if (x < 0 || z < 0 || x >= resolution || z >= resolution || size.y <= 0.0f) return;
+  heights[static_cast<std::size_t>(z) * resolution + x] = std::clamp(metres / size.y, 0.0f, 1.0f);
+}
+
+float TerrainData::GetMask(int x, int z) const {
+  x = std::clamp(x, 0, resolution - 1);
+  z = std::clamp(z, 0, resolution - 1);
+  return trackMask[static_cast<std::size_t>(z) * resolution + x];
+}
+
+void TerrainData::SetMask(int x, int z, float value) {
+  if (x < 0 || z < 0 || x >= resolution || z >= resolution) return;
+  trackMask[static_cast<std::size_t>(z) * resolution + x] = std::clamp(value, 0.0f, 1.0f);
+}
+
+float TerrainData::GetInterpolatedHeight(float x, float z) const {
+  const float gx = std::clamp(x / cellSizeX(), 0.0f, float(resolution - 1));
+  const float gz = std::clamp(z / cellSizeZ(), 0.0f, float(resolution - 1));
+  const int x0 = std::min(int(gx), resolution - 2), z0 = std::min(int(gz), resolution - 2);
+  const float fx = gx - x0, fz = gz - z0;
+  const float a = GetHeight(x0, z0), b = GetHeight(x0 + 1, z0), c = GetHeight(x0, z0 + 1),
+              d = GetHeight(x0 + 1, z0 + 1);
+  return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fz;
+}
+
+Vec3 TerrainData::GetNormal(float x, float z) const {
+  const float dx = cellSizeX(), dz = cellSizeZ();
+  const float hx = GetInterpolatedHeight(x + dx, z) - GetInterpolatedHeight(x - dx, z);
+  const float hz = GetInterpolatedHeight(x, z + dz) - GetInterpolatedHeight(x, z - dz);
+  return glm::normalize(Vec3(-hx / (2.0f * dx), 1.0f, -hz / (2.0f * dz)));
+}
+
+float Terrain::SampleHeight(const Vec3& world) const {
+  if (!terrainData) return transform().position().y;
+  const Vec3 origin = transform().position();
+  return origin.y + terrainData->GetInterpolatedHeight(world.x - origin.x, world.z - origin.z);
+}
+
+const std::vector<TerrainChunk>& Terrain::Chunks(float detailScale) {
+  const float density = std::clamp(detailObjectDensity, 0.0f, 1.0f) * std::max(0.0f, detailScale);
+  if (dirty_ || std::abs(density - builtDensity_) > 1e-4f) {
+    builtDensity_ = density;
+    BuildChunks();
+    dirty_ = false;
+  }
+  return chunks_;
+}
+
+void Terrain::BuildChunks() {
+  chunks_.clear();
+  if (!terrainData) return;
+  if (!material) material = MakeTerrainMaterial();
+  if (!detailMaterial_) {
+    detailMaterial_ = Material::Colored({1, 1, 1, 1});
+    detailMaterial_->vertexColor = true;
+    detailMaterial_->doubleSided = true;
+  }
+  const TerrainData& d = *terrainData;
+  const int cells = d.resolution - 1, step = std::max(4, chunkCells);
+  for (int z0 = 0; z0 < cells; z0 += step)
+    for (int x0 = 0; x0 < cells; x0 += step) {
+      const int nx = std::min(step, cells - x0), nz = std::min(step, cells - z0);
+      TerrainChunk chunk;
+      for (int lod = 0; lod < 3; ++lod) chunk.lods[lod] = BuildGround(x0, z0, nx, nz, 1 << lod);
+      chunk.bounds = chunk.lods[0]->bounds;
+      BuildDetail(chunk, x0, z0, std::max(nx, nz));
+      if (chunk.detail) chunk.bounds.Encapsulate(chunk.detail->bounds.max);
+      chunks_.push_back(std::move(chunk));
+    }
+}
+
+std::shared_ptr<Mesh> Terrain::BuildGround(int x0, int z0, int nx, int nz, int step) const {
+  const TerrainData& d = *terrainData;
+  const Vec3 origin = transform().position();
+  auto m = std::make_shared<Mesh>();
+  m->name = "TerrainChunk";
+  auto vertex = [&](int x, int z, float drop) {
+    const float lx = x * d.cellSizeX(), lz = z * d.cellSizeZ();
+    m->vertices.push_back(origin + Vec3(lx, d.GetHeight(x, z) - drop, lz));
+    m->normals.push_back(d.GetNormal(lx, lz));
+    m->uv.push_back({origin.x + lx, origin.z + lz});  // metres: the material scales per metre
+    m->colors.push_back({d.GetMask(x, z), 0.0f, 0.0f, 1.0f});
+  };
+  // Grid coordinates along each side, always including the far edge.
+  auto steps = [step](int from, int count) {
+    std::vector<int> out;
+    for (int i = 0; i < count; i += step) out.push_back(from + i);
+    out.push_back(from + count);
+    return out;
+  };
+  const std::vector<int> xs = steps(x0, nx), zs = steps(z0, nz);
+  const auto w = static_cast<std::uint32_t>(xs.size()), h = static_cast<std::uint32_t>(zs.size());
+  for (int z : zs)
+    for (int x : xs) vertex(x, z, 0.0f);
+  for (std::uint32_t z = 0; z + 1 < h; ++z)
+    for (std::uint32_t x = 0; x + 1 < w; ++x) {
+      const std::uint32_t a = z * w + x, b = a + 1, c = a + w, e = c + 1;
+      m->indices.insert(m->indices.end(), {a, c, b, b, c, e});  // clockwise from above
+    }
+  // Skirts: each edge's vertices again, 1.5 cells lower, joined to the edge.
+  const float drop = 1.5f * std::max(d.cellSizeX(), d.cellSizeZ()) * step;
+  auto skirt = [&](std::vector<std::uint32_t> edge) {
+    const auto base = static_cast<std::uint32_t>(m->vertices.size());
+    for (std::uint32_t i : edge) {
+      const Vec3 p = m->vertices[i];
+      m->vertices.push_back(p - Vec3(0, drop, 0));
+      m->normals.push_back(m->normals[i]);
+      m->uv.push_back(m->uv[i]);
+      m->colors.push_back(m->colors[i]);
+    }
+    for (std::uint32_t i = 0; i + 1 < edge.size(); ++i)
+      m->indices.insert(m->indices.end(),
+                        {edge[i], edge[i + 1], base + i, base + i, edge[i + 1], base + i + 1,
+                         // and the other way round: skirts are seen from either side
+                         edge[i], base + i, edge[i + 1], base + i, base + i + 1, edge[i + 1]});
+  };
+  std::vector<std::uint32_t> south, north, west, east;
+  for (std::uint32_t x = 0; x < w; ++x) south.push_back(x), north.push_back((h - 1) * w + x);
+  for (std::uint32_t z = 0; z < h; ++z) west.push_back(z * w), east.push_back(z * w + w - 1);
+  for (auto* edge : {&south, &north, &west, &east}) skirt(*edge);
+  m->RecalculateBounds();
+  return m;
+}
+
+const Mesh& TerrainChunk::ground(float distance) const {
+  // Cells stay under about a pixel's worth of error: halve the detail at
+  // 70 m, again at 150 m.
+  if (distance > 150.0f) return *lods[2];
+  if (distance > 70.0f) return *lods[1];
+  return *lods[0];
+}
+
+void Terrain::BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const {
+  const TerrainData& d = *terrainData;
+  const float area = cells * d.cellSizeX() * cells * d.cellSizeZ();
+  const int tufts = static_cast<int>(area * kTuftsPerSquareMetre * builtDensity_);
+  if (tufts <= 0) return;
+  auto m = std::make_shared<Mesh>();
+  m->name = "TerrainDetail";
+  std::uint32_t rng = Hash(static_cast<std::uint32_t>(x0 * 7919 + z0 * 104729 + 1));
+  const Vec3 origin = transform().position();
+  for (int i = 0; i < tufts; ++i) {
+    const float lx = (x0 + Unit(rng) * cells) * d.cellSizeX(), lz = (z0 + Unit(rng) * cells) * d.cellSizeZ();
+    const float mask = d.GetMask(int(std::round(lx / d.cellSizeX())), int(std::round(lz / d.cellSizeZ())));
+    if (mask > 0.25f || d.GetNormal(lx, lz).y < 0.85f) continue;  // none on the track or on rock
+    AddTuft(*m, origin + Vec3(lx, d.GetInterpolatedHeight(lx, lz), lz), 0.22f + 0.18f * Unit(rng), rng);
+  }
+  if (m->vertices.empty()) return;
+  m->RecalculateBounds();
+  chunk.detail = m;
+}
+
+std::shared_ptr<Material> MakeTerrainMaterial(std::uint32_t seed) {
+  auto m = std::make_shared<Material>();
+  m->shading = Shading::Terrain;
+  m->mainTexture =
+      MakeNoiseTexture({256, 16, 5, 1.4f, {0.20f, 0.36f, 0.11f, 1}, {0.42f, 0.58f, 0.22f, 1}, seed});
+  m->dirtTexture =
+      MakeNoiseTexture({256, 24, 5, 1.6f, {0.36f, 0.25f, 0.15f, 1}, {0.62f, 0.47f, 0.31f, 1}, seed + 1});
+  m->rockTexture =
+      MakeNoiseTexture({256, 6, 6, 2.0f, {0.33f, 0.32f, 0.31f, 1}, {0.64f, 0.62f, 0.58f, 1}, seed + 2});
+  m->textureScale = {1.0f / 8.0f, 1.0f / 8.0f};  // one texture repeat per 8 m
+  return m;
+}
+
+}  // namespace moto

@@ -1,0 +1,79 @@
+// The ground of a track: a height grid drawn in square chunks (each culled
+// on its own), textured grass, dirt and rock blended by slope and by the
+// track mask, with grass tufts as detail objects near the camera. The
+// terrain's corner sits at its transform's position; it spans +x and +z.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace moto {
+
+struct TerrainData {
+  int resolution = 129;              // height samples per side (cells = resolution - 1)
+  Vec3 size{256.0f, 40.0f, 256.0f};  // metres: width (x), full height (y), length (z)
+  std::vector<float> heights;        // resolution^2, 0..1 of size.y, row z by column x
+  std::vector<float> trackMask;      // resolution^2, 0 grass .. 1 dirt track
+
+  TerrainData() { Resize(resolution); }
+  void Resize(int samplesPerSide);
+  float GetHeight(int x, int z) const;  // metres, clamped to the grid
+  void SetHeight(int x, int z, float metres);
+  float GetMask(int x, int z) const;
+  void SetMask(int x, int z, float value);
+  float cellSizeX() const { return size.x / float(resolution - 1); }
+  float cellSizeZ() const { return size.z / float(resolution - 1); }
+  // Bilinear height (metres) at terrain-local x, z in metres.
+  float GetInterpolatedHeight(float x, float z) const;
+  Vec3 GetNormal(float x, float z) const;
+};
+
+struct TerrainChunk {
+  // Every grid point, then every second, then every fourth; each with a
+  // skirt hanging below its edges so neighbours of different detail show
+  // no cracks between them.
+  std::array<std::shared_ptr<Mesh>, 3> lods;
+  std::shared_ptr<Mesh> detail;  // grass tufts; may be empty
+  Bounds bounds;                 // world space
+  // The level of detail for a viewer this many metres away.
+  const Mesh& ground(float distance) const;
+};
+
+class Terrain final : public Behaviour {
+ public:
+  std::shared_ptr<TerrainData> terrainData;
+  std::shared_ptr<Material> material;  // Shading::Terrain; made from noise when empty
+  float detailObjectDensity = 1.0f;    // 0..1 of the full tuft density
+  float detailObjectDistance = 80.0f;  // metres from the camera where tufts end
+  bool castShadows = false;            // hills rarely shade a track; costs a depth pass of every chunk
+  int chunkCells = 32;                 // grid cells per chunk side
+
+  // World height of the ground below a world point (the point's y ignored).
+  float SampleHeight(const Vec3& worldPosition) const;
+  // After changing the heights or the mask.
+  void MarkDirty() { dirty_ = true; }
+  // Builds the chunks when dirty or when `detailScale` (quality) or the
+  // density changed; the renderer calls it before drawing.
+  const std::vector<TerrainChunk>& Chunks(float detailScale);
+  std::shared_ptr<Material> detailMaterial() const { return detailMaterial_; }
+
+ private:
+  void BuildChunks();
+  std::shared_ptr<Mesh> BuildGround(int x0, int z0, int nx, int nz, int step) const;
+  void BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const;
+  std::vector<TerrainChunk> chunks_;
+  std::shared_ptr<Material> detailMaterial_;
+  bool dirty_ = true;
+  float builtDensity_ = -1.0f;
+};
+
+// The default ground material: procedural grass, dirt and rock.
+std::shared_ptr<Material> MakeTerrainMaterial(std::uint32_t seed = 7);
+
+}  // namespace moto

@@ -1,0 +1,170 @@
+// The headless renderer: no GL at all, the same components, and a CPU
+// frustum test behind Renderer::isVisible.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SystemOrder.h"
+#include "platform/render/Terrain.h"
+
+namespace moto {
+namespace {
+
+// A camera at the origin looking along +z, and a box factory.
+class HeadlessScene : public ::testing::Test {
+ protected:
+  HeadlessScene() {
+    engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
+    GameObject& cam = engine.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    camera = &cam.AddComponent<Camera>();
+    camera->farClipPlane = 100.0f;
+  }
+  MeshRenderer& Box(const Vec3& at, int layer = 0) {
+    GameObject& o = engine.CreateObject("Box");
+    o.SetLayer(layer);
+    o.transform().SetPosition(at);
+    return AddMeshRenderer(o, MeshBuilder::Box(Vec3(1)), Material::Colored({1, 0, 0, 1}));
+  }
+  Engine engine;
+  Camera* camera = nullptr;
+};
+
+TEST_F(HeadlessScene, VisibilityFollowsTheViewVolume) {
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool visible;
+  } cases[] = {
+      {"straight ahead", {0, 0, 10}, true},
+      {"behind the camera", {0, 0, -10}, false},
+      {"beyond the far plane", {0, 0, 150}, false},
+      {"nearer than the near plane but overlapping it", {0, 0, 0.4f}, true},
+      {"far off to the side", {60, 0, 10}, false},
+      {"at the edge of the view, partly inside", {6.2f, 0, 10}, true},
+  };
+  std::vector<MeshRenderer*> boxes;
+  for (const Case& c : cases) boxes.push_back(&Box(c.at));
+  engine.Frame(1.0f / 60.0f);
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    EXPECT_EQ(boxes[i]->isVisible(), cases[i].visible) << cases[i].what;
+  EXPECT_TRUE(RenderSystem::Of(engine)->headless());
+}
+
+TEST_F(HeadlessScene, CulledLayerDisabledRendererAndInactiveObjectAreNotVisible) {
+  MeshRenderer& culled = Box({0, 0, 10}, 30);
+  MeshRenderer& disabled = Box({1, 0, 10});
+  MeshRenderer& inactive = Box({-1, 0, 10});
+  MeshRenderer& shadowOnly = Box({2, 0, 10});
+  camera->cullingMask &= ~(1u << 30);
+  disabled.SetEnabled(false);
+  inactive.gameObject().SetActive(false);
+  shadowOnly.shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(culled.isVisible());
+  EXPECT_FALSE(disabled.isVisible());
+  EXPECT_FALSE(inactive.isVisible());
+  EXPECT_TRUE(shadowOnly.isVisible());  // in view; it is drawn into the shadow map only
+  // Turning the camera round hides what was in front; re-enabling shows it.
+  disabled.SetEnabled(true);
+  camera->transform().SetEulerAngles({0, 180, 0});
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(disabled.isVisible());
+  camera->transform().SetEulerAngles({0, 0, 0});
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(disabled.isVisible());
+}
+
+TEST_F(HeadlessScene, SecondCameraSeesWhatTheFirstDoesNot) {
+  MeshRenderer& behind = Box({0, 0, -10});
+  GameObject& back = engine.CreateObject("BackCamera");
+  back.transform().SetEulerAngles({0, 180, 0});
+  Camera& mirror = back.AddComponent<Camera>();
+  mirror.rect = {0.75f, 0.75f, 0.25f, 0.25f};
+  mirror.depth = 1;
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(behind.isVisible());
+  mirror.SetEnabled(false);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(behind.isVisible());
+}
+
+TEST_F(HeadlessScene, ScreenPointsLandInTheCamerasViewport) {
+  Screen screen;  // 1280 x 720
+  camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+  const Vec3 centre = camera->WorldToScreenPoint({0, 0, 10}, screen);
+  EXPECT_NEAR(centre.x, 960.0f, 0.5f);
+  EXPECT_NEAR(centre.y, 360.0f, 0.5f);
+  EXPECT_NEAR(centre.z, 10.0f, 1e-4f);
+  // +x is to the right and +y up in a left-handed view.
+  const Vec3 upRight = camera->WorldToScreenPoint({1, 1, 10}, screen);
+  EXPECT_GT(upRight.x, centre.x);
+  EXPECT_GT(upRight.y, centre.y);
+  EXPECT_LT(camera->WorldToScreenPoint({0, 0, -10}, screen).z, 0.0f);
+}
+
+TEST_F(HeadlessScene, SkinnedMeshFollowsItsBone) {
+  GameObject& bone = engine.CreateObject("Bone");
+  GameObject& body = engine.CreateObject("Body");
+  auto& skinned = body.AddComponent<SkinnedMeshRenderer>();
+  skinned.sharedMesh = MeshBuilder::Box(Vec3(1));
+  skinned.sharedMesh->boneWeights.assign(skinned.sharedMesh->vertices.size(), BoneWeight{});
+  skinned.sharedMesh->bindposes = {Mat4(1.0f)};
+  skinned.bones = {&bone.transform()};
+  skinned.material = Material::Colored({1, 1, 1, 1});
+  bone.transform().SetPosition({0, 0, 10});
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(skinned.isVisible());
+  EXPECT_NEAR(skinned.worldBounds().center().z, 10.0f, 1e-4f);
+  bone.transform().SetPosition({0, 0, -10});  // the mesh goes with its bone, behind the camera
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(skinned.isVisible());
+}
+
+TEST(QualitySettings, LevelsByIndexClampAndKeepAntiAliasingUnlessAsked) {
+  QualitySettings q;
+  ASSERT_GE(q.levels().size(), 4u);
+  q.SetQualityLevel(3, true);
+  const int highAa = q.current().antiAliasing;
+  q.SetQualityLevel(0, false);
+  EXPECT_EQ(q.GetQualityLevel(), 0);
+  EXPECT_EQ(q.current().antiAliasing, highAa);  // the expensive change waits
+  EXPECT_EQ(q.current().shadowResolution, q.levels()[0].shadowResolution);
+  q.SetQualityLevel(99, true);
+  EXPECT_EQ(q.GetQualityLevel(), static_cast<int>(q.levels().size()) - 1);
+  q.SetQualityLevel(-4, true);
+  EXPECT_EQ(q.GetQualityLevel(), 0);
+  EXPECT_EQ(q.current().antiAliasing, q.levels()[0].antiAliasing);
+}
+
+TEST(Terrain, HeightsInterpolateAndDetailFollowsDensity) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("Terrain");
+  o.transform().SetPosition({-10, 1, -10});
+  Terrain& t = o.AddComponent<Terrain>();
+  t.terrainData = std::make_shared<TerrainData>();
+  t.terrainData->size = {20, 10, 20};
+  t.terrainData->Resize(21);  // 1 m cells
+  t.terrainData->SetHeight(10, 10, 4.0f);
+  EXPECT_NEAR(t.SampleHeight({0, 50, 0}), 5.0f, 1e-4f);    // 1 (origin) + 4
+  EXPECT_NEAR(t.SampleHeight({0.5f, 0, 0}), 3.0f, 1e-4f);  // halfway down to the next sample
+  auto tufts = [&](float scale) {
+    std::size_t n = 0;
+    for (const TerrainChunk& c : t.Chunks(scale)) n += c.detail ? c.detail->vertices.size() : 0;
+    return n;
+  };
+  t.detailObjectDensity = 1.0f;
+  const std::size_t full = tufts(1.0f);
+  EXPECT_GT(full, 0u);
+  EXPECT_LT(tufts(0.25f), full);
+  EXPECT_EQ(tufts(0.0f), 0u);
+  t.detailObjectDensity = 0.0f;
+  EXPECT_EQ(tufts(1.0f), 0u);
+}
+
+}  // namespace
+}  // namespace moto
