@@ -44,8 +44,10 @@ bool Animator::AddLayer(const AnimatorLayer& def) {
   layer.reference = def.additive ? FindPoseIndex(def.referencePose) : -1;
   layer.parameter = def.drive == LayerDrive::Constant ? -1 : FindParameter(def.parameter);
   std::string missing;
-  if (layer.pose < 0) missing = "pose \"" + def.pose + "\"";
-  else if (def.additive && layer.reference < 0) missing = "pose \"" + def.referencePose + "\"";
+  if (layer.pose < 0)
+    missing = "pose \"" + def.pose + "\"";
+  else if (def.additive && layer.reference < 0)
+    missing = "pose \"" + def.referencePose + "\"";
   else if (def.drive != LayerDrive::Constant && layer.parameter < 0)
     missing = "parameter \"" + def.parameter + "\"";
   if (!missing.empty()) {
@@ -60,11 +62,16 @@ bool Animator::AddLayer(const AnimatorLayer& def) {
 }
 
 void Animator::PrepareLayer(LayerState& layer) const {
+  layer.bones = layer.def.mask;
   if (!layer.def.additive) return;
   const Pose& pose = poses_[layer.pose];
   const Pose& reference = poses_[layer.reference];
-  for (int i = 0; i < kHumanBoneCount; ++i)
-    layer.delta.rotations[i] = glm::normalize(glm::inverse(reference.rotations[i]) * pose.rotations[i]);
+  for (int i = 0; i < kHumanBoneCount; ++i) {
+    const Quat d = glm::normalize(glm::inverse(reference.rotations[i]) * pose.rotations[i]);
+    layer.delta.rotations[i] = d;
+    // A bone the two poses share would only be turned by the identity.
+    if (std::fabs(d.w) > 1.0f - 1e-7f && i != BoneIndex(HumanBone::Hips)) layer.bones &= ~MaskOf(BoneAt(i));
+  }
   layer.delta.hipsPosition = pose.hipsPosition - reference.hipsPosition;
 }
 
@@ -175,12 +182,24 @@ float Animator::TargetWeight(const LayerState& layer) const {
   const int iv = static_cast<int>(v);
   float w = 1.0f;
   switch (layer.def.drive) {
-    case LayerDrive::Constant: w = 1.0f; break;
-    case LayerDrive::Float: w = v; break;
-    case LayerDrive::FloatNegated: w = -v; break;
-    case LayerDrive::Bool: w = v != 0.0f ? 1.0f : 0.0f; break;
-    case LayerDrive::IntEquals: w = iv == layer.def.intValue ? 1.0f : 0.0f; break;
-    case LayerDrive::IntBits: w = (iv & layer.def.intValue) != 0 ? 1.0f : 0.0f; break;
+    case LayerDrive::Constant:
+      w = 1.0f;
+      break;
+    case LayerDrive::Float:
+      w = v;
+      break;
+    case LayerDrive::FloatNegated:
+      w = -v;
+      break;
+    case LayerDrive::Bool:
+      w = v != 0.0f ? 1.0f : 0.0f;
+      break;
+    case LayerDrive::IntEquals:
+      w = iv == layer.def.intValue ? 1.0f : 0.0f;
+      break;
+    case LayerDrive::IntBits:
+      w = (iv & layer.def.intValue) != 0 ? 1.0f : 0.0f;
+      break;
   }
   return Clamp01(Clamp01(w) * layer.def.weight);
 }
@@ -193,20 +212,21 @@ void Animator::Blend(float dt) {
   work_.hipsPosition = skeleton_.bindPosition(HumanBone::Hips);
   for (LayerState& layer : layers_) {
     const float target = TargetWeight(layer);
-    if (snapWeights_ || layer.def.blendTime <= 0.0f) layer.weight = target;
-    else layer.weight += std::clamp(target - layer.weight, -dt / layer.def.blendTime, dt / layer.def.blendTime);
+    if (snapWeights_ || layer.def.blendTime <= 0.0f)
+      layer.weight = target;
+    else
+      layer.weight += std::clamp(target - layer.weight, -dt / layer.def.blendTime, dt / layer.def.blendTime);
     if (layer.weight <= 0.0f) continue;
     if (!layer.def.additive) {
       BlendPose(work_, poses_[layer.pose], layer.weight, layer.def.mask);
       continue;
     }
     for (int i = 0; i < kHumanBoneCount; ++i) {
-      if (!MaskHas(layer.def.mask, BoneAt(i))) continue;
-      work_.rotations[i] = glm::normalize(
-          work_.rotations[i] * Slerp(IdentityQuat(), layer.delta.rotations[i], layer.weight));
+      if (!MaskHas(layer.bones, BoneAt(i))) continue;
+      work_.rotations[i] =
+          glm::normalize(work_.rotations[i] * Slerp(IdentityQuat(), layer.delta.rotations[i], layer.weight));
     }
-    if (MaskHas(layer.def.mask, HumanBone::Hips))
-      work_.hipsPosition += layer.delta.hipsPosition * layer.weight;
+    if (MaskHas(layer.bones, HumanBone::Hips)) work_.hipsPosition += layer.delta.hipsPosition * layer.weight;
   }
   snapWeights_ = false;
 }
@@ -241,9 +261,9 @@ void Animator::CallIKReceivers() {
 // the result (separate chains); it matches the goals' order.
 void Animator::SolveGoals() {
   using B = HumanBone;
-  SolveLookAt({skeleton_.bone(B::Spine), skeleton_.bone(B::Chest), skeleton_.bone(B::Neck),
-               skeleton_.bone(B::Head)},
-              lookAt_, settings.lookAt);
+  SolveLookAt(
+      {skeleton_.bone(B::Spine), skeleton_.bone(B::Chest), skeleton_.bone(B::Neck), skeleton_.bone(B::Head)},
+      lookAt_, settings.lookAt);
   static constexpr std::array<std::array<B, 3>, kIKGoalCount> kChains{{
       {B::LeftUpperLeg, B::LeftLowerLeg, B::LeftFoot},
       {B::RightUpperLeg, B::RightLowerLeg, B::RightFoot},

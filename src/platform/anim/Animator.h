@@ -118,7 +118,8 @@ class Animator final : public Behaviour {
     int pose = -1;
     int reference = -1;
     int parameter = -1;
-    Pose delta;  // additive layers: pose relative to the reference pose
+    Pose delta;                  // additive layers: pose relative to the reference pose
+    BoneMask bones = kAllBones;  // the mask less the bones an additive layer leaves alone
     float weight = 0.0f;
   };
 

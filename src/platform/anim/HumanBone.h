@@ -52,20 +52,18 @@ inline constexpr BoneMask kAllBones = (BoneMask{1} << kHumanBoneCount) - 1;
 constexpr BoneMask MaskOf(HumanBone b) { return BoneMask{1} << BoneIndex(b); }
 constexpr bool MaskHas(BoneMask m, HumanBone b) { return (m & MaskOf(b)) != 0; }
 
-inline constexpr BoneMask kTorsoBones =
-    MaskOf(HumanBone::Hips) | MaskOf(HumanBone::Spine) | MaskOf(HumanBone::Chest) |
-    MaskOf(HumanBone::Neck) | MaskOf(HumanBone::Head);
-inline constexpr BoneMask kLeftArmBones =
-    MaskOf(HumanBone::LeftShoulder) | MaskOf(HumanBone::LeftUpperArm) |
-    MaskOf(HumanBone::LeftLowerArm) | MaskOf(HumanBone::LeftHand);
-inline constexpr BoneMask kRightArmBones =
-    MaskOf(HumanBone::RightShoulder) | MaskOf(HumanBone::RightUpperArm) |
-    MaskOf(HumanBone::RightLowerArm) | MaskOf(HumanBone::RightHand);
-inline constexpr BoneMask kLeftLegBones =
-    MaskOf(HumanBone::LeftUpperLeg) | MaskOf(HumanBone::LeftLowerLeg) |
-    MaskOf(HumanBone::LeftFoot) | MaskOf(HumanBone::LeftToes);
-inline constexpr BoneMask kRightLegBones =
-    MaskOf(HumanBone::RightUpperLeg) | MaskOf(HumanBone::RightLowerLeg) |
-    MaskOf(HumanBone::RightFoot) | MaskOf(HumanBone::RightToes);
+inline constexpr BoneMask kTorsoBones = MaskOf(HumanBone::Hips) | MaskOf(HumanBone::Spine) |
+                                        MaskOf(HumanBone::Chest) | MaskOf(HumanBone::Neck) |
+                                        MaskOf(HumanBone::Head);
+inline constexpr BoneMask kLeftArmBones = MaskOf(HumanBone::LeftShoulder) | MaskOf(HumanBone::LeftUpperArm) |
+                                          MaskOf(HumanBone::LeftLowerArm) | MaskOf(HumanBone::LeftHand);
+inline constexpr BoneMask kRightArmBones = MaskOf(HumanBone::RightShoulder) |
+                                           MaskOf(HumanBone::RightUpperArm) |
+                                           MaskOf(HumanBone::RightLowerArm) | MaskOf(HumanBone::RightHand);
+inline constexpr BoneMask kLeftLegBones = MaskOf(HumanBone::LeftUpperLeg) | MaskOf(HumanBone::LeftLowerLeg) |
+                                          MaskOf(HumanBone::LeftFoot) | MaskOf(HumanBone::LeftToes);
+inline constexpr BoneMask kRightLegBones = MaskOf(HumanBone::RightUpperLeg) |
+                                           MaskOf(HumanBone::RightLowerLeg) | MaskOf(HumanBone::RightFoot) |
+                                           MaskOf(HumanBone::RightToes);
 
 }  // namespace moto

@@ -27,8 +27,7 @@ class HumanoidSkeleton {
   // pose: standing, facing +z, arms out along x (a T pose), soles on the
   // armature's origin. Every bind rotation is the identity, so a pose's
   // local rotations are also its rotations from the bind pose.
-  static HumanoidSkeleton Build(Engine& engine, Transform& parent,
-                                const SkeletonSettings& settings = {});
+  static HumanoidSkeleton Build(Engine& engine, Transform& parent, const SkeletonSettings& settings = {});
   // Finds "Armature" and every bone by name below `root`; their current local
   // positions are taken as the bind positions. Missing bones leave it
   // incomplete (see complete()).

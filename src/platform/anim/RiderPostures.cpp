@@ -126,10 +126,10 @@ void SetUpRiderAnimator(Animator& animator, const SkeletonSettings& s) {
   additive(rider_pose::kLeanRight, LayerDrive::Float, rider_param::kLean, 0, kAllBones, 0.0f);
   // A foot goes down over a quarter of a second, the way a rider's does.
   const BoneMask hips = MaskOf(B::Hips);
-  additive(rider_pose::kFootDownLeft, LayerDrive::IntBits, rider_param::kFootDown, 1,
-           kLeftLegBones | hips, 0.25f);
-  additive(rider_pose::kFootDownRight, LayerDrive::IntBits, rider_param::kFootDown, 2,
-           kRightLegBones | hips, 0.25f);
+  additive(rider_pose::kFootDownLeft, LayerDrive::IntBits, rider_param::kFootDown, 1, kLeftLegBones | hips,
+           0.25f);
+  additive(rider_pose::kFootDownRight, LayerDrive::IntBits, rider_param::kFootDown, 2, kRightLegBones | hips,
+           0.25f);
 }
 
 }  // namespace moto

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "common/Interp.h"
 #include "common/Rotation.h"
@@ -41,10 +42,36 @@ Vec3 AnyPerpendicular(const Vec3& n) {
   return glm::normalize(glm::cross(n, std::fabs(n.x) < 0.9f ? kRight : kUp));
 }
 
+// The limb in world space, found from one walk up the tree: the parent's
+// world matrix and rotation, then the chain's own local poses.
 struct Chain {
-  Vec3 a, b, c;  // world positions of upper, lower and end
+  Vec3 a, b, c;         // world positions of upper, lower and end
+  Quat parentRotation;  // world rotation of the upper bone's parent
+  Quat upperWorld, lowerWorld;
   float lab, lbc;
 };
+
+Mat4 LocalMatrix(const Transform& t) {
+  return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+         glm::scale(Mat4(1.0f), t.localScale());
+}
+
+Chain Measure(const Transform& upper, const Transform& lower, const Transform& end) {
+  const Transform* parent = upper.parent();
+  const Mat4 p = parent ? parent->localToWorldMatrix() : Mat4(1.0f);
+  const Mat4 mu = p * LocalMatrix(upper);
+  const Mat4 ml = mu * LocalMatrix(lower);
+  Chain ch;
+  ch.a = Vec3(p * Vec4(upper.localPosition(), 1.0f));
+  ch.b = Vec3(mu * Vec4(lower.localPosition(), 1.0f));
+  ch.c = Vec3(ml * Vec4(end.localPosition(), 1.0f));
+  ch.parentRotation = parent ? parent->rotation() : IdentityQuat();
+  ch.upperWorld = ch.parentRotation * upper.localRotation();
+  ch.lowerWorld = ch.upperWorld * lower.localRotation();
+  ch.lab = glm::length(ch.b - ch.a);
+  ch.lbc = glm::length(ch.c - ch.b);
+  return ch;
+}
 
 // The side the middle joint bends to, at right angles to the root-end line
 // `axis`: the animated bend where the limb is bent, else the goal's.
@@ -64,12 +91,8 @@ Quat Twist(const Vec3& knee, const Vec3& bend, const Vec3& toTarget) {
   return glm::angleAxis(angle, n);
 }
 
-void SolvePosition(Transform& upper, Transform& lower, Transform& end, const TwoBoneGoal& g,
-                   float weight) {
-  Chain ch{upper.position(), lower.position(), end.position(), 0.0f, 0.0f};
-  ch.lab = glm::length(ch.b - ch.a);
-  ch.lbc = glm::length(ch.c - ch.b);
-  if (ch.lab < 1e-5f || ch.lbc < 1e-5f) return;
+// Returns the lower bone's new world rotation.
+Quat SolvePosition(Transform& upper, Transform& lower, const Chain& ch, const TwoBoneGoal& g, float weight) {
   const Vec3 target = ch.c + (g.position - ch.c) * weight;
   const Vec3 ac = ch.c - ch.a;
   const Vec3 acDir = NormalizedOr(ac, AnyPerpendicular(kUp));
@@ -78,8 +101,8 @@ void SolvePosition(Transform& upper, Transform& lower, Transform& end, const Two
   const Vec3 axis = glm::normalize(glm::cross(acDir, bendNow));
 
   // Stage 1. Reach runs from the folded limb |lab - lbc| to the straight one.
-  const float reach = std::clamp(glm::length(target - ch.a),
-                                 std::max(std::fabs(ch.lab - ch.lbc), 1e-4f), ch.lab + ch.lbc);
+  const float reach =
+      std::clamp(glm::length(target - ch.a), std::max(std::fabs(ch.lab - ch.lbc), 1e-4f), ch.lab + ch.lbc);
   const float rootAngle = OppositeAngle(ch.lab, reach, ch.lbc);
   const float midAngle = OppositeAngle(ch.lab, ch.lbc, reach);
   const Quat bendMid = glm::angleAxis(midAngle - AngleOf(ch.a - ch.b, ch.c - ch.b), axis);
@@ -92,12 +115,12 @@ void SolvePosition(Transform& upper, Transform& lower, Transform& end, const Two
   const Vec3 knee = swing * (bendRoot * (ch.b - ch.a));
   const float bendShare = Clamp01(g.bendWeight) * weight;
   const Vec3 bendWanted = NormalizedOr(bendNow + (bendGoal - bendNow) * bendShare, bendGoal);
-  const Quat twist = Twist(knee, bendWanted, toTarget);
+  const Quat turn = Twist(knee, bendWanted, toTarget) * swing * bendRoot;
 
-  const Quat upperWorld = upper.rotation(), lowerWorld = lower.rotation();
-  upper.SetRotation(twist * swing * bendRoot * upperWorld);
+  upper.SetLocalRotation(glm::inverse(ch.parentRotation) * turn * ch.upperWorld);
   // The limb's later turns cancel out of the lower bone's local rotation.
-  lower.SetLocalRotation(glm::inverse(upperWorld) * bendMid * lowerWorld);
+  lower.SetLocalRotation(glm::inverse(ch.upperWorld) * bendMid * ch.lowerWorld);
+  return turn * bendMid * ch.lowerWorld;
 }
 
 }  // namespace
@@ -105,8 +128,16 @@ void SolvePosition(Transform& upper, Transform& lower, Transform& end, const Two
 void SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const TwoBoneGoal& goal) {
   const float positionWeight = Clamp01(goal.positionWeight);
   const float rotationWeight = Clamp01(goal.rotationWeight);
-  if (positionWeight > 0.0f) SolvePosition(upper, lower, end, goal, positionWeight);
-  if (rotationWeight > 0.0f) end.SetRotation(Slerp(end.rotation(), goal.rotation, rotationWeight));
+  if (positionWeight <= 0.0f && rotationWeight <= 0.0f) return;
+  if (lower.parent() != &upper || end.parent() != &lower) return;  // not a chain
+  const Chain ch = Measure(upper, lower, end);
+  Quat lowerWorld = ch.lowerWorld;
+  if (positionWeight > 0.0f && ch.lab > 1e-5f && ch.lbc > 1e-5f)
+    lowerWorld = SolvePosition(upper, lower, ch, goal, positionWeight);
+  if (rotationWeight > 0.0f) {
+    const Quat endWorld = lowerWorld * end.localRotation();
+    end.SetLocalRotation(glm::inverse(lowerWorld) * Slerp(endWorld, goal.rotation, rotationWeight));
+  }
 }
 
 }  // namespace moto

@@ -27,8 +27,8 @@ struct TwoBoneGoal {
 // Rotates `upper` and `lower` (and `end` for the rotation goal) so that the
 // end reaches the goal. A goal out of reach stretches the limb straight
 // towards it; one too close folds it as far as the bone lengths allow.
-// The bones need not be direct children of each other's frames beyond the
-// chain upper -> lower -> end; their local positions are never changed.
+// `lower` must be a child of `upper` and `end` of `lower` (nothing happens
+// otherwise); local positions are never changed.
 void SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const TwoBoneGoal& goal);
 
 }  // namespace moto
