@@ -200,6 +200,25 @@ TEST_F(AnimatorTest, BadNamesAreLoggedOnceAndChangeNothing) {
   EXPECT_FALSE(animator.HasParameter("Lean"));
 }
 
+// A model built elsewhere (the rider's, the garage's) hands the animator no
+// rig: it finds the bones by name, and their lengths give the height.
+TEST(AnimatorFindingItsRig, FindsTheBonesByNameBelowItsObject) {
+  Engine engine;
+  GameObject& rider = engine.CreateObject("rider");
+  HumanoidSkeleton::Build(engine, rider.transform(), SkeletonSettings{1.6f});
+  Animator& animator = rider.AddComponent<Animator>();
+  animator.AddPose(PoseB());
+  AnimatorLayer layer;
+  layer.pose = "B";
+  animator.AddLayer(layer);
+  engine.Frame(kFrame);
+  ASSERT_TRUE(animator.skeleton().complete());
+  EXPECT_NEAR(animator.skeleton().height(), 1.6f, 1e-4f);
+  Transform* hips = rider.transform().Find("Armature/mixamorig:Hips");
+  EXPECT_EQ(animator.GetBoneTransform(HumanBone::Hips), hips);
+  EXPECT_LT(DegreesBetween(hips->localRotation(), PoseB()[HumanBone::Hips]), 1e-3f);
+}
+
 TEST(AnimatorWithoutRig, SaysSoOnceAndPosesNothing) {
   Engine engine;
   std::vector<std::string> lines;

@@ -177,31 +177,33 @@ void Animator::Evaluate(float dt) {
   SolveGoals();
 }
 
+namespace {
+
+// A layer's weight before its own scale: v is its parameter's value.
+float DrivenWeight(LayerDrive drive, float v, int intValue) {
+  const int iv = static_cast<int>(v);
+  switch (drive) {
+    case LayerDrive::Constant:
+      return 1.0f;
+    case LayerDrive::Float:
+      return Clamp01(v);
+    case LayerDrive::FloatNegated:
+      return Clamp01(-v);
+    case LayerDrive::Bool:
+      return v != 0.0f ? 1.0f : 0.0f;
+    case LayerDrive::IntEquals:
+      return iv == intValue ? 1.0f : 0.0f;
+    case LayerDrive::IntBits:
+      return (iv & intValue) != 0 ? 1.0f : 0.0f;
+  }
+  return 0.0f;
+}
+
+}  // namespace
+
 float Animator::TargetWeight(const LayerState& layer) const {
   const float v = layer.parameter < 0 ? 0.0f : parameters_[layer.parameter].value;
-  const int iv = static_cast<int>(v);
-  float w = 1.0f;
-  switch (layer.def.drive) {
-    case LayerDrive::Constant:
-      w = 1.0f;
-      break;
-    case LayerDrive::Float:
-      w = v;
-      break;
-    case LayerDrive::FloatNegated:
-      w = -v;
-      break;
-    case LayerDrive::Bool:
-      w = v != 0.0f ? 1.0f : 0.0f;
-      break;
-    case LayerDrive::IntEquals:
-      w = iv == layer.def.intValue ? 1.0f : 0.0f;
-      break;
-    case LayerDrive::IntBits:
-      w = (iv & layer.def.intValue) != 0 ? 1.0f : 0.0f;
-      break;
-  }
-  return Clamp01(Clamp01(w) * layer.def.weight);
+  return Clamp01(DrivenWeight(layer.def.drive, v, layer.def.intValue) * layer.def.weight);
 }
 
 // Layers over the bind pose, bottom up: an override layer slerps each bone of

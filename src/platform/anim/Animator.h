@@ -87,6 +87,10 @@ class Animator final : public Behaviour {
   bool GetBool(std::string_view name) const;
 
   // --- IK goals: set them in OnAnimatorIK; they hold for this frame --------
+  // Positions are where the wrist / ankle goes. A rotation is the world
+  // rotation the hand / foot bone takes; bind rotations being identities, a
+  // target with the rider's own rotation gives the bind orientation (hands
+  // flat, palms down, fingers out along -x / +x; feet flat, toes along +z).
   void SetIKPosition(IKGoal goal, const Vec3& worldPosition);
   void SetIKRotation(IKGoal goal, const Quat& worldRotation);
   void SetIKPositionWeight(IKGoal goal, float weight);
@@ -111,7 +115,7 @@ class Animator final : public Behaviour {
   struct Parameter {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Float;
-    float value = 0.0f;  // ints and bools kept exactly as floats
+    float value = 0.0f;  // ints (exact to 2^24) and bools (0 or 1) too
   };
   struct LayerState {
     AnimatorLayer def;
