@@ -16,7 +16,8 @@
 //   3. Pending Start calls, then Update of every behaviour.
 //   4. Coroutine phase: due delayed calls (Invoke), then coroutines whose
 //      waits have ended (game time, real time, next frame, conditions, loads).
-//   5. LateUpdate of every started behaviour.
+//   5. LateUpdate of every started behaviour (animators pose their skeletons
+//      and solve IK here: platform/anim/Animator.h).
 //   6. Systems' Render.
 //   7. Coroutines waiting for the end of the frame; systems' EndFrame.
 //   8. Objects and components destroyed during the frame are freed
