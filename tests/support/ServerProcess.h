@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,12 @@ class ServerProcess {
 };
 
 // A title no other test uses, so tests can share one PostgreSQL database.
+// A title no earlier run used: the PostgreSQL test cluster outlives runs, and
+// process ids come round again.
 inline std::string UniqueTitle(const std::string& stem) {
+  static const std::string run = std::to_string(std::random_device{}()) + std::to_string(std::random_device{}());
   static int counter = 0;
-  return stem + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+  return stem + "-" + run + "-" + std::to_string(++counter);
 }
 
 }  // namespace moto::test
