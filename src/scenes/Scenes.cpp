@@ -2,16 +2,50 @@
 
 #include "platform/core/Engine.h"
 #include "scenes/RenderTestScene.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "scenes/StartScene.h"
+#include "scenes/TrackEnvironment.h"
+#include "scenes/level/LevelSource.h"
 #include "scenes/UiTestScene.h"
 
 namespace moto {
 
 namespace {
 
-// Stands in for the menu until the menus are built: an empty scene with one
-// named object, so the start scene has somewhere to go.
-void BuildMenuPlaceholder(Engine& engine) { engine.CreateObject("menu1"); }
+
+// A career track without its race: the world of level 1 seen from behind the
+// start grid, for looking at tracks while they are built.
+void BuildTrackTest(Engine& engine) {
+  const LevelLoadResult level = LevelForScene({LevelKind::Career, 1});
+  if (!level.level) {
+    Log::Error(level.error);
+    return;
+  }
+  const LevelLayout layout = LayOutLevel(*level.level);
+  const TrackObjects track = BuildTrackEnvironment(engine, layout);
+  GameObject& camera = engine.CreateObject("Main Camera");
+  camera.tag = "MainCamera";
+  const Transform& slot = *track.grid[0];
+  camera.transform().SetPosition(slot.position() - slot.forward() * 9.0f + Vec3(0.0f, 3.5f, 0.0f));
+  camera.transform().LookAt(slot.position() + slot.forward() * 25.0f);
+  camera.AddComponent<Camera>().farClipPlane = 1500.0f;
+}
+
+// Stands in for the menu until the menus are built: the first track behind
+// the game's title.
+void BuildMenuPlaceholder(Engine& engine) {
+  BuildTrackTest(engine);
+  GameObject& canvas = engine.CreateObject("menu1");
+  canvas.AddComponent<Canvas>();
+  GameObject& title = engine.CreateObject("title", &canvas.transform());
+  Text& text = title.AddComponent<Text>();
+  text.text = "MOTOCROSS";
+  text.fontSize = 140;
+  text.color = {1.0f, 0.45f, 0.05f, 1.0f};
+}
 
 }  // namespace
 
@@ -20,6 +54,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("menu1", BuildMenuPlaceholder);
   scenes.Register("leveller_son/menu1", BuildMenuPlaceholder);
   scenes.Register("ui_test", BuildUiTestScene);
+  scenes.Register("track_test", BuildTrackTest);
   scenes.Register("render_test", [](Engine& engine) { BuildRenderTestScene(engine); });
 }
 
