@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "ads/HouseAdsSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -107,6 +108,7 @@ int RunGame(const CommandLine& options) {
   {
     Engine engine(config);
     UISystem::Install(engine);
+    InstallHouseAds(engine);
     UiScriptRunner* runner = nullptr;
     if (!options.script.empty())
       runner = &engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), options.script);
