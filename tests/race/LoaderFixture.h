@@ -52,6 +52,7 @@ class LoaderFixture : public ::testing::Test {
     loaded.clear();
     logs.lines.clear();
     engine = std::make_unique<Engine>(EngineConfig{.dataDir = dir, .seed = 7, .headless = true});
+    house = &HouseAdService::Install(*engine);  // headless: no delays, ads close themselves
     SceneManager& scenes = engine->scenes();
     scenes.Register("menu1", BuildMenu);
     scenes.Register("leveller_son/menu1", BuildMenu);
@@ -66,10 +67,12 @@ class LoaderFixture : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
-  // The store and (with ads) the house ads and the advertising component,
+  // The store and (with ads) the advertising component,
   // kept across loads, then `first` loaded; their set-up runs on the first frame.
-  void Boot(const std::string& first, bool withAds = true) {
-    if (withAds) house = &HouseAdService::Install(*engine);
+  static AdUnitSettings TestAdUnits(bool isTestAd = false) {
+    return {"app-test", "unit-interstitial", "unit-rewarded", "device-1", isTestAd};
+  }
+  void Boot(const std::string& first, bool withAds = true, const AdUnitSettings& adUnits = TestAdUnits()) {
     {
       auto batch = engine->DeferAwake();
       store = &engine->CreateObject("playerPrefsDegerleri").AddComponent<playerPrefsDegerleri>();
@@ -77,7 +80,7 @@ class LoaderFixture : public ::testing::Test {
       store->SetCloud(cloud);
       if (withAds) {
         ads = &engine->CreateObject("admobReklam").AddComponent<admobReklam>();
-        ads->Configure(AdUnitSettings{"app-test", "unit-interstitial", "unit-rewarded", "device-1", false});
+        ads->Configure(adUnits);
       }
     }
     engine->scenes().LoadScene(first);
