@@ -66,13 +66,27 @@ void admobReklam::SubscribeVideo() {
   RewardBasedVideoAd& v = *rewardBasedVideo;
   Ref<admobReklam> self(this);
   videoHandlers_ = {
-      v.OnAdLoaded.Subscribe([self] { if (self) self->HandleRewardBasedVideoLoaded(); }),
-      v.OnAdFailedToLoad.Subscribe([self](const std::string& m) { if (self) self->HandleRewardBasedVideoFailedToLoad(m); }),
-      v.OnAdOpening.Subscribe([self] { if (self) self->HandleRewardBasedVideoOpened(); }),
-      v.OnAdStarted.Subscribe([self] { if (self) self->HandleRewardBasedVideoStarted(); }),
-      v.OnAdRewarded.Subscribe([self](const AdReward& r) { if (self) self->HandleRewardBasedVideoRewarded(r); }),
-      v.OnAdClosed.Subscribe([self] { if (self) self->HandleRewardBasedVideoClosed(); }),
-      v.OnAdLeavingApplication.Subscribe([self] { if (self) self->HandleRewardBasedVideoLeftApplication(); }),
+      v.OnAdLoaded.Subscribe([self] {
+        if (self) self->HandleRewardBasedVideoLoaded();
+      }),
+      v.OnAdFailedToLoad.Subscribe([self](const std::string& m) {
+        if (self) self->HandleRewardBasedVideoFailedToLoad(m);
+      }),
+      v.OnAdOpening.Subscribe([self] {
+        if (self) self->HandleRewardBasedVideoOpened();
+      }),
+      v.OnAdStarted.Subscribe([self] {
+        if (self) self->HandleRewardBasedVideoStarted();
+      }),
+      v.OnAdRewarded.Subscribe([self](const AdReward& r) {
+        if (self) self->HandleRewardBasedVideoRewarded(r);
+      }),
+      v.OnAdClosed.Subscribe([self] {
+        if (self) self->HandleRewardBasedVideoClosed();
+      }),
+      v.OnAdLeavingApplication.Subscribe([self] {
+        if (self) self->HandleRewardBasedVideoLeftApplication();
+      }),
   };
 }
 
@@ -81,11 +95,21 @@ void admobReklam::SubscribeVideo() {
 void admobReklam::SubscribeInterstitial(InterstitialAd& ad) {
   Ref<admobReklam> self(this);
   interstitialHandlers_ = {
-      ad.OnAdLoaded.Subscribe([self] { if (self) self->HandleInterstitialLoaded(); }),
-      ad.OnAdFailedToLoad.Subscribe([self](const std::string& m) { if (self) self->HandleInterstitialFailedToLoad(m); }),
-      ad.OnAdOpening.Subscribe([self] { if (self) self->HandleInterstitialOpened(); }),
-      ad.OnAdClosed.Subscribe([self] { if (self) self->HandleInterstitialClosed(); }),
-      ad.OnAdLeavingApplication.Subscribe([self] { if (self) self->HandleInterstitialLeftApplication(); }),
+      ad.OnAdLoaded.Subscribe([self] {
+        if (self) self->HandleInterstitialLoaded();
+      }),
+      ad.OnAdFailedToLoad.Subscribe([self](const std::string& m) {
+        if (self) self->HandleInterstitialFailedToLoad(m);
+      }),
+      ad.OnAdOpening.Subscribe([self] {
+        if (self) self->HandleInterstitialOpened();
+      }),
+      ad.OnAdClosed.Subscribe([self] {
+        if (self) self->HandleInterstitialClosed();
+      }),
+      ad.OnAdLeavingApplication.Subscribe([self] {
+        if (self) self->HandleInterstitialLeftApplication();
+      }),
   };
 }
 
@@ -186,7 +210,9 @@ void admobReklam::HandleRewardBasedVideoFailedToLoad(const std::string& message)
 
 void admobReklam::HandleRewardBasedVideoOpened() { Log::Info("HandleRewardBasedVideoOpened event received"); }
 
-void admobReklam::HandleRewardBasedVideoStarted() { Log::Info("HandleRewardBasedVideoStarted event received"); }
+void admobReklam::HandleRewardBasedVideoStarted() {
+  Log::Info("HandleRewardBasedVideoStarted event received");
+}
 
 // The game pays its own pending reward; what the service reports is only logged.
 void admobReklam::HandleRewardBasedVideoRewarded(const AdReward& reward) {

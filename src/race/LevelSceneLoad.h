@@ -16,9 +16,9 @@ namespace moto {
 inline constexpr const char* kMenuScenePath = "leveller_son/menu1";
 
 struct LevelSceneLoad {
-  std::string scene;         // "lvl7", "lvl_freeride2" ...
-  Ref<Text> dots;            // the loader's dots text
-  float dotSeconds = 0.2f;   // scaled seconds per dot step
+  std::string scene;        // "lvl7", "lvl_freeride2" ...
+  Ref<Text> dots;           // the loader's dots text
+  float dotSeconds = 0.2f;  // scaled seconds per dot step
   // The loader's own state, which outlives this load (the coroutine ends
   // with the loader's object).
   int* a = nullptr;

@@ -30,7 +30,8 @@ void nextlevelbaslama::Update() {
                                         .a = &a,
                                         .setIntSayac = &setIntSayac,
                                         .hideLoadingScreen = [this] {
-                                          if (nextLevelLoadingCanvas) nextLevelLoadingCanvas->SetActive(false);
+                                          if (nextLevelLoadingCanvas)
+                                            nextLevelLoadingCanvas->SetActive(false);
                                         }}));
 }
 

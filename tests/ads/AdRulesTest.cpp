@@ -17,11 +17,9 @@ TEST(AdRuleTable, LevelLoadInterstitial) {
     int adsControlfromPlayFab;
     bool shows;
   } cases[] = {
-      {0, false, 0, true},
-      {0, true, 0, false},  // after a result-panel video
-      {0, true, 1, true},   // the back-end wants it anyway
-      {1, false, 0, false},
-      {1, true, 1, false},  // no ads is no ads
+      {0, false, 0, true},  {0, true, 0, false},  // after a result-panel video
+      {0, true, 1, true},                         // the back-end wants it anyway
+      {1, false, 0, false}, {1, true, 1, false},  // no ads is no ads
   };
   for (const auto& c : cases) {
     playerPrefsDegerleri store;
@@ -97,6 +95,20 @@ TEST_F(AdRules, AResultPanelVideoSkipsTheNextInterstitialOnce) {
     Frames(4);
     EXPECT_EQ(InterstitialsShown(), c.afterFirstLoad + 1);
   }
+}
+
+// A race scene that starts with no interstitial loaded fetches a video.
+TEST_F(AdRules, ARaceStartFetchesAVideoOnlyWithoutAnInterstitial) {
+  Boot("lvl7");
+  int requests = house->requestCount();
+  PrepareRaceVideo();
+  EXPECT_EQ(house->requestCount(), requests) << "an interstitial is loaded";
+  house->settings().forcedFailure = "No fill";
+  ads->ShowInterstitial();  // uses it up; its replacement fails
+  Frames(4);
+  requests = house->requestCount();
+  PrepareRaceVideo();
+  EXPECT_EQ(house->requestCount(), requests + 1);
 }
 
 }  // namespace

@@ -44,8 +44,7 @@ TEST_F(Admob, SetUpInitialisesTheServiceAndLoadsOneAdOfEachKind) {
     bool isTestAd;
     std::vector<std::string> devices;
   } cases[] = {
-      {false, {}},
-      {true, {"SIMULATOR", "device-1"}},  // the simulator first
+      {false, {}}, {true, {"SIMULATOR", "device-1"}},  // the simulator first
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.isTestAd ? "test ads" : "paid ads");
@@ -98,7 +97,8 @@ TEST_F(Admob, TheRewardLineShowsTheServicesAmountAsAPlainDecimal) {
   for (const auto& c : cases) {
     AdLines();
     ads->HandleRewardBasedVideoRewarded(AdReward{"gems", c.amount});
-    EXPECT_THAT(AdLines(), ElementsAre(Str("HandleRewardBasedVideoRewarded event received for ", c.text, " gems")));
+    EXPECT_THAT(AdLines(),
+                ElementsAre(Str("HandleRewardBasedVideoRewarded event received for ", c.text, " gems")));
   }
 }
 
@@ -107,14 +107,16 @@ TEST_F(Admob, TheRewardLineShowsTheServicesAmountAsAPlainDecimal) {
 TEST_F(Admob, FailedLoadsAreLoggedAndRetriedByTheReloadCheck) {
   house->settings().forcedFailure = "Network down";
   Boot("menu1");  // set-up ran on frame 1
-  EXPECT_THAT(AdLines(), ElementsAre("HandleInterstitialFailedToLoad event received with message: Network down",
-                                     "HandleRewardBasedVideoFailedToLoad event received with message: Network down"));
+  EXPECT_THAT(AdLines(),
+              ElementsAre("HandleInterstitialFailedToLoad event received with message: Network down",
+                          "HandleRewardBasedVideoFailedToLoad event received with message: Network down"));
   ads->ShowInterstitial();
   ads->ShowRewardBasedVideo();
   Frames(2);
-  EXPECT_THAT(AdLines(), ElementsAre("Interstitial is not ready yet", "Reward based video ad is not ready yet",
-                                     "HandleInterstitialFailedToLoad event received with message: Network down",
-                                     "HandleRewardBasedVideoFailedToLoad event received with message: Network down"));
+  EXPECT_THAT(AdLines(),
+              ElementsAre("Interstitial is not ready yet", "Reward based video ad is not ready yet",
+                          "HandleInterstitialFailedToLoad event received with message: Network down",
+                          "HandleRewardBasedVideoFailedToLoad event received with message: Network down"));
   house->settings().forcedFailure.clear();
   const int requests = house->requestCount();
   Frames(2400 - 5);  // up to frame 2400

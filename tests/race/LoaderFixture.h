@@ -60,7 +60,8 @@ class LoaderFixture : public ::testing::Test {
     scenes.Register("lvl7", BuildRace);
     scenes.Register("lvl_freeride2", [](Engine& e) { e.CreateObject("freeRideTrack"); });
     scenes.Register("blocker", [](Engine& e) { e.CreateObject("blocker"); });
-    scenes.AddActiveSceneChanged([this](const std::string&, const std::string& next) { loaded.push_back(next); });
+    scenes.AddActiveSceneChanged(
+        [this](const std::string&, const std::string& next) { loaded.push_back(next); });
   }
   void TearDown() override {
     engine.reset();

@@ -78,7 +78,8 @@ TEST_F(Loaders, DotsRunOnceAtEachLoadersPace) {
       Frames(c.framesPerStep);
       seen.push_back(dots.text);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"", "Loading", "Loading.", "Loading..", "Loading...", "Loading..."}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"", "Loading", "Loading.", "Loading..", "Loading...", "Loading..."}));
   }
 }
 
