@@ -5,6 +5,7 @@
 #include <random>
 #include <thread>
 
+#include "ads/HouseAdsSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -144,6 +145,7 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     runner = &engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), options.script);
   AudioSystem::Of(engine);
   UISystem::Install(engine);
+  InstallHouseAds(engine);
   int status = 0;
   if (!window) {
     engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);

@@ -79,6 +79,9 @@ class playerPrefsDegerleri : public Behaviour {
   // --- wiring (not game state) -------------------------------------------
   // Where the merge and the best times go; the online services set it.
   void SetCloud(std::shared_ptr<IProgressCloud> cloud);
+  // The player's account as the store writes to it (the reward payout sends
+  // the balance through it too).
+  IProgressCloud& cloud() const { return *cloud_; }
   // Before Awake (tests); by default the machine's store is opened at Awake.
   void SetCredentialStore(std::shared_ptr<ICredentialStore> store);
   // The save file: the data folder joined with "/motorcrossplayerdata.dat";

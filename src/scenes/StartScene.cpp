@@ -1,5 +1,7 @@
 #include "scenes/StartScene.h"
 
+#include "ads/AdUnitSettings.h"
+#include "ads/admobReklam.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
@@ -25,10 +27,16 @@ void AddProgressStore(Engine& engine) {
   for (std::size_t i = 0; i < store.adamCoinDeger.size(); ++i) store.adamCoinDeger[i] = catalogue->riders[i].price;
 }
 
+// The advertising component lives from here on too, with the build's identifiers.
+void AddAdvertising(Engine& engine) {
+  engine.CreateObject("admobReklam").AddComponent<admobReklam>().Configure(AdUnitSettings::Build());
+}
+
 }  // namespace
 
 void BuildStartScene(Engine& engine) {
   AddProgressStore(engine);
+  AddAdvertising(engine);
   GameObject& canvas = engine.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
   GameObject& dots = engine.CreateObject("gerisay", &canvas.transform());
