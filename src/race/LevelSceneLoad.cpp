@@ -1,7 +1,9 @@
 #include "race/LevelSceneLoad.h"
 
+#include "ads/AdCalls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/LoadingDots.h"
 
@@ -32,6 +34,30 @@ void ReturnToMenuAfterFailedLoad(Engine& engine, const std::string& scene) {
   Log::Error(Str("the level scene \"", scene, "\" cannot be loaded; ",
                  inMenu ? "staying in the menu" : "back to the menu"));
   if (!inMenu) scenes.LoadScene(kMenuScenePath);
+}
+
+void TakeCareerRaceRequest(Behaviour& loader, CareerLoaderState state) {
+  playerPrefsDegerleri* store = playerPrefsDegerleri::control.get();
+  if (!store) return;
+  state.Level = store->secilenLevel;
+  state.race_control = store->raceControl;
+  if (state.race_control != 1) return;
+  loader.engine().prefs().SetInt(prefkeys::kRace, 0);
+  store->raceControl = 0;
+  if (state.setIntSayac != 0) return;
+
+  ++state.setIntSayac;
+  if (state.loadingScreen) state.loadingScreen->SetActive(true);
+  ShowLevelLoadInterstitial(*store);
+  Ref<GameObject>& screen = state.loadingScreen;
+  loader.StartCoroutine(LoadLevelScene(loader, {.scene = Str("lvl", state.Level),
+                                                .dots = state.dots,
+                                                .dotSeconds = state.dotSeconds,
+                                                .a = &state.a,
+                                                .setIntSayac = &state.setIntSayac,
+                                                .hideLoadingScreen = [&screen] {
+                                                  if (screen) screen->SetActive(false);
+                                                }}));
 }
 
 }  // namespace moto

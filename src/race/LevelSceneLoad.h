@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace moto {
@@ -30,6 +31,21 @@ struct LevelSceneLoad {
 // Runs on `host`: dots, load, activation, then `setIntSayac` 0 and the
 // store's `isRewardedAd` cleared as the level takes over.
 Coroutine LoadLevelScene(Behaviour& host, LevelSceneLoad load);
+
+// The career race request of the store, as both career loaders take it:
+// copy the selection, clear the request (one frame sees it; a second press
+// while loading starts nothing), show the loading screen and an
+// interstitial when the ad rules allow, and load "lvl" + the level.
+struct CareerLoaderState {
+  Ref<GameObject>& loadingScreen;
+  Ref<Text> dots;
+  float dotSeconds;
+  int& Level;
+  int& race_control;
+  int& setIntSayac;
+  int& a;
+};
+void TakeCareerRaceRequest(Behaviour& loader, CareerLoaderState state);
 
 // Back to the menu after a load that could not begin; in the menu already,
 // the player simply stays there.
