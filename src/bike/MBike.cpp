@@ -298,9 +298,10 @@ void MBike::Drag() {
 }
 
 void MBike::MeasureSpeed() {
-  const double tenths = static_cast<double>(glm::length(rb->velocity())) * 3.6 * 10.0;
-  bikeSpeed = static_cast<float>(RoundHalfToEven(tenths)) * 0.1f;
+  bikeSpeed = SpeedFromTenths(static_cast<double>(glm::length(rb->velocity())) * 3.6 * 10.0);
 }
+
+float MBike::SpeedFromTenths(double tenths) { return static_cast<float>(RoundHalfToEven(tenths)) * 0.1f; }
 
 void MBike::SetCoMHeight(float y) {
   const Vec3 p = CoM->localPosition();

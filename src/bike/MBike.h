@@ -101,6 +101,8 @@ class MBike : public Behaviour {
   void Update() override;
 
   void ShiftGears();
+  // km/h to one decimal from ten times the km/h value: halves go to the even tenth.
+  static float SpeedFromTenths(double tenths);
   void ApplyLocalPositionToVisualsFront(WheelCollider& collider);
   void ApplyLocalPositionToVisuals(WheelCollider& collider);
   void RearSuspensionRestoration();
