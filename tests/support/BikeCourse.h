@@ -26,6 +26,24 @@
 
 namespace moto::test {
 
+// Presses a virtual button for one frame the way a device does: after the
+// input's new frame has begun, released again in the next.
+class ButtonPresser final : public EngineSystem {
+ public:
+  explicit ButtonPresser(Engine& e) : engine_(e) {}
+  void BeginFrame() override {
+    Input& in = engine_.input();
+    for (const std::string& b : held_) in.SetButton(b, "test", false);
+    held_.swap(pending_);
+    pending_.clear();
+    for (const std::string& b : held_) in.SetButton(b, "test", true);
+  }
+  std::vector<std::string> pending_, held_;
+
+ private:
+  Engine& engine_;
+};
+
 class BikeCourse {
  public:
   // One rendered frame at 60 Hz: with the race's time scale of 1.2 that is
@@ -35,6 +53,7 @@ class BikeCourse {
 
   explicit BikeCourse(bool withSlopeAndJump = true) {
     PhysicsWorld::Of(engine);
+    presser = &engine.AddSystem<ButtonPresser>(-100, engine);
     auto batch = engine.DeferAwake();
     Box("Ground", Vec3(0, -0.5f, 300), Vec3(80, 1, 800), Vec3(0));
     if (withSlopeAndJump) {
@@ -135,6 +154,9 @@ class BikeCourse {
     return d;
   }
 
+  // "Fire1" (restart) or "Jump" (camera), pressed in the next frame.
+  void Press(const char* button) { presser->pending_.emplace_back(button); }
+
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }
@@ -144,6 +166,7 @@ class BikeCourse {
   }
 
   Engine engine;
+  ButtonPresser* presser = nullptr;
   Transform* pathGroup = nullptr;
   denemeBslngc* countdown = nullptr;
   Text* countdownText = nullptr;
