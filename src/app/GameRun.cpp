@@ -1,10 +1,14 @@
 #include "app/GameRun.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <random>
 #include <thread>
 
+#include "app/OnlineSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -144,6 +148,7 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     runner = &engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), options.script);
   AudioSystem::Of(engine);
   UISystem::Install(engine);
+  if (!InstallBackend(engine, options)) return 2;
   int status = 0;
   if (!window) {
     engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
@@ -188,6 +193,12 @@ int RunGame(const CommandLine& options) {
   config.headless = options.headless;
   Log::SetFile(config.dataDir + "/motocross.log");
   Log::Info(Str(VersionText(), ", data in ", config.dataDir, ", seed ", config.seed));
+
+  if (options.accountRegister || options.accountLogin) {
+    const int status = RunAccountCommand(options, config.dataDir, std::cin, ::isatty(STDIN_FILENO) == 1);
+    Log::SetFile("");
+    return status;
+  }
 
   ParsedScript script;
   if (!options.script.empty() && !LoadScript(options, script)) {

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "online/SignInOtomatik.h"
 #include "progress/Catalogue.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/baslangicSahne.h"
@@ -25,10 +26,14 @@ void AddProgressStore(Engine& engine) {
   for (std::size_t i = 0; i < store.adamCoinDeger.size(); ++i) store.adamCoinDeger[i] = catalogue->riders[i].price;
 }
 
+// The online services live from the first scene on, like the store.
+void AddOnlineServices(Engine& engine) { engine.CreateObject("PlayfabObject").AddComponent<SignInOtomatik>(); }
+
 }  // namespace
 
 void BuildStartScene(Engine& engine) {
   AddProgressStore(engine);
+  AddOnlineServices(engine);
   GameObject& canvas = engine.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
   GameObject& dots = engine.CreateObject("gerisay", &canvas.transform());
