@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "online/OnlineFixture.h"
+#include "online/PlayFabLeaderBoard.h"
 #include "platform/core/Files.h"
 #include "progress/SaveFiles.h"
 #include "progress/liderboardText.h"
@@ -165,6 +166,26 @@ TEST_F(LeaderboardTest, AdvertisingSwitchIsTheTopBestTime) {
   sign->adsDatafromLeaderBoard();
   Settle();
   EXPECT_EQ(store->adsControlfromPlayFab, 1) << "an empty board leaves the switch";
+}
+
+// The panel shows what the fetch before the press brought.
+TEST_F(LeaderboardTest, ThreeRowPanelLagsOnePress) {
+  Launch();
+  PlayFabLeaderBoard& panel = engine->CreateObject("panel").AddComponent<PlayFabLeaderBoard>();
+  panel.birinci = &engine->CreateObject("1").AddComponent<Text>();
+  panel.ikinci = &engine->CreateObject("2").AddComponent<Text>();
+  panel.ucuncu = &engine->CreateObject("3").AddComponent<Text>();
+  client->boards["level1"] = {Named("Ayla", -100), Unnamed("P2", -200)};
+  panel.showLeaderBoard();
+  EXPECT_TRUE(client->boardReads.empty()) << "nothing while signed out";
+  SignInAs("panel_rider");
+  panel.showLeaderBoard();
+  EXPECT_EQ(panel.birinci->text, "");
+  Settle();
+  panel.showLeaderBoard();
+  EXPECT_EQ(panel.birinci->text, "1 Ayla 4294967196");
+  EXPECT_EQ(panel.ikinci->text, "2 P2 4294967096");
+  EXPECT_EQ(panel.ucuncu->text, "");
 }
 
 }  // namespace
