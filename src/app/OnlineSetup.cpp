@@ -69,7 +69,8 @@ bool InstallBackend(Engine& engine, const CommandLine& options) {
   return true;
 }
 
-int RunAccountCommand(const CommandLine& options, const std::string& dataDir, std::istream& in, bool terminal) {
+int RunAccountCommand(const CommandLine& options, const std::string& dataDir, std::istream& in,
+                      bool terminal) {
   const bool registering = options.accountRegister.has_value();
   const std::string user = registering ? *options.accountRegister : options.accountLogin.value_or("");
   const std::optional<std::string> password = ReadPassword(in, terminal);
@@ -102,9 +103,11 @@ int RunAccountCommand(const CommandLine& options, const std::string& dataDir, st
     sign->loginmenu_passwordField = *password;
     sign->manuelLogInwithPlayfabUser();
   }
-  RunUntil(engine, client, [&] { return outcome.has_value(); }, kOutcomeLimit);
+  RunUntil(
+      engine, client, [&] { return outcome.has_value(); }, kOutcomeLimit);
   // The cloud copy read after the sign-in is merged and saved at a frame.
-  RunUntil(engine, client, [&] { return client.pending() == 0; }, kFollowUpLimit);
+  RunUntil(
+      engine, client, [&] { return client.pending() == 0; }, kFollowUpLimit);
   engine.Frame(kFrameTime);
   engine.Frame(kFrameTime);
 

@@ -18,6 +18,7 @@ bool InstallBackend(Engine& engine, const CommandLine& options);
 // --account-register / --account-login: the password is read from `in`
 // (without echo when it is a terminal). Returns 0 when the back-end
 // accepted, 1 when it refused, 2 for a missing password.
-int RunAccountCommand(const CommandLine& options, const std::string& dataDir, std::istream& in, bool terminal);
+int RunAccountCommand(const CommandLine& options, const std::string& dataDir, std::istream& in,
+                      bool terminal);
 
 }  // namespace moto

@@ -15,7 +15,8 @@ PlayfabMenu::PlayfabMenu() {
 void PlayfabMenu::Start() {
   GameObject* object = engine().Find("PlayfabObject");
   sio = object ? object->GetComponent<SignInOtomatik>() : nullptr;
-  if (!sio) Log::Warning("PlayfabMenu: no \"PlayfabObject\" with the online services; its buttons do nothing");
+  if (!sio)
+    Log::Warning("PlayfabMenu: no \"PlayfabObject\" with the online services; its buttons do nothing");
 }
 
 void PlayfabMenu::enableRegisterCanvas() {

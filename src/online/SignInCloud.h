@@ -9,11 +9,21 @@ namespace moto {
 
 class SignInCloud final : public IProgressCloud {
  public:
-  void SendUserMotorData(int n) override { if (auto* s = Live()) s->SendUserMotorData(n); }
-  void SendUserDriverData(int n) override { if (auto* s = Live()) s->SendUserDriverData(n); }
-  void SendUserLevelPacketData(int n) override { if (auto* s = Live()) s->SendUserLevelPacketData(n); }
-  void SendUserCoinData(int coin) override { if (auto* s = Live()) s->SendUserCoinData(coin); }
-  void SendUserNoAdsData() override { if (auto* s = Live()) s->SendUserNoAdsData(); }
+  void SendUserMotorData(int n) override {
+    if (auto* s = Live()) s->SendUserMotorData(n);
+  }
+  void SendUserDriverData(int n) override {
+    if (auto* s = Live()) s->SendUserDriverData(n);
+  }
+  void SendUserLevelPacketData(int n) override {
+    if (auto* s = Live()) s->SendUserLevelPacketData(n);
+  }
+  void SendUserCoinData(int coin) override {
+    if (auto* s = Live()) s->SendUserCoinData(coin);
+  }
+  void SendUserNoAdsData() override {
+    if (auto* s = Live()) s->SendUserNoAdsData();
+  }
   void UpdateStatistic(const std::string& name, int value) override {
     if (auto* s = Live()) s->UpdateStatistic(name, value);
   }

@@ -22,7 +22,9 @@ constexpr int kLevels = 20;
 // The launch sign-in is tried again when the frame counter passes this.
 constexpr int kLoginTimerWrap = 10000;
 
-bool DetailsName(const online::ServiceError& e, const char* parameter) { return e.details.count(parameter) > 0; }
+bool DetailsName(const online::ServiceError& e, const char* parameter) {
+  return e.details.count(parameter) > 0;
+}
 
 // The reply handlers run later, when this component may be gone.
 template <class Reply>
@@ -109,7 +111,9 @@ void SignInOtomatik::OnDestroy() {
   sceneListener_ = 0;
 }
 
-void SignInOtomatik::ChangedActiveScene(const std::string& /*current*/, const std::string& next) { sceneName = next; }
+void SignInOtomatik::ChangedActiveScene(const std::string& /*current*/, const std::string& next) {
+  sceneName = next;
+}
 
 void SignInOtomatik::Update() {
   TakeScreenReferences();

@@ -69,17 +69,17 @@ class SignInOtomatik : public Behaviour {
   // s: when level n is fetched next. Levels 1-8 are due 20 s apart from
   // 10 s; levels 9-20 follow on the same spacing (170 s ... 390 s).
   std::array<float, 20> getleaderboardSayac{};
-  float repeatTimer = 600.0f;  // s between two fetches of one level
-  std::array<int, 20> liderboardSayac{};  // entries with a display name received
-  std::array<std::string, 200> leaderBoardTxt;      // level n: 10(n-1) ... 10(n-1)+9
+  float repeatTimer = 600.0f;                   // s between two fetches of one level
+  std::array<int, 20> liderboardSayac{};        // entries with a display name received
+  std::array<std::string, 200> leaderBoardTxt;  // level n: 10(n-1) ... 10(n-1)+9
   std::array<std::string, 200> leaderBoardSureTxt;
 
   // --- cloud mirroring: failed writes per key (at most two repeats) -------
   int noadsSayac = 0;
   int coinSayac = 0;
-  std::array<int, 7> adamSayac{};         // "adam" n at n - 2
-  std::array<int, 10> motorSayac{};       // "motor" n at n - 2
-  std::array<int, 4> levelPaketSayac{};   // "levelpaket" n at n - 2
+  std::array<int, 7> adamSayac{};        // "adam" n at n - 2
+  std::array<int, 10> motorSayac{};      // "motor" n at n - 2
+  std::array<int, 4> levelPaketSayac{};  // "levelpaket" n at n - 2
 
   void Awake() override;
   void Start() override;

@@ -44,10 +44,12 @@ void SignInOtomatik::SendUserLevelPacketData(int levelPaketNumber) {
     WriteUserData("levelpaket" + std::to_string(levelPaketNumber), "1");
 }
 void SignInOtomatik::SendUserMotorData(int alinanMotor) {
-  if (SignedIn() && alinanMotor >= 2 && alinanMotor <= 11) WriteUserData("motor" + std::to_string(alinanMotor), "1");
+  if (SignedIn() && alinanMotor >= 2 && alinanMotor <= 11)
+    WriteUserData("motor" + std::to_string(alinanMotor), "1");
 }
 void SignInOtomatik::SendUserDriverData(int alinanAdam) {
-  if (SignedIn() && alinanAdam >= 2 && alinanAdam <= 8) WriteUserData("adam" + std::to_string(alinanAdam), "1");
+  if (SignedIn() && alinanAdam >= 2 && alinanAdam <= 8)
+    WriteUserData("adam" + std::to_string(alinanAdam), "1");
 }
 
 int* SignInOtomatik::RetryCounter(const std::string& key) {
@@ -84,12 +86,12 @@ void SignInOtomatik::WriteUserData(const std::string& key, const std::string& va
 void SignInOtomatik::GetUserData() {
   BackendClient* backend = SignedIn() ? Backend() : nullptr;
   if (!backend) return;
-  backend->GetUserData(online::UserDataRequest{engine().prefs().GetString(prefkeys::kPlayfabId)},
-                       [self = Ref<SignInOtomatik>(this)](const online::UserDataReply& reply) {
-                         if (self && self->ApplyUserData(reply) && self->Store())
-                           self->Store()->playfabSuccess = true;
-                       },
-                       [](const online::ServiceError&) {});
+  backend->GetUserData(
+      online::UserDataRequest{engine().prefs().GetString(prefkeys::kPlayfabId)},
+      [self = Ref<SignInOtomatik>(this)](const online::UserDataReply& reply) {
+        if (self && self->ApplyUserData(reply) && self->Store()) self->Store()->playfabSuccess = true;
+      },
+      [](const online::ServiceError&) {});
 }
 
 // False when there was nothing to merge or a value was not a number (the

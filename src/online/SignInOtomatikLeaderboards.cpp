@@ -121,11 +121,12 @@ void SignInOtomatik::LoadLiderBoardData() {
 void SignInOtomatik::adsDatafromLeaderBoard() {
   BackendClient* backend = SignedIn() ? Backend() : nullptr;
   if (!backend) return;
-  backend->GetLeaderboard(online::LeaderboardRequest{"BestTime", 0, 1},
-                          [self = Ref<SignInOtomatik>(this)](const online::LeaderboardReply& reply) {
-                            if (self) self->ConstructLeaderboardforAds(reply);
-                          },
-                          [](const online::ServiceError&) {});
+  backend->GetLeaderboard(
+      online::LeaderboardRequest{"BestTime", 0, 1},
+      [self = Ref<SignInOtomatik>(this)](const online::LeaderboardReply& reply) {
+        if (self) self->ConstructLeaderboardforAds(reply);
+      },
+      [](const online::ServiceError&) {});
 }
 
 void SignInOtomatik::ConstructLeaderboardforAds(const online::LeaderboardReply& reply) {
@@ -141,8 +142,9 @@ void SignInOtomatik::UpdateADsDataStatistic() {
 
 void SignInOtomatik::UpdateStatistic(const std::string& name, int value) {
   if (BackendClient* backend = Backend())
-    backend->UpdateStatistics(online::StatisticsRequest{{online::StatisticUpdate{name, value}}},
-                              [](const online::NoReply&) {}, [](const online::ServiceError&) {});
+    backend->UpdateStatistics(
+        online::StatisticsRequest{{online::StatisticUpdate{name, value}}}, [](const online::NoReply&) {},
+        [](const online::ServiceError&) {});
 }
 
 }  // namespace moto

@@ -2,7 +2,6 @@
 // standard input, one line and exit 0/1, and the account kept so that the
 // next launch signs in by itself.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,7 +18,8 @@ struct ProgramRun {
 
 // The game binary with `args`, `input` on its standard input.
 ProgramRun Motocross(const std::string& args, const std::string& input) {
-  const std::string command = "printf '%s\\n' '" + input + "' | " + MOTO_BINARY_DIR "/motocross " + args + " 2>&1";
+  const std::string command =
+      "printf '%s\\n' '" + input + "' | " + MOTO_BINARY_DIR "/motocross " + args + " 2>&1";
   ProgramRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;

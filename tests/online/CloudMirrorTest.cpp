@@ -15,7 +15,10 @@ class CloudMirrorTest : public OnlineFixture {
     bool done = false;
     engine->GetSystem<BackendSystem>()->client().UpdateUserData(
         {data}, [&](const online::NoReply&) { done = true; },
-        [&](const online::ServiceError& e) { ADD_FAILURE() << e.message; done = true; });
+        [&](const online::ServiceError& e) {
+          ADD_FAILURE() << e.message;
+          done = true;
+        });
     while (!done) client->WaitAndDeliver(std::chrono::milliseconds(50));
   }
   int WritesOf(const std::string& key) const {
@@ -131,7 +134,8 @@ TEST_F(CloudMirrorTest, StoreSendsThroughTheServices) {
   client->boards.clear();
   online::LeaderboardReply board;
   engine->GetSystem<BackendSystem>()->client().GetLeaderboard(
-      {"level2", 0, 10}, [&](const online::LeaderboardReply& r) { board = r; }, [](const online::ServiceError&) {});
+      {"level2", 0, 10}, [&](const online::LeaderboardReply& r) { board = r; },
+      [](const online::ServiceError&) {});
   Settle();
   ASSERT_EQ(board.entries.size(), 1u);
   EXPECT_EQ(board.entries[0].value, -4520);

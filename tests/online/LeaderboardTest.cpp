@@ -35,13 +35,12 @@ TEST(LeaderboardTimeText, HundredthsAsMinutesSecondsHundredths) {
     int hundredths;
     const char* text;
   } cases[] = {
-      {12345, "02:03:45"},
-      {300, "00:03:00"},  // 3 s
-      {6000, "01:00:00"},
-      {299, "00:02:99"},  // below 3 s counts in hundredths like every other time
+      {12345, "02:03:45"}, {300, "00:03:00"},  // 3 s
+      {6000, "01:00:00"},  {299, "00:02:99"},  // below 3 s counts in hundredths like every other time
       {0, "00:00:00"},
   };
-  for (const Case& c : cases) EXPECT_EQ(SignInOtomatik::levelZamanDakikaSaniyeCevrim(c.hundredths), c.text) << c.hundredths;
+  for (const Case& c : cases)
+    EXPECT_EQ(SignInOtomatik::levelZamanDakikaSaniyeCevrim(c.hundredths), c.text) << c.hundredths;
 }
 
 TEST_F(LeaderboardTest, RowsOfAFetchedLevel) {
@@ -71,7 +70,8 @@ TEST_F(LeaderboardTest, RowsOfAFetchedLevel) {
 TEST_F(LeaderboardTest, NameMetTwiceEndsTheTable) {
   Launch();
   SignInAs("rider_b");
-  client->boards["level1"] = {Named("Ayla", -100), Named("Bora", -200), Named("Ayla", -300), Named("Cem", -400)};
+  client->boards["level1"] = {Named("Ayla", -100), Named("Bora", -200), Named("Ayla", -300),
+                              Named("Cem", -400)};
   Fetch(1);
   ASSERT_EQ(sign->LeaderboardLevel[0].size(), 2u);
   EXPECT_EQ(sign->LeaderboardLevel[0][1].first, "Bora");

@@ -40,8 +40,8 @@ class FaultyClient final : public BackendClient {
   // Statistic -> the entries its leaderboard answers with (instead of the core).
   std::map<std::string, std::vector<online::LeaderboardEntry>> boards;
   int logins = 0;
-  std::vector<std::string> boardReads;                      // statistic names, in order
-  std::vector<std::map<std::string, std::string>> writes;   // user-data writes, in order
+  std::vector<std::string> boardReads;                     // statistic names, in order
+  std::vector<std::map<std::string, std::string>> writes;  // user-data writes, in order
 
   void Login(const online::LoginRequest& r, Success<online::LoginReply> ok, Failure err) override {
     ++logins;
@@ -62,15 +62,18 @@ class FaultyClient final : public BackendClient {
     online::LeaderboardReply reply{it->second};
     queued_.push_back([ok, reply] { ok(reply); });
   }
-  void UpdateStatistics(const online::StatisticsRequest& r, Success<online::NoReply> ok, Failure err) override {
+  void UpdateStatistics(const online::StatisticsRequest& r, Success<online::NoReply> ok,
+                        Failure err) override {
     inner_->UpdateStatistics(r, std::move(ok), std::move(err));
   }
-  void UpdateUserData(const online::UserDataUpdateRequest& r, Success<online::NoReply> ok, Failure err) override {
+  void UpdateUserData(const online::UserDataUpdateRequest& r, Success<online::NoReply> ok,
+                      Failure err) override {
     writes.push_back(r.data);
     if (!failUserDataWrites) return inner_->UpdateUserData(r, std::move(ok), std::move(err));
     queued_.push_back([err] { err(online::ServiceError{1110, "The service is unavailable.", {}}); });
   }
-  void GetUserData(const online::UserDataRequest& r, Success<online::UserDataReply> ok, Failure err) override {
+  void GetUserData(const online::UserDataRequest& r, Success<online::UserDataReply> ok,
+                   Failure err) override {
     inner_->GetUserData(r, std::move(ok), std::move(err));
   }
   int DeliverReplies() override { return DeliverQueued() + inner_->DeliverReplies(); }
@@ -140,7 +143,10 @@ class OnlineFixture : public ::testing::Test {
     bool done = false;
     engine->GetSystem<BackendSystem>()->client().Register(
         {"", user, password, false}, [&](const online::RegisterReply&) { done = true; },
-        [&](const online::ServiceError& e) { ADD_FAILURE() << e.message; done = true; });
+        [&](const online::ServiceError& e) {
+          ADD_FAILURE() << e.message;
+          done = true;
+        });
     while (!done) client->WaitAndDeliver(std::chrono::milliseconds(50));
   }
   // Signed in with a fresh account of this name.

@@ -18,7 +18,7 @@ class SignInTest : public OnlineFixture {};
 struct RefusalCase {
   const char* what;
   std::string user, password;
-  std::string title;  // "" = the game's own
+  std::string title;          // "" = the game's own
   std::string registerLabel;  // "" = stays empty
   std::string loginLabel;
 };
@@ -28,10 +28,14 @@ std::vector<RefusalCase> RefusalCases() {
   const SignInOtomatik texts;  // the message defaults
   return {
       {"name too short (1000 Username)", "ab", "secret12", "", texts.invalidUsername, texts.invalidUsername},
-      {"password too short (1000 Password)", "fresh_one", "abc", "", texts.invalidPassword, texts.invalidPassword},
-      {"characters a name may not have (1007)", "bad name!", "secret12", "", texts.invalidUsername, "Unknown Error."},
-      {"control character in password (1008)", "fresh_two", "abc\x01" "defg", "", texts.invalidPassword,
+      {"password too short (1000 Password)", "fresh_one", "abc", "", texts.invalidPassword,
+       texts.invalidPassword},
+      {"characters a name may not have (1007)", "bad name!", "secret12", "", texts.invalidUsername,
        "Unknown Error."},
+      {"control character in password (1008)", "fresh_two",
+       "abc\x01"
+       "defg",
+       "", texts.invalidPassword, "Unknown Error."},
       {"1000 naming neither parameter", "fresh_three", "secret12", "another-title", "", "Unknown Error."},
   };
 }
@@ -60,8 +64,8 @@ TEST_F(SignInTest, LoginRefusalsOfExistingAccounts) {
   MakeAccount("taken_name", "secret12");
   MakeAccount("banned_one", "secret12");
   {
-    backend::ServiceCore core(std::shared_ptr<backend::Storage>(backend::OpenStorage("sqlite:" + DatabasePath())),
-                              CheapHashing());
+    backend::ServiceCore core(
+        std::shared_ptr<backend::Storage>(backend::OpenStorage("sqlite:" + DatabasePath())), CheapHashing());
     const auto id = core.FindPlayerId("banned_one");
     ASSERT_TRUE(id.ok());
     ASSERT_TRUE(core.SetBanned(id.value(), true).ok());
