@@ -93,8 +93,21 @@ int RunAccountCommand(const CommandLine& options, const std::string& dataDir, st
     sign->launchSignIn = false;  // this command is the sign-in
   }
   std::optional<std::pair<bool, std::string>> outcome;
-  sign->onAccountOutcome = [&outcome](bool ok, const std::string& line) { outcome.emplace(ok, line); };
   engine.Frame(kFrameTime);  // the store's and the services' set-up
+  // A refused try (a mistyped password) must not replace the account the
+  // next launch signs in with.
+  playerPrefsDegerleri* store = playerPrefsDegerleri::control.get();
+  const std::string keptUser = store->playfabusername, keptPassword = store->playfabpassword;
+  const bool keptOwn = store->is_user_special_login;
+  sign->onAccountOutcome = [&](bool ok, const std::string& line) {
+    outcome.emplace(ok, line);
+    if (ok) return;
+    sign->firstLogin = false;
+    store->playfabusername = keptUser;
+    store->playfabpassword = keptPassword;
+    store->is_user_special_login = keptOwn;
+    store->SavePlayerCoinData();
+  };
 
   if (registering) {
     sign->RegisterAccount(user, *password);

@@ -48,6 +48,9 @@ TEST_F(AccountCommandTest, RegisterThenTheNextLaunchSignsInByItself) {
   EXPECT_EQ(run.status, 0) << run.output;
   run = Motocross(data + " --account-login desk_rider", "");
   EXPECT_EQ(run.status, 2) << run.output;
+  run = Motocross(data + " --account-login desk_rider", "mistyped1");
+  EXPECT_EQ(run.status, 1) << "a refused login keeps the stored account: " << run.output;
+  EXPECT_NE(run.output.find("Wrong password for that user."), std::string::npos) << run.output;
 
   // The game's launch, with the machine's own credential store.
   EngineConfig config;
