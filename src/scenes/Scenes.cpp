@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "scenes/RenderTestScene.h"
 #include "scenes/StartScene.h"
+#include "scenes/StormTestScene.h"
 #include "scenes/UiTestScene.h"
 
 namespace moto {
@@ -21,6 +22,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("leveller_son/menu1", BuildMenuPlaceholder);
   scenes.Register("ui_test", BuildUiTestScene);
   scenes.Register("render_test", [](Engine& engine) { BuildRenderTestScene(engine); });
+  scenes.Register("storm_test", BuildStormTestScene);
 }
 
 }  // namespace moto
