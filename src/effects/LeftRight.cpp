@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
+
 namespace moto {
 
 float LeftRight::InverseLerp(float a, float b, float v) {

@@ -30,19 +30,19 @@ struct FlashTarget {
 };
 
 struct FlashSettings {
-  Color skyZenith{0.46f, 0.50f, 0.66f, 1.0f};  // sky, fog and ambient at a stroke's peak
-  Color skyHorizon{0.70f, 0.74f, 0.88f, 1.0f};
-  Color fogColor{0.52f, 0.56f, 0.70f, 1.0f};
-  Color ambientSky{0.80f, 0.84f, 1.00f, 1.0f};
+  Color skyZenith{0.17f, 0.19f, 0.29f, 1.0f};  // sky, fog and ambient at a stroke's peak
+  Color skyHorizon{0.36f, 0.39f, 0.52f, 1.0f};
+  Color fogColor{0.16f, 0.18f, 0.25f, 1.0f};
+  Color ambientSky{0.26f, 0.29f, 0.42f, 1.0f};
   Color lightColor{0.82f, 0.87f, 1.00f, 1.0f};
-  float lightIntensity = 1.7f;       // the scene light's intensity at a peak
-  Color boltColor{0.93f, 0.95f, 1.0f, 1.0f};
-  float boltDistanceMin = 150.0f;    // metres from the camera
-  float boltDistanceMax = 210.0f;
-  float boltSpread = 28.0f;          // degrees either side of the camera's heading
-  float boltTop = 95.0f;             // metres above the camera: the cloud base
+  float lightIntensity = 0.75f;      // the scene light's intensity at a peak
+  Color boltColor{1.0f, 1.0f, 1.0f, 1.0f};
+  float boltDistanceMin = 80.0f;     // metres from the camera
+  float boltDistanceMax = 115.0f;
+  float boltSpread = 24.0f;          // degrees either side of the camera's heading
+  float boltTop = 52.0f;             // metres above the camera: the cloud base
   float boltBottom = -25.0f;         // metres relative to the camera (hidden by the hills)
-  float boltWidth = 1.3f;            // metres, the main channel
+  float boltWidth = 1.2f;            // metres, the main channel
   float strokeDecay = 0.055f;        // seconds, time constant of a stroke's light
   float afterglow = 0.22f;           // 0..1 of the peak left between strokes
 };

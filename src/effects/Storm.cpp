@@ -30,7 +30,7 @@ GameObject& AddLightning(Engine& engine, Camera& camera, const StormSettings& s,
   flash.AddBolt();
   if (rain && rain->material) {
     const Color dark = rain->settings.color;
-    flash.targets.push_back({rain->material, dark, {0.78f, 0.82f, 0.92f, 1.0f}});
+    flash.targets.push_back({rain->material, dark, {0.56f, 0.60f, 0.70f, 1.0f}});
   }
   lightning.SetActive(false);
   return lightning;
