@@ -101,7 +101,8 @@ void LightningFlash::PlaceBolt() {
     eye = c->transform().position();
     heading = c->transform().forward();
   }
-  const float yaw = std::atan2(heading.x, heading.z) * kRad2Deg + r.Range(-settings.boltSpread, settings.boltSpread);
+  const float yaw =
+      std::atan2(heading.x, heading.z) * kRad2Deg + r.Range(-settings.boltSpread, settings.boltSpread);
   const float distance = r.Range(settings.boltDistanceMin, settings.boltDistanceMax);
   const Vec3 along = Euler(0.0f, yaw, 0.0f) * kForward;
   transform().SetPositionAndRotation(eye + along * distance, LookRotation(along));
@@ -158,7 +159,8 @@ void LightningFlash::Apply(float k) {
     const Vec3 eye = camera ? camera->transform().position() : Vec3(0.0f);
     l->transform().SetRotation(LookRotation(glm::normalize(eye - boltTopWorld_)));
   }
-  if (boltMaterial_) boltMaterial_->color = Mix(Scaled(settings.boltColor, 0.55f), settings.boltColor, std::min(k, 1.0f));
+  if (boltMaterial_)
+    boltMaterial_->color = Mix(Scaled(settings.boltColor, 0.55f), settings.boltColor, std::min(k, 1.0f));
   for (FlashTarget& t : targets)
     if (t.material) t.material->color = Mix(t.dark, t.lit, std::min(k, 1.0f));
 }

@@ -35,16 +35,16 @@ struct FlashSettings {
   Color fogColor{0.16f, 0.18f, 0.25f, 1.0f};
   Color ambientSky{0.26f, 0.29f, 0.42f, 1.0f};
   Color lightColor{0.82f, 0.87f, 1.00f, 1.0f};
-  float lightIntensity = 0.75f;      // the scene light's intensity at a peak
+  float lightIntensity = 0.75f;  // the scene light's intensity at a peak
   Color boltColor{1.0f, 1.0f, 1.0f, 1.0f};
-  float boltDistanceMin = 80.0f;     // metres from the camera
+  float boltDistanceMin = 80.0f;  // metres from the camera
   float boltDistanceMax = 115.0f;
-  float boltSpread = 24.0f;          // degrees either side of the camera's heading
-  float boltTop = 52.0f;             // metres above the camera: the cloud base
-  float boltBottom = -25.0f;         // metres relative to the camera (hidden by the hills)
-  float boltWidth = 1.2f;            // metres, the main channel
-  float strokeDecay = 0.055f;        // seconds, time constant of a stroke's light
-  float afterglow = 0.22f;           // 0..1 of the peak left between strokes
+  float boltSpread = 24.0f;    // degrees either side of the camera's heading
+  float boltTop = 52.0f;       // metres above the camera: the cloud base
+  float boltBottom = -25.0f;   // metres relative to the camera (hidden by the hills)
+  float boltWidth = 1.2f;      // metres, the main channel
+  float strokeDecay = 0.055f;  // seconds, time constant of a stroke's light
+  float afterglow = 0.22f;     // 0..1 of the peak left between strokes
 };
 
 class LightningFlash : public Behaviour {

@@ -17,13 +17,13 @@
 namespace moto {
 
 struct RainSettings {
-  int streaks = 1400;          // per period of height
-  float innerRadius = 2.5f;    // metres: none nearer the lens
-  float outerRadius = 22.0f;   // metres: beyond, the fog hides rain anyway
-  float period = 14.0f;        // metres of height before the pattern repeats
-  float streakLength = 0.6f;   // metres
-  float streakWidth = 0.016f;   // metres
-  float fallSpeed = 11.0f;     // metres per second (heavy rain's terminal speed is 9-11)
+  int streaks = 1400;                      // per period of height
+  float innerRadius = 2.5f;                // metres: none nearer the lens
+  float outerRadius = 22.0f;               // metres: beyond, the fog hides rain anyway
+  float period = 14.0f;                    // metres of height before the pattern repeats
+  float streakLength = 0.6f;               // metres
+  float streakWidth = 0.016f;              // metres
+  float fallSpeed = 11.0f;                 // metres per second (heavy rain's terminal speed is 9-11)
   Color color{0.30f, 0.34f, 0.40f, 1.0f};  // at night, between flashes
   std::uint32_t seed = 3;
 };
@@ -31,7 +31,7 @@ struct RainSettings {
 class RainCurtain : public Behaviour {
  public:
   RainSettings settings;
-  Ref<GameObject> Cam;  // the curtain stays centred on it
+  Ref<GameObject> Cam;    // the curtain stays centred on it
   Ref<GameObject> sheet;  // child with the streaks, made by Build
   std::shared_ptr<Material> material;
 

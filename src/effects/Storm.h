@@ -20,7 +20,7 @@ struct StormSettings {
   FlashSettings flash;
   float offMin = 5.0f;  // seconds of dark between flashes
   float offMax = 30.0f;
-  float onMin = 0.1f;   // seconds a flash lasts
+  float onMin = 0.1f;  // seconds a flash lasts
   float onMax = 1.0f;
   float thunderVolume = 0.9f;
   float rainTilt = 7.0f;  // degrees the streaks lean (wind)

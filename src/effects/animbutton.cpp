@@ -4,7 +4,9 @@
 
 namespace moto {
 
-animbutton::animbutton() { Expose("racebutton", [this] { racebutton(); }); }
+animbutton::animbutton() {
+  Expose("racebutton", [this] { racebutton(); });
+}
 
 void animbutton::Start() {
   if (!rect) rect = GetComponent<RectTransform>();

@@ -9,7 +9,7 @@ namespace moto {
 
 class animbutton : public Behaviour {
  public:
-  float hiz = 0.2f;  // scale units per second
+  float hiz = 0.2f;         // scale units per second
   Ref<RectTransform> rect;  // on this object unless set
   float x = 1.0f;           // current scale
   bool inc = true;          // growing

@@ -10,7 +10,7 @@ namespace moto {
 
 class fadeout : public Behaviour {
  public:
-  Ref<Image> panel;  // on this object unless set
+  Ref<Image> panel;    // on this object unless set
   float alpha = 0.0f;  // the panel's alpha when the scene started
   Color color;         // the panel's colour as last written
 

@@ -16,9 +16,9 @@ class yildirim : public Behaviour {
  public:
   float offMin = 5.0f;  // seconds of dark between flashes, drawn uniformly
   float offMax = 30.0f;
-  float onMin = 0.1f;   // seconds a flash lasts, drawn uniformly
+  float onMin = 0.1f;  // seconds a flash lasts, drawn uniformly
   float onMax = 1.0f;
-  Ref<GameObject> Lightning;    // shown while a flash lasts
+  Ref<GameObject> Lightning;     // shown while a flash lasts
   std::vector<ClipRef> Thunder;  // one is drawn per flash
   Ref<AudioSource> source;       // on this object unless set
 

@@ -1,11 +1,12 @@
 // The screen and menu effects: the fade's timing, the letterbox viewport,
-// the pulsing button's press rule, the swing's turn, the rain's heading and
-// the self-removing object.
+// the pulsing button's press rule, the swing's turn, the rain's heading,
+// the self-removing object and the scene button.
 #include <gtest/gtest.h>
 
 #include "effects/LeftRight.h"
 #include "effects/animbutton.h"
 #include "effects/blast.h"
+#include "effects/buttonClick.h"
 #include "effects/fadeout.h"
 #include "effects/letterbox.h"
 #include "effects/rainRotate.h"
@@ -48,9 +49,9 @@ TEST(Letterbox, KeepsA16By10PictureCentred) {
     int w, h;
     Rect want;
   } rows[] = {
-      {1920, 1080, {0.05f, 0.0f, 0.9f, 1.0f}},            // 16:9: bars at the sides
+      {1920, 1080, {0.05f, 0.0f, 0.9f, 1.0f}},               // 16:9: bars at the sides
       {1024, 768, {0.0f, 1.0f / 12.0f, 1.0f, 5.0f / 6.0f}},  // 4:3: bars above and below
-      {1280, 800, {0.0f, 0.0f, 1.0f, 1.0f}},              // 16:10 itself: no bars
+      {1280, 800, {0.0f, 0.0f, 1.0f, 1.0f}},                 // 16:10 itself: no bars
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.w);
@@ -166,6 +167,22 @@ TEST(Blast, RemovesItsObjectAtTheStart) {
   go.AddComponent<blast>();
   engine.Frame(0.02f);
   EXPECT_EQ(engine.Find("Marker"), nullptr);
+}
+
+TEST(SceneButton, LoadsTheNamedSceneAndRefusesAnUnknownOne) {
+  Engine engine;
+  engine.scenes().Register("menu1", [](Engine& e) { e.CreateObject("MenuMarker"); });
+  engine.scenes().Register("here", [](Engine& e) { e.CreateObject("Button").AddComponent<buttonClick>(); });
+  ASSERT_TRUE(engine.scenes().LoadScene("here"));
+  auto* button = engine.FindObjectOfType<buttonClick>();
+  ASSERT_NE(button, nullptr);
+  button->onButtonClick("no_such_scene");  // stays where it is, with a log line
+  engine.Frame(0.02f);
+  EXPECT_NE(engine.Find("Button"), nullptr);
+  button->onButtonClick("menu1");
+  engine.Frame(0.02f);
+  EXPECT_NE(engine.Find("MenuMarker"), nullptr);
+  EXPECT_EQ(engine.Find("Button"), nullptr);
 }
 
 }  // namespace

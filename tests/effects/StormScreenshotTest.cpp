@@ -2,7 +2,6 @@
 // frame 128 (the frame of docs/storm_flash.png), and the picture shows it:
 // a blue-white sky over the night track and a bolt brighter than any rain.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
