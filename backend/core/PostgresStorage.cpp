@@ -58,7 +58,7 @@ constexpr std::array kStatements = {
     "UPDATE accounts SET banned = $2 WHERE player_id = $1",
     "INSERT INTO tickets (ticket_hash, player_id, title_id, expires_at) VALUES ($1, $2, $3, $4)",
     "SELECT player_id, title_id, expires_at FROM tickets WHERE ticket_hash = $1",
-    "DELETE FROM tickets WHERE expires_at <= $1",
+    "DELETE FROM tickets WHERE expires_at <= $1 AND title_id = $2",
     "UPDATE accounts SET display_name = $2 WHERE player_id = $1",
     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES ($1, $2, $3, $4, $5) "
     "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = EXCLUDED.reached_at "
@@ -275,9 +275,9 @@ std::optional<TicketRow> PostgresStorage::FindTicket(const std::string& ticketHa
                    std::strtoll(PQgetvalue(r.get(), 0, 2), nullptr, 10)};
 }
 
-void PostgresStorage::DeleteExpiredTickets(std::int64_t now) {
+void PostgresStorage::DeleteExpiredTickets(const std::string& titleId, std::int64_t now) {
   Lease c = Acquire();
-  c->Run(kDeleteTickets, {Number(now)});
+  c->Run(kDeleteTickets, {Number(now), titleId});
 }
 
 void PostgresStorage::SetDisplayName(const std::string& playerId, const std::string& displayName) {

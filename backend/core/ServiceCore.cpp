@@ -52,7 +52,7 @@ std::optional<ServiceError> ServiceCore::CheckTitle(const std::string& titleId) 
 std::string ServiceCore::IssueTicket(const std::string& playerId, const std::string& titleId) {
   const std::string ticket = SecretTokens::NewTicket();
   const std::int64_t now = NowSeconds();
-  storage_->DeleteExpiredTickets(now);
+  storage_->DeleteExpiredTickets(titleId, now);
   storage_->InsertTicket(SecretTokens::HashTicket(ticket),
                          TicketRow{playerId, titleId, now + settings_.ticketLifetimeSeconds});
   return ticket;

@@ -58,7 +58,7 @@ constexpr std::array kStatements = {
     "UPDATE accounts SET banned = ?2 WHERE player_id = ?1",
     "INSERT INTO tickets (ticket_hash, player_id, title_id, expires_at) VALUES (?1, ?2, ?3, ?4)",
     "SELECT player_id, title_id, expires_at FROM tickets WHERE ticket_hash = ?1",
-    "DELETE FROM tickets WHERE expires_at <= ?1",
+    "DELETE FROM tickets WHERE expires_at <= ?1 AND title_id = ?2",
     "UPDATE accounts SET display_name = ?2 WHERE player_id = ?1",
     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES (?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = excluded.value, reached_at = excluded.reached_at "
@@ -243,9 +243,9 @@ std::optional<TicketRow> SqliteStorage::FindTicket(const std::string& ticketHash
   return TicketRow{s.Text(0), s.Text(1), s.Int(2)};
 }
 
-void SqliteStorage::DeleteExpiredTickets(std::int64_t now) {
+void SqliteStorage::DeleteExpiredTickets(const std::string& titleId, std::int64_t now) {
   std::lock_guard lock(mutex_);
-  Use(kDeleteTickets).Bind(1, now).Step();
+  Use(kDeleteTickets).Bind(1, now).Bind(2, titleId).Step();
 }
 
 void SqliteStorage::SetDisplayName(const std::string& playerId, const std::string& displayName) {

@@ -58,7 +58,8 @@ class Storage {
 
   virtual void InsertTicket(const std::string& ticketHash, const TicketRow& ticket) = 0;
   virtual std::optional<TicketRow> FindTicket(const std::string& ticketHash) = 0;
-  virtual void DeleteExpiredTickets(std::int64_t now) = 0;
+  // Expired tickets of one title: each service cleans up after its own players.
+  virtual void DeleteExpiredTickets(const std::string& titleId, std::int64_t now) = 0;
 
   virtual void SetDisplayName(const std::string& playerId, const std::string& displayName) = 0;
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/online/OpenBackend.h"
+
 namespace moto {
 
 namespace {
@@ -71,6 +73,20 @@ const std::map<std::string, Option>& Options() {
          return std::string();
        }}},
       {"--gles", {false, [](CommandLine& c, const std::string&) { c.gles = true; return std::string(); }}},
+      {"--backend", {true, [](CommandLine& c, const std::string& v) {
+         c.backend = v;
+         return CheckBackendOption(v);
+       }}},
+      {"--account-register", {true, [](CommandLine& c, const std::string& v) {
+         if (v.empty() || c.accountLogin) return std::string("--account-register needs a user name, and no --account-login");
+         c.accountRegister = v;
+         return std::string();
+       }}},
+      {"--account-login", {true, [](CommandLine& c, const std::string& v) {
+         if (v.empty() || c.accountRegister) return std::string("--account-login needs a user name, and no --account-register");
+         c.accountLogin = v;
+         return std::string();
+       }}},
   };
   return options;
 }
@@ -136,6 +152,14 @@ std::string UsageText() {
       "  --data-dir DIR       keep saves, preferences and logs in DIR\n"
       "                       (default $XDG_DATA_HOME/motocross)\n"
       "  --seed N             seed of the game's random numbers\n"
+      "  --backend URL|embedded\n"
+      "                       the game's back-end: a server at http(s)://HOST:PORT,\n"
+      "                       or the one inside the game (default, data folder)\n"
+      "  --account-register USER\n"
+      "  --account-login USER register, or sign in to, an account (password from\n"
+      "                       standard input, never the command line) and keep it\n"
+      "                       for the next launch's automatic sign-in; exit 0 when\n"
+      "                       it worked, 1 when the back-end refused\n"
       "  --print-save [FILE]  print the save file (default: the data folder's) as\n"
       "                       JSON; exit status 2 when it cannot be read\n"
       "  --version            print the version\n"

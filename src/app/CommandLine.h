@@ -21,6 +21,9 @@ struct CommandLine {
   std::string scene;                // first scene instead of "start" ("" = "start")
   std::string screenshot;           // PNG written from the last frame; "" = none
   bool gles = false;                // OpenGL ES 3.0 context (the phone's renderer)
+  std::string backend = "embedded"; // --backend: "embedded" or an http(s):// address
+  std::optional<std::string> accountRegister;  // --account-register USER
+  std::optional<std::string> accountLogin;     // --account-login USER
 };
 
 struct ParseResult {

@@ -1,11 +1,15 @@
 #include "app/GameRun.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <random>
 #include <thread>
 
 #include "ads/HouseAdsSetup.h"
+#include "app/OnlineSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -146,6 +150,7 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   AudioSystem::Of(engine);
   UISystem::Install(engine);
   InstallHouseAds(engine);
+  if (!InstallBackend(engine, options)) return 2;
   int status = 0;
   if (!window) {
     engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
@@ -190,6 +195,12 @@ int RunGame(const CommandLine& options) {
   config.headless = options.headless;
   Log::SetFile(config.dataDir + "/motocross.log");
   Log::Info(Str(VersionText(), ", data in ", config.dataDir, ", seed ", config.seed));
+
+  if (options.accountRegister || options.accountLogin) {
+    const int status = RunAccountCommand(options, config.dataDir, std::cin, ::isatty(STDIN_FILENO) == 1);
+    Log::SetFile("");
+    return status;
+  }
 
   ParsedScript script;
   if (!options.script.empty() && !LoadScript(options, script)) {

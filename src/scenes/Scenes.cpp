@@ -1,15 +1,16 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/Engine.h"
-#include "scenes/RenderTestScene.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "scenes/RenderTestScene.h"
 #include "scenes/StartScene.h"
+#include "scenes/StormTestScene.h"
 #include "scenes/TrackEnvironment.h"
-#include "scenes/level/LevelSource.h"
 #include "scenes/UiTestScene.h"
+#include "scenes/level/LevelSource.h"
 
 namespace moto {
 
@@ -56,6 +57,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("ui_test", BuildUiTestScene);
   scenes.Register("track_test", BuildTrackTest);
   scenes.Register("render_test", [](Engine& engine) { BuildRenderTestScene(engine); });
+  scenes.Register("storm_test", BuildStormTestScene);
 }
 
 }  // namespace moto

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "online/SignInOtomatik.h"
 #include "progress/Catalogue.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/baslangicSahne.h"
@@ -32,11 +33,15 @@ void AddAdvertising(Engine& engine) {
   engine.CreateObject("admobReklam").AddComponent<admobReklam>().Configure(AdUnitSettings::Build());
 }
 
+// The online services live from the first scene on, like the store.
+void AddOnlineServices(Engine& engine) { engine.CreateObject("PlayfabObject").AddComponent<SignInOtomatik>(); }
+
 }  // namespace
 
 void BuildStartScene(Engine& engine) {
   AddProgressStore(engine);
   AddAdvertising(engine);
+  AddOnlineServices(engine);
   GameObject& canvas = engine.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
   GameObject& dots = engine.CreateObject("gerisay", &canvas.transform());

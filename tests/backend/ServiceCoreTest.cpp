@@ -275,7 +275,7 @@ class BrokenStorage final : public Storage {
   bool SetBanned(const std::string&, bool) override { Fail(); }
   void InsertTicket(const std::string&, const TicketRow&) override { Fail(); }
   std::optional<TicketRow> FindTicket(const std::string&) override { Fail(); }
-  void DeleteExpiredTickets(std::int64_t) override { Fail(); }
+  void DeleteExpiredTickets(const std::string&, std::int64_t) override { Fail(); }
   void SetDisplayName(const std::string&, const std::string&) override { Fail(); }
   void WriteStatistics(const std::string&, const std::string&, const std::vector<StatisticWrite>&, bool,
                        std::int64_t) override {

@@ -4,6 +4,7 @@
 
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 namespace moto {
 

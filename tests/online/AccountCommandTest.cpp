@@ -1,0 +1,84 @@
+// motocross --account-register / --account-login: the password from
+// standard input, one line and exit 0/1, and the account kept so that the
+// next launch signs in by itself.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "online/OnlineFixture.h"
+
+namespace moto::test {
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+};
+
+// The game binary with `args`, `input` on its standard input.
+ProgramRun Motocross(const std::string& args, const std::string& input) {
+  const std::string command =
+      "printf '%s\\n' '" + input + "' | " + MOTO_BINARY_DIR "/motocross " + args + " 2>&1";
+  ProgramRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+  const int raw = ::pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+class AccountCommandTest : public OnlineFixture {};
+
+TEST_F(AccountCommandTest, RegisterThenTheNextLaunchSignsInByItself) {
+  const std::string data = "--data-dir " + dir.path();
+  ProgramRun run = Motocross(data + " --account-register desk_rider", "secret12");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("desk_rider"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("secret12"), std::string::npos) << "the password is never shown";
+
+  run = Motocross(data + " --account-register desk_rider", "secret12");
+  EXPECT_EQ(run.status, 0) << "a taken name signs in with the typed password: " << run.output;
+  run = Motocross(data + " --account-login nobody_here", "secret12");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("That account could not be found."), std::string::npos) << run.output;
+  run = Motocross(data + " --account-login desk_rider", "secret12");
+  EXPECT_EQ(run.status, 0) << run.output;
+  run = Motocross(data + " --account-login desk_rider", "");
+  EXPECT_EQ(run.status, 2) << run.output;
+  run = Motocross(data + " --account-login desk_rider", "mistyped1");
+  EXPECT_EQ(run.status, 1) << "a refused login keeps the stored account: " << run.output;
+  EXPECT_NE(run.output.find("Wrong password for that user."), std::string::npos) << run.output;
+
+  // The game's launch, with the machine's own credential store.
+  EngineConfig config;
+  config.dataDir = dir.path();
+  engine = std::make_unique<Engine>(config);
+  auto faulty = std::make_unique<FaultyClient>(
+      std::make_unique<EmbeddedBackendClient>(DatabasePath(), OnlineSettings{}, CheapHashing()));
+  client = faulty.get();
+  engine->AddSystem<BackendSystem>(0, std::move(faulty));
+  {
+    auto batch = engine->DeferAwake();
+    store = &engine->CreateObject("playerPrefsDegerleri").AddComponent<playerPrefsDegerleri>();
+    sign = &engine->CreateObject("PlayfabObject").AddComponent<SignInOtomatik>();
+  }
+  engine->Frame(kFrame);
+  EXPECT_EQ(client->logins, 1);
+  Settle();
+  EXPECT_EQ(Pref(prefkeys::kPlayfabLogin), 1);
+  EXPECT_EQ(store->playfabusername, "desk_rider");
+  EXPECT_FALSE(sign->firstLogin);
+}
+
+TEST(AccountCommandLine, BadUsesAreRefused) {
+  const ProgramRun both = Motocross("--account-register a --account-login b", "x");
+  EXPECT_EQ(both.status, 2) << both.output;
+  const ProgramRun bad = Motocross("--backend ftp://x --account-login b", "x");
+  EXPECT_EQ(bad.status, 2) << bad.output;
+}
+
+}  // namespace
+}  // namespace moto::test
