@@ -69,6 +69,12 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
     vertical = horizontal = 0.0f;
     return;
   }
+  // Through the ground or off a cliff with no respawn zone below: back to
+  // the path rather than falling for ever.
+  const Vec3 node = t->path[static_cast<std::size_t>(t->pathindex)]->position();
+  if (!bike.crashed && !bike.restartBike && bike.transform().position().y < node.y - settings.lostBelow) {
+    bike.restartBike = bike.restartSignal = true;
+  }
   bearing = AimBearing(bike, *t);
   targetSpeed = SpeedAhead(bike, *t);
   // Full input gives the curve's limit times the bike's steering factor.
