@@ -1,0 +1,34 @@
+#include "race/CollisionDetection.h"
+
+#include "bike/MBike.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "race/oynamaEkranYonetim.h"
+
+namespace moto {
+
+void CollisionDetection::Start() {
+  Motor = GetComponentInParent<MBike>(true);
+  genelOyunScript = engine().Find("genelOyunScript");
+  if (genelOyunScript) finishEkranYonetim = genelOyunScript->GetComponent<oynamaEkranYonetim>();
+}
+
+void CollisionDetection::OnTriggerEnter(Collider& other) {
+  MBike* bike = Motor.get();
+  if (!bike) return;
+  if (finishEkranYonetim && finishEkranYonetim->isFinish) return;
+  const int layer = 1 << other.gameObject().layer();
+  if (!bike->crashed && (layer & layerMaskYolaat)) {
+    bike->restartBike = true;
+    bike->restartSignal = true;
+    return;
+  }
+  if ((layer & layerMaskFinish) && !bike->ai) {
+    if (finishEkranYonetim) finishEkranYonetim->isFinish = true;
+    return;
+  }
+  if ((layer & layerMaskFinish) || bike->bikeSpeed <= kCrashSpeed) return;
+  if (!(layer & layerMaskYolaat)) bike->crashed = true;
+}
+
+}  // namespace moto

@@ -1,0 +1,37 @@
+// The race screen manager on "genelOyunScript": lays out the on-screen
+// controls for the chosen scheme, shows the speed-and-time panel while the
+// race runs and the result panel after the finish, plays the result music,
+// offers the rewarded video that doubles the race's coins, and asks for the
+// next race.
+#pragma once
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace moto {
+
+class oynamaEkranYonetim : public Behaviour {
+ public:
+  Ref<AudioSource> aSource;
+  ClipRef finish;  // result music
+  Ref<GameObject> Joys, SolSag, GazFren;
+  Ref<GameObject> finishPanel_;
+  Ref<GameObject> hizVeZamanPanel;
+  Ref<GameObject> down;  // "Down" below GazFren
+  Ref<RectTransform> rect;
+  Ref<GameObject> RewardedButton, RewardedTxt;
+  int raceControlLocal = 0;
+  bool isFinish = false;
+  bool finishjob = false;
+
+  oynamaEkranYonetim();
+  void Start() override;
+  void Update() override;
+
+  void openRewardedAds();
+  void openNextLevel();
+};
+
+}  // namespace moto
