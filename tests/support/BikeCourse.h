@@ -86,13 +86,13 @@ class BikeCourse {
     return (175 - z) * 4.0f / 25.0f;
   }
 
-  // A 12 m wide box whose top face runs from (z0, y0) to (z1, y1).
-  GameObject& Ramp(const char* name, float z0, float y0, float z1, float y1) {
+  // A box `width` wide whose top face runs from (z0, y0) to (z1, y1).
+  GameObject& Ramp(const char* name, float z0, float y0, float z1, float y1, float width = 12.0f) {
     const float dz = z1 - z0, dy = y1 - y0, len = std::sqrt(dz * dz + dy * dy);
     const float pitch = -std::atan2(dy, dz) * 57.2957795f;
     const Vec3 normal(0, dz / len, -dy / len);
     const Vec3 top(0, 0.5f * (y0 + y1), 0.5f * (z0 + z1));
-    return Box(name, top - normal * 0.5f, Vec3(12, 1, len + 0.05f), Vec3(pitch, 0, 0));
+    return Box(name, top - normal * 0.5f, Vec3(width, 1, len + 0.05f), Vec3(pitch, 0, 0));
   }
 
   void BuildScriptObjects() {
