@@ -37,6 +37,19 @@ const std::map<std::string, Option>& Options() {
          c.dataDir = v;
          return std::string();
        }}},
+      {"--race", {true, [](CommandLine& c, const std::string& v) {
+         int n = 0;
+         if (!ParseNumber(v, n) || n < 1 || n > 20) return "--race needs a level from 1 to 20, not '" + v + "'";
+         c.race = n;
+         return std::string();
+       }}},
+      {"--free-ride", {false, [](CommandLine& c, const std::string&) { c.freeRide = true; return std::string(); }}},
+      {"--bot", {false, [](CommandLine& c, const std::string&) { c.bot = true; return std::string(); }}},
+      {"--report", {true, [](CommandLine& c, const std::string& v) {
+         if (v.empty()) return std::string("--report needs a file, or - for standard output");
+         c.report = v;
+         return std::string();
+       }}},
       {"--seed", {true, [](CommandLine& c, const std::string& v) {
          std::uint64_t seed = 0;
          if (!ParseNumber(v, seed)) return "--seed needs a whole number 0 or more, not '" + v + "'";
@@ -129,6 +142,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
+  const CommandLine& c = result.options;
+  if (c.freeRide && !c.race) result.error = "--free-ride goes with --race N";
+  else if (c.freeRide && *c.race > 4) result.error = "--race with --free-ride needs a level from 1 to 4";
+  else if ((c.bot || c.report) && !c.race && c.script.empty()) result.error = "--bot and --report go with --race N";
   return result;
 }
 
@@ -152,6 +169,11 @@ std::string UsageText() {
       "  --data-dir DIR       keep saves, preferences and logs in DIR\n"
       "                       (default $XDG_DATA_HOME/motocross)\n"
       "  --seed N             seed of the game's random numbers\n"
+      "  --race N             ride career level N (1-20) as the career menu starts it;\n"
+      "                       with --free-ride, free-ride level N (1-4)\n"
+      "  --bot                the player's bike is ridden by the computer riders' driver\n"
+      "  --report FILE|-      after the race, a JSON report (level, finished, failed,\n"
+      "                       time, stars, coins, crashes, frames, seconds)\n"
       "  --backend URL|embedded\n"
       "                       the game's back-end: a server at http(s)://HOST:PORT,\n"
       "                       or the one inside the game (default, data folder)\n"

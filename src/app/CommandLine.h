@@ -24,6 +24,10 @@ struct CommandLine {
   std::string backend = "embedded"; // --backend: "embedded" or an http(s):// address
   std::optional<std::string> accountRegister;  // --account-register USER
   std::optional<std::string> accountLogin;     // --account-login USER
+  std::optional<int> race;          // --race N: career level N (free-ride level N with --free-ride)
+  bool freeRide = false;
+  bool bot = false;                 // the player's bike ridden by the computer riders' driver
+  std::optional<std::string> report;  // JSON race report to this file, "-" for standard output
 };
 
 struct ParseResult {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ads/HouseAdsSetup.h"
+#include "app/RaceSession.h"
 #include "app/OnlineSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
@@ -32,18 +33,35 @@ namespace {
 // Headless runs and screenshots advance by exactly this, so they repeat.
 constexpr float kFixedFrameTime = 1.0f / 60.0f;
 
+// A race from the command line that never ends (a bike stuck for good)
+// stops after this much simulated time.
+constexpr double kRaceTimeLimit = 1200.0;
+
 int RunHeadless(Engine& engine, const CommandLine& options) {
   long frame = 0;
   double elapsed = 0.0;
+  const RaceSession* race = engine.GetSystem<RaceSession>();
   while (!engine.app().quitRequested()) {
     if (options.frames && frame >= *options.frames) break;
     if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
+    if (race && (race->done() || (!options.seconds && !options.frames && elapsed >= kRaceTimeLimit))) break;
     engine.Frame(kFixedFrameTime);
     ++frame;
     elapsed += kFixedFrameTime;
   }
   Log::Info(Str("stopped after ", frame, " frames"));
   return 0;
+}
+
+// The race report to a file (atomically) or to standard output ("-").
+bool WriteReport(const std::string& where, const std::string& json) {
+  if (where == "-") {
+    std::fputs(json.c_str(), stdout);
+    return true;
+  }
+  if (WriteFileAtomic(where, json)) return true;
+  std::fprintf(stderr, "motocross: cannot write the race report %s\n", where.c_str());
+  return false;
 }
 
 // The save file as JSON on stdout; one line and status 2 when it cannot be read.
@@ -139,7 +157,11 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
 // the scenes, then the main loop of a window or a headless run.
 int RunEngine(Engine& engine, const CommandLine& options, Window* window, ParsedScript script) {
   RegisterGameScenes(engine.scenes());
-  const std::string scene = options.scene.empty() ? "start" : options.scene;
+  RaceSession* race = nullptr;
+  if (options.race)
+    race = &engine.AddSystem<RaceSession>(RaceSession::kOrder, engine,
+                                          RaceRequest{*options.race, options.freeRide, options.bot});
+  const std::string scene = race ? race->SceneName() : (options.scene.empty() ? "start" : options.scene);
   if (!engine.scenes().Has(scene)) {
     std::fprintf(stderr, "motocross: there is no scene '%s'\n", scene.c_str());
     return 2;
@@ -171,6 +193,7 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     status = RunWindowed(engine, options, *window, renderer);
   }
   if (runner && status == 0) status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);
+  if (race && options.report && status == 0 && !WriteReport(*options.report, race->ReportJson())) status = 2;
   return status;
 }
 

@@ -135,14 +135,5 @@ std::optional<Catalogue> Catalogue::Load(const std::string& path, std::string* e
   return c;
 }
 
-std::string AssetPath(std::string_view name) {
-  const char* env = std::getenv("MOTO_ASSETS_DIR");
-#ifdef MOTO_ASSETS_DIR
-  const std::string dir = env && *env ? env : MOTO_ASSETS_DIR;
-#else
-  const std::string dir = env && *env ? env : "assets";
-#endif
-  return dir + "/" + std::string(name);
-}
 
 }  // namespace moto

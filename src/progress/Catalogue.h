@@ -4,6 +4,8 @@
 // own readers.
 #pragma once
 
+#include "platform/core/Assets.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -56,8 +58,6 @@ struct Catalogue {
   static std::optional<Catalogue> Load(const std::string& path, std::string* error);
 };
 
-// assets/<name>: from $MOTO_ASSETS_DIR when set, else the source tree's assets.
-std::string AssetPath(std::string_view name);
 inline constexpr const char* kCatalogueAsset = "catalogue.json";
 
 }  // namespace moto

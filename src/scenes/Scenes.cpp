@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "scenes/RaceScene.h"
 #include "scenes/RenderTestScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/StormTestScene.h"
@@ -58,6 +59,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("track_test", BuildTrackTest);
   scenes.Register("render_test", [](Engine& engine) { BuildRenderTestScene(engine); });
   scenes.Register("storm_test", BuildStormTestScene);
+  RegisterRaceScenes(scenes);
 }
 
 }  // namespace moto

@@ -38,10 +38,14 @@ void AddOnlineServices(Engine& engine) { engine.CreateObject("PlayfabObject").Ad
 
 }  // namespace
 
-void BuildStartScene(Engine& engine) {
+void AddLongLivedObjects(Engine& engine) {
   AddProgressStore(engine);
   AddAdvertising(engine);
   AddOnlineServices(engine);
+}
+
+void BuildStartScene(Engine& engine) {
+  AddLongLivedObjects(engine);
   GameObject& canvas = engine.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
   GameObject& dots = engine.CreateObject("gerisay", &canvas.transform());
