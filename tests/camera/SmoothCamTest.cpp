@@ -74,7 +74,7 @@ TEST_F(SmoothCamTest, GroundProbeHeights) {
   course.Frames(10);
   const float point = cam().camLoc1->position().y;
   EXPECT_NEAR(cam().height1, point + 1.0f, 0.05f);  // ground below the camera point
-  cam().transform().SetPosition(Vec3(0, 30, 0));  // nothing within 10 below
+  cam().transform().SetPosition(Vec3(0, 30, 0));    // nothing within 10 below
   cam().layerMask = 0;
   course.Frames(8);
   EXPECT_NEAR(cam().height1, cam().camLoc1->position().y + 0.5f, 0.05f);

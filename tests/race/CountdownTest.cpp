@@ -52,7 +52,8 @@ TEST_F(CountdownTest, TimeLineOfTheCount) {
   struct Mark {
     float at;  // s
     const char* text;
-  } marks[] = {{0.5f, "5"}, {1.5f, "3"}, {2.5f, "2"}, {3.5f, "1"}, {4.5f, "G O"}, {5.5f, "G O"}, {6.4f, "<gone>"}};
+  } marks[] = {{0.5f, "5"},   {1.5f, "3"},   {2.5f, "2"},     {3.5f, "1"},
+               {4.5f, "G O"}, {5.5f, "G O"}, {6.4f, "<gone>"}};
   for (const Mark& m : marks) EXPECT_EQ(shown[static_cast<std::size_t>(m.at * 60)], m.text) << m.at;
   EXPECT_TRUE(count->Basladi);
   EXPECT_FALSE(count->enabled());
