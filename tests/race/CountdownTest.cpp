@@ -61,6 +61,19 @@ TEST_F(CountdownTest, TimeLineOfTheCount) {
   EXPECT_FLOAT_EQ(count->text.r, 0.0f);
 }
 
+TEST_F(CountdownTest, FiveIsSilentThreeSpeaks) {
+  auto clip = [](const char* name) { return AudioClip::Create(name, 1, 8000, std::vector<float>(800, 0.1f)); };
+  count->uc = clip("three");
+  count->iki = clip("two");
+  count->bir = clip("one");
+  count->go = clip("go");
+  Run(0.5f);
+  EXPECT_FALSE(source->isPlaying());  // "5" has no clip
+  Run(0.6f);
+  EXPECT_EQ(count->te->text, "3");
+  EXPECT_TRUE(source->isPlaying());
+}
+
 TEST_F(CountdownTest, StartFlagAfterFiveSeconds) {
   Run(4.95f);
   EXPECT_FALSE(count->Basladi);
