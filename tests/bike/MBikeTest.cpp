@@ -105,6 +105,39 @@ TEST_F(MBikeTest, GearboxCases) {
   EXPECT_EQ(bike.CurrentGear, 3);
 }
 
+TEST_F(MBikeTest, EngineSpeedPastTheRedline) {
+  course.RunToStart();
+  course.hub->Vertical = 1.0f / 1.112f;
+  Step(150);  // at full pace, still short of the climb at z 95: first gear would be far past 7800, top gear under 7500
+  bike.interval = 1000000;  // no probe overwrites the in-air flags below
+  struct Case {
+    bool frontAir, rearAir;
+    float rpm;   // read after the step
+    bool shifts;  // out of first gear
+  } cases[] = {
+      {false, false, 7500.0f, true},   // limiter value, then the upshift search
+      {true, false, 6500.0f, false},   // one wheel up: 1000 below, no search
+      {false, true, 1500.0f, false},   // rear wheel up: the gearbox idles it
+  };
+  for (const Case& c : cases) {
+    bike.CurrentGear = 0;
+    bike.isFrontWheelInAir = c.frontAir;
+    bike.isRearWheelInAir = c.rearAir;
+    Step();
+    EXPECT_FLOAT_EQ(bike.EngineRPM, c.rpm) << c.frontAir << c.rearAir;
+    EXPECT_EQ(bike.CurrentGear != 0, c.shifts) << c.frontAir << c.rearAir;
+  }
+}
+
+TEST_F(MBikeTest, ReverseSwitchDrivesNothing) {
+  bike.isReverseOn = true;
+  course.RunToStart();
+  course.hub->Vertical = 1.0f / 1.112f;
+  Step(50);
+  EXPECT_FLOAT_EQ(bike.coll_rearWheel->motorTorque, 0.0f);
+  EXPECT_LT(bike.bikeSpeed, 1.0f);
+}
+
 TEST_F(MBikeTest, FullThrottleClimbsTheGearsAndStaysUnderTheRedline) {
   course.RunToStart();
   course.hub->Vertical = 1.0f / 1.112f;
