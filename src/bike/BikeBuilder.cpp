@@ -50,13 +50,16 @@ GameObject& WheelModel(moto::Engine& e, Transform& root, const char* name, float
 // Frame, tank, seat, fenders, engine and exhaust under "Motor".
 void BodyModel(moto::Engine& e, Transform& motor, const BikeTuning& t) {
   const float h = t.wheelbase * 0.5f;
-  Shape(e, motor, MeshBuilder::Box(Vec3(0.22f, 0.22f, 0.55f)), t.body, Vec3(0.0f, 0.62f, 0.12f), Vec3(-8, 0, 0));
+  Shape(e, motor, MeshBuilder::Box(Vec3(0.22f, 0.22f, 0.55f)), t.body, Vec3(0.0f, 0.62f, 0.12f),
+        Vec3(-8, 0, 0));
   Shape(e, motor, MeshBuilder::Box(Vec3(0.2f, 0.08f, 0.6f)), t.trim, Vec3(0.0f, 0.66f, -0.32f));
-  Shape(e, motor, MeshBuilder::Box(Vec3(0.18f, 0.04f, 0.5f)), t.body, Vec3(0.0f, 0.62f, -h + 0.1f), Vec3(-12, 0, 0));
+  Shape(e, motor, MeshBuilder::Box(Vec3(0.18f, 0.04f, 0.5f)), t.body, Vec3(0.0f, 0.62f, -h + 0.1f),
+        Vec3(-12, 0, 0));
   Shape(e, motor, MeshBuilder::Box(Vec3(0.26f, 0.26f, 0.34f)), t.trim, Vec3(0.0f, 0.28f, 0.02f));
-  Shape(e, motor, MeshBuilder::Box(Vec3(0.08f, 0.45f, 0.08f)), t.trim, Vec3(0.0f, 0.44f, 0.2f), Vec3(-30, 0, 0));
-  Shape(e, motor, MeshBuilder::Cylinder(0.045f, 0.7f), Color{0.55f, 0.55f, 0.58f, 1.0f}, Vec3(0.16f, 0.45f, -0.35f),
-        Vec3(75, 0, 0));
+  Shape(e, motor, MeshBuilder::Box(Vec3(0.08f, 0.45f, 0.08f)), t.trim, Vec3(0.0f, 0.44f, 0.2f),
+        Vec3(-30, 0, 0));
+  Shape(e, motor, MeshBuilder::Cylinder(0.045f, 0.7f), Color{0.55f, 0.55f, 0.58f, 1.0f},
+        Vec3(0.16f, 0.45f, -0.35f), Vec3(75, 0, 0));
   Shape(e, motor, MeshBuilder::Box(Vec3(0.26f, 0.03f, 0.14f)), t.body, Vec3(0.0f, 0.18f, 0.0f));
 }
 
@@ -89,7 +92,8 @@ BuiltBike BuildBike(moto::Engine& e, const BikeTuning& t, const std::string& nam
                     const Quat& rotation, bool ai, Transform* pathGroup) {
   auto batch = e.DeferAwake();
   GameObject& root = e.CreateObject(name);
-  root.transform().SetPositionAndRotation(groundPoint + rotation * Vec3(0.0f, t.wheelRadius + 0.02f, 0.0f), rotation);
+  root.transform().SetPositionAndRotation(groundPoint + rotation * Vec3(0.0f, t.wheelRadius + 0.02f, 0.0f),
+                                          rotation);
   BoxCollider& frame = root.AddComponent<BoxCollider>();
   // Between the wheels and down to 0.15 m below the axles: a landing that
   // bottoms the suspension out rests on the frame before the wheels' probes
@@ -114,7 +118,8 @@ BuiltBike BuildBike(moto::Engine& e, const BikeTuning& t, const std::string& nam
   b.meshFrontWheel = &WheelModel(e, root.transform(), "frontWheel", half, t);
   b.meshRearWheel = &WheelModel(e, root.transform(), "rearWheel", -half, t);
   GameObject& arm = Part(e, "rearPendulumn", root.transform(), Vec3(0.0f, 0.18f, -0.05f));
-  Shape(e, arm.transform(), MeshBuilder::Box(Vec3(0.2f, 0.06f, half)), t.trim, Vec3(0.0f, 0.0f, -half * 0.5f));
+  Shape(e, arm.transform(), MeshBuilder::Box(Vec3(0.2f, 0.06f, half)), t.trim,
+        Vec3(0.0f, 0.0f, -half * 0.5f));
   b.rearPendulumn = &arm.transform();
   ForkModel(e, root, b, t);
   CameraPoints(e, root.transform());

@@ -43,7 +43,9 @@ void SetCurve(WheelFrictionCurve& c, float stiffness) {
 // --- set-up -------------------------------------------------------------------
 
 // The spring restoration is called by name (an animation event).
-MBike::MBike() { Expose("RearSuspensionRestoration", [this] { RearSuspensionRestoration(); }); }
+MBike::MBike() {
+  Expose("RearSuspensionRestoration", [this] { RearSuspensionRestoration(); });
+}
 
 void MBike::Start() {
   moto::Engine& e = engine();
@@ -87,32 +89,33 @@ void MBike::Start() {
   SetCurve(coll_frontWheel->forwardFriction, 4.0f);
   SetCurve(coll_frontWheel->sidewaysFriction, 3.5f);
   for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>()) mesh.emplace_back(r);
-  for (SkinnedMeshRenderer* r : gameObject().GetComponentsInChildren<SkinnedMeshRenderer>()) smesh.emplace_back(r);
+  for (SkinnedMeshRenderer* r : gameObject().GetComponentsInChildren<SkinnedMeshRenderer>())
+    smesh.emplace_back(r);
 }
 
 // --- the physics step ---------------------------------------------------------
 
 void MBike::FixedUpdate() {
   const float dt = engine().time().deltaTime;
-  ReleaseAtStart();           // 1
-  ReadControls(dt);           // 2
+  ReleaseAtStart();                             // 1
+  ReadControls(dt);                             // 2
   if (!crashed) ragdollSpeed = rb->velocity();  // 3
-  ProbeWheels();              // 4
-  SwingarmAndFork();          // 5
-  LaunchTimer(dt);            // 6
-  ApplyThrottle(dt);          // 7
-  Brake();                    // 8
-  Steer(dt);                  // 9
-  Handlebar();                // 10
-  if (!crashed && !restartBike) Drag();  // 11
-  MeasureSpeed();             // 12
-  RecomputeTorque();          // 13
-  Coast();                    // 14
-  EngineSpeed();              // 15
-  CrashTest();                // 16
+  ProbeWheels();                                // 4
+  SwingarmAndFork();                            // 5
+  LaunchTimer(dt);                              // 6
+  ApplyThrottle(dt);                            // 7
+  Brake();                                      // 8
+  Steer(dt);                                    // 9
+  Handlebar();                                  // 10
+  if (!crashed && !restartBike) Drag();         // 11
+  MeasureSpeed();                               // 12
+  RecomputeTorque();                            // 13
+  Coast();                                      // 14
+  EngineSpeed();                                // 15
+  CrashTest();                                  // 16
   if (crashed) HandleCrash(dt);
   if (restartBike && RaceRunning()) Restart();  // 17
-  TurnWheelModels(dt);        // 18
+  TurnWheelModels(dt);                          // 18
 }
 
 bool MBike::RaceRunning() const { return dB1 && dB1->Basladi; }
@@ -141,8 +144,10 @@ void MBike::ReadControls(float dt) {
   if (engine().prefs().GetInt("kontrol") == 1) {
     accel = Lerp(accel, engine().input().acceleration().x, sensitivity * 45.0f * dt);
     tilt = accel * 5.0f;
-    if (tilt > 0.9f) tilt = 0.9f;
-    else if (tilt < -0.9f) tilt = -0.9f;
+    if (tilt > 0.9f)
+      tilt = 0.9f;
+    else if (tilt < -0.9f)
+      tilt = -0.9f;
     Horizontal = tilt;
   } else {
     Horizontal = Lerp(Horizontal, held, sensitivity * 100.0f * dt);
@@ -194,12 +199,18 @@ void MBike::ApplyThrottle(float dt) {
 void MBike::RecomputeTorque() {
   const float p = EulerAngles(transform().localRotation()).x;
   const float boosted = Engine + (Engine - 63.0f) / 3.0f;
-  if (p > 340.0f) EngineTorque = boosted * 33.0f;
-  else if (p > 330.0f) EngineTorque = boosted * 45.0f;
-  else if (p > 320.0f) EngineTorque = boosted * 42.0f;
-  else if (p > 310.0f) EngineTorque = boosted * 60.0f;
-  else if (p > 270.0f) EngineTorque = Engine * 55.0f;
-  else EngineTorque = boosted * 30.0f;
+  if (p > 340.0f)
+    EngineTorque = boosted * 33.0f;
+  else if (p > 330.0f)
+    EngineTorque = boosted * 45.0f;
+  else if (p > 320.0f)
+    EngineTorque = boosted * 42.0f;
+  else if (p > 310.0f)
+    EngineTorque = boosted * 60.0f;
+  else if (p > 270.0f)
+    EngineTorque = Engine * 55.0f;
+  else
+    EngineTorque = boosted * 30.0f;
 }
 
 void MBike::Coast() {
@@ -215,7 +226,8 @@ void MBike::EngineSpeed() {
   if (GearRatio.empty()) return;
   EngineRPM = coll_rearWheel->rpm() * GearRatio[static_cast<std::size_t>(CurrentGear)];
   if (EngineRPM > EngineRedline) EngineRPM = MaxEngineRPM;
-  if (EngineRPM == MaxEngineRPM && (isFrontWheelInAir || isRearWheelInAir)) EngineRPM = MaxEngineRPM - 1000.0f;
+  if (EngineRPM == MaxEngineRPM && (isFrontWheelInAir || isRearWheelInAir))
+    EngineRPM = MaxEngineRPM - 1000.0f;
   ShiftGears();
 }
 
@@ -273,11 +285,14 @@ void MBike::Steer(float dt) {
   tempMaxWheelAngle = wheelbarRestrictCurve.Evaluate(bikeSpeed);
   if (crashed || Horizontal == 0.0f) {
     // Back to straight at 200 degrees per second, never past it.
-    if (front.steerAngle > 0.0f) front.steerAngle = std::max(front.steerAngle - 200.0f * dt, 0.0f);
-    else if (front.steerAngle < 0.0f) front.steerAngle = std::min(front.steerAngle + 200.0f * dt, 0.0f);
+    if (front.steerAngle > 0.0f)
+      front.steerAngle = std::max(front.steerAngle - 200.0f * dt, 0.0f);
+    else if (front.steerAngle < 0.0f)
+      front.steerAngle = std::min(front.steerAngle + 200.0f * dt, 0.0f);
     return;
   }
-  front.steerAngle = Horizontal * tempMaxWheelAngle * ((Direksiyon_Katsayisi + (Engine - 63.0f) / 60.0f) * 0.8f);
+  front.steerAngle =
+      Horizontal * tempMaxWheelAngle * ((Direksiyon_Katsayisi + (Engine - 63.0f) / 60.0f) * 0.8f);
 }
 
 void MBike::Handlebar() {
@@ -448,7 +463,8 @@ void MBike::ApplyLocalPositionToVisuals(WheelCollider& c) {
 void MBike::SwingarmAndFork() {
   if (rearPendulumn && meshRearWheel) {
     const Vec3 e = rearPendulumn->localEulerAngles();
-    rearPendulumn->SetLocalRotation(Euler(100.0f * meshRearWheel->transform().localPosition().y + 10.0f, e.y, e.z));
+    rearPendulumn->SetLocalRotation(
+        Euler(100.0f * meshRearWheel->transform().localPosition().y + 10.0f, e.y, e.z));
   }
   if (suspensionFront_down && meshFrontWheel) {
     const Vec3 p = suspensionFront_down->localPosition();

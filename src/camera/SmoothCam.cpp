@@ -123,9 +123,12 @@ void SmoothCam::LateUpdate() {
   SetUpView();
   _index = index;
   if (target && lookat) {
-    if (index == 1) smoothFollow1(_index, time, _distance, _height);
-    else if (index == 2) smoothFollow2(_index, time, _distance, _height);
-    else smoothFollow(_index, time, _distance, _height);
+    if (index == 1)
+      smoothFollow1(_index, time, _distance, _height);
+    else if (index == 2)
+      smoothFollow2(_index, time, _distance, _height);
+    else
+      smoothFollow(_index, time, _distance, _height);
   }
   camTimer = std::max(camTimer - engine().time().deltaTime, 0.0f);
 }
@@ -141,7 +144,8 @@ void SmoothCam::smoothFollow(int viewIndex, float smoothTime, float distance, fl
   } else {
     goal = tp + o;
   }
-  myT->SetPosition(SmoothDamp(myT->position(), goal, velocity, smoothTime, kInfinity, engine().time().deltaTime));
+  myT->SetPosition(
+      SmoothDamp(myT->position(), goal, velocity, smoothTime, kInfinity, engine().time().deltaTime));
   const Vec3 l = lookat->position();
   myT->LookAt(Vec3(l.x - x, l.y + 0.5f, l.z - z));
 }
@@ -172,8 +176,10 @@ void SmoothCam::chaseFollow(const ChaseTuning& k, float smoothTime, float distan
   myT->SetRotation(k.spherical ? Slerp(myT->rotation(), targetRot, f) : Nlerp(myT->rotation(), targetRot, f));
   // Roll a few per cent of the bike's lean, the sign by the side it leans to.
   const float r = EulerAngles(target->rotation()).z;
-  if (r >= 0.0f && r < 180.0f) currentTargetAngle = r * k.angleRatio;
-  else if (r > 180.0f) currentTargetAngle = -(360.0f - r) * k.angleRatio;
+  if (r >= 0.0f && r < 180.0f)
+    currentTargetAngle = r * k.angleRatio;
+  else if (r > 180.0f)
+    currentTargetAngle = -(360.0f - r) * k.angleRatio;
   const Vec3 own = EulerAngles(myT->rotation());
   myT->SetRotation(Euler(own.x, own.y, currentTargetAngle));
 }

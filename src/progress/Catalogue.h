@@ -31,7 +31,7 @@ struct BikeTuningEntry {
 
 struct CatalogueItem {
   std::string name;
-  int price = 0;  // coins
+  int price = 0;                          // coins
   std::optional<BikeTuningEntry> tuning;  // bikes only; absent: the bike's defaults
 };
 
@@ -43,9 +43,15 @@ struct TuningExtraRange {
   float min, max;
 };
 inline constexpr TuningExtraRange kTuningExtras[] = {
-    {"wheelRadius", 0.2f, 0.5f},     {"mass", 80.0f, 600.0f},          {"spring", 5000.0f, 200000.0f},
-    {"damper", 100.0f, 30000.0f},    {"suspensionDistance", 0.05f, 0.5f}, {"forwardExtremum", 0.2f, 3.0f},
-    {"sidewaysExtremum", 0.2f, 3.0f}, {"comZ", -0.6f, 0.6f},           {"zShift", -0.6f, 0.6f},
+    {"wheelRadius", 0.2f, 0.5f},
+    {"mass", 80.0f, 600.0f},
+    {"spring", 5000.0f, 200000.0f},
+    {"damper", 100.0f, 30000.0f},
+    {"suspensionDistance", 0.05f, 0.5f},
+    {"forwardExtremum", 0.2f, 3.0f},
+    {"sidewaysExtremum", 0.2f, 3.0f},
+    {"comZ", -0.6f, 0.6f},
+    {"zShift", -0.6f, 0.6f},
 };
 
 struct Catalogue {

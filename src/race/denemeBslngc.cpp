@@ -25,17 +25,28 @@ void denemeBslngc::ShowCount(int before) {
     if (aSource && clip) aSource->PlayOneShot(clip);
   };
   switch (before) {
-    case 5: if (te) te->text = "5"; break;
-    case 4: say("3", uc); break;
-    case 3: say("2", iki); break;
-    case 2: say("1", bir); break;
+    case 5:
+      if (te) te->text = "5";
+      break;
+    case 4:
+      say("3", uc);
+      break;
+    case 3:
+      say("2", iki);
+      break;
+    case 2:
+      say("1", bir);
+      break;
     case 1:
       text = Color{0.0f, 1.0f, 0.0f, text.a};
       if (te) te->color = text;
       say("G O", go);
       break;
-    case 0: Basladi = true; break;
-    default: break;
+    case 0:
+      Basladi = true;
+      break;
+    default:
+      break;
   }
 }
 

@@ -46,7 +46,8 @@ float RiderDriver::SpeedAhead(const MBike&, const AiMotorv3& t) const {
   float travelled = 0.0f;
   const int n = static_cast<int>(t.path.size());
   for (int k = 0; k < n && travelled < settings.previewDistance; ++k) {
-    const Vec3 a = NodeAt(t, t.pathindex + k), b = NodeAt(t, t.pathindex + k + 1), c = NodeAt(t, t.pathindex + k + 2);
+    const Vec3 a = NodeAt(t, t.pathindex + k), b = NodeAt(t, t.pathindex + k + 1),
+               c = NodeAt(t, t.pathindex + k + 2);
     const Vec3 ab = b - a, bc = c - b;
     const float lab = Flat(ab), lbc = Flat(bc);
     travelled += lab;
@@ -57,7 +58,8 @@ float RiderDriver::SpeedAhead(const MBike&, const AiMotorv3& t) const {
     // A crest: the path climbs into the node and falls away after it.
     const float slopeIn = ab.y / lab, slopeOut = bc.y / lbc;
     if (slopeIn - slopeOut > 0.25f) limit = std::min(limit, settings.crestSpeed / 3.6f);
-    const float reachable = std::sqrt(limit * limit + 2.0f * settings.braking * std::max(travelled - lab, 0.0f));
+    const float reachable =
+        std::sqrt(limit * limit + 2.0f * settings.braking * std::max(travelled - lab, 0.0f));
     best = std::min(best, reachable);
   }
   return best * 3.6f;
@@ -78,8 +80,8 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
   bearing = AimBearing(bike, *t);
   targetSpeed = SpeedAhead(bike, *t);
   // Full input gives the curve's limit times the bike's steering factor.
-  const float lock = std::max(1.0f, bike.tempMaxWheelAngle *
-                                         ((bike.Direksiyon_Katsayisi + (bike.Engine - 63.0f) / 60.0f) * 0.8f));
+  const float lock = std::max(
+      1.0f, bike.tempMaxWheelAngle * ((bike.Direksiyon_Katsayisi + (bike.Engine - 63.0f) / 60.0f) * 0.8f));
   const float wanted = Clamp(bearing / lock, -1.0f, 1.0f);
   const float step = settings.steerRate * dt;
   steer_ = Clamp(wanted, steer_ - step, steer_ + step);

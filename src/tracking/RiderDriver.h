@@ -12,16 +12,16 @@ class MBike;
 class AiMotorv3;
 
 struct RiderDriverSettings {
-  float skill = 1.0f;            // 0.5 .. 1: share of the full pace through bends
-  float topSpeed = 125.0f;       // km/h never aimed above
-  float lateralGrip = 5.0f;      // m/s^2 of cornering the driver trusts at skill 1
-  float braking = 6.0f;          // m/s^2 it expects to slow by
-  float crestSpeed = 55.0f;      // km/h over a crest that drops away (a jump)
-  float lookAheadBase = 5.0f;    // m
+  float skill = 1.0f;               // 0.5 .. 1: share of the full pace through bends
+  float topSpeed = 125.0f;          // km/h never aimed above
+  float lateralGrip = 5.0f;         // m/s^2 of cornering the driver trusts at skill 1
+  float braking = 6.0f;             // m/s^2 it expects to slow by
+  float crestSpeed = 55.0f;         // km/h over a crest that drops away (a jump)
+  float lookAheadBase = 5.0f;       // m
   float lookAheadPerSpeed = 0.35f;  // m per m/s
   float previewDistance = 90.0f;    // m of path read for bends and crests
-  float steerRate = 6.0f;        // steering input per second
-  float lostBelow = 8.0f;        // m under the nearest node: fallen off the world, ask for a restart
+  float steerRate = 6.0f;           // steering input per second
+  float lostBelow = 8.0f;           // m under the nearest node: fallen off the world, ask for a restart
 };
 
 class RiderDriver : public Behaviour {

@@ -35,7 +35,8 @@ TEST(CatalogueBikesTest, TopSpeedsRiseThroughTheGarage) {
     ASSERT_TRUE(catalogue->bikes[i].tuning) << i;
     float to80 = 0.0f;
     const float top = TopSpeed(TuningFromCatalogue(catalogue->bikes[i]), &to80);
-    std::printf("bike %zu %-14s top %.1f km/h, 0-80 in %.2f s\n", i, catalogue->bikes[i].name.c_str(), top, to80);
+    std::printf("bike %zu %-14s top %.1f km/h, 0-80 in %.2f s\n", i, catalogue->bikes[i].name.c_str(), top,
+                to80);
     EXPECT_GE(top, 88.0f) << i;
     EXPECT_LE(top, 132.0f) << i;
     EXPECT_GT(top, previous) << i;

@@ -31,13 +31,12 @@ TEST_F(CrashTest, CrashAngles) {
     Vec3 euler;  // pitch, yaw, roll
     bool crashes;
   } cases[] = {
-      {{0, 0, 79}, false},   // leaning hard but riding
-      {{0, 0, 81}, true},    // on its right side
-      {{0, 0, 279}, true},   // on its left side
-      {{0, 0, 281}, false},
-      {{81, 0, 0}, true},    // nose down
-      {{0, 0, 180}, true},   // upside down
-      {{0, 90, 0}, false},   // heading plays no part
+      {{0, 0, 79}, false},                       // leaning hard but riding
+      {{0, 0, 81}, true},                        // on its right side
+      {{0, 0, 279}, true},                       // on its left side
+      {{0, 0, 281}, false}, {{81, 0, 0}, true},  // nose down
+      {{0, 0, 180}, true},                       // upside down
+      {{0, 90, 0}, false},                       // heading plays no part
   };
   Step(2);
   for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 // speed rounding.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/BikeCourse.h"
 
 namespace moto::test {
@@ -65,13 +67,13 @@ TEST_F(MBikeTest, TorqueByPitch) {
     float pitch;  // Euler x as read back
     float torque;
   } cases[] = {
-      {0.0f, 2570.0f},           // level: (80 + 17/3) x 30
-      {10.0f, 2570.0f},          // nose down
-      {350.0f, 2827.0f},         // nose up 10: x 33
-      {335.0f, 3855.0f},         // nose up 25: x 45
-      {325.0f, 3598.0f},         // nose up 35: x 42
-      {315.0f, 5140.0f},         // nose up 45: x 60
-      {300.0f, 4400.0f},         // nose up 60: 80 x 55
+      {0.0f, 2570.0f},    // level: (80 + 17/3) x 30
+      {10.0f, 2570.0f},   // nose down
+      {350.0f, 2827.0f},  // nose up 10: x 33
+      {335.0f, 3855.0f},  // nose up 25: x 45
+      {325.0f, 3598.0f},  // nose up 35: x 42
+      {315.0f, 5140.0f},  // nose up 45: x 60
+      {300.0f, 4400.0f},  // nose up 60: 80 x 55
   };
   Step(2);  // the first frame of the scene is shorter than a physics step
   for (const Case& c : cases) {
@@ -101,6 +103,39 @@ TEST_F(MBikeTest, GearboxCases) {
   bike.EngineRPM = 2500;
   bike.ShiftGears();
   EXPECT_EQ(bike.CurrentGear, 3);
+}
+
+TEST_F(MBikeTest, EngineSpeedPastTheRedline) {
+  course.RunToStart();
+  course.hub->Vertical = 1.0f / 1.112f;
+  Step(150);  // at full pace, still short of the climb at z 95: first gear would be far past 7800, top gear under 7500
+  bike.interval = 1000000;  // no probe overwrites the in-air flags below
+  struct Case {
+    bool frontAir, rearAir;
+    float rpm;   // read after the step
+    bool shifts;  // out of first gear
+  } cases[] = {
+      {false, false, 7500.0f, true},   // limiter value, then the upshift search
+      {true, false, 6500.0f, false},   // one wheel up: 1000 below, no search
+      {false, true, 1500.0f, false},   // rear wheel up: the gearbox idles it
+  };
+  for (const Case& c : cases) {
+    bike.CurrentGear = 0;
+    bike.isFrontWheelInAir = c.frontAir;
+    bike.isRearWheelInAir = c.rearAir;
+    Step();
+    EXPECT_FLOAT_EQ(bike.EngineRPM, c.rpm) << c.frontAir << c.rearAir;
+    EXPECT_EQ(bike.CurrentGear != 0, c.shifts) << c.frontAir << c.rearAir;
+  }
+}
+
+TEST_F(MBikeTest, ReverseSwitchDrivesNothing) {
+  bike.isReverseOn = true;
+  course.RunToStart();
+  course.hub->Vertical = 1.0f / 1.112f;
+  Step(50);
+  EXPECT_FLOAT_EQ(bike.coll_rearWheel->motorTorque, 0.0f);
+  EXPECT_LT(bike.bikeSpeed, 1.0f);
 }
 
 TEST_F(MBikeTest, FullThrottleClimbsTheGearsAndStaysUnderTheRedline) {
@@ -207,6 +242,48 @@ TEST(MBikeControls, TiltClampsAndSensitivityZeroHolds) {
     course.Frames(1);
     EXPECT_FLOAT_EQ(bike.Horizontal, -0.4f) << mode;
   }
+}
+
+}  // namespace
+}  // namespace moto::test
+
+namespace moto::test {
+namespace {
+
+// A bend held at speed: the bike turns, leans a little and stays up; the
+// brake in the bend lets the tail slide out.
+TEST(MBikeHandling, SteersAtSpeedWithoutFallingOver) {
+  // At full pace the steering limit is a few degrees and the turning drag
+  // strong (0.5 |v| + 12 per second): the bike sweeps, it does not pivot.
+  struct Case {
+    float input;
+    float minTurn;  // degrees of heading after 2 s
+  } cases[] = {{0.3f, 1.0f}, {1.0f, 12.0f}, {-1.0f, 12.0f}};
+  float turned[3] = {};
+  int row = 0;
+  for (const Case& c : cases) {
+    const float input = c.input;
+    BikeCourse course(false);
+    MBike& bike = course.AddBike("Bike", false);
+    course.engine.prefs().SetFloat("sens", 0.5f);
+    course.RunToStart();
+    course.hub->Vertical = 1.0f / 1.112f;
+    course.Frames(60);
+    course.hub->Horizontal = input;
+    float worstRoll = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+      course.Frames(1);
+      const float roll = EulerAngles(bike.transform().rotation()).z;
+      worstRoll = std::max(worstRoll, std::abs(roll > 180 ? roll - 360 : roll));
+      ASSERT_FALSE(bike.crashed) << input << " step " << i;
+    }
+    const Vec3 f = bike.transform().forward();
+    const float heading = std::atan2(f.x, f.z) * 57.3f;
+    EXPECT_GT(heading * input, c.minTurn) << input;  // turned the way it was steered
+    EXPECT_LT(worstRoll, 45.0f) << input;
+    turned[row++] = heading;
+  }
+  EXPECT_NEAR(turned[1], -turned[2], 0.5f);  // left and right alike
 }
 
 }  // namespace

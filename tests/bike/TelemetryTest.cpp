@@ -30,7 +30,9 @@ TEST(TelemetryTest, LaunchTopSpeedBrakingSlideAndJump) {
   course.RunToStart();
   std::FILE* csv = std::fopen(MOTO_BINARY_DIR "/bike_telemetry.csv", "w");
   ASSERT_NE(csv, nullptr);
-  std::fprintf(csv, "t,z,y,speed_kmh,rpm,gear,pitch,roll,rear_slip,rear_side_slip,front_side_slip,front_air,rear_air,vertical,horizontal\n");
+  std::fprintf(csv,
+               "t,z,y,speed_kmh,rpm,gear,pitch,roll,rear_slip,rear_side_slip,front_side_slip,front_air,rear_"
+               "air,vertical,horizontal\n");
   float top = 0.0f, launchSlip = 0.0f, slideSlip = 0.0f, airTime = 0.0f, worstRoll = 0.0f;
   for (int i = 0; i < 50 * 22; ++i) {
     const float t = i * BikeCourse::kStep;
@@ -44,12 +46,24 @@ TEST(TelemetryTest, LaunchTopSpeedBrakingSlideAndJump) {
     bike.coll_frontWheel->GetGroundHit(fh);
     const Vec3 p = bike.transform().position();
     const Vec3 e = EulerAngles(bike.transform().rotation());
-    const Sample s{t, p.z, p.y, bike.bikeSpeed, bike.EngineRPM, bike.CurrentGear, -Signed(e.x), Signed(e.z),
-                   rh.forwardSlip, rh.sidewaysSlip, fh.sidewaysSlip, bike.isFrontWheelInAir, bike.isRearWheelInAir,
-                   bike.Vertical, bike.Horizontal};
-    std::fprintf(csv, "%.2f,%.2f,%.3f,%.1f,%.0f,%d,%.2f,%.2f,%.3f,%.3f,%.3f,%d,%d,%.3f,%.2f\n", s.t, s.z, s.y, s.speed,
-                 s.rpm, s.gear, s.pitch, s.roll, s.rearSlip, s.rearSideSlip, s.frontSideSlip, s.frontAir, s.rearAir,
-                 s.vertical, s.horizontal);
+    const Sample s{t,
+                   p.z,
+                   p.y,
+                   bike.bikeSpeed,
+                   bike.EngineRPM,
+                   bike.CurrentGear,
+                   -Signed(e.x),
+                   Signed(e.z),
+                   rh.forwardSlip,
+                   rh.sidewaysSlip,
+                   fh.sidewaysSlip,
+                   bike.isFrontWheelInAir,
+                   bike.isRearWheelInAir,
+                   bike.Vertical,
+                   bike.Horizontal};
+    std::fprintf(csv, "%.2f,%.2f,%.3f,%.1f,%.0f,%d,%.2f,%.2f,%.3f,%.3f,%.3f,%d,%d,%.3f,%.2f\n", s.t, s.z, s.y,
+                 s.speed, s.rpm, s.gear, s.pitch, s.roll, s.rearSlip, s.rearSideSlip, s.frontSideSlip,
+                 s.frontAir, s.rearAir, s.vertical, s.horizontal);
     if (t < 0.6f) launchSlip = std::max(launchSlip, s.rearSlip);
     if (t < 6.0f) top = std::max(top, s.speed);
     if (t > 6.5f && t < 8.5f) slideSlip = std::max(slideSlip, std::abs(s.rearSideSlip));
@@ -58,12 +72,12 @@ TEST(TelemetryTest, LaunchTopSpeedBrakingSlideAndJump) {
     ASSERT_FALSE(bike.crashed) << "t " << t;
   }
   std::fclose(csv);
-  EXPECT_GT(launchSlip, 5.0f);      // the rear tyre spins up at the launch
-  EXPECT_GT(top, 90.0f);            // motocross pace on the flat
+  EXPECT_GT(launchSlip, 5.0f);  // the rear tyre spins up at the launch
+  EXPECT_GT(top, 90.0f);        // motocross pace on the flat
   EXPECT_LT(top, 150.0f);
-  EXPECT_GT(slideSlip, 0.05f);      // the tail steps out under the brake
-  EXPECT_GT(airTime, 0.3f);         // the kicker throws it into the air
-  EXPECT_LT(worstRoll, 60.0f);      // and it never goes near falling over
+  EXPECT_GT(slideSlip, 0.05f);  // the tail steps out under the brake
+  EXPECT_GT(airTime, 0.3f);     // the kicker throws it into the air
+  EXPECT_LT(worstRoll, 60.0f);  // and it never goes near falling over
   EXPECT_GT(bike.transform().position().z, 280.0f);
 }
 

@@ -61,7 +61,7 @@ TEST(MobileControlsTest, ThrottleScaledBrakeFullAndTheTwoKey) {
       {1.0f, 0.3f, false, 1.0f / 1.112f},  // full throttle arrives as about 0.899
       {-1.0f, -1.0f, false, -1.0f},        // full brake arrives whole
       {-0.5f, 0.0f, false, -0.5f},
-      {0.0f, 0.0f, true, 1.0f},            // the "2" key: full throttle, unscaled
+      {0.0f, 0.0f, true, 1.0f},  // the "2" key: full throttle, unscaled
   };
   for (const Case& c : cases) {
     in.SetAxis("Vertical", "test", c.vertical);

@@ -69,12 +69,31 @@ TEST_F(SmoothCamTest, StartsFromTheStoredView) {
   EXPECT_NEAR(course.camera->fieldOfView, 65.0f, 1e-4f);
 }
 
+TEST_F(SmoothCamTest, HeadViewWideUntilSettledThenHeadOff) {
+  course.RunToStart();
+  course.Frames(2);
+  EXPECT_EQ(cam().index, 0);
+  EXPECT_TRUE(cam().headoff);  // the first start has no wide moment left
+  EXPECT_NEAR(course.camera->fieldOfView, 90.0f, 1e-4f);
+  cam().motocrash = true;
+  course.Frames(2);
+  EXPECT_FALSE(cam().headoff);
+  EXPECT_FLOAT_EQ(cam().time, 1.0f);
+  cam().motocrash = false;
+  course.Frames(2);
+  EXPECT_NEAR(course.camera->fieldOfView, 105.0f, 1e-4f);  // a second wide after a crash
+  EXPECT_FALSE(cam().headoff);
+  course.Frames(70);
+  EXPECT_NEAR(course.camera->fieldOfView, 90.0f, 1e-4f);
+  EXPECT_TRUE(cam().headoff);
+}
+
 TEST_F(SmoothCamTest, GroundProbeHeights) {
   course.RunToStart();
   course.Frames(10);
   const float point = cam().camLoc1->position().y;
   EXPECT_NEAR(cam().height1, point + 1.0f, 0.05f);  // ground below the camera point
-  cam().transform().SetPosition(Vec3(0, 30, 0));  // nothing within 10 below
+  cam().transform().SetPosition(Vec3(0, 30, 0));    // nothing within 10 below
   cam().layerMask = 0;
   course.Frames(8);
   EXPECT_NEAR(cam().height1, cam().camLoc1->position().y + 0.5f, 0.05f);

@@ -39,13 +39,15 @@ TEST(Catalogue, ABrokenCatalogueNamesItsFault) {
       {"not JSON", "{\"bikes\": [", "catalogue: not JSON"},
       {"a list at the top", "[]", "must be a JSON object"},
       {"no bikes", "{" + riders + "}", "bikes must be a list"},
-      {"too few bikes", R"({"bikes": [{"name":"A","price":0}], )" + riders + "}", "bikes must have 11 entries, not 1"},
+      {"too few bikes", R"({"bikes": [{"name":"A","price":0}], )" + riders + "}",
+       "bikes must have 11 entries, not 1"},
       {"negative price", "{" + bikes(R"({"name":"C","price":-4})") + "," + riders + "}",
        "bikes[2].price must be a whole number 0 or more"},
       {"price as text", "{" + bikes(R"({"name":"C","price":"9"})") + "," + riders + "}", "bikes[2].price"},
       {"no name", "{" + bikes(R"({"price":9})") + "," + riders + "}", "bikes[2].name must be a text"},
-      {"first not free", "{" + bikes(R"({"name":"C","price":1})") + "," +
-                             std::string(riders).replace(riders.find("\"price\":0"), 9, "\"price\":3") + "}",
+      {"first not free",
+       "{" + bikes(R"({"name":"C","price":1})") + "," +
+           std::string(riders).replace(riders.find("\"price\":0"), 9, "\"price\":3") + "}",
        "riders[0].price must be 0"},
   };
   for (const auto& c : cases) {
@@ -70,8 +72,10 @@ TEST(Catalogue, TheStartScenePricesTheStore) {
     ASSERT_TRUE(playerPrefsDegerleri::control);
     const auto c = Catalogue::Load(AssetPath(kCatalogueAsset), nullptr);
     ASSERT_TRUE(c);
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(playerPrefsDegerleri::control->motorCoinDeger[i], c->bikes[i].price);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(playerPrefsDegerleri::control->adamCoinDeger[i], c->riders[i].price);
+    for (int i = 0; i < 11; ++i)
+      EXPECT_EQ(playerPrefsDegerleri::control->motorCoinDeger[i], c->bikes[i].price);
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(playerPrefsDegerleri::control->adamCoinDeger[i], c->riders[i].price);
   }
   std::filesystem::remove_all(pattern);
 }
@@ -94,18 +98,22 @@ TEST(Catalogue, EveryShippedBikeHasItsTuning) {
 }
 
 TEST(Catalogue, ABrokenTuningNamesItsFault) {
-  const std::string good = R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [14, 9, 7, 5, 4], "steering": [[0, 30], [100, 5]])";
+  const std::string good =
+      R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [14, 9, 7, 5, 4], "steering": [[0, 30], [100, 5]])";
   const struct {
     const char* what;
     std::string tuning;
     const char* error;
   } cases[] = {
       {"no engine", R"("airRes": 3)", "bikes[1].tuning.Engine must be a number"},
-      {"four gears", R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [9, 7, 5, 4], "steering": [[0, 30], [100, 5]])",
+      {"four gears",
+       R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [9, 7, 5, 4], "steering": [[0, 30], [100, 5]])",
        ".gears must list 5 or 6"},
-      {"gears rising", R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [14, 9, 9, 5, 4], "steering": [[0, 30], [100, 5]])",
+      {"gears rising",
+       R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [14, 9, 9, 5, 4], "steering": [[0, 30], [100, 5]])",
        ".gears must fall"},
-      {"steering speeds falling", R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [14, 9, 7, 5, 4], "steering": [[50, 30], [10, 5]])",
+      {"steering speeds falling",
+       R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [14, 9, 7, 5, 4], "steering": [[50, 30], [10, 5]])",
        ".steering speeds must rise"},
       {"mass out of range", good + R"(, "mass": 5)", ".tuning.mass must be a number"},
       {"colour out of range", good + R"(, "body": [1, 2, 0])", ".body must be"},

@@ -52,12 +52,26 @@ TEST_F(CountdownTest, TimeLineOfTheCount) {
   struct Mark {
     float at;  // s
     const char* text;
-  } marks[] = {{0.5f, "5"}, {1.5f, "3"}, {2.5f, "2"}, {3.5f, "1"}, {4.5f, "G O"}, {5.5f, "G O"}, {6.4f, "<gone>"}};
+  } marks[] = {{0.5f, "5"},   {1.5f, "3"},   {2.5f, "2"},     {3.5f, "1"},
+               {4.5f, "G O"}, {5.5f, "G O"}, {6.4f, "<gone>"}};
   for (const Mark& m : marks) EXPECT_EQ(shown[static_cast<std::size_t>(m.at * 60)], m.text) << m.at;
   EXPECT_TRUE(count->Basladi);
   EXPECT_FALSE(count->enabled());
   EXPECT_FLOAT_EQ(count->text.g, 1.0f);  // "G O" in green
   EXPECT_FLOAT_EQ(count->text.r, 0.0f);
+}
+
+TEST_F(CountdownTest, FiveIsSilentThreeSpeaks) {
+  auto clip = [](const char* name) { return AudioClip::Create(name, 1, 8000, std::vector<float>(800, 0.1f)); };
+  count->uc = clip("three");
+  count->iki = clip("two");
+  count->bir = clip("one");
+  count->go = clip("go");
+  Run(0.5f);
+  EXPECT_FALSE(source->isPlaying());  // "5" has no clip
+  Run(0.6f);
+  EXPECT_EQ(count->te->text, "3");
+  EXPECT_TRUE(source->isPlaying());
 }
 
 TEST_F(CountdownTest, StartFlagAfterFiveSeconds) {
