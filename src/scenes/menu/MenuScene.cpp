@@ -106,10 +106,9 @@ void BuildComingPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& open
   page.back->onClick.AddListener(panel, "Close");
 }
 
-void BuildLabelsLoader(Engine& e, MenuScene& scene) {
-  GameObject& go = e.CreateObject("ItemLoader");
-  ItemLoader& loader = go.AddComponent<ItemLoader>();
-  loader.languageText = scene.languageButton;
+void BuildLabelsLoader(ItemLoader& loader, MenuScene& scene) {
+  // The button's own label carries the language's name.
+  loader.languageText = &scene.languageButton->GetComponentInChildren<Text>(true)->gameObject();
   loader.singleRace = &LabelOf(*scene.mainButtons[0]);
   loader.garage = &LabelOf(*scene.mainButtons[1]);
   loader.shop = &LabelOf(*scene.mainButtons[2]);
@@ -132,6 +131,9 @@ void BuildLabelsLoader(Engine& e, MenuScene& scene) {
 }  // namespace
 
 void BuildMenuScene(Engine& engine) {
+  // First of the scene's behaviours: its start-up writes the first-start
+  // settings that the settings groups then read at theirs.
+  ItemLoader& loader = engine.CreateObject("ItemLoader").AddComponent<ItemLoader>();
   Camera& camera = BuildBackdrop(engine);
   GameObject& canvas = engine.CreateObject("Canvas");
   canvas.SetLayer(5);
@@ -152,7 +154,7 @@ void BuildMenuScene(Engine& engine) {
   BuildSettingsPanel(engine, canvas, ui, *scene.mainButtons[3], scene);
   BuildFreeRidePanel(engine, canvas, scene);
   BuildMultiplayerPanels(engine, canvas, scene);
-  BuildLabelsLoader(engine, scene);
+  BuildLabelsLoader(loader, scene);
   BuildLoaders(engine, canvas);
 }
 
