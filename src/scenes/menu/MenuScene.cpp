@@ -74,7 +74,7 @@ void BuildMainButtons(Engine& e, GameObject& canvas, UIManager& ui, MenuScene& s
   const char* names[] = {"singleRaceButton", "garageButton", "shopButton", "optionsButton"};
   const char* texts[] = {"Single Race", "Garage", "Shop", "Options"};
   for (int k = 1; k <= 4; ++k) {
-    const Place place{{0.0f, 0.5f}, {80.0f, 300.0f - 165.0f * static_cast<float>(k - 1)}, {600.0f, 140.0f}};
+    const Place place{{0.0f, 0.5f}, {80.0f, 285.0f - 165.0f * static_cast<float>(k - 1)}, {600.0f, 140.0f}};
     Button& b = MakeButton(e, names[k - 1], canvas, place, texts[k - 1], k == 1 ? kAccent : kSecondary, 56);
     b.GetComponent<RectTransform>()->pivot = Vec2(0.0f, 0.5f);
     b.onClick.AddListener(ui, names[k - 1]);

@@ -38,7 +38,7 @@ Button& Choice(Engine& e, GameObject& group, const char* name, int slot, int slo
   const float width = (kGroupWidth - 40.0f - 12.0f * static_cast<float>(slots - 1)) / static_cast<float>(slots);
   Button& b = MakeButton(e, name, group, {{0.0f, 0.0f}, {20.0f + (width + 12.0f) * static_cast<float>(slot), 15.0f},
                                           {width, 78.0f}},
-                         text, kSecondary, 36);
+                         text, kSecondary, slots > 3 ? 30 : 36);
   LabelOf(b).color = Color{0.5f, 0.5f, 0.5f, 1.0f};
   b.onClick.AddListener(handler, name);
   if (clicks) {
