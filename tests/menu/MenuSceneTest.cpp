@@ -240,3 +240,20 @@ TEST_F(MenuScene, LinkRowAfterDisableThenEnableLeavesRateHidden) {
 
 }  // namespace
 }  // namespace moto::test
+
+namespace moto::test {
+namespace {
+
+// The arrows move the focus (the first press takes the first button),
+// Return presses, Escape goes back.
+TEST_F(MenuFixture, KeyboardReachesASubMenuAndBack) {
+  Boot();
+  EXPECT_EQ(Script("key down\nwait 1\nkey down\nwait 1\nkey down\nwait 1\nkey return\nwait 60\n"
+                   "expect-active Canvas/shopPanel true\nexpect-active focusFrame false\n"
+                   "key escape\nwait 150\nexpect-active Canvas/shopPanel false\nexpect-active Canvas/exitButton true\n"
+                   "key up\nwait 1\nkey return\nwait 30\nexpect-active Canvas/careerPanel true\n"),
+            "");
+}
+
+}  // namespace
+}  // namespace moto::test

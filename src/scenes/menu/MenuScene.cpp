@@ -1,5 +1,6 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "menu/MenuNavigation.h"
 #include "menu/MenuPanel.h"
 #include "menu/UIManager.h"
 #include "menu/genaralMenuInitialSetting.h"
@@ -128,6 +129,34 @@ void BuildLabelsLoader(ItemLoader& loader, MenuScene& scene) {
     language->onClick.AddListener(loader, "languageSelection");
 }
 
+// The keyboard and controller focus: an orange frame drawn above every page.
+void BuildNavigation(Engine& e, GameObject& canvas) {
+  GameObject& frame = Node(e, "focusFrame", canvas, {{0.0f, 0.0f}, {0.0f, 0.0f}, {100.0f, 100.0f}});
+  const struct {
+    Vec2 anchorMin, anchorMax, pivot, size;
+  } bars[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, 6}},
+              {{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}},
+              {{0, 0}, {0, 1}, {0, 0.5f}, {6, 0}},
+              {{1, 0}, {1, 1}, {1, 0.5f}, {6, 0}}};
+  for (const auto& b : bars) {
+    GameObject& bar = e.CreateObject("bar", &frame.transform());
+    bar.SetLayer(5);
+    RectTransform& rt = bar.AddComponent<RectTransform>();
+    rt.anchorMin = b.anchorMin;
+    rt.anchorMax = b.anchorMax;
+    rt.pivot = b.pivot;
+    rt.anchoredPosition = Vec2(0.0f);
+    rt.sizeDelta = b.size;
+    Image& image = bar.AddComponent<Image>();
+    image.color = Color{1.0f, 0.85f, 0.3f, 1.0f};
+    image.raycastTarget = false;
+  }
+  frame.SetActive(false);
+  MenuNavigation& nav = e.CreateObject("MenuNavigation").AddComponent<MenuNavigation>();
+  nav.canvas = &canvas;
+  nav.focusFrame = frame.GetComponent<RectTransform>();
+}
+
 }  // namespace
 
 void BuildMenuScene(Engine& engine) {
@@ -154,6 +183,7 @@ void BuildMenuScene(Engine& engine) {
   BuildSettingsPanel(engine, canvas, ui, *scene.mainButtons[3], scene);
   BuildFreeRidePanel(engine, canvas, scene);
   BuildMultiplayerPanels(engine, canvas, scene);
+  BuildNavigation(engine, canvas);
   BuildLabelsLoader(loader, scene);
   BuildLoaders(engine, canvas);
 }
