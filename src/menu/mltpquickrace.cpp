@@ -4,6 +4,7 @@
 
 #include "menu/MenuColours.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -52,7 +53,14 @@ void mltpquickrace::Update() {
 
 void mltpquickrace::race_start(int levelnumber) {
   if (levelnumber < 1 || levelnumber > 20) return;
-  engine().scenes().LoadScene("level" + std::to_string(levelnumber));
+  const std::string scene = "level" + std::to_string(levelnumber);
+  // A build without that race scene says so once, not every frame.
+  if (!engine().scenes().Has(scene)) {
+    if (!missingSceneLogged_) Log::Error("quick race: there is no scene " + scene);
+    missingSceneLogged_ = true;
+    return;
+  }
+  engine().scenes().LoadScene(scene);
 }
 
 }  // namespace moto

@@ -23,6 +23,8 @@ class mltpquickrace : public Behaviour {
 
  private:
   void ColourReadyButton(const Ref<GameObject>& panel, const Color& colour);
+
+  bool missingSceneLogged_ = false;
 };
 
 }  // namespace moto

@@ -12,8 +12,10 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 namespace moto::test {
 namespace {
@@ -253,6 +255,41 @@ TEST_F(MenuFixture, KeyboardReachesASubMenuAndBack) {
                    "key escape\nwait 150\nexpect-active Canvas/shopPanel false\nexpect-active Canvas/exitButton true\n"
                    "key up\nwait 1\nkey return\nwait 30\nexpect-active Canvas/careerPanel true\n"),
             "");
+}
+
+}  // namespace
+}  // namespace moto::test
+
+
+namespace moto::test {
+namespace {
+
+// Phone and desktop screens: every main-menu control lies on the screen and
+// the big buttons stay clear of the top piece and of the row below them.
+TEST_F(MenuFixture, MainMenuFitsPhoneAndDesktopScreens) {
+  const struct {
+    int width, height;
+  } screens[] = {{2340, 1080}, {1280, 720}, {1920, 1080}, {2048, 1536}};
+  Boot();
+  UISystem& ui = UISystem::Install(*engine);
+  for (const auto& s : screens) {
+    engine->screen().width = s.width;
+    engine->screen().height = s.height;
+    ui.LayoutAll();
+    const Vec2 size = Named("Canvas").GetComponent<Canvas>()->size();
+    const UiRect top = Get<RectTransform>("Canvas/topPiece").canvasRect();
+    const UiRect freeRide = Get<RectTransform>("Canvas/freerideButton").canvasRect();
+    for (const char* name : {"singleRaceButton", "garageButton", "shopButton", "optionsButton", "exitButton",
+                             "freerideButton", "multiplayerButton"}) {
+      const UiRect r = Get<RectTransform>(std::string("Canvas/") + name).canvasRect();
+      EXPECT_GE(r.min.x, 0.0f) << name << " " << s.width;
+      EXPECT_GE(r.min.y, 0.0f) << name << " " << s.width;
+      EXPECT_LE(r.max.x, size.x) << name << " " << s.width;
+      EXPECT_LE(r.max.y, size.y) << name << " " << s.width;
+    }
+    EXPECT_LE(Get<RectTransform>("Canvas/singleRaceButton").canvasRect().max.y, top.min.y) << s.width;
+    EXPECT_GE(Get<RectTransform>("Canvas/optionsButton").canvasRect().min.y, freeRide.max.y) << s.width;
+  }
 }
 
 }  // namespace
