@@ -173,7 +173,7 @@ void BuildQuickRace(Engine& e, GameObject& canvas, Button& opener) {
                        {{0.0f, 1.0f}, {260.0f, -10.0f - 45.0f * static_cast<float>(i)}, {430.0f, 44.0f}}, "", i ? 32 : 38,
                        TextAlign::MiddleLeft, i ? kTextDim : kTextLight);
   Button& show = MakeButton(e, "level1_bttn", info.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {220.0f, 100.0f}},
-                            "Level?", kSecondary, 36);
+                            "Which track?", kSecondary, 30);
   show.onClick.AddListener(about, "level1_bttn");
   opener.onClick.AddListener(quick, "mltpQuickRaceMenuEnable");
   Ref<GameObject> root = page.root;

@@ -14,7 +14,7 @@
 namespace moto::menu_ui {
 
 // The palette: dark blue-grey panels, orange for the main actions.
-inline constexpr Color kPanel{0.07f, 0.09f, 0.13f, 0.93f};
+inline constexpr Color kPanel{0.07f, 0.09f, 0.13f, 1.0f};
 inline constexpr Color kCard{0.14f, 0.17f, 0.23f, 0.96f};
 inline constexpr Color kAccent{0.96f, 0.45f, 0.08f, 1.0f};
 inline constexpr Color kSecondary{0.22f, 0.30f, 0.42f, 1.0f};
