@@ -1,18 +1,55 @@
 // The garage catalogue in assets/catalogue.json: the bikes and riders with
-// their names and prices (index 0 is the free default). Further sections and
-// further keys of an entry are left for their own readers.
+// their names and prices (index 0 is the free default), and each bike's
+// tuning. Further sections and further keys of an entry are left for their
+// own readers.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace moto {
 
+// How a bike of the garage rides ("tuning" of a bike entry): the engine
+// rating, steering coefficient and air resistance of the bike component,
+// its gear ratios (five or six, lowest gear first), its steering limit
+// against speed, and optional set-up values by name (see kTuningExtras).
+struct BikeTuningEntry {
+  float Engine = 80.0f;
+  float Direksiyon_Katsayisi = 1.2f;
+  float airRes = 2.5f;
+  std::vector<float> gearRatios;
+  std::vector<std::pair<float, float>> steering;  // (km/h, degrees), speeds increasing
+  std::map<std::string, float, std::less<>> extras;
+  std::vector<float> body;  // r, g, b in 0..1, or empty
+};
+
 struct CatalogueItem {
   std::string name;
-  int price = 0;  // coins
+  int price = 0;                          // coins
+  std::optional<BikeTuningEntry> tuning;  // bikes only; absent: the bike's defaults
+};
+
+// Optional tuning values and their allowed ranges: wheelRadius (m), mass
+// (kg), spring (N/m), damper (N*s/m), suspensionDistance (m),
+// forwardExtremum, sidewaysExtremum (friction peak), comZ, zShift (m).
+struct TuningExtraRange {
+  const char* key;
+  float min, max;
+};
+inline constexpr TuningExtraRange kTuningExtras[] = {
+    {"wheelRadius", 0.2f, 0.5f},
+    {"mass", 80.0f, 600.0f},
+    {"spring", 5000.0f, 200000.0f},
+    {"damper", 100.0f, 30000.0f},
+    {"suspensionDistance", 0.05f, 0.5f},
+    {"forwardExtremum", 0.2f, 3.0f},
+    {"sidewaysExtremum", 0.2f, 3.0f},
+    {"comZ", -0.6f, 0.6f},
+    {"zShift", -0.6f, 0.6f},
 };
 
 struct Catalogue {

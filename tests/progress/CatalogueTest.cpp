@@ -39,13 +39,15 @@ TEST(Catalogue, ABrokenCatalogueNamesItsFault) {
       {"not JSON", "{\"bikes\": [", "catalogue: not JSON"},
       {"a list at the top", "[]", "must be a JSON object"},
       {"no bikes", "{" + riders + "}", "bikes must be a list"},
-      {"too few bikes", R"({"bikes": [{"name":"A","price":0}], )" + riders + "}", "bikes must have 11 entries, not 1"},
+      {"too few bikes", R"({"bikes": [{"name":"A","price":0}], )" + riders + "}",
+       "bikes must have 11 entries, not 1"},
       {"negative price", "{" + bikes(R"({"name":"C","price":-4})") + "," + riders + "}",
        "bikes[2].price must be a whole number 0 or more"},
       {"price as text", "{" + bikes(R"({"name":"C","price":"9"})") + "," + riders + "}", "bikes[2].price"},
       {"no name", "{" + bikes(R"({"price":9})") + "," + riders + "}", "bikes[2].name must be a text"},
-      {"first not free", "{" + bikes(R"({"name":"C","price":1})") + "," +
-                             std::string(riders).replace(riders.find("\"price\":0"), 9, "\"price\":3") + "}",
+      {"first not free",
+       "{" + bikes(R"({"name":"C","price":1})") + "," +
+           std::string(riders).replace(riders.find("\"price\":0"), 9, "\"price\":3") + "}",
        "riders[0].price must be 0"},
   };
   for (const auto& c : cases) {
@@ -70,10 +72,70 @@ TEST(Catalogue, TheStartScenePricesTheStore) {
     ASSERT_TRUE(playerPrefsDegerleri::control);
     const auto c = Catalogue::Load(AssetPath(kCatalogueAsset), nullptr);
     ASSERT_TRUE(c);
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(playerPrefsDegerleri::control->motorCoinDeger[i], c->bikes[i].price);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(playerPrefsDegerleri::control->adamCoinDeger[i], c->riders[i].price);
+    for (int i = 0; i < 11; ++i)
+      EXPECT_EQ(playerPrefsDegerleri::control->motorCoinDeger[i], c->bikes[i].price);
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(playerPrefsDegerleri::control->adamCoinDeger[i], c->riders[i].price);
   }
   std::filesystem::remove_all(pattern);
+}
+
+}  // namespace
+}  // namespace moto
+
+namespace moto {
+namespace {
+
+TEST(Catalogue, EveryShippedBikeHasItsTuning) {
+  std::string error;
+  const auto c = Catalogue::Load(AssetPath(kCatalogueAsset), &error);
+  ASSERT_TRUE(c) << error;
+  for (const CatalogueItem& b : c->bikes) {
+    ASSERT_TRUE(b.tuning) << b.name;
+    EXPECT_GE(b.tuning->gearRatios.size(), 5u) << b.name;
+    EXPECT_GE(b.tuning->steering.size(), 2u) << b.name;
+  }
+}
+
+TEST(Catalogue, ABrokenTuningNamesItsFault) {
+  const std::string good =
+      R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [14, 9, 7, 5, 4], "steering": [[0, 30], [100, 5]])";
+  const struct {
+    const char* what;
+    std::string tuning;
+    const char* error;
+  } cases[] = {
+      {"no engine", R"("airRes": 3)", "bikes[1].tuning.Engine must be a number"},
+      {"four gears",
+       R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [9, 7, 5, 4], "steering": [[0, 30], [100, 5]])",
+       ".gears must list 5 or 6"},
+      {"gears rising",
+       R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [14, 9, 9, 5, 4], "steering": [[0, 30], [100, 5]])",
+       ".gears must fall"},
+      {"steering speeds falling",
+       R"("Engine": 70, "Direksiyon_Katsayisi": 1.2, "airRes": 3, "gears": [14, 9, 7, 5, 4], "steering": [[50, 30], [10, 5]])",
+       ".steering speeds must rise"},
+      {"mass out of range", good + R"(, "mass": 5)", ".tuning.mass must be a number"},
+      {"colour out of range", good + R"(, "body": [1, 2, 0])", ".body must be"},
+  };
+  auto text = [](const std::string& tuning) {
+    std::string s = R"({"bikes": [{"name":"A","price":0},{"name":"B","price":5,"tuning":{)" + tuning + "}}";
+    for (int i = 2; i < 11; ++i) s += R"(,{"name":"X","price":9})";
+    s += R"(], "riders": [{"name":"a","price":0})";
+    for (int i = 1; i < 8; ++i) s += R"(,{"name":"r","price":1})";
+    return s + "]}";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_FALSE(Catalogue::Parse(text(c.tuning), &error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  std::string error;
+  const auto ok = Catalogue::Parse(text(good + R"(, "mass": 250, "body": [1, 0.5, 0])"), &error);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_FLOAT_EQ(ok->bikes[1].tuning->extras.at("mass"), 250.0f);
+  EXPECT_FALSE(ok->bikes[2].tuning);
 }
 
 }  // namespace
