@@ -3,8 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
 #include "scenes/RaceScene.h"
 #include "scenes/RenderTestScene.h"
 #include "scenes/StartScene.h"
@@ -12,11 +10,11 @@
 #include "scenes/TrackEnvironment.h"
 #include "scenes/UiTestScene.h"
 #include "scenes/level/LevelSource.h"
+#include "scenes/menu/MenuScene.h"
 
 namespace moto {
 
 namespace {
-
 
 // A career track without its race: the world of level 1 seen from behind the
 // start grid, for looking at tracks while they are built.
@@ -36,25 +34,12 @@ void BuildTrackTest(Engine& engine) {
   camera.AddComponent<Camera>().farClipPlane = 1500.0f;
 }
 
-// Stands in for the menu until the menus are built: the first track behind
-// the game's title.
-void BuildMenuPlaceholder(Engine& engine) {
-  BuildTrackTest(engine);
-  GameObject& canvas = engine.CreateObject("menu1");
-  canvas.AddComponent<Canvas>();
-  GameObject& title = engine.CreateObject("title", &canvas.transform());
-  Text& text = title.AddComponent<Text>();
-  text.text = "MOTOCROSS";
-  text.fontSize = 140;
-  text.color = {1.0f, 0.45f, 0.05f, 1.0f};
-}
-
 }  // namespace
 
 void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("start", BuildStartScene);
-  scenes.Register("menu1", BuildMenuPlaceholder);
-  scenes.Register("leveller_son/menu1", BuildMenuPlaceholder);
+  scenes.Register("menu1", BuildMenuScene);
+  scenes.Register("leveller_son/menu1", BuildMenuScene);
   scenes.Register("ui_test", BuildUiTestScene);
   scenes.Register("track_test", BuildTrackTest);
   scenes.Register("render_test", [](Engine& engine) { BuildRenderTestScene(engine); });

@@ -16,6 +16,7 @@ constexpr std::string_view kVertical = "Vertical";
 constexpr std::string_view kHorizontal = "Horizontal";
 constexpr std::string_view kRestart = "Fire1";
 constexpr std::string_view kCamera = "Jump";
+constexpr std::string_view kSubmit = "Submit";  // a controller's A: confirm in menus
 
 float LargerMagnitude(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 }  // namespace
@@ -260,8 +261,9 @@ void InputSystem::PublishControllers() {
     return;
   }
   float vertical = 0.0f, horizontal = 0.0f;
-  bool restart = false, camera = false;
+  bool restart = false, camera = false, submit = false;
   for (const Pad& p : pads_) {
+    submit = submit || p.state.Button(SDL_CONTROLLER_BUTTON_A);
     vertical = LargerMagnitude(vertical, p.state.Vertical(settings_.controller));
     horizontal = LargerMagnitude(horizontal, p.state.Horizontal(settings_.controller));
     restart = restart || p.state.Button(SDL_CONTROLLER_BUTTON_B);
@@ -271,6 +273,7 @@ void InputSystem::PublishControllers() {
   input_.SetAxis(kHorizontal, kControllerSource, horizontal);
   input_.SetButton(kRestart, kControllerSource, restart);
   input_.SetButton(kCamera, kControllerSource, camera);
+  input_.SetButton(kSubmit, kControllerSource, submit);
 }
 
 void InputSystem::OnSensor(const SDL_Event& e) {

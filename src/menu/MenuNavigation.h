@@ -1,0 +1,44 @@
+// Keyboard and controller play of the menu canvas: arrows, the stick or the
+// pad move a focus frame between the buttons of the page on top, Return,
+// Space or the controller's A press the focused one, Escape or Start press
+// the page's back control.
+#pragma once
+
+#include <vector>
+
+#include "common/MathTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace moto {
+
+class MenuNavigation : public Behaviour {
+ public:
+  Ref<GameObject> canvas;        // the menu's canvas: its pages are the children with a "card"
+  Ref<RectTransform> focusFrame;  // drawn round the focused button; hidden until a key is used
+  float stickThreshold = 0.5f;    // axis deflection that counts as a step
+
+  void Update() override;
+
+  Button* focused() const { return focused_.get(); }
+  // The buttons the player can reach now, in hierarchy order.
+  std::vector<Button*> Reachable() const;
+  // The open sub-menu page on top, or nullptr on the main menu.
+  GameObject* OpenPage() const;
+  // The focus after a step in `direction` (unit, y up): the nearest button
+  // ahead, favouring those straight ahead.
+  static Button* Step(const std::vector<Button*>& buttons, const Button* from, const Vec2& direction);
+
+ private:
+  Vec2 DirectionPressed();
+  void Confirm();
+  void Back();
+  void ShowFrame();
+
+  Ref<Button> focused_;
+  Vec2 lastAxes_{0.0f};
+};
+
+}  // namespace moto

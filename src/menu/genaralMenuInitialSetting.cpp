@@ -1,0 +1,9 @@
+#include "menu/genaralMenuInitialSetting.h"
+
+#include "menu/MenuSound.h"
+
+namespace moto {
+
+void genaralMenuInitialSetting::Start() { ApplyMenuSoundSettings(*this); }
+
+}  // namespace moto

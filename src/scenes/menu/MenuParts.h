@@ -1,0 +1,47 @@
+// The pieces the menu scene is assembled from, and the objects they hand to
+// one another (the labels the languages reach, the buttons panels open from).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "menu/UIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace moto {
+
+struct MenuScene {
+  GameObject* canvas = nullptr;
+  std::array<Button*, 4> mainButtons{};  // career, garage, shop, settings
+  Button* freeRideButton = nullptr;
+  Button* multiplayerButton = nullptr;
+  GameObject* languageButton = nullptr;
+  Text* multiplayerLabel = nullptr;
+  Text* raceLabel = nullptr;
+  Text *lowQuality = nullptr, *mediumQuality = nullptr, *highQuality = nullptr;
+  Text *soundOn = nullptr, *soundOff = nullptr, *musicOn = nullptr, *musicOff = nullptr;
+  Text *buttonLabel = nullptr, *tiltLabel = nullptr;
+};
+
+// A full-screen sub-menu page, hidden at first, with its title and a back
+// control "<name>/back" that returns the main menu.
+struct SubMenu {
+  GameObject* root = nullptr;
+  GameObject* body = nullptr;  // the card the page's controls sit on
+  Button* back = nullptr;
+};
+SubMenu BuildSubMenu(Engine& e, GameObject& canvas, const std::string& name, const std::string& title,
+                     UIManager* ui);
+
+void BuildLinkRow(Engine& e, GameObject& canvas);
+void BuildSideButtons(Engine& e, GameObject& canvas, MenuScene& scene);
+void BuildShopPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener);
+void BuildSettingsPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, MenuScene& scene);
+void BuildFreeRidePanel(Engine& e, GameObject& canvas, MenuScene& scene);
+void BuildMultiplayerPanels(Engine& e, GameObject& canvas, MenuScene& scene);
+// The career and free-ride loaders with their loading screens.
+void BuildLoaders(Engine& e, GameObject& menuCanvas);
+
+}  // namespace moto

@@ -1,0 +1,68 @@
+// A whole career race from a fresh data folder, ridden by the computer
+// riders' driver through the game binary, the way CI and players run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+namespace moto {
+namespace {
+
+std::string RunGame(const std::string& args, int* status) {
+  const std::string cmd = std::string(MOTO_BINARY_DIR) + "/motocross " + args + " 2>/dev/null";
+  std::string out;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf{};
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+  const int s = pclose(pipe);
+  *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  return out;
+}
+
+TEST(BotRace, LevelOneFinishesScoresAndKeepsTheBetterTime) {
+  const std::string dir = std::filesystem::temp_directory_path() / "moto-bot-race";
+  std::filesystem::remove_all(dir);
+  int status = 0;
+  const auto first = nlohmann::json::parse(RunGame("--headless --race 1 --bot --report - --data-dir " + dir, &status));
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(first["finished"].get<bool>());
+  EXPECT_FALSE(first["failed"].get<bool>());
+  const int stars = first["stars"];
+  EXPECT_GE(stars, 1);
+  EXPECT_LE(stars, 5);
+  EXPECT_EQ(first["coins"].get<int>(), 50 * stars);
+  const float time = first["time"];
+
+  const auto save = nlohmann::json::parse(RunGame("--print-save --data-dir " + dir, &status));
+  ASSERT_EQ(status, 0);
+  EXPECT_FLOAT_EQ(save["besttimelevel1"].get<float>(), time);
+  EXPECT_EQ(save["coinData"].get<int>(), 50 * stars);
+  EXPECT_EQ(save["starcountlevel1"].get<int>(), stars);
+
+  // The same ride again repeats exactly, so the best time stays and the
+  // coins are paid a second time.
+  const auto second = nlohmann::json::parse(RunGame("--headless --race 1 --bot --report - --data-dir " + dir, &status));
+  ASSERT_EQ(status, 0);
+  EXPECT_FLOAT_EQ(second["time"].get<float>(), time);
+  const auto again = nlohmann::json::parse(RunGame("--print-save --data-dir " + dir, &status));
+  EXPECT_FLOAT_EQ(again["besttimelevel1"].get<float>(), time);
+  EXPECT_EQ(again["coinData"].get<int>(), 100 * stars);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(BotRace, BadRaceArgumentsAreOneLine) {
+  int status = 0;
+  RunGame("--headless --race 21", &status);
+  EXPECT_EQ(status, 2);
+  RunGame("--headless --race 5 --free-ride", &status);
+  EXPECT_EQ(status, 2);
+  RunGame("--headless --bot", &status);
+  EXPECT_EQ(status, 2);
+}
+
+}  // namespace
+}  // namespace moto
