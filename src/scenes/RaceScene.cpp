@@ -125,12 +125,12 @@ struct RaceScreen {
 void AddControls(Engine& e, Transform& canvas, RaceScreen& s) {
   s.pedals = &e.CreateObject("GazFren", &canvas);
   s.pedals->SetLayer(kUiLayer);
-  Place(*s.pedals, {0.0f, 0.0f}, {1550, 280}, {400, 240});
+  Place(*s.pedals, {0.0f, 0.0f}, {1550, 280}, {400, 240}).pivot = {0.5f, 0.5f};
   ControlButton(e, "Up", s.pedals->transform(), {100, 0}, "Vertical", 1.0f, "▲");
   ControlButton(e, "Down", s.pedals->transform(), {-110, 0}, "Vertical", -1.0f, "▼");
   s.steering = &e.CreateObject("SolSag", &canvas);
   s.steering->SetLayer(kUiLayer);
-  Place(*s.steering, {0.0f, 0.0f}, {300, 180}, {420, 200});
+  Place(*s.steering, {0.0f, 0.0f}, {330, 200}, {420, 200}).pivot = {0.5f, 0.5f};
   ControlButton(e, "sol_ok", s.steering->transform(), {-110, 0}, "Horizontal", -1.0f, "◀");
   ControlButton(e, "sag_ok", s.steering->transform(), {110, 0}, "Horizontal", 1.0f, "▶");
   s.joystick = &Panel(e, "Joys", canvas, {0.0f, 0.0f}, {300, 260}, {300, 300}, {1, 1, 1, 0.2f});
@@ -211,6 +211,8 @@ void AddSpeedAndTime(Engine& e, Transform& canvas, RaceScreen& s) {
   Label(e, "kmh", p, {0.0f, 0.5f}, {200, -20}, {90, 60}, "km/h", 30);
   s.minutes = &Label(e, "dakika", p, {1.0f, 0.5f}, {-230, 0}, {100, 110}, "00", 70);
   s.seconds = &Label(e, "saniye", p, {1.0f, 0.5f}, {-125, 0}, {100, 110}, "00", 70);
+  Label(e, "colon", p, {1.0f, 0.5f}, {-210, 4}, {30, 110}, ":", 70);
+  Label(e, "colon", p, {1.0f, 0.5f}, {-105, 4}, {30, 110}, ":", 70);
   s.hundredths = &Label(e, "salise", p, {1.0f, 0.5f}, {-20, 0}, {100, 110}, "00", 70);
   for (std::size_t i = 0; i < 4; ++i)
     s.standings[i] = &Label(e, "derece", canvas, {0.0f, 1.0f}, {40.0f, -160.0f - 52.0f * float(i)}, {480, 50}, "", 36);
@@ -243,6 +245,14 @@ GameObject& MapMarker(GameObject& dot, const Color& color) {
   return dot;
 }
 
+// The standings name a rider by the object two levels above the bike's
+// tracker: "<rider>/bikes/<bike>".
+void NameRider(Engine& e, GameObject& bike, const std::string& rider) {
+  GameObject& root = e.CreateObject(rider);
+  GameObject& holder = e.CreateObject("bikes", &root.transform());
+  bike.transform().SetParent(&holder.transform());
+}
+
 struct Bikes {
   std::vector<Ref<GameObject>> player;  // bike-index order
   std::vector<Ref<GameObject>> riders;  // 88 models
@@ -258,9 +268,12 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     return catalogue ? TuningFromCatalogue(catalogue->bikes[static_cast<std::size_t>(bike)]) : BikeTuning{};
   };
   const Pose& slot = layout.startGrid[0];
+  std::string playerName = e.prefs().GetString("playerName");
+  if (playerName.empty()) playerName = "Player";
   for (int b = 0; b < kBikeCount; ++b) {
     BuiltBike built = BuildBike(e, tuningOf(b), "Bike" + std::to_string(b), slot.position, slot.rotation, true,
                                 track.pathGroup.get());
+    NameRider(e, *built.root, playerName);
     if (built.bike->Motor) built.bike->Motor->SetActive(false);
     out.player.emplace_back(built.root);
     e.CreateObject("rider", &built.root->transform()).AddComponent<CollisionDetection>();
@@ -273,6 +286,7 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     const Pose& p = layout.startGrid[i + 1];
     BuiltBike built = BuildBike(e, tuningOf(o.bike), "Rival" + std::to_string(i + 1), p.position, p.rotation, true,
                                 track.pathGroup.get());
+    NameRider(e, *built.root, catalogue ? catalogue->riders[static_cast<std::size_t>(o.rider)].name : "Rival");
     RiderDriver& driver = built.root->AddComponent<RiderDriver>();
     driver.settings.skill = 0.5f + 0.5f * o.skill;
     built.bike->driver = &driver;
@@ -399,7 +413,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   if (chosen >= 0 && chosen < kBikeCount && bikes.player[static_cast<std::size_t>(chosen)])
     standings.Motor[0] = bikes.player[static_cast<std::size_t>(chosen)]->GetComponent<AiMotorv3>();
   for (std::size_t i = 1; i < 4; ++i)
-    if (i - 1 < bikes.opponents.size()) standings.Motor[i] = bikes.opponents[i - 1]->aiScript;
+    if (i - 1 < bikes.opponents.size()) standings.Motor[i] = bikes.opponents[i - 1]->GetComponent<AiMotorv3>();
   standings.derece1Txt = s.standings[0];
   standings.derece2Txt = s.standings[1];
   standings.derece3Txt = s.standings[2];
