@@ -132,6 +132,7 @@ void Engine::DispatchPlatformEvent(const SDL_Event& event) {
 // --- objects -------------------------------------------------------------------
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  ++structureVersion_;
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& go = *objects_.back();
   go.sceneHandle_ = scenes_.buildingSceneHandle() ? scenes_.buildingSceneHandle() : scenes_.activeSceneHandle();
@@ -140,6 +141,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::ComponentAttached(Component& c) {
+  ++structureVersion_;
   if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
   if (deferAwake_ > 0) {
     pendingAwake_.emplace_back(&c);
@@ -253,6 +255,7 @@ void Engine::FreeDestroyed() {
       if (parent && !parent->gameObject().destroyPending_) go->transform().SetParent(nullptr, false);
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+    ++structureVersion_;
   }
 }
 

@@ -40,6 +40,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -197,6 +198,14 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Ref<Component>> pendingAwake_;
+  // FindObjectsOfType's scans, kept until the tree next changes.
+  struct TypeCache {
+    std::uint64_t version = ~0ull;
+    std::vector<void*> components;
+  };
+  mutable std::map<std::type_index, TypeCache> typeCache_;
+  std::uint64_t structureVersion_ = 0;
+  template <class T> const std::vector<void*>& ComponentsOfType() const;
   int deferAwake_ = 0;
   // Above 0 while Awake/OnEnable run: a Destroy outside a frame then frees
   // once they are over, not under the caller's feet.
@@ -206,11 +215,29 @@ class Engine {
 
 // --- templates ----------------------------------------------------------------
 
+// Every component of type T in creation order, found by one scan per change
+// of the object tree (a frame of a race asks for the same few types again
+// and again over a couple of thousand props).
+template <class T>
+const std::vector<void*>& Engine::ComponentsOfType() const {
+  TypeCache& cache = typeCache_[std::type_index(typeid(T))];
+  if (cache.version != structureVersion_) {
+    cache.components.clear();
+    for (const auto& o : objects_)
+      for (const auto& c : o->components())
+        if (T* t = dynamic_cast<T*>(c.get())) cache.components.push_back(t);
+    cache.version = structureVersion_;
+  }
+  return cache.components;
+}
+
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-  for (const auto& o : objects_) {
-    if (o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
-    if (T* t = o->GetComponent<T>()) return t;
+  for (void* p : ComponentsOfType<T>()) {
+    T* t = static_cast<T*>(p);
+    const GameObject& o = t->gameObject();
+    if (t->destroyPending() || o.destroyPending() || (!includeInactive && !o.activeInHierarchy())) continue;
+    return t;
   }
   return nullptr;
 }
@@ -218,9 +245,11 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  for (const auto& o : objects_) {
-    if (o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
-    for (T* t : o->GetComponents<T>()) out.push_back(t);
+  for (void* p : ComponentsOfType<T>()) {
+    T* t = static_cast<T*>(p);
+    const GameObject& o = t->gameObject();
+    if (t->destroyPending() || o.destroyPending() || (!includeInactive && !o.activeInHierarchy())) continue;
+    out.push_back(t);
   }
   return out;
 }
