@@ -1,0 +1,475 @@
+// The bike: set-up, the physics step in its fixed order of stages, the drive
+// train and gearbox, braking with grip loss, steering, drag, crash and
+// restart, and the wheel and suspension models.
+#include "bike/MBike.h"
+
+#include <cmath>
+
+#include "camera/SmoothCam.h"
+#include "common/Interp.h"
+#include "common/Rotation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "race/crashFail.h"
+#include "race/denemeBslngc.h"
+#include "tracking/AiMotorv3.h"
+#include "tracking/RiderDriver.h"
+
+namespace moto {
+
+namespace {
+
+template <class T>
+Ref<T> FindOn(moto::Engine& engine, const char* name, Ref<GameObject>* object = nullptr) {
+  GameObject* o = engine.Find(name);
+  if (object) *object = o;
+  T* c = o ? o->GetComponent<T>() : nullptr;
+  if (!c) Log::Error(std::string("bike set-up: the scene has no \"") + name + "\" with its component");
+  return c;
+}
+
+// Extremum and asymptote points shared by all four curves; the extremum
+// value stays the bike's own (its tuning).
+void SetCurve(WheelFrictionCurve& c, float stiffness) {
+  c.extremumSlip = 0.8f;
+  c.asymptoteSlip = 0.9f;
+  c.asymptoteValue = 1.4f;
+  c.stiffness = stiffness;
+}
+
+}  // namespace
+
+// --- set-up -------------------------------------------------------------------
+
+// The spring restoration is called by name (an animation event).
+MBike::MBike() { Expose("RearSuspensionRestoration", [this] { RearSuspensionRestoration(); }); }
+
+void MBike::Start() {
+  moto::Engine& e = engine();
+  bikepos = &transform();
+  normalCoM = -0.82f;
+  if (Rigidbody* body = GetComponent<Rigidbody>()) body->SetKinematic(true);
+  if (ekSagCollider) ekSagCollider->SetEnabled(false);
+  if (ekSolCollider) ekSolCollider->SetEnabled(false);
+  e.time().timeScale = 1.2f;
+  sensitivity = e.prefs().GetFloat("sens");
+  crashFail = FindOn<moto::crashFail>(e, "FailPanel", &failPanel);
+  dB1 = FindOn<denemeBslngc>(e, "genelOyunScript");
+  cameraScript = FindOn<SmoothCam>(e, "MovingCamera", &gameCam);
+  if (ai) {
+    for (const char* n : {"Campoint0", "Campoint1", "LookAt0", "LookAt1"})
+      for (Transform* t = transform().Find(n); t && t->gameObject().activeSelf(); t = transform().Find(n))
+        t->gameObject().SetActive(false);
+  }
+  aiScript = GetComponent<AiMotorv3>();
+  if (!aiScript) aiScript = GetComponentInChildren<AiMotorv3>();
+  rb = GetComponent<Rigidbody>();
+  if (!rb || !coll_frontWheel || !coll_rearWheel || !CoM) {
+    Log::Error("bike set-up: \"" + gameObject().name() + "\" lacks its body, wheels or CoM; it stays still");
+    SetEnabled(false);
+    return;
+  }
+  rb->SetVelocity(Vec3(0.0f));
+  rb->SetAngularVelocity(Vec3(0.0f));
+  rb->maxAngularVelocity = 2.0f;
+  outsideControls = FindOn<controlHub>(e, "gameScenario", &ctrlHub);
+  const Vec3 inertia = rb->inertiaTensor();
+  rb->SetCenterOfMass(CoM->localPosition());
+  rb->SetInertiaTensor(inertia);
+  rb->interpolation = RigidbodyInterpolation::Interpolate;
+  frontBrakePower = 2.0f * frontBrakePower;
+  normalRearSuspSpring = coll_rearWheel->suspensionSpring.spring;
+  // One chase camera per race, the player's: opponents never rebind it.
+  if (cameraScript && !ai) cameraScript->setGo = true;
+  SetCurve(coll_rearWheel->forwardFriction, 4.0f);
+  SetCurve(coll_rearWheel->sidewaysFriction, 3.5f);
+  SetCurve(coll_frontWheel->forwardFriction, 4.0f);
+  SetCurve(coll_frontWheel->sidewaysFriction, 3.5f);
+  for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>()) mesh.emplace_back(r);
+  for (SkinnedMeshRenderer* r : gameObject().GetComponentsInChildren<SkinnedMeshRenderer>()) smesh.emplace_back(r);
+}
+
+// --- the physics step ---------------------------------------------------------
+
+void MBike::FixedUpdate() {
+  const float dt = engine().time().deltaTime;
+  ReleaseAtStart();           // 1
+  ReadControls(dt);           // 2
+  if (!crashed) ragdollSpeed = rb->velocity();  // 3
+  ProbeWheels();              // 4
+  SwingarmAndFork();          // 5
+  LaunchTimer(dt);            // 6
+  ApplyThrottle(dt);          // 7
+  Brake();                    // 8
+  Steer(dt);                  // 9
+  Handlebar();                // 10
+  if (!crashed && !restartBike) Drag();  // 11
+  MeasureSpeed();             // 12
+  RecomputeTorque();          // 13
+  Coast();                    // 14
+  EngineSpeed();              // 15
+  CrashTest();                // 16
+  if (crashed) HandleCrash(dt);
+  if (restartBike && RaceRunning()) Restart();  // 17
+  TurnWheelModels(dt);        // 18
+}
+
+bool MBike::RaceRunning() const { return dB1 && dB1->Basladi; }
+
+bool MBike::Free() const { return !crashed && RaceRunning() && !ragdoll && !flashTimer; }
+
+void MBike::ReleaseAtStart() {
+  if (RaceRunning() && rb->isKinematic() && !flashTimer) rb->SetKinematic(false);
+}
+
+void MBike::ReadControls(float dt) {
+  // A computer rider answers to its own lost race only; the scene's failure
+  // counter is the player's.
+  const bool lost = ai ? isFailed : (crashFail && crashFail->isFail);
+  if ((aiScript && aiScript->isFinishLine) || lost || flashTimer) {
+    Vertical = -1.0f;
+    Horizontal = 0.0f;
+    return;
+  }
+  if (driver) {
+    driver->Drive(*this, dt, Vertical, Horizontal);
+    return;
+  }
+  Vertical = outsideControls ? outsideControls->Vertical : 0.0f;
+  const float held = outsideControls ? outsideControls->Horizontal : 0.0f;
+  if (engine().prefs().GetInt("kontrol") == 1) {
+    accel = Lerp(accel, engine().input().acceleration().x, sensitivity * 45.0f * dt);
+    tilt = accel * 5.0f;
+    if (tilt > 0.9f) tilt = 0.9f;
+    else if (tilt < -0.9f) tilt = -0.9f;
+    Horizontal = tilt;
+  } else {
+    Horizontal = Lerp(Horizontal, held, sensitivity * 100.0f * dt);
+  }
+}
+
+// --- drive train --------------------------------------------------------------
+
+void MBike::LaunchTimer(float dt) {
+  if (Vertical > 0.0f) return;
+  patiBekle -= 0.5f * dt;
+  if (patiBekle <= 0.0f) {
+    patiBekle = 0.0f;
+    patiYap = 1.0f;
+  }
+}
+
+void MBike::ApplyThrottle(float dt) {
+  WheelCollider& front = *coll_frontWheel;
+  WheelCollider& rear = *coll_rearWheel;
+  if (Free() && Vertical > 0.0f && !isReverseOn && patiYap != 0.0f) {
+    // Launch: the rear tyre lets go and spins up while the front is held.
+    pebbles = true;
+    patiYap -= 3.0f * dt;
+    front.brakeTorque = 1.0f;
+    rear.forwardFriction.stiffness = 0.001f;
+    rear.sidewaysFriction.stiffness = 0.001f;
+    front.motorTorque = 0.0f;
+    rear.motorTorque = EngineTorque * 0.9f * Vertical;
+    if (patiYap <= 0.0f) {
+      pebbles = false;
+      patiBekle = 1.0f;
+      patiYap = 0.0f;
+    }
+  } else if (Free() && Vertical >= 0.0f && !isReverseOn) {
+    pebbles = false;
+    front.brakeTorque = rear.brakeTorque = 0.0f;
+    rear.forwardFriction.stiffness = 4.0f;
+    rear.sidewaysFriction.stiffness = 3.5f;
+    front.motorTorque = EngineTorque * 0.1f * Vertical;
+    rear.motorTorque = EngineTorque * 0.9f * Vertical;
+    SetCoMHeight(normalCoM);
+    SetCentreOfMassFromCoM(true);
+  }
+}
+
+// The steeper the nose points up, the more torque a climb gets; past 50
+// degrees the bonus of stronger engines goes.
+void MBike::RecomputeTorque() {
+  const float p = EulerAngles(transform().localRotation()).x;
+  const float boosted = Engine + (Engine - 63.0f) / 3.0f;
+  if (p > 340.0f) EngineTorque = boosted * 33.0f;
+  else if (p > 330.0f) EngineTorque = boosted * 45.0f;
+  else if (p > 320.0f) EngineTorque = boosted * 42.0f;
+  else if (p > 310.0f) EngineTorque = boosted * 60.0f;
+  else if (p > 270.0f) EngineTorque = Engine * 55.0f;
+  else EngineTorque = boosted * 30.0f;
+}
+
+void MBike::Coast() {
+  const bool coasting = (!crashed && Vertical == 0.0f) || (Vertical < 0.0f && isFrontWheelInAir);
+  if (!coasting || !RaceRunning()) return;
+  SetCoMHeight(normalCoM);
+  coll_frontWheel->motorTorque = coll_rearWheel->motorTorque = 0.0f;
+  coll_frontWheel->brakeTorque = coll_rearWheel->brakeTorque = 0.0f;
+  SetCentreOfMassFromCoM(true);
+}
+
+void MBike::EngineSpeed() {
+  if (GearRatio.empty()) return;
+  EngineRPM = coll_rearWheel->rpm() * GearRatio[static_cast<std::size_t>(CurrentGear)];
+  if (EngineRPM > EngineRedline) EngineRPM = MaxEngineRPM;
+  if (EngineRPM == MaxEngineRPM && (isFrontWheelInAir || isRearWheelInAir)) EngineRPM = MaxEngineRPM - 1000.0f;
+  ShiftGears();
+}
+
+void MBike::ShiftGears() {
+  if (pebbles || isRearWheelInAir) {
+    EngineRPM = MinEngineRPM;
+    return;
+  }
+  const float rpmBefore = EngineRPM;
+  const int gears = static_cast<int>(GearRatio.size());
+  if (EngineRPM >= MaxEngineRPM) {
+    AppropriateGear = CurrentGear;
+    for (int i = 0; i < gears; ++i)
+      if (coll_rearWheel->rpm() * GearRatio[static_cast<std::size_t>(i)] < MaxEngineRPM) {
+        AppropriateGear = i;
+        break;
+      }
+    CurrentGear = AppropriateGear;
+  }
+  if (rpmBefore <= 2.0f * MinEngineRPM) {
+    AppropriateGear = CurrentGear;
+    for (int j = gears - 1; j >= 0; --j)
+      if (coll_rearWheel->rpm() * GearRatio[static_cast<std::size_t>(j)] > MinEngineRPM) {
+        AppropriateGear = j;
+        break;
+      }
+    CurrentGear = AppropriateGear;
+  }
+}
+
+// --- handling -----------------------------------------------------------------
+
+// A held brake locks nothing but takes the rear's side grip away step by
+// step, so the tail slides out; the faster the bike the less it goes.
+void MBike::Brake() {
+  WheelCollider& front = *coll_frontWheel;
+  WheelCollider& rear = *coll_rearWheel;
+  if (!crashed && Vertical < 0.0f && !ragdoll && !flashTimer) {
+    front.motorTorque = rear.motorTorque = 0.0f;
+    rear.brakeTorque = frontBrakePower;
+    front.sidewaysFriction.stiffness = 2.0f - stiffPowerGain;
+    stiffPowerGain += 0.025f - bikeSpeed / 10000.0f;
+    if (stiffPowerGain > 0.9f - bikeSpeed / 300.0f) stiffPowerGain = 0.9f - bikeSpeed / 300.0f;
+    rear.sidewaysFriction.stiffness = 1.0f - stiffPowerGain;
+  } else {
+    rear.brakeTorque = 0.0f;
+    stiffPowerGain = std::max(stiffPowerGain - 0.05f, 0.0f);
+    rear.sidewaysFriction.stiffness = 4.0f;
+    front.sidewaysFriction.stiffness = 3.5f;
+  }
+}
+
+void MBike::Steer(float dt) {
+  WheelCollider& front = *coll_frontWheel;
+  tempMaxWheelAngle = wheelbarRestrictCurve.Evaluate(bikeSpeed);
+  if (crashed || Horizontal == 0.0f) {
+    // Back to straight at 200 degrees per second, never past it.
+    if (front.steerAngle > 0.0f) front.steerAngle = std::max(front.steerAngle - 200.0f * dt, 0.0f);
+    else if (front.steerAngle < 0.0f) front.steerAngle = std::min(front.steerAngle + 200.0f * dt, 0.0f);
+    return;
+  }
+  front.steerAngle = Horizontal * tempMaxWheelAngle * ((Direksiyon_Katsayisi + (Engine - 63.0f) / 60.0f) * 0.8f);
+}
+
+void MBike::Handlebar() {
+  if (!steeringWheel) return;
+  const Quat wr = coll_frontWheel->transform().rotation();
+  steeringWheel->SetRotation(wr * Euler(0.0f, coll_frontWheel->steerAngle, wr.z));
+}
+
+void MBike::Drag() {
+  const float v = glm::length(rb->velocity());
+  rb->drag = airRes * v / 120.0f;
+  if (Horizontal == 0.0f) {
+    rb->angularDrag = bikeSpeed > 5.0f ? 8.0f : 50.0f;
+    return;
+  }
+  const float z = EulerAngles(transform().localRotation()).z;
+  rb->angularDrag = (z <= 50.0f || z >= 310.0f) ? 0.5f * v + 12.0f : v + 20.0f;
+}
+
+void MBike::MeasureSpeed() {
+  bikeSpeed = SpeedFromTenths(static_cast<double>(glm::length(rb->velocity())) * 3.6 * 10.0);
+}
+
+float MBike::SpeedFromTenths(double tenths) { return static_cast<float>(RoundHalfToEven(tenths)) * 0.1f; }
+
+void MBike::SetCoMHeight(float y) {
+  const Vec3 p = CoM->localPosition();
+  CoM->SetLocalPosition(Vec3(p.x, y, p.z));
+}
+
+void MBike::SetBodyCoM(const Vec3& local) {
+  if (rb->centerOfMass() != local) rb->SetCenterOfMass(local);
+}
+
+void MBike::SetCentreOfMassFromCoM(bool withShift) {
+  const Vec3 p = CoM->localPosition();
+  SetBodyCoM(withShift ? Vec3(p.x, p.y, p.z + zShift) : p);
+}
+
+// --- crash and restart -------------------------------------------------------
+
+void MBike::CrashTest() {
+  const Vec3 e = EulerAngles(transform().localRotation());
+  const bool rolled = crashAngle01 <= e.z && e.z <= crashAngle02;
+  const bool pitched = crashAngle03 <= e.x && e.x <= crashAngle04;
+  if (!rolled && !pitched) return;
+  crashed = true;
+  CoM->SetLocalPosition(Vec3(0.0f, CoMWhenCrashed, 0.0f));
+  SetBodyCoM(CoM->localPosition());
+}
+
+// The race's failure counter belongs to the player: an opponent's crashes
+// count only for the opponent and never lose it the race.
+void MBike::HandleCrash(float dt) {
+  moto::crashFail* lives = ai ? nullptr : crashFail.get();
+  if (lives) lives->crashstart = true;
+  if (lives && crashcount >= 2) {
+    lives->failCount = crashcount + 1;
+    lives->isFail = true;
+    isFailed = true;
+  }
+  rb->drag = 2.0f;
+  rb->angularDrag = 0.1f;
+  CoM->SetLocalPosition(Vec3(0.0f, CoMWhenCrashed, 0.0f));
+  SetBodyCoM(CoM->localPosition());
+  coll_frontWheel->motorTorque = coll_rearWheel->motorTorque = 0.0f;
+  crashTimer -= dt;
+  if (crashTimer < 0.0f) {
+    restartSignal = restartBike = true;
+    crashTimer = 3.0f;
+    crashed = false;
+    crashcount += 1;
+    if (lives) {
+      lives->crashstart = false;
+      lives->failCount = crashcount;
+    }
+  }
+}
+
+void MBike::Restart() {
+  StartCoroutine(timer());
+  rb->SetVelocity(Vec3(0.0f));
+  rb->SetAngularVelocity(Vec3(0.0f));
+  rb->SetKinematic(true);
+  coll_frontWheel->motorTorque = coll_rearWheel->motorTorque = 0.0f;
+  EngineRPM = 0.0f;
+  transform().SetPositionAndRotation(reSpawnPoint + Vec3(0.0f, 0.1f, 0.0f), IdentityQuat());
+  transform().LookAt(reSpawnDirection, kUp);
+  CoM->SetLocalPosition(Vec3(0.0f, normalCoM, 0.0f));
+  coll_frontWheel->brakeTorque = 0.0f;
+  coll_rearWheel->motorTorque = coll_rearWheel->brakeTorque = 0.0f;
+  SetBodyCoM(CoM->localPosition());
+  rb->SetVelocity(Vec3(0.0f));
+  rb->SetAngularVelocity(Vec3(0.0f));
+  restartBike = false;
+}
+
+Coroutine MBike::timer() {
+  SmoothCam* cam = ai ? nullptr : cameraScript.get();
+  flashTimer = true;
+  if (cam) cam->motoflasher = true;
+  StartCoroutine(flash());
+  co_await WaitForSeconds{1.0f};
+  flashTimer = false;
+  if (SmoothCam* c = ai ? nullptr : cameraScript.get()) c->motoflasher = false;
+  if (rb) rb->SetKinematic(false);
+}
+
+void MBike::SetRenderersEnabled(bool on) {
+  for (auto& r : mesh)
+    if (r) r->SetEnabled(on);
+  for (auto& r : smesh)
+    if (r) r->SetEnabled(on);
+}
+
+// Hidden and shown on alternate frames: each wait is shorter than a frame.
+Coroutine MBike::flash() {
+  SetRenderersEnabled(false);
+  co_await WaitForSecondsRealtime{0.0001f};
+  SetRenderersEnabled(true);
+  co_await WaitForSecondsRealtime{0.0099f};
+  if (flashTimer) StartCoroutine(flash());
+}
+
+void MBike::Update() {
+  if (ai || crashed || !RaceRunning()) return;
+  if (engine().input().GetButtonDown("Fire1")) restartSignal = restartBike = true;
+}
+
+// --- wheel and suspension visuals ----------------------------------------------
+
+void MBike::ProbeWheels() {
+  const int f = engine().time().frameCount;
+  if (f % interval == 0) ApplyLocalPositionToVisualsFront(*coll_frontWheel);
+  if (f % interval == 2) ApplyLocalPositionToVisuals(*coll_rearWheel);
+}
+
+void MBike::ApplyLocalPositionToVisualsFront(WheelCollider& c) {
+  if (!meshFrontWheel) return;
+  visualWheel = &meshFrontWheel->transform();
+  const Transform& t = c.transform();
+  wheelCCenter = t.TransformPoint(c.center);
+  if (Physics::Raycast(engine(), wheelCCenter, -t.up(), &hit, c.suspensionDistance + c.radius)) {
+    visualWheel->SetPosition(hit.point + t.up() * c.radius * 1.2f - t.forward() * 0.07f);
+    isFrontWheelInAir = false;
+  } else {
+    visualWheel->SetPosition(wheelCCenter - t.up() * c.suspensionDistance - t.forward() * 0.1f);
+    isFrontWheelInAir = true;
+  }
+}
+
+void MBike::ApplyLocalPositionToVisuals(WheelCollider& c) {
+  if (!meshRearWheel) return;
+  visualWheel = &meshRearWheel->transform();
+  const Transform& t = c.transform();
+  wheelCCenter = t.TransformPoint(c.center);
+  if (Physics::Raycast(engine(), wheelCCenter, -t.up(), &hit, c.suspensionDistance + c.radius)) {
+    visualWheel->SetPosition(hit.point + t.up() * c.radius);
+    isRearWheelInAir = false;
+  } else {
+    visualWheel->SetPosition(wheelCCenter - t.up() * c.suspensionDistance);
+    isRearWheelInAir = true;
+  }
+}
+
+// The swingarm pitches 1 degree per centimetre of rear travel from 10 at
+// rest; the lower fork tube rides at the front wheel's height.
+void MBike::SwingarmAndFork() {
+  if (rearPendulumn && meshRearWheel) {
+    const Vec3 e = rearPendulumn->localEulerAngles();
+    rearPendulumn->SetLocalRotation(Euler(100.0f * meshRearWheel->transform().localPosition().y + 10.0f, e.y, e.z));
+  }
+  if (suspensionFront_down && meshFrontWheel) {
+    const Vec3 p = suspensionFront_down->localPosition();
+    suspensionFront_down->SetLocalPosition(Vec3(p.x, meshFrontWheel->transform().localPosition().y, p.z));
+  }
+}
+
+void MBike::TurnWheelModel(WheelCollider& c, Transform& model, float dt) {
+  const Vec3 e = model.localEulerAngles();
+  model.SetLocalEulerAngles(Vec3(e.x, c.steerAngle - e.z, e.z));
+  model.Rotate(Vec3(1.0f, 0.0f, 0.0f), (c.rpm() / 60.0f) * 360.0f * dt, Space::Self);
+}
+
+void MBike::TurnWheelModels(float dt) {
+  if (meshFrontWheel) TurnWheelModel(*coll_frontWheel, meshFrontWheel->transform(), dt);
+  if (meshRearWheel) TurnWheelModel(*coll_rearWheel, meshRearWheel->transform(), dt);
+}
+
+void MBike::RearSuspensionRestoration() {
+  JointSpring& s = coll_rearWheel->suspensionSpring;
+  if (s.spring > normalRearSuspSpring) s.spring -= 500.0f;
+}
+
+}  // namespace moto

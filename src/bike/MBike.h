@@ -1,0 +1,142 @@
+// The simulated motorbike: a rigid body on a front and a rear wheel
+// collider. Holds the drive train (torque by pitch, launch wheelspin,
+// automatic gearbox), the handling step (brake slide, speed-limited
+// steering, drag), crash and restart, and the wheel and suspension visuals.
+// Every bike of a race carries one; `ai` marks the computer riders'.
+//
+// Sections of MBike.cpp: set-up; the physics step (FixedStep, one stage per
+// call in order); drive train; handling; crash and restart; visuals; input.
+#pragma once
+#include <vector>
+
+#include "bike/SpeedCurve.h"
+#include "bike/controlHub.h"
+#include "common/MathTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace moto {
+
+class AiMotorv3;
+class SmoothCam;
+class denemeBslngc;
+class crashFail;
+class RiderDriver;
+
+class MBike : public Behaviour {
+ public:
+  int interval = 4;  // wheel probes: rendered frames per probe of each wheel
+  Ref<AiMotorv3> aiScript;
+  Ref<GameObject> gameCam;
+  Ref<SmoothCam> cameraScript;
+  Ref<Rigidbody> rb;
+  Vec3 ragdollSpeed{0.0f};  // m/s, the last velocity before a crash
+  Ref<WheelCollider> coll_frontWheel, coll_rearWheel;
+  Ref<WheelCollider> ekSagCollider, ekSolCollider;
+  Ref<GameObject> meshFrontWheel, meshRearWheel;
+  Ref<GameObject> Motor;
+  bool isFrontWheelInAir = false, isRearWheelInAir = false;
+  float Direksiyon_Katsayisi = 1.2f;
+  bool flashTimer = false;
+  bool restartSignal = false;
+  float crashTimer = 2.0f;  // s of game time before the automatic restart
+  bool restartBike = false;
+  float stiffPowerGain = 0.0f;
+  float zShift = 0.0f;  // m forward on the centre of mass while riding
+  bool crashed = false;
+  float crashAngle01 = 80.0f, crashAngle02 = 280.0f, crashAngle03 = 80.0f, crashAngle04 = 280.0f;
+  Ref<Transform> CoM;
+  float normalCoM = -0.75f;
+  float CoMWhenCrashed = -0.2f;
+  Ref<Transform> rearPendulumn, steeringWheel, suspensionFront_down;
+  float normalRearSuspSpring = 0.0f;  // N/m at set-up
+  SpeedCurve wheelbarRestrictCurve;   // degrees against km/h
+  float tempMaxWheelAngle = 0.0f;
+  Vec3 wheelCCenter{0.0f};
+  RaycastHit hit;
+  float bikeSpeed = 0.0f;  // km/h to one decimal
+  bool isReverseOn = false;
+  float frontBrakePower = 25.0f;  // N*m on the rear wheel, doubled at set-up
+  float Engine = 80.0f;
+  float EngineTorque = 0.0f;  // N*m
+  float airRes = 2.5f;
+  float MaxEngineRPM = 7500.0f, EngineRedline = 7800.0f, MinEngineRPM = 1500.0f;
+  float EngineRPM = 0.0f;
+  std::vector<float> GearRatio;
+  int AppropriateGear = 0, CurrentGear = 0;
+  Ref<GameObject> ctrlHub;
+  Ref<controlHub> outsideControls;
+  float patiBekle = 2.0f;  // s of throttle off before the wheelspin re-arms (falls at 0.5/s)
+  float patiYap = 2.0f;    // wheelspin left, falls by 3 per second
+  bool pebbles = false;
+  bool ai = false;
+  float Vertical = 0.0f, Horizontal = 0.0f;
+  Vec3 reSpawnPoint{0.0f}, reSpawnDirection{0.0f};
+  Ref<denemeBslngc> dB1;
+  bool ragdoll = false;
+  float accel = 0.0f, tilt = 0.0f;
+  float sensitivity = 0.0f;
+  int crashcount = 0;
+  Ref<GameObject> failPanel;
+  Ref<moto::crashFail> crashFail;
+  bool isFailed = false;
+  Ref<Transform> visualWheel;
+  Ref<Transform> bikepos;
+  std::vector<Ref<MeshRenderer>> mesh;
+  std::vector<Ref<SkinnedMeshRenderer>> smesh;
+
+  // The computer riders' driver of this bike: when set it gives the
+  // control values instead of the player's holder and tilt.
+  Ref<RiderDriver> driver;
+
+  MBike();
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+  void ShiftGears();
+  // km/h to one decimal from ten times the km/h value: halves go to the even tenth.
+  static float SpeedFromTenths(double tenths);
+  void ApplyLocalPositionToVisualsFront(WheelCollider& collider);
+  void ApplyLocalPositionToVisuals(WheelCollider& collider);
+  void RearSuspensionRestoration();
+  Coroutine timer();
+  Coroutine flash();
+
+ private:
+  // The physics step, stage by stage.
+  void ReleaseAtStart();
+  void ReadControls(float dt);
+  void ProbeWheels();
+  void SwingarmAndFork();
+  void LaunchTimer(float dt);
+  void ApplyThrottle(float dt);
+  void Brake();
+  void Steer(float dt);
+  void Handlebar();
+  void Drag();
+  void MeasureSpeed();
+  void RecomputeTorque();
+  void Coast();
+  void EngineSpeed();
+  void CrashTest();
+  void HandleCrash(float dt);
+  void Restart();
+  void TurnWheelModels(float dt);
+
+  bool Free() const;
+  bool RaceRunning() const;
+  void SetCentreOfMassFromCoM(bool withShift);
+  void SetCoMHeight(float y);
+  void SetBodyCoM(const Vec3& local);
+  void TurnWheelModel(WheelCollider& c, Transform& model, float dt);
+  void SetRenderersEnabled(bool on);
+};
+
+}  // namespace moto

@@ -1,0 +1,42 @@
+// Every bike's path tracker: the race time, the nearest path node within a
+// 30-node window, the time stamp of each node for the standings, the
+// respawn point and direction, and the hard brake after the finish line.
+#pragma once
+#include <vector>
+
+#include "common/MathTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace moto {
+
+class MBike;
+class denemeBslngc;
+
+class AiMotorv3 : public Behaviour {
+ public:
+  std::vector<Ref<Transform>> path;
+  Ref<Transform> pathGroup;
+  int currentPathObjv2 = 0;
+  float steerAngle = 0.0f;  // sine of the bearing to the target node, -1 left .. 1 right
+  Vec3 steerVector{0.0f};
+  Ref<MBike> Motor;
+  std::vector<float> zamanKayit;  // s of race time per node
+  float timeAi = 0.0f;            // s
+  bool isFinishLine = false;
+  bool isAfterFinish = false;
+  Ref<denemeBslngc> dB1;
+  float tmpMagnitudeDistance = 0.0f;  // m
+  int pathindex = 0;
+
+  void Start() override;
+  void FixedUpdate() override;
+  void GetPath();
+  void GetSteer();
+
+ private:
+  void FindNearestNode();
+};
+
+}  // namespace moto

@@ -1,0 +1,95 @@
+// The driver's decision per physics step: aim, pace, then throttle.
+#include "tracking/RiderDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bike/MBike.h"
+#include "common/Interp.h"
+#include "common/Rotation.h"
+#include "platform/core/Engine.h"
+#include "tracking/AiMotorv3.h"
+
+namespace moto {
+
+namespace {
+constexpr float kRadToDeg = 57.2957795f;
+
+Vec3 NodeAt(const AiMotorv3& t, int i) {
+  const int n = static_cast<int>(t.path.size());
+  return t.path[static_cast<std::size_t>(((i % n) + n) % n)]->position();
+}
+
+float Flat(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+}  // namespace
+
+// Bearing, in degrees, to the first node at least the look-ahead distance on.
+float RiderDriver::AimBearing(const MBike& bike, const AiMotorv3& t) const {
+  const float v = bike.bikeSpeed / 3.6f;
+  const float reach = settings.lookAheadBase + settings.lookAheadPerSpeed * v;
+  const Vec3 p = bike.transform().position();
+  const int n = static_cast<int>(t.path.size());
+  Vec3 aim = NodeAt(t, t.pathindex + 1);
+  for (int k = 1; k < n; ++k) {
+    aim = NodeAt(t, t.pathindex + k);
+    if (Flat(aim - p) >= reach) break;
+  }
+  const Vec3 local = bike.transform().InverseTransformPoint(Vec3(aim.x, p.y, aim.z));
+  return std::atan2(local.x, local.z) * kRadToDeg;
+}
+
+// The speed (km/h) the bike may carry now so that it can still slow for
+// every bend and crest of the preview: v^2 = v_bend^2 + 2 a d.
+float RiderDriver::SpeedAhead(const MBike&, const AiMotorv3& t) const {
+  const float grip = settings.lateralGrip * settings.skill;
+  float best = settings.topSpeed / 3.6f;
+  float travelled = 0.0f;
+  const int n = static_cast<int>(t.path.size());
+  for (int k = 0; k < n && travelled < settings.previewDistance; ++k) {
+    const Vec3 a = NodeAt(t, t.pathindex + k), b = NodeAt(t, t.pathindex + k + 1), c = NodeAt(t, t.pathindex + k + 2);
+    const Vec3 ab = b - a, bc = c - b;
+    const float lab = Flat(ab), lbc = Flat(bc);
+    travelled += lab;
+    if (lab < 1e-3f || lbc < 1e-3f) continue;
+    const float cross = ab.x * bc.z - ab.z * bc.x, dot = ab.x * bc.x + ab.z * bc.z;
+    const float turn = std::abs(std::atan2(cross, dot));  // rad over one node
+    float limit = turn > 1e-4f ? std::sqrt(grip * (0.5f * (lab + lbc)) / turn) : best;
+    // A crest: the path climbs into the node and falls away after it.
+    const float slopeIn = ab.y / lab, slopeOut = bc.y / lbc;
+    if (slopeIn - slopeOut > 0.25f) limit = std::min(limit, settings.crestSpeed / 3.6f);
+    const float reachable = std::sqrt(limit * limit + 2.0f * settings.braking * std::max(travelled - lab, 0.0f));
+    best = std::min(best, reachable);
+  }
+  return best * 3.6f;
+}
+
+void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizontal) {
+  const AiMotorv3* t = bike.aiScript.get();
+  if (!t || t->path.size() < 2) {
+    vertical = horizontal = 0.0f;
+    return;
+  }
+  // Through the ground or off a cliff with no respawn zone below: back to
+  // the path rather than falling for ever.
+  const Vec3 node = t->path[static_cast<std::size_t>(t->pathindex)]->position();
+  if (!bike.crashed && !bike.restartBike && bike.transform().position().y < node.y - settings.lostBelow) {
+    bike.restartBike = bike.restartSignal = true;
+  }
+  bearing = AimBearing(bike, *t);
+  targetSpeed = SpeedAhead(bike, *t);
+  // Full input gives the curve's limit times the bike's steering factor.
+  const float lock = std::max(1.0f, bike.tempMaxWheelAngle *
+                                         ((bike.Direksiyon_Katsayisi + (bike.Engine - 63.0f) / 60.0f) * 0.8f));
+  const float wanted = Clamp(bearing / lock, -1.0f, 1.0f);
+  const float step = settings.steerRate * dt;
+  steer_ = Clamp(wanted, steer_ - step, steer_ + step);
+  horizontal = std::abs(steer_) < 0.01f ? 0.0f : steer_;
+
+  const float error = targetSpeed - bike.bikeSpeed;
+  vertical = error > 0.0f ? Clamp(error / 8.0f, 0.3f, 1.0f) : (error < -6.0f ? -1.0f : 0.0f);
+  // A rising nose past 25 degrees: ease off before the bike loops.
+  const Vec3 e = EulerAngles(bike.transform().rotation());
+  if (e.x > 270.0f && e.x < 335.0f && vertical > 0.0f) vertical = 0.0f;
+}
+
+}  // namespace moto

@@ -1,0 +1,43 @@
+// The computer riders' driver: turns the bike's path into throttle, brake
+// and steering for its own MBike (never the player's shared holder). It
+// steers at a node a speed-dependent distance ahead, slows for the bends and
+// crests it sees coming, eases off a wheelie and rides on after a restart.
+// `skill` makes opponents differ; `--bot` puts one on the player's bike.
+#pragma once
+#include "platform/core/Component.h"
+
+namespace moto {
+
+class MBike;
+class AiMotorv3;
+
+struct RiderDriverSettings {
+  float skill = 1.0f;            // 0.5 .. 1: share of the full pace through bends
+  float topSpeed = 125.0f;       // km/h never aimed above
+  float lateralGrip = 5.0f;      // m/s^2 of cornering the driver trusts at skill 1
+  float braking = 6.0f;          // m/s^2 it expects to slow by
+  float crestSpeed = 55.0f;      // km/h over a crest that drops away (a jump)
+  float lookAheadBase = 5.0f;    // m
+  float lookAheadPerSpeed = 0.35f;  // m per m/s
+  float previewDistance = 90.0f;    // m of path read for bends and crests
+  float steerRate = 6.0f;        // steering input per second
+  float lostBelow = 8.0f;        // m under the nearest node: fallen off the world, ask for a restart
+};
+
+class RiderDriver : public Behaviour {
+ public:
+  RiderDriverSettings settings;
+  // Last decision, for telemetry and tests.
+  float targetSpeed = 0.0f;  // km/h
+  float bearing = 0.0f;      // degrees to the aim point, + right
+
+  // Control values for this physics step; called by the bike in step 2.
+  void Drive(MBike& bike, float dt, float& vertical, float& horizontal);
+
+ private:
+  float AimBearing(const MBike& bike, const AiMotorv3& t) const;
+  float SpeedAhead(const MBike& bike, const AiMotorv3& t) const;
+  float steer_ = 0.0f;
+};
+
+}  // namespace moto

@@ -1,0 +1,81 @@
+// The path tracker: pre-race respawn point, the 30-node window, ties, the
+// wrap at the last node, the time stamps and the finish brake.
+#include <gtest/gtest.h>
+
+#include "support/BikeCourse.h"
+
+namespace moto::test {
+namespace {
+
+class TrackerTest : public ::testing::Test {
+ protected:
+  BikeCourse course{false};
+  MBike& bike = course.AddBike("Bike", false);
+  AiMotorv3& tracker() { return *bike.aiScript; }
+  // Puts the (kinematic, pre-release) bike at z and steps once.
+  void PlaceAt(float z) {
+    bike.rb->SetKinematic(true);
+    bike.transform().SetPosition(Vec3(0, 0.35f, z));
+    course.Frames(1);
+  }
+};
+
+TEST_F(TrackerTest, BeforeTheStartTheRespawnIsTheFirstNodeFacingTheSecond) {
+  course.Frames(3);
+  EXPECT_EQ(bike.reSpawnPoint, tracker().path[0]->position());
+  EXPECT_EQ(bike.reSpawnDirection, tracker().path[1]->position());
+  EXPECT_EQ(tracker().timeAi, 0.0f);
+  EXPECT_EQ(tracker().path.size(), 100u);  // the group itself first, then its 99 nodes
+}
+
+TEST_F(TrackerTest, WindowTieAndWrap) {
+  course.RunToStart();
+  course.engine.time().timeScale = 1.2f;
+  // Node i sits at z = 4i. A jump 100 m ahead: the window stops at index 14.
+  PlaceAt(100.0f);
+  EXPECT_EQ(tracker().pathindex, 14);
+  EXPECT_EQ(tracker().currentPathObjv2, 15);
+  PlaceAt(100.0f);
+  EXPECT_EQ(tracker().pathindex, 25);  // caught up the next step
+  // Halfway between nodes 25 and 26: the lower index wins.
+  PlaceAt(102.0f);
+  EXPECT_EQ(tracker().pathindex, 25);
+  for (float z = 150; z <= 400; z += 50) PlaceAt(z);
+  PlaceAt(400.0f);
+  EXPECT_EQ(tracker().pathindex, 99);
+  EXPECT_EQ(tracker().currentPathObjv2, 0);  // wraps to the first node
+  EXPECT_EQ(bike.reSpawnDirection, tracker().path[0]->position());
+}
+
+TEST_F(TrackerTest, StampsTheRaceTimeOfTheTargetNode) {
+  course.RunToStart();
+  PlaceAt(10.0f);  // nearest node 2 (z 8), target 3
+  PlaceAt(10.0f);
+  const float t = tracker().timeAi;
+  EXPECT_FLOAT_EQ(tracker().zamanKayit[3], t);  // stamped every step while it is the target
+  PlaceAt(20.0f);  // the stamp comes before the search: node 3 gets this step's time too
+  const float last = tracker().timeAi;
+  EXPECT_FLOAT_EQ(tracker().zamanKayit[3], last);
+  EXPECT_GT(last, t);
+  PlaceAt(20.0f);  // target 6 now: node 3 keeps its time
+  EXPECT_FLOAT_EQ(tracker().zamanKayit[3], last);
+  EXPECT_FLOAT_EQ(tracker().zamanKayit[6], tracker().timeAi);
+}
+
+TEST_F(TrackerTest, FinishLineBrakesBothWheels) {
+  course.RunToStart();
+  course.hub->Vertical = 0.5f;
+  course.Frames(60);
+  tracker().isFinishLine = true;
+  const float t = tracker().timeAi;
+  course.Frames(3);
+  EXPECT_FLOAT_EQ(bike.Vertical, -1.0f);  // the bike's own override
+  EXPECT_GT(tracker().timeAi, t);         // the clock runs on after the finish
+  for (WheelCollider* w : {bike.coll_frontWheel.get(), bike.coll_rearWheel.get()}) {
+    EXPECT_FLOAT_EQ(w->motorTorque, 0.0f);
+    EXPECT_GE(w->brakeTorque, 50.0f);  // 1000 from the tracker unless the bike's brake came after it
+  }
+}
+
+}  // namespace
+}  // namespace moto::test
