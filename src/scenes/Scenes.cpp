@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "scenes/RenderTestScene.h"
+#include "scenes/RiderTestScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/StormTestScene.h"
 #include "scenes/TrackEnvironment.h"
@@ -58,6 +59,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("track_test", BuildTrackTest);
   scenes.Register("render_test", [](Engine& engine) { BuildRenderTestScene(engine); });
   scenes.Register("storm_test", BuildStormTestScene);
+  RegisterRiderTestScenes(scenes);
 }
 
 }  // namespace moto
