@@ -107,6 +107,7 @@ void Body(SkinBuilder& s, const RiderLook& k) {
     s.Add(lower, MeshBuilder::Cylinder(0.056f, 0.05f, 8), k.jerseyTrim, At(wrist * 0.9f, YTo(wrist)));
     s.Add(hand, MeshBuilder::Box(Vec3(0.13f, 0.05f, 0.09f)), k.gloves, At(Vec3(side * 0.06f, 0, 0)));
     Limb(s, thigh, shin, 0.085f, k.pants);
+    Limb(s, shin, foot, 0.07f, k.pants, 0.6f);
     // Knee-high boots from mid shin down, with a buckle band.
     const Vec3 ankle = s.skeleton.bindPosition(foot);
     s.Add(shin, MeshBuilder::Capsule(0.066f, glm::length(ankle) * 0.6f + 0.06f, 8, 4), k.boots,
@@ -266,8 +267,9 @@ void SeatedEnds(Animator& a, Transform& rider, Vec3 (&ends)[4]) {
 BuiltRider BuildRider(Engine& e, GameObject& bikeRoot, const RiderLook& look) {
   auto batch = e.DeferAwake();
   // The seat top is 0.70 m above the axles; the sway body puts the rider's
-  // seat point 0.582 m above and 0.258 m behind this mount.
-  Transform& mount = Point(e, "RiderMount", bikeRoot.transform(), Vec3(0.0f, 0.118f, 0.08f));
+  // seat point 0.582 m above and 0.258 m behind this mount, pressed 5 cm
+  // into the foam so a foot can reach the ground at a stop.
+  Transform& mount = Point(e, "RiderMount", bikeRoot.transform(), Vec3(0.0f, 0.068f, 0.1f));
   GameObject& sway = e.CreateObject("fakeCharPhysJoint", &mount);
   sway.transform().SetLocalPosition(Vec3(0.0f, 0.582f, -0.258f));
   sway.transform().SetLocalEulerAngles(Vec3(25, 0, 0));
@@ -287,6 +289,12 @@ BuiltRider BuildRider(Engine& e, GameObject& bikeRoot, const RiderLook& look) {
   h.Durum = hareket::DefaultDurum();
   h.fakeCharPhysJoint = &sway.transform();
   h.Govde = &rider;
+  // The hands hold the bar's grips where the bike has a bar, else stay
+  // where the seated pose puts them.
+  if (const Transform* bar = bikeRoot.transform().Find("steeringWheel")) {
+    ends[0] = rider.InverseTransformPoint(bar->TransformPoint(Vec3(-0.3f, 1.0f, -0.2f)));
+    ends[1] = rider.InverseTransformPoint(bar->TransformPoint(Vec3(0.3f, 1.0f, -0.2f)));
+  }
   h.IK_leftHandTarget = &Point(e, "IK_leftHand", rider, ends[0]);
   h.IK_rightHandTarget = &Point(e, "IK_rightHand", rider, ends[1]);
   h.IK_leftFootTarget = &Point(e, "IK_leftFoot", rider, ends[2]);

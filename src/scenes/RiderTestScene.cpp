@@ -21,6 +21,9 @@ namespace {
 
 enum class Shot { All, Lean, FootDown, Thrown };
 
+// m the held bikes sit lower than built: the suspension's sag under a rider.
+constexpr float kSag = -0.12f;
+
 void Environment(Engine& e) {
   GameObject& settings = e.CreateObject("RenderSettings");
   settings.AddComponent<RenderSettings>().environment.fogEnd = 400.0f;
@@ -59,9 +62,9 @@ MBike& HeldBike(Engine& e, const char* name, const Vec3& at, const Vec3& euler, 
 void Build(Engine& e, Shot shot) {
   Environment(e);
   // Leaning left into a turn at speed, on the throttle.
-  HeldBike(e, "LeanBike", Vec3(-3.0f, 0, 0), Vec3(0, 20, 24), 0, 45.0f, 1.0f);
-  // Stopped, leaning a little right: the right foot goes down.
-  HeldBike(e, "StopBike", Vec3(0.5f, 0, 0), Vec3(0, 0, -8), 1, 0.0f, 0.0f);
+  HeldBike(e, "LeanBike", Vec3(-3.0f, kSag, 0), Vec3(0, 20, 24), 0, 45.0f, 1.0f);
+  // Stopped, leaning a little left: the left foot goes down.
+  HeldBike(e, "StopBike", Vec3(0.5f, kSag, 0), Vec3(0, 0, 10), 1, 0.0f, 0.0f);
   // Crashed: on its side, the rider thrown forward.
   MBike& crashed = HeldBike(e, "CrashBike", Vec3(4.5f, 0.0f, 0), Vec3(0, -30, 70), 3, 0.0f, 0.0f);
   crashed.crashed = true;
@@ -74,7 +77,7 @@ void Build(Engine& e, Shot shot) {
   camera.farClipPlane = 500.0f;
   Vec3 eye(1.0f, 2.6f, 9.5f), target(1.0f, 0.7f, 0.0f);
   if (shot == Shot::Lean) eye = Vec3(-1.0f, 1.4f, 4.2f), target = Vec3(-3.0f, 0.8f, 0.0f);
-  if (shot == Shot::FootDown) eye = Vec3(2.3f, 1.2f, 3.2f), target = Vec3(0.5f, 0.6f, 0.0f);
+  if (shot == Shot::FootDown) eye = Vec3(-2.2f, 1.1f, 3.0f), target = Vec3(0.3f, 0.6f, 0.0f);
   if (shot == Shot::Thrown) eye = Vec3(7.5f, 2.2f, 4.5f), target = Vec3(4.5f, 0.3f, 1.2f);
   cam.transform().SetPosition(eye);
   cam.transform().LookAt(target);
