@@ -6,6 +6,7 @@
 #include "bike/MBike.h"
 #include "platform/audio/GameSounds.h"
 #include "platform/core/Engine.h"
+#include "progress/Catalogue.h"
 #include "tracking/AiMotorv3.h"
 
 namespace moto {
@@ -16,6 +17,11 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 // sideways, launch wheelspin forwards); riding grip is 4.
 constexpr float kSlipStiffness = 1.5f;
 }  // namespace
+
+SFXTuning SFXTuning::From(const CatalogueBikeSound& s) {
+  return {s.highRpmVolume, s.highRpmVolumeOffsett, s.highRpmPitch, s.highRpmPitchOffset,
+          s.idleVolume,    s.idlePitchOffset,      s.skidVolume};
+}
 
 SFX::SFX() { Expose("playEngineWorkSound", [this] { playEngineWorkSound(); }); }
 

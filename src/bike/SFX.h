@@ -12,6 +12,7 @@ namespace moto {
 
 class MBike;
 struct GameSoundSet;
+struct CatalogueBikeSound;
 
 // The seven per-bike tuning values, filled from the catalogue.
 struct SFXTuning {
@@ -22,6 +23,8 @@ struct SFXTuning {
   float idleVolume = 1.0f;
   float idlePitchOffset = 0.6f;
   float skidVolume = 0.6f;
+
+  static SFXTuning From(const CatalogueBikeSound& sound);
 };
 
 class SFX : public Behaviour {

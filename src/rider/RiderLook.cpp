@@ -1,5 +1,7 @@
 #include "rider/RiderLook.h"
 
+#include "progress/Catalogue.h"
+
 namespace moto {
 
 namespace {
@@ -26,6 +28,23 @@ RiderLook RiderLook::Default(int rider) {
        C(0.1f, 0.1f, 0.1f), C(0.95f, 0.75f, 0.15f), C(0.1f, 0.1f, 0.1f), C(0.95f, 0.4f, 0.1f), HelmetDesign::Crown},
   };
   return kRiders[((rider % 8) + 8) % 8];
+}
+
+RiderLook RiderLook::FromCatalogue(const CatalogueItem& item, int index) {
+  RiderLook r = Default(index);
+  r.name = item.name;
+  if (const auto& l = item.look) {
+    r.jersey = l->jersey;
+    r.jerseyTrim = l->jerseyTrim;
+    r.pants = l->pants;
+    r.boots = l->boots;
+    r.gloves = l->gloves;
+    r.helmet = l->helmet;
+    r.helmetAccent = l->helmetAccent;
+    r.goggles = l->goggles;
+    r.design = static_cast<HelmetDesign>(l->helmetDesign);
+  }
+  return r;
 }
 
 }  // namespace moto

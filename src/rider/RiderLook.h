@@ -8,6 +8,8 @@
 
 namespace moto {
 
+struct CatalogueItem;
+
 enum class HelmetDesign { CentreStripe = 0, TwinStripes = 1, SideBands = 2, Crown = 3 };
 inline constexpr int kHelmetDesignCount = 4;
 
@@ -25,6 +27,9 @@ struct RiderLook {
 
   // Rider 0..7 of the garage; other numbers wrap.
   static RiderLook Default(int rider);
+  // The catalogue's rider entry: its name and, when it has one, its look;
+  // without one the built-in look of rider `index`.
+  static RiderLook FromCatalogue(const CatalogueItem& item, int index);
 };
 
 }  // namespace moto
