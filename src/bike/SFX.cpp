@@ -23,7 +23,9 @@ SFXTuning SFXTuning::From(const CatalogueBikeSound& s) {
           s.idleVolume,    s.idlePitchOffset,      s.skidVolume};
 }
 
-SFX::SFX() { Expose("playEngineWorkSound", [this] { playEngineWorkSound(); }); }
+SFX::SFX() {
+  Expose("playEngineWorkSound", [this] { playEngineWorkSound(); });
+}
 
 void SFX::Configure(const GameSoundSet& s, const SFXTuning& t) {
   engineStartSound = s.engineStart;

@@ -23,7 +23,10 @@ bool ParseColour(const json& v, Color& c) {
     int n = 0;
     for (int k = 0; k < 2; ++k) {
       const char d = t[static_cast<std::size_t>(1 + 2 * i + k)];
-      const int x = d >= '0' && d <= '9' ? d - '0' : d >= 'a' && d <= 'f' ? d - 'a' + 10 : d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+      const int x = d >= '0' && d <= '9'   ? d - '0'
+                    : d >= 'a' && d <= 'f' ? d - 'a' + 10
+                    : d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                           : -1;
       if (x < 0) return false;
       n = n * 16 + x;
     }
@@ -38,13 +41,18 @@ std::string ParseLook(const json& e, const std::string& where, CatalogueItem& it
   if (it == e.end()) return {};
   if (!it->is_object()) return where + ".look must be an object";
   CatalogueRiderLook look;
-  const std::pair<const char*, Color*> colours[] = {
-      {"jersey", &look.jersey}, {"jerseyTrim", &look.jerseyTrim},     {"pants", &look.pants},
-      {"boots", &look.boots},   {"gloves", &look.gloves},             {"helmet", &look.helmet},
-      {"helmetAccent", &look.helmetAccent}, {"goggles", &look.goggles}};
+  const std::pair<const char*, Color*> colours[] = {{"jersey", &look.jersey},
+                                                    {"jerseyTrim", &look.jerseyTrim},
+                                                    {"pants", &look.pants},
+                                                    {"boots", &look.boots},
+                                                    {"gloves", &look.gloves},
+                                                    {"helmet", &look.helmet},
+                                                    {"helmetAccent", &look.helmetAccent},
+                                                    {"goggles", &look.goggles}};
   for (const auto& [key, out] : colours) {
     const auto c = it->find(key);
-    if (c == it->end() || !ParseColour(*c, *out)) return where + ".look." + key + " must be a colour \"#rrggbb\"";
+    if (c == it->end() || !ParseColour(*c, *out))
+      return where + ".look." + key + " must be a colour \"#rrggbb\"";
   }
   const auto d = it->find("helmetDesign");
   if (d == it->end() || !d->is_number_integer() || d->get<long long>() < 0 || d->get<long long>() > 3)
@@ -75,11 +83,13 @@ std::string ParseSound(const json& e, const std::string& where, CatalogueItem& i
   return {};
 }
 
-std::string ParseItems(const json& root, const char* section, std::size_t count, std::vector<CatalogueItem>& out) {
+std::string ParseItems(const json& root, const char* section, std::size_t count,
+                       std::vector<CatalogueItem>& out) {
   const auto it = root.find(section);
   if (it == root.end() || !it->is_array()) return std::string(section) + " must be a list";
   if (it->size() != count)
-    return std::string(section) + " must have " + std::to_string(count) + " entries, not " + std::to_string(it->size());
+    return std::string(section) + " must have " + std::to_string(count) + " entries, not " +
+           std::to_string(it->size());
   for (std::size_t i = 0; i < count; ++i) {
     const json& e = (*it)[i];
     const std::string where = std::string(section) + "[" + std::to_string(i) + "]";
@@ -91,7 +101,8 @@ std::string ParseItems(const json& root, const char* section, std::size_t count,
     if (price == e.end() || !price->is_number_integer() || price->get<long long>() < 0 ||
         price->get<long long>() > 1000000000)
       return where + ".price must be a whole number 0 or more";
-    if (i == 0 && price->get<long long>() != 0) return where + ".price must be 0: the first is owned from the start";
+    if (i == 0 && price->get<long long>() != 0)
+      return where + ".price must be 0: the first is owned from the start";
     CatalogueItem item{name->get<std::string>(), int(price->get<long long>()), std::nullopt, std::nullopt};
     std::string fault = ParseLook(e, where, item);
     if (fault.empty()) fault = ParseSound(e, where, item);

@@ -27,8 +27,8 @@ struct CatalogueBikeSound {
 
 struct CatalogueItem {
   std::string name;
-  int price = 0;  // coins
-  std::optional<CatalogueRiderLook> look;  // riders only, when given
+  int price = 0;                            // coins
+  std::optional<CatalogueRiderLook> look;   // riders only, when given
   std::optional<CatalogueBikeSound> sound;  // bikes only, when given
 };
 

@@ -62,7 +62,9 @@ struct SkinBuilder {
   }
 };
 
-Mat4 At(const Vec3& p, const Quat& q = IdentityQuat()) { return glm::translate(Mat4(1.0f), p) * glm::mat4_cast(q); }
+Mat4 At(const Vec3& p, const Quat& q = IdentityQuat()) {
+  return glm::translate(Mat4(1.0f), p) * glm::mat4_cast(q);
+}
 
 // Turns +y onto `dir`.
 Quat YTo(const Vec3& dir) {
@@ -86,8 +88,10 @@ void Body(SkinBuilder& s, const RiderLook& k) {
   s.Add(B::Spine, MeshBuilder::Box(Vec3(0.32f, 0.2f, 0.2f)), k.jersey, At(Vec3(0, 0.09f, 0)));
   s.Add(B::Chest, MeshBuilder::Box(Vec3(0.4f, chest.y, 0.24f)), k.jersey, At(Vec3(0, chest.y * 0.5f, 0)));
   // Chest protector plate and the number panel on the back.
-  s.Add(B::Chest, MeshBuilder::Box(Vec3(0.3f, chest.y * 0.7f, 0.03f)), k.jerseyTrim, At(Vec3(0, chest.y * 0.5f, 0.125f)));
-  s.Add(B::Chest, MeshBuilder::Box(Vec3(0.22f, chest.y * 0.5f, 0.02f)), k.jerseyTrim, At(Vec3(0, chest.y * 0.55f, -0.125f)));
+  s.Add(B::Chest, MeshBuilder::Box(Vec3(0.3f, chest.y * 0.7f, 0.03f)), k.jerseyTrim,
+        At(Vec3(0, chest.y * 0.5f, 0.125f)));
+  s.Add(B::Chest, MeshBuilder::Box(Vec3(0.22f, chest.y * 0.5f, 0.02f)), k.jerseyTrim,
+        At(Vec3(0, chest.y * 0.55f, -0.125f)));
   s.Add(B::Neck, MeshBuilder::Cylinder(0.06f, 0.1f, 8), k.jerseyTrim, At(Vec3(0, 0.04f, 0)));
   for (bool left : {true, false}) {
     const B shoulder = left ? B::LeftShoulder : B::RightShoulder;
@@ -114,7 +118,8 @@ void Body(SkinBuilder& s, const RiderLook& k) {
           At(ankle * 0.72f, YTo(ankle)));
     s.Add(shin, MeshBuilder::Cylinder(0.07f, 0.03f, 8), k.gloves, At(ankle * 0.6f, YTo(ankle)));
     const Vec3 ball = s.skeleton.bindPosition(toes);
-    s.Add(foot, MeshBuilder::Box(Vec3(0.1f, 0.1f, ball.z + 0.08f)), k.boots, At(Vec3(0, ball.y * 0.5f, ball.z * 0.5f - 0.02f)));
+    s.Add(foot, MeshBuilder::Box(Vec3(0.1f, 0.1f, ball.z + 0.08f)), k.boots,
+          At(Vec3(0, ball.y * 0.5f, ball.z * 0.5f - 0.02f)));
     s.Add(foot, MeshBuilder::Box(Vec3(0.105f, 0.025f, ball.z + 0.1f)), k.gloves,
           At(Vec3(0, ball.y - 0.04f, ball.z * 0.5f - 0.02f)));
     s.Add(toes, MeshBuilder::Box(Vec3(0.1f, 0.07f, 0.09f)), k.boots, At(Vec3(0, -0.01f, 0.04f)));
@@ -132,20 +137,22 @@ void Helmet(SkinBuilder& s, const RiderLook& k) {
     s.Add(B::Head, MeshBuilder::Box(size), col, At(c + at, Euler(euler)));
   };
   s.Add(B::Head, MeshBuilder::Sphere(r, 14, 9), k.helmet, At(c));
-  box(Vec3(0.16f, 0.09f, 0.12f), k.helmet, Vec3(0, -0.08f, 0.1f), Vec3(20, 0, 0));           // chin bar
-  box(Vec3(0.2f, 0.02f, 0.14f), k.helmetAccent, Vec3(0, 0.1f, 0.14f), Vec3(-15, 0, 0));      // peak
-  box(Vec3(0.25f, 0.035f, 0.2f), Color{0.08f, 0.08f, 0.08f, 1}, Vec3(0, 0.0f, 0.03f));       // goggle strap
-  box(Vec3(0.17f, 0.06f, 0.03f), k.goggles, Vec3(0, 0.005f, 0.13f));                         // lens
-  box(Vec3(0.19f, 0.075f, 0.02f), Color{0.1f, 0.1f, 0.1f, 1}, Vec3(0, 0.005f, 0.12f));       // goggle frame
+  box(Vec3(0.16f, 0.09f, 0.12f), k.helmet, Vec3(0, -0.08f, 0.1f), Vec3(20, 0, 0));       // chin bar
+  box(Vec3(0.2f, 0.02f, 0.14f), k.helmetAccent, Vec3(0, 0.1f, 0.14f), Vec3(-15, 0, 0));  // peak
+  box(Vec3(0.25f, 0.035f, 0.2f), Color{0.08f, 0.08f, 0.08f, 1}, Vec3(0, 0.0f, 0.03f));   // goggle strap
+  box(Vec3(0.17f, 0.06f, 0.03f), k.goggles, Vec3(0, 0.005f, 0.13f));                     // lens
+  box(Vec3(0.19f, 0.075f, 0.02f), Color{0.1f, 0.1f, 0.1f, 1}, Vec3(0, 0.005f, 0.12f));   // goggle frame
   switch (k.design) {
     case HelmetDesign::CentreStripe:
       box(Vec3(0.05f, 0.02f, 0.26f), k.helmetAccent, Vec3(0, r - 0.005f, -0.01f));
       break;
     case HelmetDesign::TwinStripes:
-      for (float x : {-0.045f, 0.045f}) box(Vec3(0.025f, 0.02f, 0.25f), k.helmetAccent, Vec3(x, r - 0.012f, -0.01f));
+      for (float x : {-0.045f, 0.045f})
+        box(Vec3(0.025f, 0.02f, 0.25f), k.helmetAccent, Vec3(x, r - 0.012f, -0.01f));
       break;
     case HelmetDesign::SideBands:
-      for (float x : {-1.0f, 1.0f}) box(Vec3(0.02f, 0.06f, 0.2f), k.helmetAccent, Vec3(x * (r - 0.005f), 0.0f, -0.02f));
+      for (float x : {-1.0f, 1.0f})
+        box(Vec3(0.02f, 0.06f, 0.2f), k.helmetAccent, Vec3(x * (r - 0.005f), 0.0f, -0.02f));
       break;
     case HelmetDesign::Crown:
       box(Vec3(0.26f, 0.035f, 0.26f), k.helmetAccent, Vec3(0, 0.07f, -0.005f));
@@ -173,18 +180,23 @@ SkinnedMeshRenderer& Skinned(GameObject& o, SkinBuilder& s, const char* name) {
 
 struct RagdollPart {
   B bone;
-  B to;         // the capsule runs towards this bone
+  B to;  // the capsule runs towards this bone
   float radius;
-  float mass;   // kg of a 75 kg rider
+  float mass;  // kg of a 75 kg rider
 };
 
 constexpr RagdollPart kRagdoll[] = {
-    {B::Hips, B::Spine, 0.14f, 15}, {B::Chest, B::Neck, 0.16f, 20},
+    {B::Hips, B::Spine, 0.14f, 15},
+    {B::Chest, B::Neck, 0.16f, 20},
     {B::Head, B::Head, 0.13f, 6},
-    {B::LeftUpperArm, B::LeftLowerArm, 0.06f, 2.5f},   {B::LeftLowerArm, B::LeftHand, 0.05f, 2},
-    {B::RightUpperArm, B::RightLowerArm, 0.06f, 2.5f}, {B::RightLowerArm, B::RightHand, 0.05f, 2},
-    {B::LeftUpperLeg, B::LeftLowerLeg, 0.08f, 8},      {B::LeftLowerLeg, B::LeftFoot, 0.065f, 4.5f},
-    {B::RightUpperLeg, B::RightLowerLeg, 0.08f, 8},    {B::RightLowerLeg, B::RightFoot, 0.065f, 4.5f},
+    {B::LeftUpperArm, B::LeftLowerArm, 0.06f, 2.5f},
+    {B::LeftLowerArm, B::LeftHand, 0.05f, 2},
+    {B::RightUpperArm, B::RightLowerArm, 0.06f, 2.5f},
+    {B::RightLowerArm, B::RightHand, 0.05f, 2},
+    {B::LeftUpperLeg, B::LeftLowerLeg, 0.08f, 8},
+    {B::LeftLowerLeg, B::LeftFoot, 0.065f, 4.5f},
+    {B::RightUpperLeg, B::RightLowerLeg, 0.08f, 8},
+    {B::RightLowerLeg, B::RightFoot, 0.065f, 4.5f},
 };
 
 // The nearest ragdoll bone above b.

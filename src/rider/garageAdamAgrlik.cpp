@@ -15,7 +15,8 @@ void garageAdamAgrlik::Start() {
     b->angularDrag = 0.001f;
     b->useGravity = false;
   }
-  for (CharacterJoint* j : gameObject().GetComponentsInChildren<CharacterJoint>(true)) j->enableProjection = true;
+  for (CharacterJoint* j : gameObject().GetComponentsInChildren<CharacterJoint>(true))
+    j->enableProjection = true;
 }
 
 }  // namespace moto

@@ -53,7 +53,8 @@ void hareket::Start() {
     cameraScript = cam->GetComponent<SmoothCam>();
   }
   oynator = GetComponent<Animator>();
-  for (Transform* p = transform().parent(); p && !Motor; p = p->parent()) Motor = p->gameObject().GetComponent<MBike>();
+  for (Transform* p = transform().parent(); p && !Motor; p = p->parent())
+    Motor = p->gameObject().GetComponent<MBike>();
   if (Transform* t = IK_leftFootTarget.get()) leftFoot = leftFootNorm = t->localPosition();
   if (Transform* t = IK_rightFootTarget.get()) rightFoot = rightFootNorm = t->localPosition();
   lookPoint = camPoint;
@@ -69,7 +70,8 @@ void hareket::Start() {
   }
   if (Transform* h = transform().Find("head")) {
     head = &h->gameObject();
-    for (SkinnedMeshRenderer* r : h->gameObject().GetComponentsInChildren<SkinnedMeshRenderer>(true)) kafa.push_back(r);
+    for (SkinnedMeshRenderer* r : h->gameObject().GetComponentsInChildren<SkinnedMeshRenderer>(true))
+      kafa.push_back(r);
   }
   for (Rigidbody* b : gameObject().GetComponentsInChildren<Rigidbody>(true)) {
     if (&b->gameObject() == &gameObject()) continue;
@@ -80,7 +82,8 @@ void hareket::Start() {
     b->drag = 2.0f;
     b->angularDrag = 0.001f;
   }
-  for (CharacterJoint* j : gameObject().GetComponentsInChildren<CharacterJoint>(true)) j->enableProjection = true;
+  for (CharacterJoint* j : gameObject().GetComponentsInChildren<CharacterJoint>(true))
+    j->enableProjection = true;
   SetCapsules(false);
   driverRender = GetComponent<Renderer>();
 }
@@ -99,7 +102,8 @@ bool hareket::Skipped() const {
 
 void hareket::Update() {
   MBike* m = Motor.get();
-  if (!m || Skipped()) return;
+  if (!m) return;
+  if (ParkAnimator(Skipped())) return;
   const float dt = engine().time().deltaTime;
   if (!m->ai) HeadAndCamera();
   if (m->crashed && !ragdoll) ThrowOff();
@@ -122,13 +126,27 @@ void hareket::Update() {
   MoveLeftFoot(dt);
   MoveRightFoot(dt);
   BodyLean(dt);
-  onAci = m->Vertical > 0.0f ? std::min(onAci + onAciHiz * dt, onMax) : std::max(onAci - 0.5f * onAciHiz * dt, 0.0f);
+  onAci = m->Vertical > 0.0f ? std::min(onAci + onAciHiz * dt, onMax)
+                             : std::max(onAci - 0.5f * onAciHiz * dt, 0.0f);
   if (Transform* t = IK_rightHandTarget.get()) {
     t->SetLocalRotation(Euler(gaz_aci));
     t->SetLocalPosition(gazt);
   }
   SeatPosition();
   DriveAnimator();
+}
+
+// A computer rider out of view is not posed either; true while parked.
+bool hareket::ParkAnimator(bool skipped) {
+  Animator* a = oynator.get();
+  if (skipped && a && a->enabled() && !ragdoll) {
+    a->SetEnabled(false);
+    animatorParked_ = true;
+  } else if (!skipped && animatorParked_) {
+    if (a && !ragdoll) a->SetEnabled(true);
+    animatorParked_ = false;
+  }
+  return skipped;
 }
 
 // In the head camera (view 0 with the head off) the helmet would fill the
@@ -266,15 +284,23 @@ void hareket::LeanAndSlope() {
   yan_aci = To180(yan_aci);
   x_aci = To180(x_aci);
   const float a = yan_aci, t1 = yatis1aci, t2 = yatis2aci;
-  if (std::fabs(a) <= t1) yatis = 0;
-  else if (a > t1 && a <= t2) yatis = 8;
-  else if (a > t2) yatis = 24;
-  else if (a >= -t2) yatis = 16;
-  else yatis = 32;
+  if (std::fabs(a) <= t1)
+    yatis = 0;
+  else if (a > t1 && a <= t2)
+    yatis = 8;
+  else if (a > t2)
+    yatis = 24;
+  else if (a >= -t2)
+    yatis = 16;
+  else
+    yatis = 32;
   const float p = x_aci;
-  if (p > inisaci) yokus_inis = 2;
-  else if (p > -yokusaci) yokus_inis = 0;
-  else if (p < -yokusaci) yokus_inis = 4;
+  if (p > inisaci)
+    yokus_inis = 2;
+  else if (p > -yokusaci)
+    yokus_inis = 0;
+  else if (p < -yokusaci)
+    yokus_inis = 4;
   gaz = Motor->Vertical > 0.0f ? 1 : 0;
   durum = std::clamp(yatis + gaz + yokus_inis, 0, 37);
   const int bits = durum < static_cast<int>(Durum.size()) ? Durum[durum] : 0;
@@ -294,16 +320,18 @@ void hareket::FootTargets() {
   };
   place(IK_leftFootTarget.get(), gyro_Left.get(), Vec3(leftFoot.x - gyroDeltaLeft, leftFoot.y, leftFoot.z),
         lfdown || lf);
-  place(IK_rightFootTarget.get(), gyro_Right.get(), Vec3(rightFoot.x + gyroDeltaRight, rightFoot.y, rightFoot.z),
-        rfdown || rf);
+  place(IK_rightFootTarget.get(), gyro_Right.get(),
+        Vec3(rightFoot.x + gyroDeltaRight, rightFoot.y, rightFoot.z), rfdown || rf);
 }
 
 void hareket::MoveLeftFoot(float dt) {
   if ((lf && leftHit.distance < 0.85f) || lfdown) {
     leftFoot.x = std::max(leftFoot.x - dt, IK_left.x);
     leftFoot.y = std::max(leftFoot.y - dt, IK_left.y + IK_y);
-    if (lfdown) leftFoot.z = std::max(leftFoot.z - 15.0f * dt, leftFootNorm.z);
-    else leftFoot.z = std::min(leftFoot.z + 2.0f * dt, IK_left.z + IK_z);
+    if (lfdown)
+      leftFoot.z = std::max(leftFoot.z - 15.0f * dt, leftFootNorm.z);
+    else
+      leftFoot.z = std::min(leftFoot.z + 2.0f * dt, IK_left.z + IK_z);
   } else {
     leftFoot.x = std::min(leftFoot.x + dt, leftFootNorm.x);
     leftFoot.y = std::min(leftFoot.y + dt, leftFootNorm.y);
@@ -327,8 +355,10 @@ void hareket::MoveRightFoot(float dt) {
 
 void hareket::BodyLean(float dt) {
   const float lim = std::fabs(yan_aci);
-  yanSagAci = ysol ? std::max(yanSagAci - 1.5f * yanAciHiz * dt, -lim) : std::min(yanSagAci + 0.5f * yanAciHiz * dt, 0.0f);
-  yanSolAci = ysag ? std::min(yanSolAci + 1.5f * yanAciHiz * dt, lim) : std::max(yanSolAci - 0.5f * yanAciHiz * dt, 0.0f);
+  yanSagAci = ysol ? std::max(yanSagAci - 1.5f * yanAciHiz * dt, -lim)
+                   : std::min(yanSagAci + 0.5f * yanAciHiz * dt, 0.0f);
+  yanSolAci = ysag ? std::min(yanSolAci + 1.5f * yanAciHiz * dt, lim)
+                   : std::max(yanSolAci - 0.5f * yanAciHiz * dt, 0.0f);
   yanAci = yanSolAci + yanSagAci;
   yanAciNorm = yanAci < 0.0f ? yanAci + 360.0f : yanAci;
 }
@@ -376,7 +406,8 @@ void hareket::FixedUpdate() {
 
 void hareket::Probe(Transform& gyro, RaycastHit& hit, Vec3& ground) {
   const Vec3 down = gyro.rotation() * Vec3(0.0f, -1.0f, 0.0f);
-  if (!Physics::Raycast(engine(), gyro.position(), down, &hit, Physics::kInfinity, static_cast<std::uint32_t>(layerMask)))
+  if (!Physics::Raycast(engine(), gyro.position(), down, &hit, Physics::kInfinity,
+                        static_cast<std::uint32_t>(layerMask)))
     return;
   Transform* g = Govde ? Govde.get() : &transform();
   ground = g->InverseTransformPoint(hit.point);

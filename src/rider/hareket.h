@@ -87,6 +87,7 @@ class hareket : public Behaviour, public AnimatorIKReceiver {
 
  private:
   bool Skipped() const;
+  bool ParkAnimator(bool skipped);
   void HeadAndCamera();
   void ThrowOff();
   void ReSeat();
@@ -102,6 +103,8 @@ class hareket : public Behaviour, public AnimatorIKReceiver {
   void DriveAnimator();
   void Probe(Transform& gyro, RaycastHit& hit, Vec3& ground);
   void SetCapsules(bool on);
+
+  bool animatorParked_ = false;
 };
 
 }  // namespace moto

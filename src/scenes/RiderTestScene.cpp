@@ -36,7 +36,8 @@ void Environment(Engine& e) {
   ground.SetLayer(8);
   ground.transform().SetPosition(Vec3(0, -0.5f, 0));
   ground.AddComponent<BoxCollider>().size = Vec3(200, 1, 200);
-  AddMeshRenderer(ground, MeshBuilder::Box(Vec3(200, 1, 200)), Material::Colored(Color{0.55f, 0.42f, 0.28f, 1}));
+  AddMeshRenderer(ground, MeshBuilder::Box(Vec3(200, 1, 200)),
+                  Material::Colored(Color{0.55f, 0.42f, 0.28f, 1}));
   // The rider's probes read the chase camera's view; held in the outside view.
   GameObject& chase = e.CreateObject("MovingCamera");
   SmoothCam& sc = chase.AddComponent<SmoothCam>();
@@ -46,7 +47,8 @@ void Environment(Engine& e) {
 
 // A bike held still in a pose, its rider driven by the given speed and
 // throttle; the bike's own step stays off.
-MBike& HeldBike(Engine& e, const char* name, const Vec3& at, const Vec3& euler, int look, float kmh, float vertical) {
+MBike& HeldBike(Engine& e, const char* name, const Vec3& at, const Vec3& euler, int look, float kmh,
+                float vertical) {
   BikeTuning tuning;
   BuiltBike b = BuildBike(e, tuning, name, at, Euler(euler), false, nullptr);
   b.bike->SetEnabled(false);

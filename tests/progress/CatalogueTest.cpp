@@ -23,7 +23,8 @@ TEST(Catalogue, TheShippedCatalogueIsWhole) {
   // Every rider has a kit of its own and every bike its engine sound.
   for (std::size_t i = 0; i < c->riders.size(); ++i) {
     ASSERT_TRUE(c->riders[i].look) << i;
-    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(c->riders[i].look->jersey, c->riders[j].look->jersey) << i << j;
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_NE(c->riders[i].look->jersey, c->riders[j].look->jersey) << i << j;
   }
   for (const CatalogueItem& b : c->bikes) EXPECT_TRUE(b.sound) << b.name;
 }
@@ -45,20 +46,23 @@ TEST(Catalogue, ABrokenCatalogueNamesItsFault) {
       {"not JSON", "{\"bikes\": [", "catalogue: not JSON"},
       {"a list at the top", "[]", "must be a JSON object"},
       {"no bikes", "{" + riders + "}", "bikes must be a list"},
-      {"too few bikes", R"({"bikes": [{"name":"A","price":0}], )" + riders + "}", "bikes must have 11 entries, not 1"},
+      {"too few bikes", R"({"bikes": [{"name":"A","price":0}], )" + riders + "}",
+       "bikes must have 11 entries, not 1"},
       {"negative price", "{" + bikes(R"({"name":"C","price":-4})") + "," + riders + "}",
        "bikes[2].price must be a whole number 0 or more"},
       {"price as text", "{" + bikes(R"({"name":"C","price":"9"})") + "," + riders + "}", "bikes[2].price"},
       {"no name", "{" + bikes(R"({"price":9})") + "," + riders + "}", "bikes[2].name must be a text"},
-      {"first not free", "{" + bikes(R"({"name":"C","price":1})") + "," +
-                             std::string(riders).replace(riders.find("\"price\":0"), 9, "\"price\":3") + "}",
+      {"first not free",
+       "{" + bikes(R"({"name":"C","price":1})") + "," +
+           std::string(riders).replace(riders.find("\"price\":0"), 9, "\"price\":3") + "}",
        "riders[0].price must be 0"},
-      {"a look colour not in #rrggbb", "{" + bikes(R"({"name":"C","price":1})") + "," +
-                                           std::string(riders).replace(riders.find("{\"name\":\"b\""), 1,
-                                                                       R"({"look":{"jersey":"red"},)") + "}",
+      {"a look colour not in #rrggbb",
+       "{" + bikes(R"({"name":"C","price":1})") + "," +
+           std::string(riders).replace(riders.find("{\"name\":\"b\""), 1, R"({"look":{"jersey":"red"},)") +
+           "}",
        "riders[1].look.jersey must be a colour"},
-      {"a sound value out of range", "{" + bikes(R"({"name":"C","price":1,"sound":{"highRpmVolume":9}})") + "," +
-                                         riders + "}",
+      {"a sound value out of range",
+       "{" + bikes(R"({"name":"C","price":1,"sound":{"highRpmVolume":9}})") + "," + riders + "}",
        "bikes[2].sound.highRpmVolume must be a number from -3 to 3"},
   };
   for (const auto& c : cases) {
@@ -83,8 +87,10 @@ TEST(Catalogue, TheStartScenePricesTheStore) {
     ASSERT_TRUE(playerPrefsDegerleri::control);
     const auto c = Catalogue::Load(AssetPath(kCatalogueAsset), nullptr);
     ASSERT_TRUE(c);
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(playerPrefsDegerleri::control->motorCoinDeger[i], c->bikes[i].price);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(playerPrefsDegerleri::control->adamCoinDeger[i], c->riders[i].price);
+    for (int i = 0; i < 11; ++i)
+      EXPECT_EQ(playerPrefsDegerleri::control->motorCoinDeger[i], c->bikes[i].price);
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(playerPrefsDegerleri::control->adamCoinDeger[i], c->riders[i].price);
   }
   std::filesystem::remove_all(pattern);
 }

@@ -61,16 +61,15 @@ TEST_F(RiderFixture, SpeedClassesWithHysteresis) {
     float kmh, vertical;
     int hiz;
   } steps[] = {
-      {20, 1, 0},    // fast: both offsets set
-      {14, -1, 0},   // still fast down to 13 km/h
-      {12, -1, 1},   // slow, braking
-      {4, -1, 1},
-      {2.5f, -1, 1}, // not yet stopped: below 1 km/h until once under 2
-      {1.5f, 0, 1},  // under 2: the offset goes ...
-      {2.5f, 0, 3},  // ... and below 3 km/h now counts as stopped
-      {8, 1, 2},     // slow, accelerating
-      {8, 0, 2},     // no throttle either way keeps the class
-      {14, 1, 2},    // from below 10 the fast class starts at 15
+      {20, 1, 0},                   // fast: both offsets set
+      {14, -1, 0},                  // still fast down to 13 km/h
+      {12, -1, 1},                  // slow, braking
+      {4, -1, 1},   {2.5f, -1, 1},  // not yet stopped: below 1 km/h until once under 2
+      {1.5f, 0, 1},                 // under 2: the offset goes ...
+      {2.5f, 0, 3},                 // ... and below 3 km/h now counts as stopped
+      {8, 1, 2},                    // slow, accelerating
+      {8, 0, 2},                    // no throttle either way keeps the class
+      {14, 1, 2},                   // from below 10 the fast class starts at 15
       {15, 1, 0},
   };
   for (const Step& s : steps) {
@@ -121,14 +120,14 @@ TEST_F(RiderFixture, LeanAndSlopeClasses) {
     float roll, pitch;
     int yatis, slope;
   } cases[] = {
-      {0, 0, 0, 0},      // upright, level
-      {5, 0, 0, 0},      // lean threshold itself is still upright
-      {7, 0, 8, 0},      // leaning left a little
-      {20, 0, 24, 0},    // hard left
-      {-7, 0, 16, 0},    // right a little
-      {-20, 0, 32, 0},   // hard right
-      {0, 15, 0, 2},     // nose down: downhill
-      {0, -15, 0, 4},    // nose up: uphill
+      {0, 0, 0, 0},     // upright, level
+      {5, 0, 0, 0},     // lean threshold itself is still upright
+      {7, 0, 8, 0},     // leaning left a little
+      {20, 0, 24, 0},   // hard left
+      {-7, 0, 16, 0},   // right a little
+      {-20, 0, 32, 0},  // hard right
+      {0, 15, 0, 2},    // nose down: downhill
+      {0, -15, 0, 4},   // nose up: uphill
       {0, 9, 0, 0},
   };
   for (const Case& c : cases) {
@@ -215,6 +214,7 @@ TEST_F(ComputerRiderFixture, OutOfViewCostsNothing) {
   Ride(0, 0, 0, 0, 16);
   EXPECT_FALSE(h->ragdoll);
   EXPECT_EQ(h->leftHit.distance, 0.0f);
+  EXPECT_FALSE(h->oynator->enabled()) << "not posed either";
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ class SoundFixture : public ::testing::Test {
 
 TEST_F(SoundFixture, SetUpMakesFourSpatialSourcesAndStartsTheLoops) {
   ASSERT_TRUE(sfx->highRPMAudio && sfx->skidSound && sfx->tireSound && sfx->defaultAudio);
-  for (AudioSource* s : {sfx->highRPMAudio.get(), sfx->skidSound.get(), sfx->tireSound.get(),
-                         sfx->defaultAudio.get()}) {
+  for (AudioSource* s :
+       {sfx->highRPMAudio.get(), sfx->skidSound.get(), sfx->tireSound.get(), sfx->defaultAudio.get()}) {
     EXPECT_EQ(s->spatialBlend, 1.0f);
   }
   EXPECT_EQ(sfx->highRPMAudio->minDistance, 1.5f);
@@ -55,11 +55,11 @@ TEST_F(SoundFixture, PitchAndVolumeFollowEngineAndRoadSpeed) {
   struct Case {
     float r, kmh;  // share of the redline, road speed
   } cases[] = {
-      {0.0f, 0.0f},   // standing, engine stopped: tyres silent
-      {0.2f, 0.5f},   // idling, rolling below the tyre threshold
-      {0.5f, 40.0f},  // half revs: the idle loop is silent (0.5 - r = 0)
-      {0.9f, 80.0f},  // near the redline: idle volume negative, heard as 0
-      {1.0f, 300.0f}, // tyre volume clamps at 1 x 0.5
+      {0.0f, 0.0f},    // standing, engine stopped: tyres silent
+      {0.2f, 0.5f},    // idling, rolling below the tyre threshold
+      {0.5f, 40.0f},   // half revs: the idle loop is silent (0.5 - r = 0)
+      {0.9f, 80.0f},   // near the redline: idle volume negative, heard as 0
+      {1.0f, 300.0f},  // tyre volume clamps at 1 x 0.5
   };
   const SFX& s = *sfx;
   for (const Case& c : cases) {
@@ -70,7 +70,8 @@ TEST_F(SoundFixture, PitchAndVolumeFollowEngineAndRoadSpeed) {
     EXPECT_NEAR(sfx->defaultAudio->volume, s.idleVolume * 0.5f * (0.5f - c.r), 1e-4f);
     EXPECT_NEAR(sfx->highRPMAudio->pitch, s.highRpmPitchOffset + s.highRpmPitch * c.kmh * 0.09f, 1e-4f);
     EXPECT_NEAR(sfx->highRPMAudio->volume,
-                std::clamp(s.highRpmVolume * std::sqrt(c.r) + s.highRpmVolumeOffsett, 0.0f, 1.0f) * 0.5f, 1e-4f);
+                std::clamp(s.highRpmVolume * std::sqrt(c.r) + s.highRpmVolumeOffsett, 0.0f, 1.0f) * 0.5f,
+                1e-4f);
     if (c.kmh > 0.9f) {
       EXPECT_NEAR(sfx->tireSound->volume, std::clamp(c.kmh * 0.004f + 0.1f, 0.0f, 1.0f) * 0.5f, 1e-4f);
       EXPECT_NEAR(sfx->tireSound->pitch, c.kmh * 0.05f + 0.5f, 1e-4f);
@@ -185,14 +186,14 @@ TEST_F(SoundFixture, SilentAfterTheFinishLineOrALostRace) {
     } else {
       bike->aiScript->isFinishLine = false;
       bike->isFailed = true;
-      for (AudioSource* s : {sfx->highRPMAudio.get(), sfx->skidSound.get(), sfx->tireSound.get(),
-                             sfx->defaultAudio.get()})
+      for (AudioSource* s :
+           {sfx->highRPMAudio.get(), sfx->skidSound.get(), sfx->tireSound.get(), sfx->defaultAudio.get()})
         s->SetEnabled(true);
       sfx->playEngineWorkSound();
     }
     course.Frames(1);
-    for (AudioSource* s : {sfx->highRPMAudio.get(), sfx->skidSound.get(), sfx->tireSound.get(),
-                           sfx->defaultAudio.get()}) {
+    for (AudioSource* s :
+         {sfx->highRPMAudio.get(), sfx->skidSound.get(), sfx->tireSound.get(), sfx->defaultAudio.get()}) {
       EXPECT_FALSE(s->enabled());
       EXPECT_FALSE(s->isPlaying());
     }
