@@ -5,6 +5,7 @@
 #include "../support/BikeCourse.h"
 #include "common/Rotation.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
 #include "rider/RiderBuilder.h"
 #include "rider/hareket.h"
 
@@ -215,6 +216,31 @@ TEST_F(ComputerRiderFixture, OutOfViewCostsNothing) {
   EXPECT_FALSE(h->ragdoll);
   EXPECT_EQ(h->leftHit.distance, 0.0f);
   EXPECT_FALSE(h->oynator->enabled()) << "not posed either";
+}
+
+}  // namespace
+}  // namespace moto::test
+
+namespace moto::test {
+namespace {
+
+// The garage's display rider: its ragdoll frozen so the model never falls.
+TEST(GarageRider, RagdollBodiesFrozenForDisplay) {
+  Engine engine;
+  GameObject& stand = engine.CreateObject("garage");
+  BuiltRider r = BuildGarageRider(engine, stand.transform(), RiderLook::Default(5));
+  engine.Frame(1.0f / 60.0f);
+  const auto bodies = r.root->GetComponentsInChildren<Rigidbody>(true);
+  ASSERT_EQ(bodies.size(), 11u);
+  for (const Rigidbody* b : bodies) {
+    EXPECT_TRUE(b->isKinematic());
+    EXPECT_FALSE(b->useGravity);
+    EXPECT_EQ(b->mass(), 10.0f);
+  }
+  for (const CharacterJoint* j : r.root->GetComponentsInChildren<CharacterJoint>(true))
+    EXPECT_TRUE(j->enableProjection);
+  ASSERT_TRUE(r.root->transform().Find("Armature/mixamorig:Hips"));
+  ASSERT_TRUE(r.root->transform().Find("head"));
 }
 
 }  // namespace
