@@ -85,7 +85,16 @@ void hareket::Start() {
   for (CharacterJoint* j : gameObject().GetComponentsInChildren<CharacterJoint>(true))
     j->enableProjection = true;
   SetCapsules(false);
+  SetRagdollActive(false);
   driverRender = GetComponent<Renderer>();
+}
+
+// Seated, the ragdoll's bodies and joints sit out of the physics world:
+// kinematic bodies without colliders would only cost a pose sync each step.
+void hareket::SetRagdollActive(bool on) {
+  for (const Ref<Rigidbody>& r : rbody)
+    if (Rigidbody* b = r.get()) b->SetEnabled(on);
+  for (CharacterJoint* j : gameObject().GetComponentsInChildren<CharacterJoint>(true)) j->SetEnabled(on);
 }
 
 void hareket::SetCapsules(bool on) {
@@ -162,6 +171,7 @@ void hareket::HeadAndCamera() {
 
 void hareket::ThrowOff() {
   MBike& m = *Motor.get();
+  SetRagdollActive(true);
   for (const Ref<Rigidbody>& r : rbody) {
     Rigidbody* b = r.get();
     if (!b) continue;
@@ -194,6 +204,7 @@ void hareket::ReSeat() {
   m.ragdoll = false;
   m.restartSignal = false;
   SetCapsules(false);
+  SetRagdollActive(false);
 }
 
 // 0 fast, 1 slow and braking, 2 slow and accelerating, 3 stopped. The

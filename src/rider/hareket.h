@@ -103,6 +103,7 @@ class hareket : public Behaviour, public AnimatorIKReceiver {
   void DriveAnimator();
   void Probe(Transform& gyro, RaycastHit& hit, Vec3& ground);
   void SetCapsules(bool on);
+  void SetRagdollActive(bool on);
 
   bool animatorParked_ = false;
 };
