@@ -1,5 +1,6 @@
 #include "progress/Catalogue.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -77,6 +78,76 @@ std::string ParseTuning(const json& t, BikeTuningEntry& out) {
   return {};
 }
 
+// "#rrggbb" into c; false for anything else.
+bool ParseColour(const json& v, Color& c) {
+  if (!v.is_string()) return false;
+  const std::string t = v.get<std::string>();
+  if (t.size() != 7 || t[0] != '#') return false;
+  float ch[3];
+  for (int i = 0; i < 3; ++i) {
+    int n = 0;
+    for (int k = 0; k < 2; ++k) {
+      const char d = t[static_cast<std::size_t>(1 + 2 * i + k)];
+      const int x = d >= '0' && d <= '9'   ? d - '0'
+                    : d >= 'a' && d <= 'f' ? d - 'a' + 10
+                    : d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                           : -1;
+      if (x < 0) return false;
+      n = n * 16 + x;
+    }
+    ch[i] = static_cast<float>(n) / 255.0f;
+  }
+  c = Color{ch[0], ch[1], ch[2], 1.0f};
+  return true;
+}
+
+std::string ParseLook(const json& e, const std::string& where, CatalogueItem& item) {
+  const auto it = e.find("look");
+  if (it == e.end()) return {};
+  if (!it->is_object()) return where + ".look must be an object";
+  CatalogueRiderLook look;
+  const std::pair<const char*, Color*> colours[] = {{"jersey", &look.jersey},
+                                                    {"jerseyTrim", &look.jerseyTrim},
+                                                    {"pants", &look.pants},
+                                                    {"boots", &look.boots},
+                                                    {"gloves", &look.gloves},
+                                                    {"helmet", &look.helmet},
+                                                    {"helmetAccent", &look.helmetAccent},
+                                                    {"goggles", &look.goggles}};
+  for (const auto& [key, out] : colours) {
+    const auto c = it->find(key);
+    if (c == it->end() || !ParseColour(*c, *out))
+      return where + ".look." + key + " must be a colour \"#rrggbb\"";
+  }
+  const auto d = it->find("helmetDesign");
+  if (d == it->end() || !d->is_number_integer() || d->get<long long>() < 0 || d->get<long long>() > 3)
+    return where + ".look.helmetDesign must be 0, 1, 2 or 3";
+  look.helmetDesign = static_cast<int>(d->get<long long>());
+  item.look = look;
+  return {};
+}
+
+std::string ParseSound(const json& e, const std::string& where, CatalogueItem& item) {
+  const auto it = e.find("sound");
+  if (it == e.end()) return {};
+  if (!it->is_object()) return where + ".sound must be an object";
+  CatalogueBikeSound s;
+  // Volumes and pitches the sources accept: within -3..3.
+  const std::pair<const char*, float*> values[] = {
+      {"highRpmVolume", &s.highRpmVolume}, {"highRpmVolumeOffsett", &s.highRpmVolumeOffsett},
+      {"highRpmPitch", &s.highRpmPitch},   {"highRpmPitchOffset", &s.highRpmPitchOffset},
+      {"idleVolume", &s.idleVolume},       {"idlePitchOffset", &s.idlePitchOffset},
+      {"skidVolume", &s.skidVolume}};
+  for (const auto& [key, out] : values) {
+    const auto v = it->find(key);
+    if (v == it->end() || !v->is_number() || !(std::fabs(v->get<double>()) <= 3.0))
+      return where + ".sound." + key + " must be a number from -3 to 3";
+    *out = static_cast<float>(v->get<double>());
+  }
+  item.sound = s;
+  return {};
+}
+
 std::string ParseItems(const json& root, const char* section, std::size_t count,
                        std::vector<CatalogueItem>& out) {
   const auto it = root.find(section);
@@ -97,12 +168,16 @@ std::string ParseItems(const json& root, const char* section, std::size_t count,
       return where + ".price must be a whole number 0 or more";
     if (i == 0 && price->get<long long>() != 0)
       return where + ".price must be 0: the first is owned from the start";
-    CatalogueItem item{name->get<std::string>(), int(price->get<long long>()), std::nullopt};
+    CatalogueItem item{name->get<std::string>(), int(price->get<long long>()), std::nullopt, std::nullopt,
+                       std::nullopt};
     if (const auto t = e.find("tuning"); t != e.end()) {
       BikeTuningEntry tuning;
       if (std::string fault = ParseTuning(*t, tuning); !fault.empty()) return where + ".tuning" + fault;
       item.tuning = std::move(tuning);
     }
+    std::string fault = ParseLook(e, where, item);
+    if (fault.empty()) fault = ParseSound(e, where, item);
+    if (!fault.empty()) return fault;
     out.push_back(std::move(item));
   }
   return {};

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/MathTypes.h"
+
 namespace moto {
 
 // How a bike of the garage rides ("tuning" of a bike entry): the engine
@@ -29,10 +31,25 @@ struct BikeTuningEntry {
   std::vector<float> body;  // r, g, b in 0..1, or empty
 };
 
+// A rider's kit ("look" of a rider entry): colours as "#rrggbb".
+struct CatalogueRiderLook {
+  Color jersey, jerseyTrim, pants, boots, gloves, helmet, helmetAccent, goggles;
+  int helmetDesign = 0;  // 0 centre stripe, 1 twin stripes, 2 side bands, 3 crown
+};
+
+// A bike's engine sound ("sound" of a bike entry), the seven tuning values
+// of its sound component.
+struct CatalogueBikeSound {
+  float highRpmVolume = 0.8f, highRpmVolumeOffsett = 0.0f, highRpmPitch = 0.12f, highRpmPitchOffset = 0.5f;
+  float idleVolume = 1.0f, idlePitchOffset = 0.6f, skidVolume = 0.6f;
+};
+
 struct CatalogueItem {
   std::string name;
-  int price = 0;                          // coins
-  std::optional<BikeTuningEntry> tuning;  // bikes only; absent: the bike's defaults
+  int price = 0;                            // coins
+  std::optional<BikeTuningEntry> tuning;    // bikes only; absent: the bike's defaults
+  std::optional<CatalogueRiderLook> look;   // riders only, when given
+  std::optional<CatalogueBikeSound> sound;  // bikes only, when given
 };
 
 // Optional tuning values and their allowed ranges: wheelRadius (m), mass

@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "scenes/RaceScene.h"
 #include "scenes/RenderTestScene.h"
+#include "scenes/RiderTestScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/StormTestScene.h"
 #include "scenes/TrackEnvironment.h"
@@ -45,6 +46,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("render_test", [](Engine& engine) { BuildRenderTestScene(engine); });
   scenes.Register("storm_test", BuildStormTestScene);
   RegisterRaceScenes(scenes);
+  RegisterRiderTestScenes(scenes);
 }
 
 }  // namespace moto

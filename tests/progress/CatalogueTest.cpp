@@ -20,6 +20,13 @@ TEST(Catalogue, TheShippedCatalogueIsWhole) {
   EXPECT_EQ(c->riders.size(), 8u);
   EXPECT_EQ(c->bikes[0].price, 0);
   EXPECT_GT(c->bikes[10].price, 0);
+  // Every rider has a kit of its own and every bike its engine sound.
+  for (std::size_t i = 0; i < c->riders.size(); ++i) {
+    ASSERT_TRUE(c->riders[i].look) << i;
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_NE(c->riders[i].look->jersey, c->riders[j].look->jersey) << i << j;
+  }
+  for (const CatalogueItem& b : c->bikes) EXPECT_TRUE(b.sound) << b.name;
 }
 
 TEST(Catalogue, ABrokenCatalogueNamesItsFault) {
@@ -49,6 +56,14 @@ TEST(Catalogue, ABrokenCatalogueNamesItsFault) {
        "{" + bikes(R"({"name":"C","price":1})") + "," +
            std::string(riders).replace(riders.find("\"price\":0"), 9, "\"price\":3") + "}",
        "riders[0].price must be 0"},
+      {"a look colour not in #rrggbb",
+       "{" + bikes(R"({"name":"C","price":1})") + "," +
+           std::string(riders).replace(riders.find("{\"name\":\"b\""), 1, R"({"look":{"jersey":"red"},)") +
+           "}",
+       "riders[1].look.jersey must be a colour"},
+      {"a sound value out of range",
+       "{" + bikes(R"({"name":"C","price":1,"sound":{"highRpmVolume":9}})") + "," + riders + "}",
+       "bikes[2].sound.highRpmVolume must be a number from -3 to 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 //   6. The whole set
 #include "platform/audio/GameSounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/SynthBandPass.h"
@@ -84,6 +85,25 @@ void ShapeEngine(SynthBuffer& pops, const EngineLoopRecipe& r, bool looped) {
   pops.Mix(resonant, 1.5f);
 }
 
+// The firing rate's harmonics at 1/k, phases spread so they do not peak
+// together. The rate is a whole number of pulses per loop, so each harmonic
+// has whole cycles in it and the loop stays seamless.
+void AddHarmonics(SynthBuffer& loop, const EngineLoopRecipe& r) {
+  if (r.harmonics <= 0.0f || r.harmonicCount <= 0) return;
+  float peak = 0.0f;
+  for (float v : loop.samples()) peak = std::max(peak, std::fabs(v));
+  const int n = loop.size();
+  const double cycles = static_cast<double>(std::max(1, r.pulses));
+  for (int k = 1; k <= r.harmonicCount; ++k) {
+    const float gain = r.harmonics * peak / static_cast<float>(k);
+    const double phase = 0.7 * k * k;
+    for (int i = 0; i < n; ++i) {
+      const double x = 6.283185307179586 * cycles * k * i / n + phase;
+      loop[i] += gain * static_cast<float>(std::sin(x));
+    }
+  }
+}
+
 }  // namespace
 
 GameSounds::GameSounds(GameSoundSettings settings) : settings_(settings) {
@@ -107,23 +127,28 @@ ClipRef GameSounds::EngineLoop(const std::string& name, const EngineLoopRecipe& 
     loop.MixLooped(Pop(r, amplitude, noise, rate), 1.0f, at);
   }
   ShapeEngine(loop, r, true);
+  AddHarmonics(loop, r);
   loop.RemoveDc();
   loop.Normalise(0.8f);
   return loop.ToClip(name);
 }
 
-// 25 pops a second: a single-cylinder two-stroke ticking over at 1500 rpm
-// fires once per turn.
+// 13 pops a second: a single-cylinder four-stroke ticking over at 1560 rpm
+// fires every other turn; the slow beat is the thumper's.
 ClipRef GameSounds::EngineIdle() const {
   EngineLoopRecipe r;
+  r.pulses = 13;
+  r.popDecay = 0.016f;
   return EngineLoop("engine_idle", r, settings_.sampleRate, settings_.seed);
 }
 
-// Near the redline: 110 pops a second, shorter and brighter, more hiss.
+// Near the redline (9120 rpm): 76 pops a second, shorter and brighter, more
+// hiss, the harmonics lower against the pops.
 ClipRef GameSounds::EngineHigh() const {
   EngineLoopRecipe r;
   r.seconds = 0.5f;
-  r.pulses = 55;
+  r.pulses = 38;
+  r.harmonics = 0.2f;
   r.popFrequency = 220.0f;
   r.popDecay = 0.004f;
   r.noise = 0.45f;

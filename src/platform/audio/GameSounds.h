@@ -17,7 +17,8 @@ struct GameSoundSettings {
   std::uint32_t seed = 7;  // noise seed of every clip
 };
 
-// One engine sound: a train of exhaust pops through the exhaust's resonance.
+// One engine sound: a train of exhaust pops through the exhaust's resonance,
+// over the harmonics of the firing rate a single cylinder's crank gives.
 struct EngineLoopRecipe {
   float seconds = 1.0f;        // loop length
   int pulses = 25;             // firing pulses per loop: the firing rate is pulses / seconds
@@ -28,6 +29,8 @@ struct EngineLoopRecipe {
   float resonanceQ = 2.0f;
   float brightness = 1500.0f;  // Hz, low-pass cutoff of the dry pops
   float jitter = 0.25f;        // 0..1 pulse-to-pulse loudness variation
+  float harmonics = 0.3f;      // 0..1 loudness of the harmonic series against the pops' peak
+  int harmonicCount = 6;       // multiples of the firing rate, each at 1/k
 };
 
 // Every clip at once, as a bike or a scene picks from them.
