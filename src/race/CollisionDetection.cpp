@@ -17,6 +17,8 @@ void CollisionDetection::OnTriggerEnter(Collider& other) {
   MBike* bike = Motor.get();
   if (!bike) return;
   if (finishEkranYonetim && finishEkranYonetim->isFinish) return;
+  // The bike's own parts (the rider's body, its sway body) are not obstacles.
+  if (other.transform().IsChildOf(bike->transform())) return;
   const int layer = 1 << other.gameObject().layer();
   if (!bike->crashed && (layer & layerMaskYolaat)) {
     bike->restartBike = true;

@@ -3,6 +3,7 @@
 #include "bike/BikeBuilder.h"
 #include "bike/CatalogueTuning.h"
 #include "bike/MobileControls.h"
+#include "bike/SFX.h"
 #include "bike/controlHub.h"
 #include "camera/SmoothCam.h"
 #include "common/Numbering.h"
@@ -15,6 +16,8 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -38,6 +41,7 @@
 #include "race/oynamaEkranYonetim.h"
 #include "race/oyunBaslangicV0.h"
 #include "race/siralama.h"
+#include "rider/RiderBuilder.h"
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
 #include "tracking/AiMotorv3.h"
@@ -220,20 +224,37 @@ void AddSpeedAndTime(Engine& e, Transform& canvas, RaceScreen& s) {
 
 // --- bikes and riders ---------------------------------------------------------
 
-// A stand-in rider until the rider models are built: a capsule body with a
-// helmet in the rider's colour, so the kept model shows which one was chosen.
-GameObject& RiderModel(Engine& e, Transform& bike, int rider) {
-  GameObject& model = e.CreateObject("Adam" + std::to_string(rider), &bike);
-  model.transform().SetLocalPosition({0, 1.05f, -0.15f});
-  const float hue = float(rider) / float(kRiderCount);
-  const Color jersey{0.3f + 0.7f * hue, 0.25f + 0.5f * (1 - hue), 0.9f - 0.6f * hue, 1};
-  GameObject& body = e.CreateObject("Govde", &model.transform());
-  AddMeshRenderer(body, MeshBuilder::Capsule(0.2f, 0.8f, 10, 5), Material::Colored(jersey));
-  GameObject& head = e.CreateObject("head", &model.transform());
-  head.transform().SetLocalPosition({0, 0.62f, 0.05f});
-  AddMeshRenderer(head, MeshBuilder::Sphere(0.16f, 12, 8), Material::Colored({1, 1, 1, 1}));
-  model.SetActive(false);
-  return model;
+// Rider r of the catalogue on a bike, seated; its mount is the object the
+// race keeps or destroys.
+GameObject& RiderModel(Engine& e, GameObject& bike, int rider, const std::optional<Catalogue>& catalogue) {
+  const RiderLook look = catalogue ? RiderLook::FromCatalogue(catalogue->riders[static_cast<std::size_t>(rider)], rider)
+                                   : RiderLook::Default(rider);
+  const BuiltRider built = BuildRider(e, bike, look);
+  Transform* mount = built.root->transform().parent();
+  return mount && mount != &bike.transform() ? mount->gameObject() : *built.root;
+}
+
+// The rider's trigger: the seated rider's body, above the bike, so only a
+// fall (or a respawn zone, or the finish) reaches it.
+// Riders' triggers sit on a layer of their own that does not meet itself:
+// two riders side by side in the pack brush past, they do not both fall.
+constexpr int kRiderContactLayer = 23;
+
+void AddRiderContacts(Engine& e, GameObject& bike) {
+  GameObject& rider = e.CreateObject("riderContacts", &bike.transform());
+  rider.SetLayer(kRiderContactLayer);
+  BoxCollider& body = rider.AddComponent<BoxCollider>();
+  body.isTrigger = true;
+  body.center = {0.0f, 1.3f, -0.15f};
+  body.size = {0.5f, 0.7f, 0.6f};
+  rider.AddComponent<CollisionDetection>();
+}
+
+// The bike's engine, tyre and crash sounds, heard where the bike is.
+void AddBikeSound(GameObject& bike, int index, const std::optional<Catalogue>& catalogue) {
+  SFX& sound = bike.AddComponent<SFX>();
+  const auto& entry = catalogue ? catalogue->bikes[static_cast<std::size_t>(index)].sound : std::nullopt;
+  sound.Configure(GameSounds::Shared(), entry ? SFXTuning::From(*entry) : SFXTuning{});
 }
 
 // A bike's dot on the mini-map: a flat disc seen only by the map camera.
@@ -276,9 +297,14 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     NameRider(e, *built.root, playerName);
     if (built.bike->Motor) built.bike->Motor->SetActive(false);
     out.player.emplace_back(built.root);
-    e.CreateObject("rider", &built.root->transform()).AddComponent<CollisionDetection>();
+    AddRiderContacts(e, *built.root);
     MapMarker(e.CreateObject("mapDot", &built.root->transform()), kAccent).AddComponent<MotorDot>();
-    for (int r = 0; r < kRiderCount; ++r) out.riders.emplace_back(&RiderModel(e, built.root->transform(), r));
+    AddBikeSound(*built.root, b, catalogue);
+    for (int r = 0; r < kRiderCount; ++r) {
+      GameObject& rider = RiderModel(e, *built.root, r, catalogue);
+      rider.SetActive(false);
+      out.riders.emplace_back(&rider);
+    }
   }
   if (!withOpponents) return out;
   for (std::size_t i = 0; i < layout.data.opponents.size() && i < 3; ++i) {
@@ -290,8 +316,9 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     RiderDriver& driver = built.root->AddComponent<RiderDriver>();
     driver.settings.skill = 0.5f + 0.5f * o.skill;
     built.bike->driver = &driver;
-    RiderModel(e, built.root->transform(), o.rider).SetActive(true);
-    e.CreateObject("rider", &built.root->transform()).AddComponent<CollisionDetection>();
+    AddBikeSound(*built.root, o.bike, catalogue);
+    RiderModel(e, *built.root, o.rider, catalogue);
+    AddRiderContacts(e, *built.root);
     out.opponents.push_back(built.bike);
   }
   return out;
@@ -366,6 +393,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   screenManager.RewardedButton = s.rewardedButton;
   screenManager.RewardedTxt = s.rewardedText;
 
+  Physics::IgnoreLayerCollision(engine, kRiderContactLayer, kRiderContactLayer);
   const Bikes bikes = AddBikes(engine, layout, track, !freeRide);
   opening.motorlar = bikes.player;
   opening.Adamlar = bikes.riders;
