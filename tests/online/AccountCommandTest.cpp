@@ -6,7 +6,13 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
+#include "backend/core/OpenStorage.h"
+#include "backend/core/ServiceCore.h"
+#include "backend/core/ShippedTitle.h"
 #include "online/OnlineFixture.h"
+#include "support/ServerProcess.h"
 
 namespace moto::test {
 namespace {
@@ -78,6 +84,41 @@ TEST(AccountCommandLine, BadUsesAreRefused) {
   EXPECT_EQ(both.status, 2) << both.output;
   const ProgramRun bad = Motocross("--backend ftp://x --account-login b", "x");
   EXPECT_EQ(bad.status, 2) << bad.output;
+}
+
+}  // namespace
+}  // namespace moto::test
+
+namespace moto::test {
+namespace {
+
+// The whole way of a best time: an account registered against a real
+// server, a bot race of level 1 with that back-end, and the time on the
+// server's "level1" leaderboard under the player, negated in hundredths.
+TEST_F(AccountCommandTest, ARaceTimeReachesTheServersLeaderboard) {
+  ServerProcess server("sqlite:" + dir.File("server.db"));
+  ASSERT_TRUE(server.running());
+  const std::string args = "--data-dir " + dir.path() + " --backend " + server.url();
+  ASSERT_EQ(Motocross(args + " --account-register pace_rider", "secret12").status, 0);
+  const ProgramRun race = Motocross(args + " --headless --race 1 --bot --report -", "");
+  ASSERT_EQ(race.status, 0) << race.output;
+  const auto at = race.output.find("{\"coins\"");
+  ASSERT_NE(at, std::string::npos) << race.output;
+  const auto report = nlohmann::json::parse(race.output.substr(at, race.output.find('\n', at) - at));
+  ASSERT_TRUE(report["finished"].get<bool>());
+
+  backend::ServiceSettings settings;
+  settings.titleId = backend::ShippedTitleId();
+  auto core = std::make_unique<backend::ServiceCore>(
+      std::shared_ptr<backend::Storage>(backend::OpenStorage("sqlite:" + dir.File("server.db"))), settings);
+  auto login = core->Login({"", "pace_rider", "secret12"});
+  ASSERT_TRUE(login.ok());
+  auto caller = core->Authenticate(login.value().ticket);
+  auto board = core->GetLeaderboard(caller.value(), {"level1", 0, 10});
+  ASSERT_TRUE(board.ok());
+  ASSERT_EQ(board.value().entries.size(), 1u);
+  EXPECT_EQ(board.value().entries[0].playerId, login.value().playerId);
+  EXPECT_EQ(board.value().entries[0].value, -static_cast<int>(report["time"].get<float>() * 100.0f));
 }
 
 }  // namespace
