@@ -44,7 +44,9 @@ int RunHeadless(Engine& engine, const CommandLine& options) {
   while (!engine.app().quitRequested()) {
     if (options.frames && frame >= *options.frames) break;
     if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
-    if (race && (race->done() || (!options.seconds && !options.frames && elapsed >= kRaceTimeLimit))) break;
+    // A script decides itself when a race run ends (it may press the result panel's buttons).
+    if (race && options.script.empty() && race->done()) break;
+    if (race && !options.seconds && !options.frames && elapsed >= kRaceTimeLimit) break;
     engine.Frame(kFixedFrameTime);
     ++frame;
     elapsed += kFixedFrameTime;

@@ -28,6 +28,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/Catalogue.h"
+#include "menu/terrain_quality_mc.h"
 #include "race/CollisionDetection.h"
 #include "race/LevelSceneLoad.h"
 #include "race/MotorDot.h"
@@ -348,6 +349,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   }
   const LevelLayout layout = LayOutLevel(*level.level);
   const TrackObjects track = BuildTrackEnvironment(engine, layout);
+  if (track.terrain) track.terrain->AddComponent<terrain_quality_mc>();  // the chosen terrain detail
   const bool freeRide = scene.kind == LevelKind::FreeRide;
 
   // The script objects first: the opening keeps the chosen bike before the
