@@ -1,26 +1,19 @@
 // A whole career race from a fresh data folder, ridden by the computer
 // riders' driver through the game binary, the way CI and players run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameBinary.h"
 
 namespace moto {
 namespace {
 
 std::string RunGame(const std::string& args, int* status) {
-  const std::string cmd = std::string(MOTO_BINARY_DIR) + "/motocross " + args + " 2>/dev/null";
-  std::string out;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf{};
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-  const int s = pclose(pipe);
-  *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  return out;
+  const test::GameRun run = test::RunGameBinary(args);
+  *status = run.status;
+  return run.output;
 }
 
 TEST(BotRace, LevelOneFinishesScoresAndKeepsTheBetterTime) {
