@@ -205,6 +205,7 @@ class Engine {
   };
   mutable std::map<std::type_index, TypeCache> typeCache_;
   std::uint64_t structureVersion_ = 0;
+  std::uint64_t activationVersion_ = 0;  // counts SetActive and re-parenting
   template <class T> const std::vector<void*>& ComponentsOfType() const;
   int deferAwake_ = 0;
   // Above 0 while Awake/OnEnable run: a Destroy outside a frame then frees

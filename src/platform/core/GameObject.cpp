@@ -28,15 +28,19 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+  if (activeVersion_ == engine_->activationVersion_) return activeCached_;
+  bool active = true;
+  for (const Transform* t = transform_; t && active; t = t->parent()) active = t->gameObject().activeSelf_;
+  activeCached_ = active;
+  activeVersion_ = engine_->activationVersion_;
+  return active;
 }
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   const bool before = activeInHierarchy();
   activeSelf_ = active;
+  ++engine_->activationVersion_;
   const bool after = activeInHierarchy();
   if (before != after && !destroyPending_) engine_->ActivationChanged(*this, after);
 }

@@ -2,6 +2,7 @@
 // components attached to it. Created and destroyed through the Engine.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +64,10 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool destroyPending_ = false;
   int sceneHandle_ = 0;  // meaningful on root objects
+  // activeInHierarchy as of the engine's activation count (any SetActive or
+  // re-parenting anywhere starts it again).
+  mutable std::uint64_t activeVersion_ = ~0ull;
+  mutable bool activeCached_ = false;
   std::vector<std::unique_ptr<Component>> components_;
   Transform* transform_ = nullptr;
 };

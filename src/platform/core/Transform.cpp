@@ -5,13 +5,26 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "common/Rotation.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace moto {
 
-void Transform::SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+void Transform::MarkMatrixDirty() const {
+  if (matrixDirty_) return;
+  matrixDirty_ = true;
+  for (const Transform* child : children_) child->MarkMatrixDirty();
+}
+
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  MarkMatrixDirty();
+}
 Vec3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vec3& d) { localRotation_ = Euler(d); }
+void Transform::SetLocalEulerAngles(const Vec3& d) {
+  localRotation_ = Euler(d);
+  MarkMatrixDirty();
+}
 
 Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
@@ -23,10 +36,12 @@ Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * lo
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkMatrixDirty();
 }
 
 void Transform::SetRotation(const Quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  MarkMatrixDirty();
 }
 
 void Transform::SetEulerAngles(const Vec3& d) { SetRotation(Euler(d)); }
@@ -41,9 +56,12 @@ Vec3 Transform::right() const { return rotation() * kRight; }
 Vec3 Transform::up() const { return rotation() * kUp; }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (!matrixDirty_) return worldMatrix_;
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  matrixDirty_ = false;
+  return worldMatrix_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -86,14 +104,22 @@ void Transform::LookAt(const Transform& target, const Vec3& worldUp) { LookAt(ta
 
 void Transform::Rotate(const Vec3& e, Space relativeTo) {
   const Quat q = Euler(e);
-  if (relativeTo == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
-  else SetRotation(q * rotation());
+  if (relativeTo == Space::Self) {
+    localRotation_ = glm::normalize(localRotation_ * q);
+    MarkMatrixDirty();
+  } else {
+    SetRotation(q * rotation());
+  }
 }
 
 void Transform::Rotate(const Vec3& axis, float degrees, Space relativeTo) {
   const Quat q = AngleAxis(degrees, axis);
-  if (relativeTo == Space::Self) localRotation_ = glm::normalize(localRotation_ * q);
-  else SetRotation(q * rotation());
+  if (relativeTo == Space::Self) {
+    localRotation_ = glm::normalize(localRotation_ * q);
+    MarkMatrixDirty();
+  } else {
+    SetRotation(q * rotation());
+  }
 }
 
 void Transform::Translate(const Vec3& offset, Space relativeTo) {
@@ -115,6 +141,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vec3 worldScale = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  MarkMatrixDirty();
+  ++gameObject().engine().activationVersion_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -122,6 +150,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                    ps.z != 0 ? worldScale.z / ps.z : 0};
+    MarkMatrixDirty();
   }
 }
 

@@ -18,9 +18,15 @@ class Transform final : public Component {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkMatrixDirty();
+  }
   void SetLocalRotation(const Quat& q);
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkMatrixDirty();
+  }
   Vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const Vec3& degrees);
 
@@ -74,6 +80,11 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Engine;
+  // The world matrix is kept until this transform or a parent changes; a
+  // dirty transform's children are always dirty too.
+  void MarkMatrixDirty() const;
+  mutable Mat4 worldMatrix_{1.0f};
+  mutable bool matrixDirty_ = true;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
