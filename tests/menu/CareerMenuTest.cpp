@@ -148,12 +148,18 @@ TEST_F(CareerMenu, ALevelWithADeliveredBoardShowsItsTenRows) {
   EXPECT_EQ(TextOf(info + "time2"), "01:02:00");
   EXPECT_EQ(TextOf(info + "name3"), "");  // every row written, also past the count
   EXPECT_EQ(TextOf(info + "time9"), "");
+
+  // The prompt under the levels opens the registration screen above the page.
+  EXPECT_EQ(Script("press " + card + "registerPrompt/register\nexpect-active Canvas/registerCanvas true\n"
+                   "press Canvas/registerCanvas/card/closeBtn\nexpect-active Canvas/registerCanvas false\n"
+                   "expect-active Canvas/careerPanel true\n"),
+            "");
 }
 
 TEST_F(CareerMenu, RegistrationMasksThePasswordAndShowsTheRefusal) {
   BootOnline();
   const std::string screen = "Canvas/registerCanvas/card/";
-  EXPECT_EQ(Script("expect-active Canvas/topPiece/registerTop true\npress Canvas/topPiece/registerTop\n"
+  EXPECT_EQ(Script("expect-active Canvas/registerTop true\npress Canvas/registerTop\n"
                    "expect-active Canvas/registerCanvas true\n"
                    "type " + screen + "userName rider77\n" + "type " + screen + "password abc\n" +
                    "expect-text " + screen + "password/text ***\n"),
@@ -171,6 +177,16 @@ TEST_F(CareerMenu, RegistrationMasksThePasswordAndShowsTheRefusal) {
   EXPECT_EQ(TextOf(screen + "status"), "Password is invalid (6-24 characters).");
   EXPECT_TRUE(Active("Canvas/registerCanvas"));
   EXPECT_FALSE(store->is_user_special_login);
+
+  // A login with an unknown name: the services close the screen on the
+  // failure; it comes back with the reason.
+  EXPECT_EQ(Script("type " + screen + "password secret99\npress " + screen + "loginBtn\n"), "");
+  for (int i = 0; i < 200 && TextOf(screen + "status") == "Loading..."; ++i) {
+    client.WaitAndDeliver(std::chrono::milliseconds(20));
+    Frames(1);
+  }
+  EXPECT_TRUE(Active("Canvas/registerCanvas"));
+  EXPECT_EQ(TextOf(screen + "status"), "That account could not be found.");
 }
 
 }  // namespace

@@ -155,10 +155,10 @@ InputField& Entry(Engine& e, const std::string& name, GameObject& parent, float 
   return field;
 }
 
-// The registration screen: a holder "PlayfabMenu" that the online services
-// find by name, the full-screen page it shows, and the top bar's profile button.
-PlayfabMenu& BuildRegistration(Engine& e, GameObject& canvas) {
-  PlayfabMenu& menu = e.CreateObject("PlayfabMenu").AddComponent<PlayfabMenu>();
+// The registration screen: the full-screen page that the holder
+// "PlayfabMenu" (found by name by the online services) shows. Built after
+// the career page so that the page's prompt opens it on top.
+void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
   GameObject& screen = FullNode(e, "registerCanvas", canvas);
   screen.AddComponent<Image>().color = Color{0.02f, 0.03f, 0.05f, 0.80f};
   Image& card = Panel(e, "card", screen, {{0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 640.0f}}, kPanel);
@@ -182,13 +182,20 @@ PlayfabMenu& BuildRegistration(Engine& e, GameObject& canvas) {
   menu.register_login_canvas = &screen;
   menu.registerMenu = &c;
   menu.registerMenu_RegsterBtn = &reg.gameObject();
-  return menu;
+}
+
+// In the top bar, after the main buttons in the keyboard's order.
+void ProfileButton(Engine& e, GameObject& canvas, singleMenu_yonetim& menu, PlayfabMenu& registration) {
+  Button& profile = MakeButton(e, "registerTop", canvas, {{0.5f, 1.0f}, {60.0f, -25.0f}, {240.0f, 80.0f}}, "Profile",
+                               kSecondary, 36);
+  profile.onClick.AddListener(registration, "enableRegisterCanvas");
+  menu.registerTop = &profile.gameObject();
 }
 
 }  // namespace
 
 void BuildCareerMenu(Engine& e, GameObject& canvas, UIManager& ui, Button& opener) {
-  PlayfabMenu& registration = BuildRegistration(e, canvas);
+  PlayfabMenu& registration = e.CreateObject("PlayfabMenu").AddComponent<PlayfabMenu>();
   singleMenu_yonetim& menu = e.CreateObject("singleMenu_yonetim").AddComponent<singleMenu_yonetim>();
   const PackThresholds packs;
   menu.levelPacket2Star = packs.pack2;
@@ -211,13 +218,8 @@ void BuildCareerMenu(Engine& e, GameObject& canvas, UIManager& ui, Button& opene
   RegisterPrompt(e, *page.body, menu, registration);
   opener.onClick.AddListener(menu, "singleRaceMenuEnable");
   page.back->onClick.AddListener(menu, "singleRaceMenuDisable");
-
-  if (GameObject* top = e.Find("Canvas/topPiece")) {
-    Button& profile = MakeButton(e, "registerTop", *top, {{0.5f, 0.5f}, {60.0f, 0.0f}, {240.0f, 80.0f}}, "Profile",
-                                 kSecondary, 36);
-    profile.onClick.AddListener(registration, "enableRegisterCanvas");
-    menu.registerTop = &profile.gameObject();
-  }
+  ProfileButton(e, canvas, menu, registration);
+  BuildRegistration(e, canvas, registration);
 }
 
 }  // namespace moto
