@@ -169,7 +169,8 @@ void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
   InputField& password = Entry(e, "password", c, -220.0f, "Password");
   password.contentType = InputContentType::Password;
   menu.register_password = &password;
-  menu.registermenu_warning = &Label(e, "status", c, {{0.5f, 1.0f}, {0.0f, -320.0f}, {720.0f, 60.0f}}, "", 30,
+  menu.registermenu_warning = &Label(e, "status", c, {{0.5f, 1.0f}, {0.0f, -320.0f}, {720.0f, 60.0f}},
+                                     "Password must be at least 5 characters", 30,
                                      TextAlign::MiddleCenter, kTextDim);
   Button& reg = MakeButton(e, "registerBtn", c, {{0.5f, 0.0f}, {-170.0f, 120.0f}, {300.0f, 90.0f}}, "Register",
                            kAccent, 40);
@@ -184,7 +185,7 @@ void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
   menu.registerMenu_RegsterBtn = &reg.gameObject();
 }
 
-// In the top bar, after the main buttons in the keyboard's order.
+// In the top bar; after the main buttons in the keyboard's order.
 void ProfileButton(Engine& e, GameObject& canvas, singleMenu_yonetim& menu, PlayfabMenu& registration) {
   Button& profile = MakeButton(e, "registerTop", canvas, {{0.5f, 1.0f}, {60.0f, -25.0f}, {240.0f, 80.0f}}, "Profile",
                                kSecondary, 36);
@@ -208,6 +209,8 @@ void BuildCareerMenu(Engine& e, GameObject& canvas, UIManager& ui, Button& opene
   menu.uimanager = &ui;
   if (GameObject* links = e.FindIncludingInactive("sosyalMenu")) menu.sosyalMenu = links->GetComponent<sosyalMenuBtnYonetim>();
 
+  // Under the career page, which covers it while open.
+  ProfileButton(e, canvas, menu, registration);
   SubMenu page = BuildSubMenu(e, canvas, "careerPanel", "Career", &ui);
   singleMenu_lvl_pnl_mngmt& pages = page.root->AddComponent<singleMenu_lvl_pnl_mngmt>();
   pages.snglMenu = &menu;
@@ -218,7 +221,6 @@ void BuildCareerMenu(Engine& e, GameObject& canvas, UIManager& ui, Button& opene
   RegisterPrompt(e, *page.body, menu, registration);
   opener.onClick.AddListener(menu, "singleRaceMenuEnable");
   page.back->onClick.AddListener(menu, "singleRaceMenuDisable");
-  ProfileButton(e, canvas, menu, registration);
   BuildRegistration(e, canvas, registration);
 }
 
