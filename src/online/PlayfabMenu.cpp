@@ -10,6 +10,7 @@ PlayfabMenu::PlayfabMenu() {
   Expose("enableRegisterCanvas", [this] { enableRegisterCanvas(); });
   Expose("exitBtnfromRegistercanvas", [this] { exitBtnfromRegistercanvas(); });
   Expose("registerforPlayfab", [this] { registerforPlayfab(); });
+  Expose("loginFromRegistercanvas", [this] { loginFromRegistercanvas(); });
 }
 
 void PlayfabMenu::Start() {
@@ -29,6 +30,34 @@ void PlayfabMenu::exitBtnfromRegistercanvas() {
 
 void PlayfabMenu::registerforPlayfab() {
   if (sio) sio->registerforPlayfab();
+}
+
+}  // namespace moto
+
+namespace moto {
+
+void PlayfabMenu::loginFromRegistercanvas() {
+  if (!sio) return;
+  const std::string name = register_username ? register_username->text() : std::string();
+  const std::string password = register_password ? register_password->text() : std::string();
+  if (name.empty() || password.empty()) {
+    if (registermenu_warning) registermenu_warning->text = "Enter your user name and password.";
+    return;
+  }
+  sio->loginmenu_userNameField = name;
+  sio->loginmenu_passwordField = password;
+  sio->loginmenu_errorLabel.clear();
+  sio->loginmenu_loginBtnFunction();
+  if (registermenu_warning) registermenu_warning->text = "Loading...";
+  loginPending_ = true;
+  sio->manuelLogInwithPlayfabUser();
+}
+
+void PlayfabMenu::Update() {
+  if (!loginPending_ || !sio || sio->loginmenu_errorLabel.empty()) return;
+  loginPending_ = false;
+  if (register_login_canvas) register_login_canvas->SetActive(true);
+  if (registermenu_warning) registermenu_warning->text = sio->loginmenu_errorLabel;
 }
 
 }  // namespace moto

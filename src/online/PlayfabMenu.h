@@ -25,10 +25,17 @@ class PlayfabMenu : public Behaviour {
   Ref<SignInOtomatik> sio;
 
   void Start() override;
+  void Update() override;
 
   void enableRegisterCanvas();
   void exitBtnfromRegistercanvas();
   void registerforPlayfab();
+  // Logs in with the screen's user name and password; a refusal reopens the
+  // screen (the services close it on every failed login) with its reason.
+  void loginFromRegistercanvas();
+
+ private:
+  bool loginPending_ = false;
 };
 
 }  // namespace moto

@@ -14,6 +14,7 @@
 #include "progress/coinDurum.h"
 #include "scenes/TrackEnvironment.h"
 #include "scenes/level/LevelSource.h"
+#include "scenes/menu/MenuCareer.h"
 #include "scenes/menu/MenuMusic.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
@@ -177,7 +178,7 @@ void BuildMenuScene(Engine& engine) {
   BuildLinkRow(engine, canvas);
   BuildSideButtons(engine, canvas, scene);
   BuildShield(engine, canvas, ui);
-  BuildComingPanel(engine, canvas, ui, *scene.mainButtons[0], "careerPanel", "Career");
+  BuildCareerMenu(engine, canvas, ui, *scene.mainButtons[0]);
   BuildComingPanel(engine, canvas, ui, *scene.mainButtons[1], "garagePanel", "Garage");
   BuildShopPanel(engine, canvas, ui, *scene.mainButtons[2]);
   BuildSettingsPanel(engine, canvas, ui, *scene.mainButtons[3], scene);

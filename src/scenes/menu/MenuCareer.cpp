@@ -1,0 +1,227 @@
+#include "scenes/menu/MenuCareer.h"
+
+#include <array>
+#include <string>
+
+#include "menu/level1_yonetim.h"
+#include "menu/singleMenu_lvl_pnl_mngmt.h"
+#include "menu/singleMenu_yonetim.h"
+#include "menu/sosyalMenuBtnYonetim.h"
+#include "online/PlayfabMenu.h"
+#include "platform/ui/InputField.h"
+#include "progress/playerPrefsDegerleri.h"
+#include "scenes/menu/MenuParts.h"
+#include "scenes/menu/MenuWidgets.h"
+
+namespace moto {
+
+using namespace menu_ui;
+
+namespace {
+
+// Stars a pack must have won before the next one shows unlocked (each level
+// gives 0-5, so a pack holds at most 20); every level of it needs one too.
+struct PackThresholds {
+  int pack2 = 6, pack3 = 8, pack4 = 10, pack5 = 12;
+};
+
+// Three lines per level: the track, how hard it is, what to watch for.
+constexpr std::array<const char*, 60> kLevelLines = {
+    "Dusty Valley: a first lap on hard sand", "Difficulty: Easy", "Learn the throttle on wide bends",
+    "Farm Track: rolling fields and a creek", "Difficulty: Easy", "Keep the front wheel down on the climbs",
+    "Quarry Run: gravel and two table tops", "Difficulty: Easy", "Land on the back wheel to keep speed",
+    "River Bed: loose stones by the water", "Difficulty: Medium", "The riders ahead brake late here",
+    "Pine Ridge: forest switchbacks", "Difficulty: Medium", "Short straights, tight hairpins",
+    "Red Canyon: long jumps over the gap", "Difficulty: Medium", "Full throttle before every kicker",
+    "Mud Flats: slippery after the rain", "Difficulty: Medium", "Smooth inputs, no wheelspin",
+    "Hill Climb: one steep mountain road", "Difficulty: Medium", "Lean forward or flip over",
+    "Dune Sea: soft sand and blind crests", "Difficulty: Medium", "Watch the mini-map for the line",
+    "Old Mine: rails, ramps and timber", "Difficulty: Hard", "A crash costs you the lead",
+    "Coastal Cliffs: wind along the edge", "Difficulty: Hard", "Stay inside on the cliff bends",
+    "Whoops Alley: a chain of bumps", "Difficulty: Hard", "Skim the tops, do not pump them",
+    "Night Forest: roots in the dark", "Difficulty: Hard", "Four riders, one narrow line",
+    "Volcano Rim: black rock and ash", "Difficulty: Hard", "Big air on the crater jump",
+    "Glacier Pass: ice on the shadow side", "Difficulty: Hard", "Brake early, carry the exit",
+    "Badlands: broken ground for miles", "Difficulty: Expert", "The fastest rivals so far",
+    "Stadium: a packed supercross bowl", "Difficulty: Expert", "Rhythm lanes reward a clean line",
+    "Storm Ridge: a track that never dries", "Difficulty: Expert", "Every metre is a fight for grip",
+    "Summit: the highest track of the tour", "Difficulty: Expert", "Thin air, long descents",
+    "Championship Final: all of it at once", "Difficulty: Expert", "Win here to close the career",
+};
+
+constexpr Color kPackColours[5] = {{0.30f, 0.70f, 0.35f, 1.0f},
+                                   {0.25f, 0.55f, 0.90f, 1.0f},
+                                   {0.85f, 0.70f, 0.15f, 1.0f},
+                                   {0.85f, 0.35f, 0.20f, 1.0f},
+                                   {0.65f, 0.30f, 0.85f, 1.0f}};
+
+// One level button: its number, its stars, its pack's colour, and the mark
+// that dims it while the pack is locked (still pressable: the mark takes no hits).
+void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, int level, const std::string& lockLine) {
+  const int slot = (level - 1) % 10;
+  const Place place{{0.0f, 1.0f}, {140.0f * float(slot % 5), -280.0f * float(slot / 5)}, {130.0f, 260.0f}};
+  Button& b = MakeButton(e, "level" + std::to_string(level), page, place, std::to_string(level), kCard, 72);
+  b.onClick.AddListener(menu, "level" + std::to_string(level) + "_bttn");
+  const int pack = (level - 1) / 4 + 1;
+  Panel(e, "pack", b.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {130.0f, 12.0f}}, kPackColours[pack - 1])
+      .raycastTarget = false;
+  const int stars = playerPrefsDegerleri::control ? playerPrefsDegerleri::control->levelStars[level - 1] : 0;
+  Label(e, "stars", b.gameObject(), {{0.5f, 0.0f}, {0.0f, 12.0f}, {124.0f, 40.0f}}, std::to_string(stars) + "/5", 28,
+        TextAlign::MiddleCenter, Color{1.0f, 0.80f, 0.15f, 1.0f});
+  if (pack == 1) return;
+  Image& lock = Panel(e, "lock", b.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 260.0f}},
+                      Color{0.0f, 0.0f, 0.0f, 0.72f});
+  lock.raycastTarget = false;
+  Label(e, "locked", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, 30.0f}, {124.0f, 40.0f}}, "LOCKED", 26).raycastTarget =
+      false;
+  Label(e, "need", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, -20.0f}, {124.0f, 60.0f}}, lockLine, 18,
+        TextAlign::MiddleCenter, kTextDim)
+      .raycastTarget = false;
+  lock.gameObject().SetActive(false);
+  menu.levelLockMarks[level - 1] = &lock.gameObject();
+}
+
+void LevelPages(Engine& e, GameObject& card, singleMenu_yonetim& menu, singleMenu_lvl_pnl_mngmt& pages) {
+  const int thresholds[] = {menu.levelPacket2Star, menu.levelPacket3Star, menu.levelPacket4Star,
+                            menu.levelPacket5Star};
+  GameObject* sub[2] = {};
+  for (int p = 0; p < 2; ++p) {
+    sub[p] = &Node(e, "levelPage" + std::to_string(p + 1), card, {{0.0f, 0.5f}, {110.0f, -20.0f}, {700.0f, 540.0f}});
+    for (int level = 10 * p + 1; level <= 10 * p + 10; ++level) {
+      const int pack = (level - 1) / 4 + 1;
+      const std::string need =
+          pack > 1 ? std::to_string(thresholds[pack - 2]) + " stars in pack " + std::to_string(pack - 1) : "";
+      LevelButton(e, *sub[p], menu, level, need);
+    }
+  }
+  sub[1]->SetActive(false);
+  pages.lvl_sub_pnl1 = sub[0];
+  pages.lvl_sub_pnl2 = sub[1];
+  Button& left = MakeButton(e, "solOk", card, {{0.0f, 0.5f}, {20.0f, -20.0f}, {80.0f, 180.0f}}, "<", kSecondary, 64);
+  Button& right = MakeButton(e, "sagOk", card, {{0.0f, 0.5f}, {820.0f, -20.0f}, {80.0f, 180.0f}}, ">", kSecondary, 64);
+  left.onClick.AddListener(menu, "sol_ok");
+  right.onClick.AddListener(menu, "sag_ok");
+  left.gameObject().SetActive(false);
+  menu.solOk = &left.gameObject();
+  menu.sagOk = &right.gameObject();
+}
+
+void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
+  Image& info = Panel(e, "levelInfo", card, {{1.0f, 0.5f}, {-30.0f, -30.0f}, {560.0f, 700.0f}}, kCard);
+  GameObject& p = info.gameObject();
+  menu.level_spec_text0 = &Label(e, "title", p, {{0.5f, 1.0f}, {0.0f, -12.0f}, {520.0f, 60.0f}}, "LEVEL1", 48,
+                                 TextAlign::MiddleCenter, kAccent);
+  for (int i = 0; i < 3; ++i)
+    menu.level_spec_text[i] = &Label(e, "desc" + std::to_string(i), p,
+                                     {{0.5f, 1.0f}, {0.0f, -75.0f - 38.0f * float(i)}, {520.0f, 36.0f}}, "", 26,
+                                     TextAlign::MiddleCenter, i == 0 ? kTextLight : kTextDim);
+  Label(e, "boardTitle", p, {{0.5f, 1.0f}, {0.0f, -200.0f}, {520.0f, 36.0f}}, "Top 10", 28, TextAlign::MiddleCenter,
+        kAccent);
+  for (int i = 0; i < singleMenu_yonetim::kRows; ++i) {
+    const float y = -240.0f - 32.0f * float(i);
+    menu.liderboardisim[i] = &Label(e, "name" + std::to_string(i), p, {{0.0f, 1.0f}, {25.0f, y}, {360.0f, 30.0f}},
+                                    "", 24, TextAlign::MiddleLeft);
+    menu.liderboardderece[i] = &Label(e, "time" + std::to_string(i), p, {{1.0f, 1.0f}, {-25.0f, y}, {140.0f, 30.0f}},
+                                      "", 24, TextAlign::MiddleRight, kTextDim);
+  }
+  Button& start = MakeButton(e, "startRace", p, {{0.5f, 0.0f}, {0.0f, 20.0f}, {320.0f, 90.0f}}, "Race!", kAccent, 48);
+  start.onClick.AddListener(menu, "race_start");
+  p.SetActive(false);
+  menu.lvl_bilgilendirme_pnl = &p;
+}
+
+// Under the level buttons: asks a player without an own account to register.
+void RegisterPrompt(Engine& e, GameObject& card, singleMenu_yonetim& menu, PlayfabMenu& screen) {
+  Image& prompt = Panel(e, "registerPrompt", card, {{0.0f, 0.0f}, {110.0f, 20.0f}, {700.0f, 90.0f}}, kCard);
+  Label(e, "line", prompt.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {440.0f, 80.0f}},
+        "Register to put your name on the boards", 24, TextAlign::MiddleLeft);
+  MakeButton(e, "register", prompt.gameObject(), {{1.0f, 0.5f}, {-15.0f, 0.0f}, {200.0f, 70.0f}}, "Register",
+             kAccent, 32)
+      .onClick.AddListener(screen, "enableRegisterCanvas");
+  prompt.gameObject().SetActive(false);
+  menu.registerMenu_obj = &prompt.gameObject();
+}
+
+InputField& Entry(Engine& e, const std::string& name, GameObject& parent, float y, const std::string& hint) {
+  Image& back = Panel(e, name, parent, {{0.5f, 1.0f}, {0.0f, y}, {640.0f, 80.0f}}, Color{0.95f, 0.95f, 0.95f, 1.0f});
+  InputField& field = back.gameObject().AddComponent<InputField>();
+  Text& text = Label(e, "text", back.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {600.0f, 80.0f}}, "", 38,
+                     TextAlign::MiddleLeft, Color{0.1f, 0.1f, 0.1f, 1.0f});
+  Text& placeholder = Label(e, "placeholder", back.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {600.0f, 80.0f}}, hint,
+                            38, TextAlign::MiddleLeft, Color{0.5f, 0.5f, 0.5f, 1.0f});
+  field.textComponent = &text;
+  field.placeholder = &placeholder;
+  field.characterLimit = 24;  // the service takes 3-24 letters for names, 6-24 for passwords
+  return field;
+}
+
+// The registration screen: the full-screen page that the holder
+// "PlayfabMenu" (found by name by the online services) shows. Built after
+// the career page so that the page's prompt opens it on top.
+void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
+  GameObject& screen = FullNode(e, "registerCanvas", canvas);
+  screen.AddComponent<Image>().color = Color{0.02f, 0.03f, 0.05f, 0.80f};
+  Image& card = Panel(e, "card", screen, {{0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 640.0f}}, kPanel);
+  GameObject& c = card.gameObject();
+  Panel(e, "stripe", c, {{0.5f, 1.0f}, {0.0f, 0.0f}, {800.0f, 8.0f}}, kAccent);
+  Label(e, "title", c, {{0.5f, 1.0f}, {0.0f, -20.0f}, {700.0f, 80.0f}}, "Your Account", 56);
+  menu.register_username = &Entry(e, "userName", c, -120.0f, "User name");
+  InputField& password = Entry(e, "password", c, -220.0f, "Password");
+  password.contentType = InputContentType::Password;
+  menu.register_password = &password;
+  menu.registermenu_warning = &Label(e, "status", c, {{0.5f, 1.0f}, {0.0f, -320.0f}, {720.0f, 60.0f}},
+                                     "Password must be at least 5 characters", 30,
+                                     TextAlign::MiddleCenter, kTextDim);
+  Button& reg = MakeButton(e, "registerBtn", c, {{0.5f, 0.0f}, {-170.0f, 120.0f}, {300.0f, 90.0f}}, "Register",
+                           kAccent, 40);
+  reg.onClick.AddListener(menu, "registerforPlayfab");
+  MakeButton(e, "loginBtn", c, {{0.5f, 0.0f}, {170.0f, 120.0f}, {300.0f, 90.0f}}, "Log in", kSecondary, 40)
+      .onClick.AddListener(menu, "loginFromRegistercanvas");
+  MakeButton(e, "closeBtn", c, {{0.5f, 0.0f}, {0.0f, 20.0f}, {240.0f, 80.0f}}, "Close", kSecondary, 34)
+      .onClick.AddListener(menu, "exitBtnfromRegistercanvas");
+  screen.SetActive(false);
+  menu.register_login_canvas = &screen;
+  menu.registerMenu = &c;
+  menu.registerMenu_RegsterBtn = &reg.gameObject();
+}
+
+// In the top bar; after the main buttons in the keyboard's order.
+void ProfileButton(Engine& e, GameObject& canvas, singleMenu_yonetim& menu, PlayfabMenu& registration) {
+  Button& profile = MakeButton(e, "registerTop", canvas, {{0.5f, 1.0f}, {60.0f, -25.0f}, {240.0f, 80.0f}}, "Profile",
+                               kSecondary, 36);
+  profile.onClick.AddListener(registration, "enableRegisterCanvas");
+  menu.registerTop = &profile.gameObject();
+}
+
+}  // namespace
+
+void BuildCareerMenu(Engine& e, GameObject& canvas, UIManager& ui, Button& opener) {
+  PlayfabMenu& registration = e.CreateObject("PlayfabMenu").AddComponent<PlayfabMenu>();
+  singleMenu_yonetim& menu = e.CreateObject("singleMenu_yonetim").AddComponent<singleMenu_yonetim>();
+  const PackThresholds packs;
+  menu.levelPacket2Star = packs.pack2;
+  menu.levelPacket3Star = packs.pack3;
+  menu.levelPacket4Star = packs.pack4;
+  menu.levelPacket5Star = packs.pack5;
+  for (size_t i = 0; i < kLevelLines.size(); ++i) menu.LevelBilgilendirmeTxtArray[i] = kLevelLines[i];
+  menu.defaultBirinciIsim = ". ---";
+  menu.defaultBirinciDerece = "--:--";
+  menu.uimanager = &ui;
+  if (GameObject* links = e.FindIncludingInactive("sosyalMenu")) menu.sosyalMenu = links->GetComponent<sosyalMenuBtnYonetim>();
+
+  // Under the career page, which covers it while open.
+  ProfileButton(e, canvas, menu, registration);
+  SubMenu page = BuildSubMenu(e, canvas, "careerPanel", "Career", &ui);
+  singleMenu_lvl_pnl_mngmt& pages = page.root->AddComponent<singleMenu_lvl_pnl_mngmt>();
+  pages.snglMenu = &menu;
+  menu.pageManager = &pages;
+  menu.lvl_panel = page.root;
+  LevelPages(e, *page.body, menu, pages);
+  InfoPanel(e, *page.body, menu);
+  RegisterPrompt(e, *page.body, menu, registration);
+  opener.onClick.AddListener(menu, "singleRaceMenuEnable");
+  page.back->onClick.AddListener(menu, "singleRaceMenuDisable");
+  BuildRegistration(e, canvas, registration);
+}
+
+}  // namespace moto
