@@ -59,6 +59,7 @@ int RunHeadless(Engine& engine, const CommandLine& options) {
 bool WriteReport(const std::string& where, const std::string& json) {
   if (where == "-") {
     std::fputs(json.c_str(), stdout);
+    std::fflush(stdout);  // the report is out even if the shutdown after it fails
     return true;
   }
   if (WriteFileAtomic(where, json)) return true;

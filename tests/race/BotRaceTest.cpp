@@ -16,12 +16,20 @@ std::string RunGame(const std::string& args, int* status) {
   return run.output;
 }
 
+// The report or save printed by a run; a failed run shows its status.
+nlohmann::json Json(const std::string& text) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  EXPECT_FALSE(j.is_discarded()) << "the game printed no JSON:\n" << text;
+  return j.is_discarded() ? nlohmann::json::object() : j;
+}
+
 TEST(BotRace, LevelOneFinishesScoresAndKeepsTheBetterTime) {
   const std::string dir = std::filesystem::temp_directory_path() / "moto-bot-race";
   std::filesystem::remove_all(dir);
   int status = 0;
-  const auto first = nlohmann::json::parse(RunGame("--headless --race 1 --bot --report - --data-dir " + dir, &status));
+  const auto first = Json(RunGame("--headless --race 1 --bot --report - --data-dir " + dir, &status));
   ASSERT_EQ(status, 0);
+  ASSERT_TRUE(first.contains("finished") && first.contains("stars") && first.contains("time"));
   EXPECT_TRUE(first["finished"].get<bool>());
   EXPECT_FALSE(first["failed"].get<bool>());
   const int stars = first["stars"];
@@ -30,18 +38,21 @@ TEST(BotRace, LevelOneFinishesScoresAndKeepsTheBetterTime) {
   EXPECT_EQ(first["coins"].get<int>(), 50 * stars);
   const float time = first["time"];
 
-  const auto save = nlohmann::json::parse(RunGame("--print-save --data-dir " + dir, &status));
+  const auto save = Json(RunGame("--print-save --data-dir " + dir, &status));
   ASSERT_EQ(status, 0);
+  ASSERT_TRUE(save.contains("besttimelevel1") && save.contains("coinData") && save.contains("starcountlevel1"));
   EXPECT_FLOAT_EQ(save["besttimelevel1"].get<float>(), time);
   EXPECT_EQ(save["coinData"].get<int>(), 50 * stars);
   EXPECT_EQ(save["starcountlevel1"].get<int>(), stars);
 
   // The same ride again repeats exactly, so the best time stays and the
   // coins are paid a second time.
-  const auto second = nlohmann::json::parse(RunGame("--headless --race 1 --bot --report - --data-dir " + dir, &status));
+  const auto second = Json(RunGame("--headless --race 1 --bot --report - --data-dir " + dir, &status));
   ASSERT_EQ(status, 0);
+  ASSERT_TRUE(second.contains("time"));
   EXPECT_FLOAT_EQ(second["time"].get<float>(), time);
-  const auto again = nlohmann::json::parse(RunGame("--print-save --data-dir " + dir, &status));
+  const auto again = Json(RunGame("--print-save --data-dir " + dir, &status));
+  ASSERT_TRUE(again.contains("besttimelevel1") && again.contains("coinData"));
   EXPECT_FLOAT_EQ(again["besttimelevel1"].get<float>(), time);
   EXPECT_EQ(again["coinData"].get<int>(), 100 * stars);
   std::filesystem::remove_all(dir);
