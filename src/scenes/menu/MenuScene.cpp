@@ -14,6 +14,7 @@
 #include "progress/coinDurum.h"
 #include "scenes/TrackEnvironment.h"
 #include "scenes/level/LevelSource.h"
+#include "scenes/menu/MenuGarage.h"
 #include "scenes/menu/MenuMusic.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
@@ -178,7 +179,7 @@ void BuildMenuScene(Engine& engine) {
   BuildSideButtons(engine, canvas, scene);
   BuildShield(engine, canvas, ui);
   BuildComingPanel(engine, canvas, ui, *scene.mainButtons[0], "careerPanel", "Career");
-  BuildComingPanel(engine, canvas, ui, *scene.mainButtons[1], "garagePanel", "Garage");
+  BuildGarage(engine, canvas, ui, *scene.mainButtons[1], camera);
   BuildShopPanel(engine, canvas, ui, *scene.mainButtons[2]);
   BuildSettingsPanel(engine, canvas, ui, *scene.mainButtons[3], scene);
   BuildFreeRidePanel(engine, canvas, scene);
