@@ -123,14 +123,15 @@ Transform& BuildCorner(Engine& e, const std::optional<Catalogue>& cat, const Tra
   SetLayerAll(corner, kGarageLayer);
   // Ahead of the turntable, the models sit in the upper half of the view,
   // above the choice panels.
-  camPos = &Node3D(e, "camPos1", &corner, Vec3(0.0f, 1.7f, 5.2f), Quat(1, 0, 0, 0));
-  camPos->LookAt(corner.TransformPoint(Vec3(0.0f, 0.35f, 0.0f)));
+  camPos = &Node3D(e, "camPos1", &corner, Vec3(0.0f, 1.4f, 6.2f), Quat(1, 0, 0, 0));
+  camPos->LookAt(corner.TransformPoint(Vec3(0.0f, 0.75f, 0.0f)));
   return corner;
 }
 
-// The chosen bike and rider beside the start grid, in the main menu's view.
+// The chosen bike and rider behind the start grid, near the menu camera
+// (16 m behind the grid) and right of the main menu's buttons.
 void BuildMenuStand(Engine& e, const std::optional<Catalogue>& cat, const Transform& grid) {
-  const Vec3 at = grid.position() + grid.forward() * 3.0f + grid.right() * 2.5f;
+  const Vec3 at = grid.position() - grid.forward() * 8.0f + grid.right() * 0.5f;
   Transform& stand = Node3D(e, "menuBikeStand", nullptr, at, grid.rotation() * AngleAxis(-55.0f, kUp));
   const Stand models = FillStand(e, cat, stand, "menu");
   stand.gameObject().AddComponent<mainMenuMotorlar>().motorlar = models.bikes;
