@@ -172,6 +172,20 @@ TEST_F(Garage, ArrowsHideAtTheEndsOfEachSide) {
   }
 }
 
+// A damaged preferences file names bike 42 and rider -3.
+TEST_F(Garage, ChoiceOutsideTheTablesFallsBackToTheFirstEntries) {
+  engine->prefs().SetInt(prefkeys::kSecilenMotorInt, 42);
+  engine->prefs().SetInt(prefkeys::kSecilenAdamInt, -3);
+  Boot();
+  ASSERT_EQ(Open(), "");
+  Frames(2);
+  EXPECT_EQ(store->secilenMotor, 0);
+  EXPECT_EQ(store->secilenAdam, 0);
+  EXPECT_EQ(Pref(prefkeys::kSecilenMotorInt), 0);
+  EXPECT_EQ(Pref(prefkeys::kSecilenAdamInt), 0);
+  EXPECT_EQ(Get<mainMenuMotorlar>("menuBikeStand").motor, 0);
+}
+
 TEST_F(Garage, MenuCameraStandsAtTheGarageWhileItIsOpen) {
   BootWith(0);
   Transform& cam = engine->FindObjectOfType<UIManager>()->MenuCam->transform();

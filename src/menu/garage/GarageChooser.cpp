@@ -14,10 +14,16 @@ void Show(GameObject* object, bool shown) {
 
 }  // namespace
 
-// Without a store (a scene built on its own) the garage stays still.
+// Without a store (a scene built on its own) the garage stays still. A
+// choice outside the table (a damaged preferences file) falls back to the
+// first entry, which is always owned, and the key is written again.
 void GarageChooser::Start() {
   if (!playerPrefsDegerleri::control) return;
   playerPrefsDegerleri& store = *playerPrefsDegerleri::control;
+  if (Chosen(store) < 0 || Chosen(store) > last(store)) {
+    Browsed(store) = 0;
+    Choose(store);
+  }
   const int index = Browsed(store) = Chosen(store);
   Show(controls().right, index != last(store));
   Show(controls().left, index != 0);
@@ -61,6 +67,7 @@ void GarageChooser::Buy() {
 void GarageChooser::Update() {
   if (!playerPrefsDegerleri::control) return;
   playerPrefsDegerleri& store = *playerPrefsDegerleri::control;
+  if (Browsed(store) < 0 || Browsed(store) > last(store)) Browsed(store) = 0;
   const int index = Browsed(store);
   const Controls c = controls();
   Show(c.right, index != last(store));
