@@ -128,7 +128,7 @@ TEST_F(Garage, LeavingOnABikeNotOwnedKeepsTheLastOwnedChoice) {
   ASSERT_EQ(Open(), "");
   ASSERT_EQ(Press(std::string(kBikes) + "sagOkMtrBtn", 3), "");  // 1, 2 (owned), 3
   EXPECT_EQ(store->secilenMotor, 2);
-  ASSERT_EQ(Script("press Canvas/garagePanel/card/back\nwait 2\n"), "");
+  ASSERT_EQ(Script("key escape\nwait 3\n"), "") << "the keyboard's back leaves the garage";
   EXPECT_EQ(store->motorIndexMenu, 2);
   EXPECT_EQ(store->secilenMotor, 2);
   EXPECT_FALSE(Active("Canvas/garagePanel"));
