@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Pictures of the menu for docs/: the main menu and the settings page in
+# Pictures of the menu for docs/: the main menu, the settings page and the
+# garage (on the second bike, not owned, its price shown) in
 # English and Arabic, each from a data folder whose preferences hold the
 # language ("dil" 3 English, 6 Arabic). Needs a display (xvfb-run -a).
 set -euo pipefail
@@ -8,6 +9,7 @@ game=${MOTO_GAME:-build/motocross}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'wait-scene menu1 20\nwait 2\npress Canvas/optionsButton\nwait 100000\n' >"$work/settings.txt"
+printf 'wait-scene menu1 20\nwait 2\npress Canvas/garageButton\nwait 30\npress Canvas/garagePanel/motorSecMenu/sagOkMtrBtn\nwait 100000\n' >"$work/garage.txt"
 for lang in en:3 ar:6; do
   name=${lang%%:*}
   dir="$work/$name"
@@ -19,4 +21,6 @@ for lang in en:3 ar:6; do
   # 120), so its "stopped early" status is expected here.
   "$game" --data-dir "$dir" --script "$work/settings.txt" --screenshot "docs/settings_$name.png" --frames 120 || true
   [ -s "docs/settings_$name.png" ]
+  "$game" --data-dir "$dir" --script "$work/garage.txt" --screenshot "docs/garage_$name.png" --frames 200 || true
+  [ -s "docs/garage_$name.png" ]
 done

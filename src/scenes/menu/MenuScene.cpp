@@ -15,6 +15,7 @@
 #include "scenes/TrackEnvironment.h"
 #include "scenes/level/LevelSource.h"
 #include "scenes/menu/MenuCareer.h"
+#include "scenes/menu/MenuGarage.h"
 #include "scenes/menu/MenuMusic.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
@@ -179,7 +180,7 @@ void BuildMenuScene(Engine& engine) {
   BuildSideButtons(engine, canvas, scene);
   BuildShield(engine, canvas, ui);
   BuildCareerMenu(engine, canvas, ui, *scene.mainButtons[0]);
-  BuildComingPanel(engine, canvas, ui, *scene.mainButtons[1], "garagePanel", "Garage");
+  BuildGarage(engine, canvas, ui, *scene.mainButtons[1], camera);
   BuildShopPanel(engine, canvas, ui, *scene.mainButtons[2]);
   BuildSettingsPanel(engine, canvas, ui, *scene.mainButtons[3], scene);
   BuildFreeRidePanel(engine, canvas, scene);

@@ -1,0 +1,25 @@
+#include "camera/camera_rotation.h"
+
+#include "menu/garage/garageMenu.h"
+#include "platform/core/Engine.h"
+
+namespace moto {
+
+void camera_rotation::Start() {
+  start = transform().position();
+  basrot = transform().rotation();
+  if (!garageMenu) garageMenu = engine().FindIncludingInactive("garageMenu");
+  if (garageMenu) garage = garageMenu->GetComponent<moto::garageMenu>();
+}
+
+// After the frame's updates, so the frame whose button press opens the
+// garage already draws the garage.
+void camera_rotation::LateUpdate() {
+  if (garage && garage->garageBool && camPos1) {
+    transform().SetPositionAndRotation(camPos1->position(), camPos1->rotation());
+  } else {
+    transform().SetPositionAndRotation(start, basrot);
+  }
+}
+
+}  // namespace moto
