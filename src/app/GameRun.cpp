@@ -46,7 +46,7 @@ int RunHeadless(Engine& engine, const CommandLine& options) {
     if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
     // A script decides itself when a race run ends (it may press the result panel's buttons).
     if (race && options.script.empty() && race->done()) break;
-    if (race && !options.seconds && !options.frames && elapsed >= kRaceTimeLimit) break;
+    if (race && options.race && !options.seconds && !options.frames && elapsed >= kRaceTimeLimit) break;
     engine.Frame(kFixedFrameTime);
     ++frame;
     elapsed += kFixedFrameTime;
@@ -161,10 +161,11 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
 int RunEngine(Engine& engine, const CommandLine& options, Window* window, ParsedScript script) {
   RegisterGameScenes(engine.scenes());
   RaceSession* race = nullptr;
-  if (options.race)
+  if (options.race || options.bot)
     race = &engine.AddSystem<RaceSession>(RaceSession::kOrder, engine,
-                                          RaceRequest{*options.race, options.freeRide, options.bot});
-  const std::string scene = race ? race->SceneName() : (options.scene.empty() ? "start" : options.scene);
+                                          RaceRequest{options.race.value_or(0), options.freeRide, options.bot});
+  const std::string scene =
+      options.race ? race->SceneName() : (options.scene.empty() ? "start" : options.scene);
   if (!engine.scenes().Has(scene)) {
     std::fprintf(stderr, "motocross: there is no scene '%s'\n", scene.c_str());
     return 2;
@@ -196,7 +197,8 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     status = RunWindowed(engine, options, *window, renderer);
   }
   if (runner && status == 0) status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);
-  if (race && options.report && status == 0 && !WriteReport(*options.report, race->ReportJson())) status = 2;
+  if (race && options.race && options.report && status == 0 && !WriteReport(*options.report, race->ReportJson()))
+    status = 2;
   return status;
 }
 

@@ -40,7 +40,7 @@ void RaceSession::EndFrame() {
 // store; the store clears both at its set-up, so this waits for that.
 void RaceSession::Select() {
   playerPrefsDegerleri* store = playerPrefsDegerleri::control.get();
-  if (selected_ || !store || !store->started()) return;
+  if (request_.level == 0 || selected_ || !store || !store->started()) return;
   selected_ = true;
   if (request_.freeRide) {
     engine_.prefs().SetInt(prefkeys::kFreerideLvl, request_.level);

@@ -12,7 +12,7 @@
 namespace moto {
 
 struct RaceRequest {
-  int level = 1;
+  int level = 1;  // 0: no race of its own, only the driver on the races others start (--bot with --script)
   bool freeRide = false;
   bool bot = false;
 };

@@ -99,16 +99,6 @@ void BuildShield(Engine& e, GameObject& canvas, UIManager& ui) {
   ui.shield = &shield;
 }
 
-// The two panels not built yet: a titled page with its back control.
-void BuildComingPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, const char* name,
-                      const char* title) {
-  SubMenu page = BuildSubMenu(e, canvas, name, title, &ui);
-  MenuPanel& panel = page.root->AddComponent<MenuPanel>();
-  panel.panel = page.root;
-  opener.onClick.AddListener(panel, "Open");
-  page.back->onClick.AddListener(panel, "Close");
-}
-
 void BuildLabelsLoader(ItemLoader& loader, MenuScene& scene) {
   // The button's own label carries the language's name.
   loader.languageText = &scene.languageButton->GetComponentInChildren<Text>(true)->gameObject();
