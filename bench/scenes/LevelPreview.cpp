@@ -41,7 +41,12 @@ int main(int argc, char** argv) {
       std::fwrite(px, 1, 3, f);
     }
   std::fclose(f);
-  std::printf("track %.0f m, %zu path nodes, %zu props, heights %.1f .. %.1f m\n", L.track->length(),
+  std::printf("track %.0f m, %zu path nodes, %zu props, heights %.1f .. %.1f m\ncontrol points:", L.track->length(),
               L.pathNodes.size(), L.props.size(), lo, hi);
+  for (const moto::Vec2& p : L.data.track.points) std::printf(" [%.1f, %.1f]", p.x, p.y);
+  std::printf("\nfeatures:");
+  for (const moto::TrackFeature& f : L.data.track.features)
+    std::printf(" {kind %d at %.0f length %.0f height %.1f}", static_cast<int>(f.kind), f.at, f.length, f.height);
+  std::printf("\n");
   return 0;
 }

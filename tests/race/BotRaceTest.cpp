@@ -70,3 +70,31 @@ TEST(BotRace, BadRaceArgumentsAreOneLine) {
 
 }  // namespace
 }  // namespace moto
+
+namespace moto {
+namespace {
+
+// Every authored career track is long enough for its star table: the driver
+// on the first bike finishes it in the three- or four-star band, without
+// losing the race.
+class AuthoredTrack : public ::testing::TestWithParam<int> {};
+
+TEST_P(AuthoredTrack, TheDriverOnBikeZeroEarnsThreeOrFourStars) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("moto-track-" + std::to_string(GetParam()));
+  std::filesystem::remove_all(dir);
+  int status = 0;
+  const auto report = Json(RunGame("--headless --race " + std::to_string(GetParam()) +
+                                        " --bot --report - --data-dir " + dir,
+                                    &status));
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(report.contains("stars") && report.contains("finished"));
+  EXPECT_TRUE(report["finished"].get<bool>());
+  EXPECT_GE(report["stars"].get<int>(), 3) << report.dump();
+  EXPECT_LE(report["stars"].get<int>(), 4) << report.dump();
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AuthoredTrack, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace
+}  // namespace moto
