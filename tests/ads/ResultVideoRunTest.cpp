@@ -11,32 +11,20 @@
 namespace moto {
 namespace {
 
-std::string Game(const std::string& args, int* status) {
-  const test::GameRun run = test::RunGameBinary(args);
-  *status = run.status;
-  return run.output;
-}
-
-// The report or save printed by a run; a failed run shows its status.
-nlohmann::json Json(const std::string& text) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  EXPECT_FALSE(j.is_discarded()) << "the game printed no JSON:\n" << text;
-  return j.is_discarded() ? nlohmann::json::object() : j;
-}
+using test::GameJson;
 
 TEST(ResultVideo, PaysTheRacesCoinsASecondTime) {
   const std::string dir = std::filesystem::temp_directory_path() / "moto-result-video";
   std::filesystem::remove_all(dir);
   int status = 0;
   const std::string script = std::string(MOTO_SOURCE_DIR) + "/tests/ads/result_video.script";
-  const auto report = Json(
-      Game("--headless --race 1 --bot --report - --script " + script + " --data-dir " + dir, &status));
+  const auto report = GameJson("--headless --race 1 --bot --report - --script " + script + " --data-dir " + dir, &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(report.contains("finished") && report.contains("coins"));
   ASSERT_TRUE(report["finished"].get<bool>());
   const int coins = report["coins"];
   EXPECT_GT(coins, 0);
-  const auto save = Json(Game("--print-save --data-dir " + dir, &status));
+  const auto save = GameJson("--print-save --data-dir " + dir, &status);
   ASSERT_TRUE(save.contains("coinData"));
   EXPECT_EQ(save["coinData"].get<int>(), 2 * coins);
   std::filesystem::remove_all(dir);

@@ -10,24 +10,13 @@
 namespace moto {
 namespace {
 
-std::string RunGame(const std::string& args, int* status) {
-  const test::GameRun run = test::RunGameBinary(args);
-  *status = run.status;
-  return run.output;
-}
-
-// The report or save printed by a run; a failed run shows its status.
-nlohmann::json Json(const std::string& text) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  EXPECT_FALSE(j.is_discarded()) << "the game printed no JSON:\n" << text;
-  return j.is_discarded() ? nlohmann::json::object() : j;
-}
+using test::GameJson;
 
 TEST(BotRace, LevelOneFinishesScoresAndKeepsTheBetterTime) {
   const std::string dir = std::filesystem::temp_directory_path() / "moto-bot-race";
   std::filesystem::remove_all(dir);
   int status = 0;
-  const auto first = Json(RunGame("--headless --race 1 --bot --report - --data-dir " + dir, &status));
+  const auto first = GameJson("--headless --race 1 --bot --report - --data-dir " + dir, &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(first.contains("finished") && first.contains("stars") && first.contains("time"));
   EXPECT_TRUE(first["finished"].get<bool>());
@@ -38,7 +27,7 @@ TEST(BotRace, LevelOneFinishesScoresAndKeepsTheBetterTime) {
   EXPECT_EQ(first["coins"].get<int>(), 50 * stars);
   const float time = first["time"];
 
-  const auto save = Json(RunGame("--print-save --data-dir " + dir, &status));
+  const auto save = GameJson("--print-save --data-dir " + dir, &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(save.contains("besttimelevel1") && save.contains("coinData") && save.contains("starcountlevel1"));
   EXPECT_FLOAT_EQ(save["besttimelevel1"].get<float>(), time);
@@ -47,11 +36,11 @@ TEST(BotRace, LevelOneFinishesScoresAndKeepsTheBetterTime) {
 
   // The same ride again repeats exactly, so the best time stays and the
   // coins are paid a second time.
-  const auto second = Json(RunGame("--headless --race 1 --bot --report - --data-dir " + dir, &status));
+  const auto second = GameJson("--headless --race 1 --bot --report - --data-dir " + dir, &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(second.contains("time"));
   EXPECT_FLOAT_EQ(second["time"].get<float>(), time);
-  const auto again = Json(RunGame("--print-save --data-dir " + dir, &status));
+  const auto again = GameJson("--print-save --data-dir " + dir, &status);
   ASSERT_TRUE(again.contains("besttimelevel1") && again.contains("coinData"));
   EXPECT_FLOAT_EQ(again["besttimelevel1"].get<float>(), time);
   EXPECT_EQ(again["coinData"].get<int>(), 100 * stars);
@@ -59,13 +48,8 @@ TEST(BotRace, LevelOneFinishesScoresAndKeepsTheBetterTime) {
 }
 
 TEST(BotRace, BadRaceArgumentsAreOneLine) {
-  int status = 0;
-  RunGame("--headless --race 21", &status);
-  EXPECT_EQ(status, 2);
-  RunGame("--headless --race 5 --free-ride", &status);
-  EXPECT_EQ(status, 2);
-  RunGame("--headless --bot", &status);
-  EXPECT_EQ(status, 2);
+  for (const char* args : {"--headless --race 21", "--headless --race 5 --free-ride", "--headless --bot"})
+    EXPECT_EQ(test::RunGameBinary(args).status, 2) << args;
 }
 
 }  // namespace
@@ -83,9 +67,8 @@ TEST_P(AuthoredTrack, TheDriverOnBikeZeroEarnsThreeOrFourStars) {
   const std::string dir = std::filesystem::temp_directory_path() / ("moto-track-" + std::to_string(GetParam()));
   std::filesystem::remove_all(dir);
   int status = 0;
-  const auto report = Json(RunGame("--headless --race " + std::to_string(GetParam()) +
-                                        " --bot --report - --data-dir " + dir,
-                                    &status));
+  const auto report =
+      GameJson("--headless --race " + std::to_string(GetParam()) + " --bot --report - --data-dir " + dir, &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(report.contains("stars") && report.contains("finished"));
   EXPECT_TRUE(report["finished"].get<bool>());

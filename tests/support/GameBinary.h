@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 namespace moto::test {
 
 struct GameRun {
@@ -26,6 +29,16 @@ inline GameRun RunGameBinary(const std::string& args, bool withStderr = false) {
   const int s = pclose(pipe);
   run.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
   return run;
+}
+
+// The game's output as JSON (a race report, a decoded save); a run that
+// printed none fails the test with what it did print.
+inline nlohmann::json GameJson(const std::string& args, int* status) {
+  const GameRun run = RunGameBinary(args);
+  *status = run.status;
+  nlohmann::json j = nlohmann::json::parse(run.output, nullptr, false);
+  EXPECT_FALSE(j.is_discarded()) << "the game printed no JSON (status " << run.status << "):\n" << run.output;
+  return j.is_discarded() ? nlohmann::json::object() : j;
 }
 
 }  // namespace moto::test
