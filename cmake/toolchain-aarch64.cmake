@@ -22,7 +22,7 @@ if(NOT MOTO_ARM64_SYSROOT OR NOT EXISTS "${MOTO_ARM64_SYSROOT}/usr/include")
 endif()
 set(MOTO_ARM64_SYSROOT "${MOTO_ARM64_SYSROOT}" CACHE PATH "Debian arm64 sysroot" FORCE)
 set(ENV{MOTO_ARM64_SYSROOT} "${MOTO_ARM64_SYSROOT}")
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MOTO_ARM64_SYSROOT)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MOTO_ARM64_SYSROOT MOTO_ARM64_BOOTSTRAP)
 
 set(CMAKE_SYSROOT "${MOTO_ARM64_SYSROOT}")
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
@@ -34,6 +34,20 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # the game's code; this keeps it off for anything else built with this file.
 set(CMAKE_C_FLAGS_INIT "-ffp-contract=off")
 set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off")
+
+# aarch64's glibc computes acosf, atanf, atan2f and tanf with fused
+# multiply-add, so its results differ from x86-64's in the last bit for a few
+# inputs in a thousand; over a race that is another race. Every call of them,
+# in the game and in Bullet, goes to common/PortableMath.cpp instead, which
+# gives x86-64's bits. tools/build-arm64.sh compiles that file into a library
+# of the sysroot that ends every link line.
+set(MOTO_PORTABLE_MATH_LIBRARY "${MOTO_ARM64_SYSROOT}/opt/moto/lib/libmoto_portable_math.a")
+if(NOT EXISTS "${MOTO_PORTABLE_MATH_LIBRARY}")
+  message(FATAL_ERROR "${MOTO_PORTABLE_MATH_LIBRARY} is missing: tools/build-arm64.sh makes it")
+endif()
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--wrap=acosf,--wrap=atanf,--wrap=atan2f,--wrap=tanf")
+set(CMAKE_C_STANDARD_LIBRARIES_INIT "${MOTO_PORTABLE_MATH_LIBRARY}")
+set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "${MOTO_PORTABLE_MATH_LIBRARY}")
 
 # Libraries, headers and CMake packages only from the sysroot; programs
 # (pkg-config, clang for host tools) from this machine.
@@ -49,26 +63,15 @@ set(ENV{PKG_CONFIG_LIBDIR}
   "${MOTO_ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu/pkgconfig:${MOTO_ARM64_SYSROOT}/usr/share/pkgconfig:${MOTO_ARM64_SYSROOT}/usr/lib/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "${MOTO_ARM64_SYSROOT}")
 
-# Bullet: "source" (default) is the one tools/build-arm64.sh compiles without
-# contraction into the sysroot's /opt/moto-bullet; "debian" is Debian's arm64
-# libbullet, compiled with contraction, whose races end differently from
-# x86-64's.
-if(NOT MOTO_ARM64_BULLET AND DEFINED ENV{MOTO_ARM64_BULLET})
-  set(MOTO_ARM64_BULLET "$ENV{MOTO_ARM64_BULLET}")
+# Bullet is the one tools/build-arm64.sh compiles into the sysroot's
+# /opt/moto without contraction. Debian's arm64 libbullet is compiled with
+# it, and a level 1 bot race linked with it ends 9.6 s earlier with one
+# crash fewer than on x86-64.
+# MOTO_ARM64_BOOTSTRAP is set while that Bullet itself is built.
+if(NOT MOTO_ARM64_BOOTSTRAP AND NOT EXISTS "${MOTO_ARM64_SYSROOT}/opt/moto/lib/pkgconfig/bullet.pc")
+  message(FATAL_ERROR "no Bullet in ${MOTO_ARM64_SYSROOT}/opt/moto: tools/build-arm64.sh builds it")
 endif()
-if(NOT MOTO_ARM64_BULLET)
-  set(MOTO_ARM64_BULLET source)
-endif()
-set(MOTO_ARM64_BULLET "${MOTO_ARM64_BULLET}" CACHE STRING "Bullet for aarch64: source or debian" FORCE)
-set(ENV{MOTO_ARM64_BULLET} "${MOTO_ARM64_BULLET}")
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MOTO_ARM64_BULLET)
-if(MOTO_ARM64_BULLET STREQUAL "source")
-  if(NOT EXISTS "${MOTO_ARM64_SYSROOT}/opt/moto-bullet/lib/pkgconfig/bullet.pc")
-    message(FATAL_ERROR "no Bullet in ${MOTO_ARM64_SYSROOT}/opt/moto-bullet: "
-      "tools/build-arm64.sh builds it (or MOTO_ARM64_BULLET=debian for Debian's)")
-  endif()
-  set(ENV{PKG_CONFIG_LIBDIR} "${MOTO_ARM64_SYSROOT}/opt/moto-bullet/lib/pkgconfig:$ENV{PKG_CONFIG_LIBDIR}")
-endif()
+set(ENV{PKG_CONFIG_LIBDIR} "${MOTO_ARM64_SYSROOT}/opt/moto/lib/pkgconfig:$ENV{PKG_CONFIG_LIBDIR}")
 
 find_program(MOTO_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64)
 if(MOTO_QEMU_AARCH64)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the game for 64-bit ARM (aarch64), the phones' processor, into
-# build-arm64/: the game and the engine, physics, progress, bike and race test
-# programs. tools/test-arm64.sh runs them under qemu-user. Not part of
+# build-arm64/: the game and the common, engine, physics, progress, bike and
+# race test programs. tools/test-arm64.sh runs them under qemu-user. Not part of
 # test.sh: the first run takes minutes.
 #
 # Usage: tools/build-arm64.sh [cmake --build arguments]
@@ -15,18 +15,20 @@
 #     without installing anything on this machine: the :arm64 -dev packages of
 #     multiarch would replace amd64 ones that are not Multi-Arch: same;
 #   - Bullet from Debian's source package, built for aarch64 without fused
-#     multiply-add into the sysroot's /opt/moto-bullet. Debian's arm64
-#     libbullet is compiled with GCC's default contraction (thousands of
-#     fmadd instructions) and rides a race that ends differently from the
-#     x86-64 one. MOTO_ARM64_BULLET=debian links Debian's instead, into
-#     build-arm64-debian-bullet/, to see that difference.
+#     multiply-add into the sysroot's /opt/moto. Debian's arm64 libbullet is
+#     compiled with GCC's default contraction (about 9,000 fmadd/fmsub
+#     instructions) and a level 1 bot race linked with it ends 9.6 s earlier
+#     than on x86-64, with one crash fewer;
+#   - common/PortableMath.cpp as /opt/moto/lib/libmoto_portable_math.a, where
+#     the linker sends the calls of acosf, atanf, atan2f and tanf (see
+#     cmake/toolchain-aarch64.cmake): aarch64's glibc rounds those
+#     differently from x86-64's.
 #
 # Everything of the sysroot is made as root (mmdebstrap writes files owned by
 # root); the game's build after it runs as any user.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 sysroot=${MOTO_ARM64_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/motocross/arm64-sysroot}
-bullet=${MOTO_ARM64_BULLET:-source}
 mirror=${MOTO_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 suite=bookworm
 
@@ -101,7 +103,7 @@ make_sysroot() {
 # (through the toolchain file) and Debian's own build type (RelWithDebInfo,
 # -O2). Only the four libraries the game links.
 build_bullet() {
-  local prefix=$sysroot/opt/moto-bullet
+  local prefix=$sysroot/opt/moto
   [ -f "$prefix/lib/pkgconfig/bullet.pc" ] && return 0
   is_root || needs_root "Bullet for aarch64 is not built yet"
   local work
@@ -115,10 +117,12 @@ build_bullet() {
     -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache" -o APT::Sandbox::User=root)
   apt-get "${apt[@]}" -qq update
   (cd "$work/src" && apt-get "${apt[@]}" -qq source --download-only bullet)
+  # apt checked the files against the signed index; the .dsc's own signature
+  # would need the Debian keyring.
   dpkg-source --no-check -x "$work"/src/bullet_*.dsc "$work/bullet" >/dev/null
   cmake -S "$work/bullet" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-aarch64.cmake" -DMOTO_ARM64_SYSROOT="$sysroot" \
-    -DMOTO_ARM64_BULLET=debian -DCMAKE_INSTALL_PREFIX=/opt/moto-bullet \
+    -DMOTO_ARM64_BOOTSTRAP=ON -DCMAKE_INSTALL_PREFIX=/opt/moto \
     -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET3=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DCMAKE_POSITION_INDEPENDENT_CODE=ON >"$work/configure.log"
@@ -129,23 +133,34 @@ build_bullet() {
   rm -rf "$work"
 }
 
-configure_game() {
-  local dir=$1
-  [ -f "$dir/build.ninja" ] && [ -f "$dir/CMakeCache.txt" ] && return 0
-  cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-aarch64.cmake" -DMOTO_ARM64_SYSROOT="$sysroot" \
-    -DMOTO_ARM64_BULLET="$bullet" -DMOTO_BUILD_TESTS=ON -DMOTO_BUILD_BENCH=OFF -DMOTO_FUZZ=OFF >/dev/null
+# The portable float functions, compiled as the game compiles them; made
+# again whenever their source changes.
+build_portable_math() {
+  local lib=$sysroot/opt/moto/lib/libmoto_portable_math.a stamp
+  stamp=$(cat "$repo"/src/common/PortableMath.{h,cpp} | sha256sum | cut -c1-16)
+  [ -f "$lib" ] && [ "$(cat "$lib.stamp" 2>/dev/null)" = "$stamp" ] && return 0
+  is_root || needs_root "$lib is missing or older than src/common/PortableMath.cpp"
+  local work
+  work=$(mktemp -d /tmp/moto-portable-math.XXXXXX)
+  mkdir -p "$(dirname "$lib")"
+  aarch64-linux-gnu-g++ --sysroot="$sysroot" -std=c++20 -O2 -g -ffp-contract=off -Wall -Wextra -Werror \
+    -I"$repo/src" -c "$repo/src/common/PortableMath.cpp" -o "$work/PortableMath.o"
+  rm -f "$lib"
+  aarch64-linux-gnu-ar rcs "$lib" "$work/PortableMath.o"
+  echo "$stamp" >"$lib.stamp"
+  rm -rf "$work"
 }
 
-case "$bullet" in
-  source) dir=$repo/build-arm64 ;;
-  debian) dir=$repo/build-arm64-debian-bullet ;;
-  *) log "MOTO_ARM64_BULLET is 'source' (default) or 'debian', not '$bullet'"; exit 2 ;;
-esac
+dir=$repo/build-arm64
 install_host_packages
 make_sysroot
-[ "$bullet" = source ] && build_bullet
-configure_game "$dir"
-cmake --build "$dir" -j"$(nproc)" --target motocross engine_tests physics_tests progress_tests \
-  bike_tests race_tests "$@"
+build_portable_math
+build_bullet
+if [ ! -f "$dir/build.ninja" ] || [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-aarch64.cmake" -DMOTO_ARM64_SYSROOT="$sysroot" \
+    -DMOTO_BUILD_TESTS=ON -DMOTO_BUILD_BENCH=OFF -DMOTO_FUZZ=OFF >/dev/null
+fi
+cmake --build "$dir" -j"$(nproc)" --target motocross common_tests engine_tests physics_tests \
+  progress_tests bike_tests race_tests "$@"
 log "built $dir (sysroot $sysroot)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the aarch64 build under qemu-user: the engine, physics, progress,
-# bike and race tests, then one headless bot race of level 1 whose report
+# Runs the aarch64 build under qemu-user: the common, engine, physics,
+# progress, bike and race tests, then one headless bot race of level 1 whose report
 # must equal the x86-64 build's bit for bit (every field but "seconds", the
 # wall-clock time of the run). Replays and verified records re-run the fixed
 # step, so a phone must end a race exactly where a desktop does. Not part of
@@ -8,8 +8,6 @@
 #
 # Usage: tools/test-arm64.sh [ctest arguments]
 #   MOTO_ARM64_LEVELS="1 2 3"  the levels raced on both builds (default 1)
-#   MOTO_ARM64_BULLET=debian   test build-arm64-debian-bullet/ (Debian's arm64
-#                              libbullet) instead; its race is expected to differ
 #
 # It builds first (tools/build-arm64.sh and, for the x86-64 report,
 # tools/build.sh). Tests that start the game as a child process need the
@@ -21,7 +19,6 @@ cd "$repo"
 sysroot=${MOTO_ARM64_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/motocross/arm64-sysroot}
 export MOTO_ARM64_SYSROOT=$sysroot
 dir=build-arm64
-[ "${MOTO_ARM64_BULLET:-source}" = debian ] && dir=build-arm64-debian-bullet
 levels=${MOTO_ARM64_LEVELS:-1}
 log() { echo "test-arm64: $*" >&2; }
 started=$(date +%s)
@@ -66,7 +63,7 @@ fi
 # than natively (about ten times), so the timeout is longer than test.sh's.
 ctest_started=$(date +%s)
 ctest --test-dir "$dir" --output-on-failure --timeout 1200 -j"$(nproc)" \
-  -L '^(engine|physics|progress|bike|race)$' "${exclude[@]}" "$@"
+  -L '^(common|engine|physics|progress|bike|race)$' "${exclude[@]}" "$@"
 ctest_seconds=$(($(date +%s) - ctest_started))
 
 # 2. The bot races, on both builds. nlohmann::json writes its keys in order
