@@ -25,7 +25,7 @@ started=$(date +%s)
 
 tools/build-arm64.sh
 tools/deps.sh run || exit $?
-MOTO_BUILD_TESTS=${MOTO_BUILD_TESTS:-OFF} tools/build.sh motocross >/dev/null
+MOTO_BUILD_TESTS=${MOTO_BUILD_TESTS:-OFF} tools/build.sh --target motocross >/dev/null
 
 # qemu finds the aarch64 loader and libraries in the sysroot, whether it is
 # started by ctest (CMAKE_CROSSCOMPILING_EMULATOR) or by the kernel.
