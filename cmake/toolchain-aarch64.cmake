@@ -22,7 +22,7 @@ if(NOT MOTO_ARM64_SYSROOT OR NOT EXISTS "${MOTO_ARM64_SYSROOT}/usr/include")
 endif()
 set(MOTO_ARM64_SYSROOT "${MOTO_ARM64_SYSROOT}" CACHE PATH "Debian arm64 sysroot" FORCE)
 set(ENV{MOTO_ARM64_SYSROOT} "${MOTO_ARM64_SYSROOT}")
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MOTO_ARM64_SYSROOT MOTO_ARM64_BOOTSTRAP)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MOTO_ARM64_SYSROOT MOTO_ARM64_BOOTSTRAP MOTO_PORTABLE_MATH_LIBRARY)
 
 set(CMAKE_SYSROOT "${MOTO_ARM64_SYSROOT}")
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
@@ -39,15 +39,22 @@ set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off")
 # multiply-add, so its results differ from x86-64's in the last bit for a few
 # inputs in a thousand; over a race that is another race. Every call of them,
 # in the game and in Bullet, goes to common/PortableMath.cpp instead, which
-# gives x86-64's bits. tools/build-arm64.sh compiles that file into a library
-# of the sysroot that ends every link line.
-set(MOTO_PORTABLE_MATH_LIBRARY "${MOTO_ARM64_SYSROOT}/opt/moto/lib/libmoto_portable_math.a")
-if(NOT EXISTS "${MOTO_PORTABLE_MATH_LIBRARY}")
-  message(FATAL_ERROR "${MOTO_PORTABLE_MATH_LIBRARY} is missing: tools/build-arm64.sh makes it")
+# gives x86-64's bits. tools/build-arm64.sh compiles that file into the
+# library MOTO_PORTABLE_MATH_LIBRARY, which ends every link line.
+if(NOT MOTO_PORTABLE_MATH_LIBRARY AND DEFINED ENV{MOTO_PORTABLE_MATH_LIBRARY})
+  set(MOTO_PORTABLE_MATH_LIBRARY "$ENV{MOTO_PORTABLE_MATH_LIBRARY}")
 endif()
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--wrap=acosf,--wrap=atanf,--wrap=atan2f,--wrap=tanf")
-set(CMAKE_C_STANDARD_LIBRARIES_INIT "${MOTO_PORTABLE_MATH_LIBRARY}")
-set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "${MOTO_PORTABLE_MATH_LIBRARY}")
+if(NOT MOTO_ARM64_BOOTSTRAP AND NOT EXISTS "${MOTO_PORTABLE_MATH_LIBRARY}")
+  message(FATAL_ERROR "MOTO_PORTABLE_MATH_LIBRARY must name the aarch64 build of "
+    "src/common/PortableMath.cpp (tools/build-arm64.sh makes it); got '${MOTO_PORTABLE_MATH_LIBRARY}'")
+endif()
+set(MOTO_PORTABLE_MATH_LIBRARY "${MOTO_PORTABLE_MATH_LIBRARY}" CACHE FILEPATH "aarch64 PortableMath.cpp" FORCE)
+set(ENV{MOTO_PORTABLE_MATH_LIBRARY} "${MOTO_PORTABLE_MATH_LIBRARY}")
+if(NOT MOTO_ARM64_BOOTSTRAP)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--wrap=acosf,--wrap=atanf,--wrap=atan2f,--wrap=tanf")
+  set(CMAKE_C_STANDARD_LIBRARIES_INIT "${MOTO_PORTABLE_MATH_LIBRARY}")
+  set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "${MOTO_PORTABLE_MATH_LIBRARY}")
+endif()
 
 # Libraries, headers and CMake packages only from the sysroot; programs
 # (pkg-config, clang for host tools) from this machine.

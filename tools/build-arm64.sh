@@ -4,7 +4,9 @@
 # race test programs. tools/test-arm64.sh runs them under qemu-user. Not part of
 # test.sh: the first run takes minutes.
 #
-# Usage: tools/build-arm64.sh [cmake --build arguments]
+# Usage: tools/build-arm64.sh [--setup | cmake --build arguments]
+#   --setup  only what needs root (packages, sysroot, Bullet), then exit
+#   MOTO_ARM64_JOBS  parallel compile jobs (default: every core)
 #
 # What it sets up, once:
 #   - Debian packages of this machine: the aarch64 cross compiler, qemu-user
@@ -19,25 +21,28 @@
 #     compiled with GCC's default contraction (about 9,000 fmadd/fmsub
 #     instructions) and a level 1 bot race linked with it ends 9.6 s earlier
 #     than on x86-64, with one crash fewer;
-#   - common/PortableMath.cpp as /opt/moto/lib/libmoto_portable_math.a, where
-#     the linker sends the calls of acosf, atanf, atan2f and tanf (see
-#     cmake/toolchain-aarch64.cmake): aarch64's glibc rounds those
-#     differently from x86-64's.
+# and on every run common/PortableMath.cpp as
+# build-arm64/portable-math/libmoto_portable_math.a, where the linker sends
+# the calls of acosf, atanf, atan2f and tanf (see
+# cmake/toolchain-aarch64.cmake): aarch64's glibc rounds those differently
+# from x86-64's.
 #
-# Everything of the sysroot is made as root (mmdebstrap writes files owned by
-# root); the game's build after it runs as any user.
+# The sysroot is made as root (mmdebstrap writes files owned by root); the
+# game's build after it runs as any user.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 sysroot=${MOTO_ARM64_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/motocross/arm64-sysroot}
 mirror=${MOTO_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+jobs=${MOTO_ARM64_JOBS:-$(nproc)}
 suite=bookworm
 
 host_packages=(g++-aarch64-linux-gnu qemu-user-static binfmt-support mmdebstrap dpkg-dev xz-utils
   cmake ninja-build pkg-config)
-# The arm64 libraries of tools/packages/*.txt, plus the C and C++ runtimes.
+# The arm64 libraries of tools/packages/*.txt, plus the C and C++ runtimes;
+# not Debian's libbullet-dev (see build_bullet).
 target_packages=(libc6-dev libstdc++-12-dev libopenal-dev libsodium-dev libsqlite3-dev libpq-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libcurl4-openssl-dev libglm-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libsdl2-dev libpugixml-dev libbullet-dev
+  nlohmann-json3-dev libgtest-dev libgmock-dev libsdl2-dev libpugixml-dev
   libsecret-1-dev libepoxy-dev libstb-dev libgl-dev libegl-dev libgles-dev libfreetype-dev
   libharfbuzz-dev libfribidi-dev)
 
@@ -45,7 +50,8 @@ log() { echo "build-arm64: $*" >&2; }
 is_root() { [ "$(id -u)" -eq 0 ]; }
 needs_root() {
   log "$1"
-  log "run it once as root (su - or sudo): $repo/tools/build-arm64.sh"
+  log "set it up once as root (su - or sudo) with:"
+  log "  MOTO_ARM64_SYSROOT=$sysroot $repo/tools/build-arm64.sh --setup"
   exit 2
 }
 
@@ -126,41 +132,43 @@ build_bullet() {
     -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF -DBUILD_BULLET3=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DCMAKE_POSITION_INDEPENDENT_CODE=ON >"$work/configure.log"
-  cmake --build "$work/build" -j"$(nproc)" >"$work/build.log"
+  cmake --build "$work/build" -j"$jobs" >"$work/build.log"
   DESTDIR=$sysroot cmake --install "$work/build" >/dev/null
   # The libraries are static: the game needs nothing of Bullet at run time.
   [ -f "$prefix/lib/pkgconfig/bullet.pc" ] || { log "Bullet's install left no bullet.pc ($work)"; exit 1; }
   rm -rf "$work"
 }
 
-# The portable float functions, compiled as the game compiles them; made
-# again whenever their source changes.
+# The portable float functions, compiled as the game compiles them, into a
+# library the toolchain file puts at the end of every link line; made again
+# whenever their source changes.
 build_portable_math() {
-  local lib=$sysroot/opt/moto/lib/libmoto_portable_math.a stamp
+  local lib=$1/portable-math/libmoto_portable_math.a stamp
   stamp=$(cat "$repo"/src/common/PortableMath.{h,cpp} | sha256sum | cut -c1-16)
   [ -f "$lib" ] && [ "$(cat "$lib.stamp" 2>/dev/null)" = "$stamp" ] && return 0
-  is_root || needs_root "$lib is missing or older than src/common/PortableMath.cpp"
-  local work
-  work=$(mktemp -d /tmp/moto-portable-math.XXXXXX)
   mkdir -p "$(dirname "$lib")"
   aarch64-linux-gnu-g++ --sysroot="$sysroot" -std=c++20 -O2 -g -ffp-contract=off -Wall -Wextra -Werror \
-    -I"$repo/src" -c "$repo/src/common/PortableMath.cpp" -o "$work/PortableMath.o"
+    -I"$repo/src" -c "$repo/src/common/PortableMath.cpp" -o "$lib.o"
   rm -f "$lib"
-  aarch64-linux-gnu-ar rcs "$lib" "$work/PortableMath.o"
+  aarch64-linux-gnu-ar rcs "$lib" "$lib.o"
   echo "$stamp" >"$lib.stamp"
-  rm -rf "$work"
 }
 
 dir=$repo/build-arm64
 install_host_packages
 make_sysroot
-build_portable_math
 build_bullet
+if [ "${1:-}" = --setup ]; then
+  log "set up: $sysroot"
+  exit 0
+fi
+build_portable_math "$dir"
 if [ ! -f "$dir/build.ninja" ] || [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S "$repo" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-aarch64.cmake" -DMOTO_ARM64_SYSROOT="$sysroot" \
+    -DMOTO_PORTABLE_MATH_LIBRARY="$dir/portable-math/libmoto_portable_math.a" \
     -DMOTO_BUILD_TESTS=ON -DMOTO_BUILD_BENCH=OFF -DMOTO_FUZZ=OFF >/dev/null
 fi
-cmake --build "$dir" -j"$(nproc)" --target motocross common_tests engine_tests physics_tests \
+cmake --build "$dir" -j"$jobs" --target motocross common_tests engine_tests physics_tests \
   progress_tests bike_tests race_tests "$@"
 log "built $dir (sysroot $sysroot)"

@@ -8,6 +8,7 @@
 #
 # Usage: tools/test-arm64.sh [ctest arguments]
 #   MOTO_ARM64_LEVELS="1 2 3"  the levels raced on both builds (default 1)
+#   MOTO_ARM64_JOBS=N          parallel jobs of the build and of ctest
 #
 # It builds first (tools/build-arm64.sh and, for the x86-64 report,
 # tools/build.sh). Tests that start the game as a child process need the
@@ -20,6 +21,7 @@ sysroot=${MOTO_ARM64_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/motocross/arm64-sy
 export MOTO_ARM64_SYSROOT=$sysroot
 dir=build-arm64
 levels=${MOTO_ARM64_LEVELS:-1}
+jobs=${MOTO_ARM64_JOBS:-$(nproc)}
 log() { echo "test-arm64: $*" >&2; }
 started=$(date +%s)
 
@@ -62,7 +64,7 @@ fi
 # 1. The tests, under qemu. Each case is one qemu process; a case is slower
 # than natively (about ten times), so the timeout is longer than test.sh's.
 ctest_started=$(date +%s)
-ctest --test-dir "$dir" --output-on-failure --timeout 1200 -j"$(nproc)" \
+ctest --test-dir "$dir" --output-on-failure --timeout 1200 -j"$jobs" \
   -L '^(common|engine|physics|progress|bike|race)$' "${exclude[@]}" "$@"
 ctest_seconds=$(($(date +%s) - ctest_started))
 
