@@ -37,5 +37,7 @@ inline constexpr int kCameraGroundLayer = 24;
 
 // The bit of one layer in a ray or culling mask.
 constexpr std::uint32_t LayerMask(int layer) { return 1u << layer; }
+// Every layer: a camera that draws everything.
+inline constexpr std::uint32_t kEveryLayer = 0xFFFFFFFFu;
 
 }  // namespace moto
