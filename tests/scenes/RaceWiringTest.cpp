@@ -9,7 +9,10 @@
 #include "bike/controlHub.h"
 #include "camera/SmoothCam.h"
 #include "common/ObjectNames.h"
+#include "effects/LightningFlash.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "race/CollisionDetection.h"
 #include "race/crashFail.h"
 #include "race/denemeBslngc.h"
@@ -84,6 +87,22 @@ TEST(RaceWiring, EveryComponentHoldsTheScenesObjectsWithoutLookingThemUp) {
   const denemePause* pause = engine.FindObjectOfType<denemePause>();
   ASSERT_NE(pause, nullptr);
   EXPECT_EQ(pause->failPanel.get(), &failPanel);
+}
+
+// A stormy level (the last pack rides at night under lightning): the flash
+// brightens the track's own sky and sun, handed over before its first flash.
+TEST(RaceWiring, TheLightningFlashHoldsTheTracksSkyAndSun) {
+  TempDir dir;
+  Engine engine(EngineConfig{.dataDir = dir.path(), .seed = 3, .headless = true});
+  RegisterRaceScenes(engine.scenes());
+  ASSERT_TRUE(engine.scenes().LoadScene("lvl18"));
+  const auto flashes = engine.FindObjectsOfType<LightningFlash>(true);
+  ASSERT_EQ(flashes.size(), 1u);
+  GameObject* sun = engine.Find(objectnames::kSun);
+  GameObject* sky = engine.Find(objectnames::kRenderSettings);
+  ASSERT_TRUE(sun && sky);
+  EXPECT_EQ(flashes[0]->sceneLight.get(), sun->GetComponent<Light>());
+  EXPECT_EQ(flashes[0]->renderSettings.get(), sky->GetComponent<RenderSettings>());
 }
 
 }  // namespace
