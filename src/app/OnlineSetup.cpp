@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/ObjectNames.h"
 #include "online/SignInOtomatik.h"
 #include "platform/core/Engine.h"
 #include "platform/online/BackendSystem.h"
@@ -88,8 +89,8 @@ int RunAccountCommand(const CommandLine& options, const std::string& dataDir, st
   SignInOtomatik* sign = nullptr;
   {
     auto batch = engine.DeferAwake();
-    engine.CreateObject("playerPrefsDegerleri").AddComponent<playerPrefsDegerleri>();
-    sign = &engine.CreateObject("PlayfabObject").AddComponent<SignInOtomatik>();
+    engine.CreateObject(objectnames::kPlayerPrefsDegerleri).AddComponent<playerPrefsDegerleri>();
+    sign = &engine.CreateObject(objectnames::kPlayfabObject).AddComponent<SignInOtomatik>();
     sign->launchSignIn = false;  // this command is the sign-in
   }
   std::optional<std::pair<bool, std::string>> outcome;

@@ -1,6 +1,7 @@
 // The bike's object tree, physics set-up and model.
 #include "bike/BikeBuilder.h"
 
+#include "common/ObjectNames.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "tracking/AiMotorv3.h"
@@ -65,7 +66,7 @@ void BodyModel(moto::Engine& e, Transform& motor, const BikeTuning& t) {
 
 void ForkModel(moto::Engine& e, GameObject& root, MBike& b, const BikeTuning& t) {
   const float z = t.wheelbase * 0.5f;
-  GameObject& fork = Part(e, "steeringWheel", root.transform(), Vec3(0.0f, 0.0f, z));
+  GameObject& fork = Part(e, objectnames::kSteeringWheel, root.transform(), Vec3(0.0f, 0.0f, z));
   Shape(e, fork.transform(), MeshBuilder::Box(Vec3(0.7f, 0.04f, 0.04f)), t.trim, Vec3(0.0f, 1.0f, -0.2f));
   for (float side : {-0.09f, 0.09f})
     Shape(e, fork.transform(), MeshBuilder::Cylinder(0.028f, 0.6f), Color{0.8f, 0.7f, 0.2f, 1.0f},
@@ -80,10 +81,10 @@ void ForkModel(moto::Engine& e, GameObject& root, MBike& b, const BikeTuning& t)
 }
 
 void CameraPoints(moto::Engine& e, Transform& root) {
-  Part(e, "Campoint0", root, Vec3(0.0f, 1.35f, -0.1f));
-  Part(e, "LookAt0", root, Vec3(0.0f, 1.2f, 3.0f));
-  Part(e, "Campoint1", root, Vec3(0.0f, 1.0f, 0.0f));
-  Part(e, "LookAt1", root, Vec3(0.0f, 0.85f, 1.5f));
+  Part(e, objectnames::kCampoint0, root, Vec3(0.0f, 1.35f, -0.1f));
+  Part(e, objectnames::kLookAt0, root, Vec3(0.0f, 1.2f, 3.0f));
+  Part(e, objectnames::kCampoint1, root, Vec3(0.0f, 1.0f, 0.0f));
+  Part(e, objectnames::kLookAt1, root, Vec3(0.0f, 0.85f, 1.5f));
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 
 #include "camera/SmoothCam.h"
 #include "common/Interp.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "progress/PrefKeys.h"
 #include "race/crashFail.h"
 #include "race/denemeBslngc.h"
 #include "tracking/AiMotorv3.h"
@@ -55,12 +57,14 @@ void MBike::Start() {
   if (ekSagCollider) ekSagCollider->SetEnabled(false);
   if (ekSolCollider) ekSolCollider->SetEnabled(false);
   e.time().timeScale = 1.2f;
-  sensitivity = e.prefs().GetFloat("sens");
-  crashFail = FindOn<moto::crashFail>(e, "FailPanel", &failPanel);
-  dB1 = FindOn<denemeBslngc>(e, "genelOyunScript");
-  cameraScript = FindOn<SmoothCam>(e, "MovingCamera", &gameCam);
+  sensitivity = e.prefs().GetFloat(prefkeys::kSens);
+  // The race scene hands these over; a bike built on its own finds them by name.
+  if (!crashFail) crashFail = FindOn<moto::crashFail>(e, objectnames::kFailPanel, &failPanel);
+  if (!dB1) dB1 = FindOn<denemeBslngc>(e, objectnames::kGenelOyunScript);
+  if (!cameraScript) cameraScript = FindOn<SmoothCam>(e, objectnames::kMovingCamera, &gameCam);
   if (ai) {
-    for (const char* n : {"Campoint0", "Campoint1", "LookAt0", "LookAt1"})
+    for (const char* n :
+         {objectnames::kCampoint0, objectnames::kCampoint1, objectnames::kLookAt0, objectnames::kLookAt1})
       for (Transform* t = transform().Find(n); t && t->gameObject().activeSelf(); t = transform().Find(n))
         t->gameObject().SetActive(false);
   }
@@ -75,7 +79,7 @@ void MBike::Start() {
   rb->SetVelocity(Vec3(0.0f));
   rb->SetAngularVelocity(Vec3(0.0f));
   rb->maxAngularVelocity = 2.0f;
-  outsideControls = FindOn<controlHub>(e, "gameScenario", &ctrlHub);
+  if (!outsideControls) outsideControls = FindOn<controlHub>(e, objectnames::kGameScenario, &ctrlHub);
   const Vec3 inertia = rb->inertiaTensor();
   rb->SetCenterOfMass(CoM->localPosition());
   rb->SetInertiaTensor(inertia);
@@ -141,7 +145,7 @@ void MBike::ReadControls(float dt) {
   }
   Vertical = outsideControls ? outsideControls->Vertical : 0.0f;
   const float held = outsideControls ? outsideControls->Horizontal : 0.0f;
-  if (engine().prefs().GetInt("kontrol") == 1) {
+  if (engine().prefs().GetInt(prefkeys::kKontrol) == 1) {
     accel = Lerp(accel, engine().input().acceleration().x, sensitivity * 45.0f * dt);
     tilt = accel * 5.0f;
     if (tilt > 0.9f)

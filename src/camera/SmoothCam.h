@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/Layers.h"
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -41,7 +42,7 @@ class SmoothCam : public Behaviour {
   bool motoflasher = false;
   float currentTargetAngle = 0.0f;
   RaycastHit Hit;
-  std::uint32_t layer1 = 1u << 24, layer2 = 1u << 8, layerMask = 0;
+  std::uint32_t layer1 = LayerMask(kCameraGroundLayer), layer2 = LayerMask(kGroundLayer), layerMask = 0;
   int interval = 8;
 
   void Start() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -83,8 +84,10 @@ Daylight DaylightFor(const Weather& w) {
 
 void AddSky(Engine& engine, const Weather& weather, TrackObjects& out) {
   const Daylight d = DaylightFor(weather);
-  engine.CreateObject("RenderSettings").AddComponent<RenderSettings>().environment = d.environment;
-  GameObject& sun = engine.CreateObject("Sun");
+  RenderSettings& settings = engine.CreateObject(objectnames::kRenderSettings).AddComponent<RenderSettings>();
+  settings.environment = d.environment;
+  out.renderSettings = &settings;
+  GameObject& sun = engine.CreateObject(objectnames::kSun);
   sun.transform().SetRotation(Euler(d.sunEuler));
   Light& light = sun.AddComponent<Light>();
   light.color = d.sunColor;
@@ -107,7 +110,7 @@ Color BiomeTint(Biome b) {
 
 GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
   const HeightGrid& g = layout.terrain;
-  GameObject& go = engine.CreateObject("Terrain");
+  GameObject& go = engine.CreateObject(objectnames::kTerrain);
   go.SetLayer(kGroundLayer);
 
   TerrainCollider& collider = go.AddComponent<TerrainCollider>();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bike/MBike.h"
+#include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "race/denemeBslngc.h"
@@ -23,7 +24,8 @@ void AiMotorv3::Start() {
   if (!Motor) Motor = GetComponentInParent<MBike>();
   GetPath();
   zamanKayit.assign(path.size(), 0.0f);
-  if (GameObject* g = engine().Find("genelOyunScript")) dB1 = g->GetComponent<denemeBslngc>();
+  if (!dB1)
+    if (GameObject* g = engine().Find(objectnames::kGenelOyunScript)) dB1 = g->GetComponent<denemeBslngc>();
   if (path.size() < 2) Log::Error("path tracker: the path needs at least two nodes");
 }
 

@@ -17,6 +17,7 @@ namespace moto {
 namespace online {
 using backend::DisplayNameReply;
 using backend::DisplayNameRequest;
+using backend::ErrorCode;
 using backend::LeaderboardEntry;
 using backend::LeaderboardReply;
 using backend::LeaderboardRequest;
