@@ -5,16 +5,12 @@
 
 #include <cmath>
 
-#include "camera/SmoothCam.h"
+#include "bike/AiMotorv3.h"
 #include "common/Interp.h"
 #include "common/Rotation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
-#include "race/crashFail.h"
-#include "race/denemeBslngc.h"
-#include "tracking/AiMotorv3.h"
-#include "tracking/RiderDriver.h"
 
 namespace moto {
 
@@ -56,9 +52,9 @@ void MBike::Start() {
   if (ekSolCollider) ekSolCollider->SetEnabled(false);
   e.time().timeScale = 1.2f;
   sensitivity = e.prefs().GetFloat("sens");
-  crashFail = FindOn<moto::crashFail>(e, "FailPanel", &failPanel);
-  dB1 = FindOn<denemeBslngc>(e, "genelOyunScript");
-  cameraScript = FindOn<SmoothCam>(e, "MovingCamera", &gameCam);
+  crashFail = FindOn<RaceLives>(e, "FailPanel", &failPanel);
+  dB1 = FindOn<RaceStart>(e, "genelOyunScript");
+  cameraScript = FindOn<BikeCamera>(e, "MovingCamera", &gameCam);
   if (ai) {
     for (const char* n : {"Campoint0", "Campoint1", "LookAt0", "LookAt1"})
       for (Transform* t = transform().Find(n); t && t->gameObject().activeSelf(); t = transform().Find(n))
@@ -347,7 +343,7 @@ void MBike::CrashTest() {
 // The race's failure counter belongs to the player: an opponent's crashes
 // count only for the opponent and never lose it the race.
 void MBike::HandleCrash(float dt) {
-  moto::crashFail* lives = ai ? nullptr : crashFail.get();
+  RaceLives* lives = ai ? nullptr : crashFail.get();
   if (lives) lives->crashstart = true;
   if (lives && crashcount >= 2) {
     lives->failCount = crashcount + 1;
@@ -391,13 +387,13 @@ void MBike::Restart() {
 }
 
 Coroutine MBike::timer() {
-  SmoothCam* cam = ai ? nullptr : cameraScript.get();
+  BikeCamera* cam = ai ? nullptr : cameraScript.get();
   flashTimer = true;
   if (cam) cam->motoflasher = true;
   StartCoroutine(flash());
   co_await WaitForSeconds{1.0f};
   flashTimer = false;
-  if (SmoothCam* c = ai ? nullptr : cameraScript.get()) c->motoflasher = false;
+  if (BikeCamera* c = ai ? nullptr : cameraScript.get()) c->motoflasher = false;
   if (rb) rb->SetKinematic(false);
 }
 

@@ -10,11 +10,11 @@
 #include "camera/SmoothCam.h"
 #include "common/Interp.h"
 #include "common/Rotation.h"
-#include "platform/anim/RiderPostures.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
+#include "rider/RiderPostures.h"
 
 namespace moto {
 

@@ -1,5 +1,6 @@
 #include "scenes/RaceScene.h"
 
+#include "bike/AiMotorv3.h"
 #include "bike/BikeBuilder.h"
 #include "bike/CatalogueTuning.h"
 #include "bike/MobileControls.h"
@@ -10,9 +11,9 @@
 #include "common/Rotation.h"
 #include "effects/Storm.h"
 #include "effects/flicker.h"
+#include "menu/terrain_quality_mc.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -28,7 +29,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/Catalogue.h"
-#include "menu/terrain_quality_mc.h"
 #include "race/CollisionDetection.h"
 #include "race/LevelSceneLoad.h"
 #include "race/MotorDot.h"
@@ -45,7 +45,7 @@
 #include "rider/RiderBuilder.h"
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
-#include "tracking/AiMotorv3.h"
+#include "sounds/GameSounds.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {

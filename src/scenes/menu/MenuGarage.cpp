@@ -6,12 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "bike/AiMotorv3.h"
 #include "bike/BikeBuilder.h"
 #include "bike/CatalogueTuning.h"
 #include "common/Numbering.h"
-#include "camera/camera_rotation.h"
 #include "common/Rotation.h"
 #include "menu/MenuPanel.h"
+#include "menu/camera_rotation.h"
 #include "menu/garage/adamSecMenu.h"
 #include "menu/garage/garageAdamMotorIsim.h"
 #include "menu/garage/garageMenu.h"
@@ -31,7 +32,6 @@
 #include "rider/RiderLook.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto {
 
