@@ -64,7 +64,7 @@ inline std::string OwnerOf(const Layers& layers, const std::string& path) {
 }
 
 // Headers are included from src/ ("bike/MBike.h") or from the root
-// ("backend/core/Result.h"); an include that names neither (a header next
+// ("backend/wire/Result.h"); an include that names neither (a header next
 // to the file, a system one) is not a crossing.
 inline std::string ResolveInclude(const std::filesystem::path& root, const std::string& include) {
   for (const std::string& candidate : {"src/" + include, include})
