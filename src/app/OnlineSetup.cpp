@@ -61,7 +61,7 @@ void RunUntil(Engine& engine, BackendClient& client, Done done, std::chrono::sec
 }  // namespace
 
 bool InstallBackend(Engine& engine, const CommandLine& options) {
-  OpenedBackend opened = OpenBackend(options.backend, engine.persistentDataPath(), OnlineSettings{});
+  OpenedBackend opened = OpenBackend(options.backend, engine.persistentDataPath(), BackendSettings{});
   if (!opened.client) {
     std::fprintf(stderr, "motocross: %s\n", opened.error.c_str());
     return false;

@@ -1,10 +1,10 @@
 // The bike's object tree, physics set-up and model.
 #include "bike/BikeBuilder.h"
 
+#include "bike/AiMotorv3.h"
 #include "common/ObjectNames.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "camera/SmoothCam.h"
+#include "bike/AiMotorv3.h"
 #include "common/Interp.h"
 #include "common/ObjectNames.h"
 #include "common/Rotation.h"
@@ -13,10 +13,6 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "progress/PrefKeys.h"
-#include "race/crashFail.h"
-#include "race/denemeBslngc.h"
-#include "tracking/AiMotorv3.h"
-#include "tracking/RiderDriver.h"
 
 namespace moto {
 
@@ -59,9 +55,9 @@ void MBike::Start() {
   e.time().timeScale = 1.2f;
   sensitivity = e.prefs().GetFloat(prefkeys::kSens);
   // The race scene hands these over; a bike built on its own finds them by name.
-  if (!crashFail) crashFail = FindOn<moto::crashFail>(e, objectnames::kFailPanel, &failPanel);
-  if (!dB1) dB1 = FindOn<denemeBslngc>(e, objectnames::kGenelOyunScript);
-  if (!cameraScript) cameraScript = FindOn<SmoothCam>(e, objectnames::kMovingCamera, &gameCam);
+  if (!crashFail) crashFail = FindOn<RaceLives>(e, objectnames::kFailPanel, &failPanel);
+  if (!dB1) dB1 = FindOn<RaceStart>(e, objectnames::kGenelOyunScript);
+  if (!cameraScript) cameraScript = FindOn<BikeCamera>(e, objectnames::kMovingCamera, &gameCam);
   if (ai) {
     for (const char* n :
          {objectnames::kCampoint0, objectnames::kCampoint1, objectnames::kLookAt0, objectnames::kLookAt1})
@@ -351,7 +347,7 @@ void MBike::CrashTest() {
 // The race's failure counter belongs to the player: an opponent's crashes
 // count only for the opponent and never lose it the race.
 void MBike::HandleCrash(float dt) {
-  moto::crashFail* lives = ai ? nullptr : crashFail.get();
+  RaceLives* lives = ai ? nullptr : crashFail.get();
   if (lives) lives->crashstart = true;
   if (lives && crashcount >= 2) {
     lives->failCount = crashcount + 1;
@@ -395,13 +391,13 @@ void MBike::Restart() {
 }
 
 Coroutine MBike::timer() {
-  SmoothCam* cam = ai ? nullptr : cameraScript.get();
+  BikeCamera* cam = ai ? nullptr : cameraScript.get();
   flashTimer = true;
   if (cam) cam->motoflasher = true;
   StartCoroutine(flash());
   co_await WaitForSeconds{1.0f};
   flashTimer = false;
-  if (SmoothCam* c = ai ? nullptr : cameraScript.get()) c->motoflasher = false;
+  if (BikeCamera* c = ai ? nullptr : cameraScript.get()) c->motoflasher = false;
   if (rb) rb->SetKinematic(false);
 }
 

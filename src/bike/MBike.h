@@ -9,6 +9,7 @@
 #pragma once
 #include <vector>
 
+#include "bike/RaceFacts.h"
 #include "bike/SpeedCurve.h"
 #include "bike/controlHub.h"
 #include "common/MathTypes.h"
@@ -24,17 +25,13 @@
 namespace moto {
 
 class AiMotorv3;
-class SmoothCam;
-class denemeBslngc;
-class crashFail;
-class RiderDriver;
 
 class MBike : public Behaviour {
  public:
   int interval = 4;  // wheel probes: rendered frames per probe of each wheel
   Ref<AiMotorv3> aiScript;
   Ref<GameObject> gameCam;
-  Ref<SmoothCam> cameraScript;
+  Ref<BikeCamera> cameraScript;
   Ref<Rigidbody> rb;
   Vec3 ragdollSpeed{0.0f};  // m/s, the last velocity before a crash
   Ref<WheelCollider> coll_frontWheel, coll_rearWheel;
@@ -78,13 +75,13 @@ class MBike : public Behaviour {
   bool ai = false;
   float Vertical = 0.0f, Horizontal = 0.0f;
   Vec3 reSpawnPoint{0.0f}, reSpawnDirection{0.0f};
-  Ref<denemeBslngc> dB1;
+  Ref<RaceStart> dB1;
   bool ragdoll = false;
   float accel = 0.0f, tilt = 0.0f;
   float sensitivity = 0.0f;
   int crashcount = 0;
   Ref<GameObject> failPanel;
-  Ref<moto::crashFail> crashFail;
+  Ref<RaceLives> crashFail;
   bool isFailed = false;
   Ref<Transform> visualWheel;
   Ref<Transform> bikepos;
@@ -93,7 +90,7 @@ class MBike : public Behaviour {
 
   // The computer riders' driver of this bike: when set it gives the
   // control values instead of the player's holder and tilt.
-  Ref<RiderDriver> driver;
+  Ref<BikeDriver> driver;
 
   MBike();
   void Start() override;

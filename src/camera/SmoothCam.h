@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "bike/RaceFacts.h"
 #include "common/Layers.h"
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
@@ -15,7 +16,7 @@
 
 namespace moto {
 
-class SmoothCam : public Behaviour {
+class SmoothCam : public BikeCamera {
  public:
   Ref<Text> camText;
   Vec2 textPos{0.82f, 5.12f};
@@ -36,10 +37,8 @@ class SmoothCam : public Behaviour {
   int index = 0;
   int _index = 0;
   bool moving = true;
-  bool setGo = false;
   bool headoff = false;
   bool motocrash = false;
-  bool motoflasher = false;
   float currentTargetAngle = 0.0f;
   RaycastHit Hit;
   std::uint32_t layer1 = LayerMask(kCameraGroundLayer), layer2 = LayerMask(kGroundLayer), layerMask = 0;

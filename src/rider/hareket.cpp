@@ -11,11 +11,11 @@
 #include "common/Interp.h"
 #include "common/ObjectNames.h"
 #include "common/Rotation.h"
-#include "platform/anim/RiderPostures.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
+#include "rider/RiderPostures.h"
 
 namespace moto {
 

@@ -1,5 +1,6 @@
 #include "scenes/RaceScene.h"
 
+#include "bike/AiMotorv3.h"
 #include "bike/BikeBuilder.h"
 #include "bike/CatalogueTuning.h"
 #include "bike/MobileControls.h"
@@ -16,7 +17,6 @@
 #include "menu/terrain_quality_mc.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -51,7 +51,7 @@
 #include "scenes/RaceWiring.h"
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
-#include "tracking/AiMotorv3.h"
+#include "sounds/GameSounds.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {

@@ -9,7 +9,7 @@
 #include "race/denemeBslngc.h"
 #include "rider/RiderBuilder.h"
 #include "rider/hareket.h"
-#include "tracking/AiMotorv3.h"
+#include "bike/AiMotorv3.h"
 
 namespace moto {
 

@@ -21,7 +21,7 @@
 #include "rider/hareket.h"
 #include "scenes/RaceScene.h"
 #include "support/TempDir.h"
-#include "tracking/AiMotorv3.h"
+#include "bike/AiMotorv3.h"
 
 namespace moto::test {
 namespace {

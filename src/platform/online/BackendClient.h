@@ -8,9 +8,9 @@
 #include <chrono>
 #include <functional>
 
-#include "backend/core/Result.h"
-#include "backend/core/ServiceError.h"
-#include "backend/core/ServiceRecords.h"
+#include "backend/wire/Result.h"
+#include "backend/wire/ServiceError.h"
+#include "backend/wire/ServiceRecords.h"
 
 namespace moto {
 

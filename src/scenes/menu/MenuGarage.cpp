@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "bike/AiMotorv3.h"
 #include "bike/BikeBuilder.h"
 #include "bike/CatalogueTuning.h"
-#include "camera/camera_rotation.h"
 #include "common/Layers.h"
 #include "common/Numbering.h"
 #include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "menu/MenuPanel.h"
+#include "menu/camera_rotation.h"
 #include "menu/garage/adamSecMenu.h"
 #include "menu/garage/garageAdamMotorIsim.h"
 #include "menu/garage/garageMenu.h"
@@ -33,7 +34,6 @@
 #include "rider/RiderLook.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto {
 

@@ -1,4 +1,4 @@
-#include "camera/camera_rotation.h"
+#include "menu/camera_rotation.h"
 
 #include "common/ObjectNames.h"
 #include "menu/garage/garageMenu.h"
