@@ -32,8 +32,11 @@ WheelCollider& Wheel(moto::Engine& e, GameObject& root, const char* name, float 
   wc.suspensionDistance = t.suspensionDistance;
   wc.suspensionSpring = {t.spring, t.damper, 0.5f};
   wc.forceAppPointDistance = -(0.82f - t.wheelRadius) + t.tyreForceAboveCoM;
-  wc.forwardFriction = {0.8f, t.forwardExtremum, 0.9f, 1.4f, 4.0f};
-  wc.sidewaysFriction = {0.8f, t.sidewaysExtremum, 0.9f, 1.4f, 3.5f};
+  const TyreGrip& g = t.grip;
+  wc.forwardFriction = {g.extremumSlip, g.forwardExtremum, g.asymptoteSlip, g.asymptoteValue,
+                        g.forwardStiffness};
+  wc.sidewaysFriction = {g.extremumSlip, g.sidewaysExtremum, g.asymptoteSlip, g.asymptoteValue,
+                         g.sidewaysStiffness};
   return wc;
 }
 
@@ -103,12 +106,7 @@ BuiltBike BuildBike(moto::Engine& e, const BikeTuning& t, const std::string& nam
   frame.center = Vec3(0.0f, 0.225f, 0.0f);
   MBike& b = root.AddComponent<MBike>();
   b.ai = ai;
-  b.Engine = t.Engine;
-  b.Direksiyon_Katsayisi = t.Direksiyon_Katsayisi;
-  b.airRes = t.airRes;
-  b.GearRatio = t.gearRatios;
-  b.wheelbarRestrictCurve = t.steering;
-  b.zShift = t.zShift;
+  static_cast<BikeHandling&>(b) = t;  // the bike's own tuning fields, all at once
   const float half = t.wheelbase * 0.5f;
   b.coll_frontWheel = &Wheel(e, root, "frontWheelCollider", half, t);
   b.coll_rearWheel = &Wheel(e, root, "rearWheelCollider", -half, t);

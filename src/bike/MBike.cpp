@@ -28,11 +28,11 @@ Ref<T> FindOn(moto::Engine& engine, const char* name, Ref<GameObject>* object = 
 }
 
 // Extremum and asymptote points shared by all four curves; the extremum
-// value stays the bike's own (its tuning).
-void SetCurve(WheelFrictionCurve& c, float stiffness) {
-  c.extremumSlip = 0.8f;
-  c.asymptoteSlip = 0.9f;
-  c.asymptoteValue = 1.4f;
+// value stays the wheel's own (its tuning).
+void SetCurve(WheelFrictionCurve& c, const TyreGrip& grip, float stiffness) {
+  c.extremumSlip = grip.extremumSlip;
+  c.asymptoteSlip = grip.asymptoteSlip;
+  c.asymptoteValue = grip.asymptoteValue;
   c.stiffness = stiffness;
 }
 
@@ -84,10 +84,10 @@ void MBike::Start() {
   normalRearSuspSpring = coll_rearWheel->suspensionSpring.spring;
   // One chase camera per race, the player's: opponents never rebind it.
   if (cameraScript && !ai) cameraScript->setGo = true;
-  SetCurve(coll_rearWheel->forwardFriction, 4.0f);
-  SetCurve(coll_rearWheel->sidewaysFriction, 3.5f);
-  SetCurve(coll_frontWheel->forwardFriction, 4.0f);
-  SetCurve(coll_frontWheel->sidewaysFriction, 3.5f);
+  SetCurve(coll_rearWheel->forwardFriction, grip, grip.forwardStiffness);
+  SetCurve(coll_rearWheel->sidewaysFriction, grip, grip.sidewaysStiffness);
+  SetCurve(coll_frontWheel->forwardFriction, grip, grip.forwardStiffness);
+  SetCurve(coll_frontWheel->sidewaysFriction, grip, grip.sidewaysStiffness);
   for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>()) mesh.emplace_back(r);
   for (SkinnedMeshRenderer* r : gameObject().GetComponentsInChildren<SkinnedMeshRenderer>())
     smesh.emplace_back(r);
@@ -185,8 +185,10 @@ void MBike::ApplyThrottle(float dt) {
   } else if (Free() && Vertical >= 0.0f && !isReverseOn) {
     pebbles = false;
     front.brakeTorque = rear.brakeTorque = 0.0f;
-    rear.forwardFriction.stiffness = 4.0f;
-    rear.sidewaysFriction.stiffness = 3.5f;
+    // The sideways value lasts only until the brake's release below, which
+    // sets the rear across to its riding grip in the same step.
+    rear.forwardFriction.stiffness = grip.forwardStiffness;
+    rear.sidewaysFriction.stiffness = grip.sidewaysStiffness;
     front.motorTorque = EngineTorque * 0.1f * Vertical;
     rear.motorTorque = EngineTorque * 0.9f * Vertical;
     SetCoMHeight(normalCoM);
@@ -275,8 +277,10 @@ void MBike::Brake() {
   } else {
     rear.brakeTorque = 0.0f;
     stiffPowerGain = std::max(stiffPowerGain - 0.05f, 0.0f);
-    rear.sidewaysFriction.stiffness = 4.0f;
-    front.sidewaysFriction.stiffness = 3.5f;
+    // Not a swap of the set-up values: released, the rear grips harder
+    // across (4) than the front (3.5), as the handling rules give it.
+    rear.sidewaysFriction.stiffness = grip.rearSidewaysStiffness;
+    front.sidewaysFriction.stiffness = grip.sidewaysStiffness;
   }
 }
 
