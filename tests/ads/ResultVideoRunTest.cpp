@@ -2,11 +2,12 @@
 // level 1, a script pressing the video button on the result panel, and the
 // race's coins paid twice in the save file.
 #include <gtest/gtest.h>
-#include <filesystem>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "support/GameBinary.h"
+#include "support/TempDir.h"
 
 namespace moto {
 namespace {
@@ -14,11 +15,13 @@ namespace {
 using test::GameJson;
 
 TEST(ResultVideo, PaysTheRacesCoinsASecondTime) {
-  const std::string dir = std::filesystem::temp_directory_path() / "moto-result-video";
+  const ::moto::test::TempDir tmp;
+  const std::string dir = tmp.path();
   std::filesystem::remove_all(dir);
   int status = 0;
   const std::string script = std::string(MOTO_SOURCE_DIR) + "/tests/ads/result_video.script";
-  const auto report = GameJson("--headless --race 1 --bot --report - --script " + script + " --data-dir " + dir, &status);
+  const auto report =
+      GameJson("--headless --race 1 --bot --report - --script " + script + " --data-dir " + dir, &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(report.contains("finished") && report.contains("coins"));
   ASSERT_TRUE(report["finished"].get<bool>());

@@ -10,6 +10,7 @@
 #include "menu/localisation/ItemLoader.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "support/TempDir.h"
 
 namespace moto {
 namespace {
@@ -31,8 +32,8 @@ class Localisation : public ::testing::Test {
     languageLabel = &languageButton.AddComponent<Text>();
     loader.languageText = &languageButton;
     for (Ref<Text>* label : {&loader.singleRace, &loader.garage, &loader.shop, &loader.options, &loader.race,
-                             &loader.soundOn, &loader.soundOff, &loader.musicOn, &loader.musicOff, &loader.button,
-                             &loader.tilt, &loader.multiplayer}) {
+                             &loader.soundOn, &loader.soundOff, &loader.musicOn, &loader.musicOff,
+                             &loader.button, &loader.tilt, &loader.multiplayer}) {
       Text& t = engine.CreateObject("label").AddComponent<Text>();
       t.text = "scene text";
       *label = &t;
@@ -91,8 +92,8 @@ TEST_F(Localisation, LanguageButtonCyclesTwoToTenAndShowsEachName) {
   ItemLoader& loader = Menu();
   engine.Frame(1.0f / 60.0f);
   EXPECT_EQ(languageLabel->text, "Russian");
-  const char* expected[] = {"Türkçe", "English", "French", "German", "Arabic", "Spanish", "Chinese", "Porteguese",
-                            "Russian", "Türkçe"};
+  const char* expected[] = {"Türkçe",  "English", "French",     "German",  "Arabic",
+                            "Spanish", "Chinese", "Porteguese", "Russian", "Türkçe"};
   for (const char* name : expected) {
     loader.Call("languageSelection");
     EXPECT_EQ(languageLabel->text, name);
@@ -119,9 +120,10 @@ TEST_F(Localisation, EveryLanguageOfTheDocumentHasEveryLabel) {
     for (const Item& item : doc->items) {
       if (item.name != ItemLoader::KeyOfLanguage(d)) continue;
       ++found;
-      for (const std::string* field : {&item.singleRace, &item.garage, &item.shop, &item.options, &item.race,
-                                       &item.lowterrainquality, &item.mediumterrainquality, &item.highterrainquality,
-                                       &item.bttnOn, &item.bttnOFF, &item.button, &item.tilt})
+      for (const std::string* field :
+           {&item.singleRace, &item.garage, &item.shop, &item.options, &item.race, &item.lowterrainquality,
+            &item.mediumterrainquality, &item.highterrainquality, &item.bttnOn, &item.bttnOFF, &item.button,
+            &item.tilt})
         EXPECT_FALSE(field->empty()) << item.name;
     }
     EXPECT_EQ(found, 1) << ItemLoader::KeyOfLanguage(d);
@@ -129,7 +131,8 @@ TEST_F(Localisation, EveryLanguageOfTheDocumentHasEveryLabel) {
 }
 
 TEST_F(Localisation, OddDocumentsLeaveTheSceneTextsOrLetTheLaterEntryWin) {
-  const std::string dir = std::filesystem::temp_directory_path() / "moto-items-test";
+  const ::moto::test::TempDir tmp;
+  const std::string dir = tmp.path();
   std::filesystem::create_directories(dir);
   SetAssetsDir(dir);
   const struct {
