@@ -2,8 +2,8 @@
 
 #include <libpq-fe.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -40,33 +40,66 @@ CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (title_id, name, value 
 CREATE TABLE IF NOT EXISTS user_data (
   player_id TEXT NOT NULL,
   key TEXT NOT NULL,
-  value TEXT NOT NULL,
+  value BYTEA NOT NULL,
   PRIMARY KEY (player_id, key));
+DO $$ BEGIN
+  IF (SELECT data_type FROM information_schema.columns
+      WHERE table_schema = current_schema() AND table_name = 'user_data' AND column_name = 'value') = 'text' THEN
+    ALTER TABLE user_data ALTER COLUMN value TYPE BYTEA USING convert_to(value, 'UTF8');
+  END IF;
+END $$;
 )sql";
+
+// Player data values are any UTF-8 text, NUL included, which a TEXT column
+// refuses: they are kept as the exact bytes (BYTEA), as SQLite keeps them.
+// Older databases made the column TEXT; the schema above converts it once.
 
 // Every statement with values, prepared on each connection as "s<index>".
 enum Sql : int {
-  kFindAccount, kFindAccountById, kInsertAccount, kSetBanned, kInsertTicket, kFindTicket, kDeleteTickets,
-  kSetDisplayName, kKeepBest, kOverwrite, kLeaderboard, kUpsertData, kCountData, kReadData, kLockPlayer,
+  kFindAccount,
+  kFindAccountById,
+  kInsertAccount,
+  kSetBanned,
+  kSetPasswordHash,
+  kInsertTicket,
+  kFindTicket,
+  kDeleteTickets,
+  kSetDisplayName,
+  kKeepBest,
+  kOverwrite,
+  kLeaderboard,
+  kUpsertData,
+  kCountData,
+  kReadData,
+  kLockPlayer,
 };
 constexpr std::array kStatements = {
     "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts "
     "WHERE title_id = $1 AND username_key = $2",
-    "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts WHERE player_id = $1",
+    "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts WHERE player_id "
+    "= $1",
     "INSERT INTO accounts (player_id, title_id, username, username_key, password_hash, banned, created_at) "
     "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT DO NOTHING",
     "UPDATE accounts SET banned = $2 WHERE player_id = $1",
+    "UPDATE accounts SET password_hash = $2 WHERE player_id = $1",
     "INSERT INTO tickets (ticket_hash, player_id, title_id, expires_at) VALUES ($1, $2, $3, $4)",
     "SELECT player_id, title_id, expires_at FROM tickets WHERE ticket_hash = $1",
     "DELETE FROM tickets WHERE expires_at <= $1 AND title_id = $2",
     "UPDATE accounts SET display_name = $2 WHERE player_id = $1",
     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES ($1, $2, $3, $4, $5) "
-    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = EXCLUDED.reached_at "
+    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = "
+    "EXCLUDED.reached_at "
     "WHERE EXCLUDED.value > statistics.value",
     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES ($1, $2, $3, $4, $5) "
-    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = EXCLUDED.reached_at",
-    "SELECT s.player_id, a.display_name, s.value FROM statistics s JOIN accounts a ON a.player_id = s.player_id "
-    "WHERE s.title_id = $1 AND s.name = $2 ORDER BY s.value DESC, s.reached_at, s.player_id LIMIT $4 OFFSET $3",
+    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = "
+    "EXCLUDED.reached_at",
+    // The page is cut from the rank index alone (it covers the inner query),
+    // and only its rows are joined to their accounts: skipping `start`
+    // entries reads no account row, so a deep page costs little more than
+    // the top ten.
+    "SELECT s.player_id, a.display_name, s.value FROM (SELECT player_id, value, reached_at FROM statistics "
+    "WHERE title_id = $1 AND name = $2 ORDER BY value DESC, reached_at, player_id LIMIT $4 OFFSET $3) s "
+    "JOIN accounts a ON a.player_id = s.player_id ORDER BY s.value DESC, s.reached_at, s.player_id",
     "INSERT INTO user_data (player_id, key, value) VALUES ($1, $2, $3) "
     "ON CONFLICT (player_id, key) DO UPDATE SET value = EXCLUDED.value",
     "SELECT COUNT(*) FROM user_data WHERE player_id = $1",
@@ -82,6 +115,27 @@ struct ResultDeleter {
 using PgResult = std::unique_ptr<PGresult, ResultDeleter>;
 
 std::string Number(std::int64_t v) { return std::to_string(v); }
+
+// BYTEA in and out as text parameters: "\\x" and two hex digits a byte.
+std::string ByteaLiteral(const std::string& bytes) {
+  static const char* const kHex = "0123456789abcdef";
+  std::string out = "\\x";
+  out.reserve(2 + bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  }
+  return out;
+}
+
+std::string FromBytea(const char* text) {
+  std::size_t length = 0;
+  unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+  if (!bytes) throw StorageError("PostgreSQL value could not be read (out of memory)");
+  std::string out(reinterpret_cast<const char*>(bytes), length);
+  PQfreemem(bytes);
+  return out;
+}
 
 }  // namespace
 
@@ -166,7 +220,8 @@ class PostgresStorage::Lease {
 // BEGIN/COMMIT around a call; anything thrown in between rolls back.
 class PgTransaction {
  public:
-  template <class C> explicit PgTransaction(C& c) : rollback_([&c] { c->Control("ROLLBACK"); }) {
+  template <class C>
+  explicit PgTransaction(C& c) : rollback_([&c] { c->Control("ROLLBACK"); }) {
     c->Control("BEGIN");
   }
   ~PgTransaction() {
@@ -232,15 +287,16 @@ namespace {
 
 std::optional<AccountRow> AccountFrom(const PGresult* r) {
   if (PQntuples(r) == 0) return std::nullopt;
-  return AccountRow{PQgetvalue(r, 0, 0), PQgetvalue(r, 0, 1), PQgetvalue(r, 0, 2), PQgetvalue(r, 0, 3),
-                    PQgetvalue(r, 0, 4), std::atoi(PQgetvalue(r, 0, 5)) != 0};
+  return AccountRow{PQgetvalue(r, 0, 0), PQgetvalue(r, 0, 1), PQgetvalue(r, 0, 2),
+                    PQgetvalue(r, 0, 3), PQgetvalue(r, 0, 4), std::atoi(PQgetvalue(r, 0, 5)) != 0};
 }
 
 int Affected(const PGresult* r) { return std::atoi(PQcmdTuples(const_cast<PGresult*>(r))); }
 
 }  // namespace
 
-std::optional<AccountRow> PostgresStorage::FindAccount(const std::string& titleId, const std::string& usernameKey) {
+std::optional<AccountRow> PostgresStorage::FindAccount(const std::string& titleId,
+                                                       const std::string& usernameKey) {
   Lease c = Acquire();
   return AccountFrom(c->Run(kFindAccount, {titleId, usernameKey}).get());
 }
@@ -260,6 +316,11 @@ bool PostgresStorage::InsertAccount(const AccountRow& a, std::int64_t now) {
 bool PostgresStorage::SetBanned(const std::string& playerId, bool banned) {
   Lease c = Acquire();
   return Affected(c->Run(kSetBanned, {playerId, banned ? "1" : "0"}).get()) == 1;
+}
+
+bool PostgresStorage::SetPasswordHash(const std::string& playerId, const std::string& passwordHash) {
+  Lease c = Acquire();
+  return Affected(c->Run(kSetPasswordHash, {playerId, passwordHash}).get()) == 1;
 }
 
 void PostgresStorage::InsertTicket(const std::string& ticketHash, const TicketRow& t) {
@@ -286,7 +347,8 @@ void PostgresStorage::SetDisplayName(const std::string& playerId, const std::str
 }
 
 void PostgresStorage::WriteStatistics(const std::string& titleId, const std::string& playerId,
-                                      const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) {
+                                      const std::vector<StatisticWrite>& values, bool keepBest,
+                                      std::int64_t at) {
   Lease c = Acquire();
   PgTransaction t(c);
   for (const StatisticWrite& v : values)
@@ -295,8 +357,9 @@ void PostgresStorage::WriteStatistics(const std::string& titleId, const std::str
   t.Done();
 }
 
-std::vector<LeaderboardRow> PostgresStorage::ReadLeaderboard(const std::string& titleId, const std::string& statistic,
-                                                             int start, int max) {
+std::vector<LeaderboardRow> PostgresStorage::ReadLeaderboard(const std::string& titleId,
+                                                             const std::string& statistic, int start,
+                                                             int max) {
   Lease c = Acquire();
   PgResult r = c->Run(kLeaderboard, {titleId, statistic, Number(start), Number(max)});
   std::vector<LeaderboardRow> rows;
@@ -314,7 +377,7 @@ DataWriteResult PostgresStorage::WriteUserData(const std::string& playerId,
   Lease c = Acquire();
   PgTransaction t(c);
   if (PQntuples(c->Run(kLockPlayer, {playerId}).get()) == 0) return DataWriteResult::NoSuchPlayer;
-  for (const auto& [key, value] : data) c->Run(kUpsertData, {playerId, key, value});
+  for (const auto& [key, value] : data) c->Run(kUpsertData, {playerId, key, ByteaLiteral(value)});
   const long keys = std::strtol(PQgetvalue(c->Run(kCountData, {playerId}).get(), 0, 0), nullptr, 10);
   if (keys > maxKeys) return DataWriteResult::TooManyKeys;
   c->Control("COMMIT");
@@ -326,7 +389,8 @@ std::map<std::string, std::string> PostgresStorage::ReadUserData(const std::stri
   Lease c = Acquire();
   PgResult r = c->Run(kReadData, {playerId});
   std::map<std::string, std::string> out;
-  for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace(PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1));
+  for (int i = 0; i < PQntuples(r.get()); ++i)
+    out.emplace(PQgetvalue(r.get(), i, 0), FromBytea(PQgetvalue(r.get(), i, 1)));
   return out;
 }
 

@@ -53,9 +53,12 @@ class ServiceCore {
   const ServiceSettings& settings() const { return settings_; }
 
  private:
-  template <class F> auto Guard(F&& body) -> decltype(body());
+  template <class F>
+  auto Guard(F&& body) -> decltype(body());
   std::optional<ServiceError> CheckTitle(const std::string& titleId) const;
   std::string IssueTicket(const std::string& playerId, const std::string& titleId);
+  void Rehash(const std::string& playerId, const std::string& password);
+  void Log(const std::string& line) const;
   std::int64_t NowSeconds() const { return clock_() / 1000000; }
 
   std::shared_ptr<Storage> storage_;

@@ -1,18 +1,21 @@
 // The service's HTTP face: JSON over POST /v1/..., one route per operation,
 // each behind the per-address request limit; sign-in routes also behind the
-// failed-login limits; every other route needs "Authorization: Bearer".
+// failed-login limits, and hashed on the sign-in pool; every other route
+// needs "Authorization: Bearer" and is answered on the calling thread.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "backend/core/ServiceCore.h"
+#include "backend/server/HttpMessage.h"
+#include "backend/server/HttpServer.h"
+#include "backend/server/LoginThrottle.h"
 #include "backend/server/RateLimiter.h"
 #include "backend/server/ServerOptions.h"
-
-namespace httplib {
-class Server;
-struct Request;
-}
+#include "backend/server/SignInPool.h"
 
 namespace moto::backend {
 
@@ -20,23 +23,32 @@ class HttpApi {
  public:
   HttpApi(ServiceCore& core, const ServerLimits& limits);
 
-  // Adds the routes and the error answers to `server`.
-  void Mount(httplib::Server& server);
+  // An HttpServer::Handler: calls `reply` once, now or from the sign-in pool.
+  void Handle(const HttpRequest& request, const HttpServer::Reply& reply, const HttpServer::ClientGone& gone);
+  // The answers the connection layer gives by itself, with our error body.
+  HttpResponse Refusal(int status) const;
 
   // The HTTP status an error code is answered with.
   static int StatusFor(int code);
 
  private:
+  using Route =
+      std::function<void(const HttpRequest&, const HttpServer::Reply&, const HttpServer::ClientGone&)>;
+
   // Whose request this is, for the limits.
-  std::string ClientAddress(const httplib::Request& req) const;
-  template <class Request, class Reply, class Op> void Route(httplib::Server& server, const char* path, Op op);
-  template <class Request, class Reply, class Op> void SignInRoute(httplib::Server& server, const char* path, Op op);
+  std::string ClientAddress(const HttpRequest& req) const;
+  template <class Request, class Reply, class Op>
+  void AddRoute(const char* path, Op op);
+  template <class Request, class Reply, class Op>
+  void AddSignInRoute(const char* path, Op op);
 
   ServiceCore& core_;
   ServerLimits limits_;
   RateLimiter requests_;
-  RateLimiter failedByAddress_;
-  RateLimiter failedByAccount_;
+  LoginThrottle failedLogins_;
+  std::map<std::string, Route> routes_;
+  // Last: its threads end (and finish their sign-ins) before the rest goes.
+  SignInPool signIns_;
 };
 
 }  // namespace moto::backend

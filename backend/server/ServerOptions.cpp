@@ -23,7 +23,8 @@ std::string ParseListen(const std::string& v, ServerOptions& o) {
       port > 65535)
     return "--listen needs HOST:PORT (port 0-65535), not '" + v + "'";
   o.host = v.substr(0, colon);
-  if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']') o.host = o.host.substr(1, o.host.size() - 2);
+  if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']')
+    o.host = o.host.substr(1, o.host.size() - 2);
   o.port = port;
   return "";
 }
@@ -49,18 +50,23 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
   if (a == "--set-statistic") {
     std::string number;
     if (!value(o.statistic) || !value(number)) return "--set-statistic needs NAME VALUE";
-    if (!ParseNumber(number, o.value)) return "--set-statistic needs a 32-bit whole number, not '" + number + "'";
+    if (!ParseNumber(number, o.value))
+      return "--set-statistic needs a 32-bit whole number, not '" + number + "'";
     o.mode = ServerOptions::Mode::SetStatistic;
     return "";
   }
-  const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" || a == "--username" ||
-                          a == "--ban-player" || a == "--unban-player" || a == "--max-body" ||
-                          a == "--requests-per-minute" || a == "--failed-logins" || a == "--client-address-header";
+  const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" ||
+                          a == "--username" || a == "--ban-player" || a == "--unban-player" ||
+                          a == "--max-body" || a == "--requests-per-minute" || a == "--failed-logins" ||
+                          a == "--client-address-header" || a == "--request-timeout" ||
+                          a == "--idle-timeout" || a == "--max-connections" || a == "--sign-in-threads" ||
+                          a == "--sign-in-queue" || a == "--hash-memory" || a == "--hash-passes";
   if (!takesValue) return "unknown option '" + a + "' (see --help)";
   if (!value(v)) return a + " needs a value";
   if (a == "--listen") return ParseListen(v, o);
   if (a == "--db") {
-    if (!IsStorageAddress(v)) return "--db needs sqlite:FILE or postgresql://..., not '" + RedactAddress(v) + "'";
+    if (!IsStorageAddress(v))
+      return "--db needs sqlite:FILE or postgresql://..., not '" + RedactAddress(v) + "'";
     o.database = v;
   } else if (a == "--title") {
     if (v.empty() || v.size() > 64) return "--title needs an identifier of 1-64 characters";
@@ -80,8 +86,27 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
     return ParsePositive(a, v, o.limits.requestsPerMinute);
   } else if (a == "--failed-logins") {
     return ParsePositive(a, v, o.limits.failedLoginsPerWindow);
+  } else if (a == "--request-timeout") {
+    return ParsePositive(a, v, o.limits.requestSeconds);
+  } else if (a == "--idle-timeout") {
+    return ParsePositive(a, v, o.limits.idleSeconds);
+  } else if (a == "--max-connections") {
+    return ParsePositive(a, v, o.limits.maxConnections);
+  } else if (a == "--sign-in-threads") {
+    return ParsePositive(a, v, o.limits.signInThreads);
+  } else if (a == "--sign-in-queue") {
+    int n = 0;
+    if (auto e = ParsePositive(a, v, n); !e.empty()) return e;
+    o.limits.signInQueue = static_cast<std::size_t>(n);
+  } else if (a == "--hash-memory") {
+    if (auto e = ParsePositive(a, v, o.hashCost.memoryMiB); !e.empty()) return e;
+    if (o.hashCost.memoryMiB > 4096) return "--hash-memory needs MiB from 1 to 4096, not '" + v + "'";
+  } else if (a == "--hash-passes") {
+    if (auto e = ParsePositive(a, v, o.hashCost.passes); !e.empty()) return e;
+    if (o.hashCost.passes > 64) return "--hash-passes needs 1 to 64, not '" + v + "'";
   } else if (a == "--client-address-header") {
-    if (v.empty() || v.find_first_of(" :\r\n") != std::string::npos) return "--client-address-header needs a header name";
+    if (v.empty() || v.find_first_of(" :\r\n") != std::string::npos)
+      return "--client-address-header needs a header name";
     o.limits.clientAddressHeader = v;
   }
   return "";
@@ -98,7 +123,8 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
   }
   const ServerOptions& o = p.options;
   if (o.mode == ServerOptions::Mode::Help) return p;
-  if (o.database.empty()) p.error = "--db sqlite:FILE or --db postgresql://... is required";
+  if (o.database.empty())
+    p.error = "--db sqlite:FILE or --db postgresql://... is required";
   else if (o.mode == ServerOptions::Mode::SetStatistic && o.playerId.empty() == o.username.empty())
     p.error = "--set-statistic needs --player ID or --username NAME";
   return p;
@@ -110,9 +136,19 @@ std::string ServerUsage() {
          "  --title ID                 the title served (default: the game's own)\n"
          "  --max-body BYTES           largest request body (default 65536)\n"
          "  --requests-per-minute N    per client address (default 600)\n"
-         "  --failed-logins N          per account and per address in 15 minutes (default 10)\n"
+         "  --failed-logins N          failed sign-ins per account from one address in 15 minutes\n"
+         "                             (default 10; an address may fail 3N times over all accounts;\n"
+         "                             an account failed N times backs off for the addresses that failed)\n"
          "  --client-address-header H  behind a load balancer: the limits key on the last address in H\n"
          "                             (such as X-Forwarded-For); only set it when the balancer writes H\n"
+         "  --request-timeout S        seconds for a whole request, head and body (default 10)\n"
+         "  --idle-timeout S           seconds a kept-alive connection may send nothing (default 30)\n"
+         "  --max-connections N        open connections; beyond, 503 and closed (default 20000)\n"
+         "  --sign-in-threads N        threads hashing passwords (default: one per core)\n"
+         "  --sign-in-queue N          sign-ins waiting for a thread; beyond, 503 (default 256)\n"
+         "  --hash-memory MIB          Argon2id memory of new password hashes (default 19)\n"
+         "  --hash-passes N            Argon2id passes of new password hashes (default 2); older\n"
+         "                             hashes still verify and are redone at the next sign-in\n"
          "Operator commands (no server is started):\n"
          "  --set-statistic NAME VALUE --player ID|--username NAME\n"
          "                             set a player's statistic, even to a lower value\n"

@@ -32,24 +32,33 @@ TEST_P(CoreTest, SignInErrorsCarryTheirCodesAndMessages) {
   ASSERT_TRUE(core_->SetBanned(banned.playerId, true).ok());
   const std::string title = settings_.titleId;
   const std::vector<SignInCase> cases = {
-      {"name too short", true, "", "ab", "secret1", 1000, "Username", "Username is invalid (3-24 characters)."},
+      {"name too short", true, "", "ab", "secret1", 1000, "Username",
+       "Username is invalid (3-24 characters)."},
       {"name too long", true, "", std::string(25, 'a'), "secret1", 1000, "Username",
        "Username is invalid (3-24 characters)."},
-      {"name with a space", true, "", "bad name", "secret1", 1007, "", MessageFor(ErrorCode::InvalidUsername)},
+      {"name with a space", true, "", "bad name", "secret1", 1007, "",
+       MessageFor(ErrorCode::InvalidUsername)},
       {"name with SQL", true, "", "x';DROP--", "secret1", 1007, "", MessageFor(ErrorCode::InvalidUsername)},
-      {"password too short", true, "", "rider1", "12345", 1000, "Password", "Password is invalid (6-24 characters)."},
+      {"password too short", true, "", "rider1", "12345", 1000, "Password",
+       "Password is invalid (6-24 characters)."},
       {"password too long", true, "", "rider1", std::string(25, 'p'), 1000, "Password",
        "Password is invalid (6-24 characters)."},
-      {"password with a control character", true, "", "rider1", "abc\x01" "defg", 1008, "",
-       MessageFor(ErrorCode::InvalidPassword)},
-      {"password not UTF-8", true, "", "rider1", "abc\xff\xfe" "defg", 1008, "", MessageFor(ErrorCode::InvalidPassword)},
+      {"password with a control character", true, "", "rider1",
+       "abc\x01"
+       "defg",
+       1008, "", MessageFor(ErrorCode::InvalidPassword)},
+      {"password not UTF-8", true, "", "rider1",
+       "abc\xff\xfe"
+       "defg",
+       1008, "", MessageFor(ErrorCode::InvalidPassword)},
       {"name taken, other case", true, "", "TAKEN1", "secret1", 1009, "", "That username is already taken."},
       {"another title", true, "other-title", "rider1", "secret1", 1000, "TitleId",
        "This service does not serve that title."},
       {"unknown account", false, "", "nobody1", "secret1", 1001, "", "That account could not be found."},
       {"wrong password", false, "", "taken1", "secret2", 1003, "", "Wrong password for that user."},
       {"banned", false, "", "banned1", "secret1", 1002, "", "That account has been banned."},
-      {"login, name too short", false, "", "ab", "secret1", 1000, "Username", "Username is invalid (3-24 characters)."},
+      {"login, name too short", false, "", "ab", "secret1", 1000, "Username",
+       "Username is invalid (3-24 characters)."},
       {"login, password too short", false, "", "taken1", "123", 1000, "Password",
        "Password is invalid (6-24 characters)."},
       {"login, another title", false, "other-title", "taken1", "secret1", 1000, "TitleId",
@@ -117,8 +126,9 @@ TEST_P(CoreTest, LeaderboardListsHighestFirstAndKeepsEachPlayersBest) {
   submit(b, -2000);  // better: Bob improves
   auto board = core_->GetLeaderboard(a, {"level1", 0, 10});
   ASSERT_TRUE(board.ok());
-  const std::vector<LeaderboardEntry> expected = {
-      {0, b.playerId, std::nullopt, -2000}, {1, c.playerId, std::nullopt, -3000}, {2, a.playerId, "Alice", -4520}};
+  const std::vector<LeaderboardEntry> expected = {{0, b.playerId, std::nullopt, -2000},
+                                                  {1, c.playerId, std::nullopt, -3000},
+                                                  {2, a.playerId, "Alice", -4520}};
   EXPECT_EQ(board.value().entries, expected);
   auto page = core_->GetLeaderboard(a, {"level1", 1, 1});
   ASSERT_TRUE(page.ok());
@@ -155,6 +165,31 @@ TEST_P(CoreTest, UserDataKeepsKeysNotSentAndReadsOthers) {
   EXPECT_EQ(core_->GetUserData(b, {"x' OR '1'='1"}).error().details.count("PlayerId"), 1u);
 }
 
+// Both stores give back the bytes they were given: a value is never cut at
+// a NUL, and no code point is changed or normalised.
+TEST_P(CoreTest, UserDataKeepsNulAndEveryCodePointExactly) {
+  const Caller a = NewPlayer("alice1");
+  using namespace std::string_literals;
+  const std::map<std::string, std::string> values = {
+      {"nulInside", "ab\0cd"s},                                            // the PostgreSQL TEXT cut
+      {"nulFirst", "\0tail"s},                                             // nothing before the NUL
+      {"onlyNuls", "\0\0\0"s},                                             // nothing but NULs
+      {"controls", "\x01\x1f\x7f\t\r\n"s},                                 // C0 controls and DEL
+      {"unicode", "\u00e9 \u0645\u0631\u062d\u0628\u0627 \u4e2d\u6587"s},  // Latin, Arabic, Chinese
+      {"combining", "e\u0301 \u00e9"s},          // decomposed and composed kept apart
+      {"edges", "\uffff\U0001F3CD\U0010FFFF"s},  // the last of each plane
+      {"escapes", "\\x00 \\0 %00 \\u0000"s},     // texts that look like escapes
+  };
+  ASSERT_TRUE(core_->UpdateUserData(a, {values}).ok());
+  const auto read = core_->GetUserData(a, {""});
+  ASSERT_TRUE(read.ok());
+  for (const auto& [key, value] : values) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(read.value().data.count(key), 1u);
+    EXPECT_EQ(read.value().data.at(key).value, value);
+  }
+}
+
 struct LimitCase {
   const char* what;
   std::function<Result<Empty>(ServiceCore&, const Caller&)> call;
@@ -171,40 +206,61 @@ TEST_P(CoreTest, InputLimitsAnswer1000WithDetailsAndChangeNothing) {
   std::vector<StatisticUpdate> many(26, {"level1", 1});
   for (std::size_t i = 0; i < many.size(); ++i) many[i].name = "s" + std::to_string(i);
   const std::vector<LimitCase> cases = {
-      {"no statistics", [](ServiceCore& s, const Caller& c) { return s.UpdateStatistics(c, {}); }, "Statistics"},
-      {"26 statistics", [&](ServiceCore& s, const Caller& c) { return s.UpdateStatistics(c, {many}); }, "Statistics"},
-      {"a statistic twice", [](ServiceCore& s, const Caller& c) {
+      {"no statistics", [](ServiceCore& s, const Caller& c) { return s.UpdateStatistics(c, {}); },
+       "Statistics"},
+      {"26 statistics", [&](ServiceCore& s, const Caller& c) { return s.UpdateStatistics(c, {many}); },
+       "Statistics"},
+      {"a statistic twice",
+       [](ServiceCore& s, const Caller& c) {
          return s.UpdateStatistics(c, {{{"level1", 1}, {"level1", 2}}});
-       }, "Statistics"},
-      {"SQL in a statistic name", [](ServiceCore& s, const Caller& c) {
+       },
+       "Statistics"},
+      {"SQL in a statistic name",
+       [](ServiceCore& s, const Caller& c) {
          return s.UpdateStatistics(c, {{{"level1' OR 1=1 --", 1}}});
-       }, "Statistics"},
-      {"leaderboard max 0", [&](ServiceCore& s, const Caller& c) { return toEmpty(s.GetLeaderboard(c, {"level1", 0, 0})); },
+       },
+       "Statistics"},
+      {"leaderboard max 0",
+       [&](ServiceCore& s, const Caller& c) {
+         return toEmpty(s.GetLeaderboard(c, {"level1", 0, 0}));
+       },
        "Max"},
-      {"leaderboard max 101", [&](ServiceCore& s, const Caller& c) {
+      {"leaderboard max 101",
+       [&](ServiceCore& s, const Caller& c) {
          return toEmpty(s.GetLeaderboard(c, {"level1", 0, 101}));
-       }, "Max"},
-      {"leaderboard start -1", [&](ServiceCore& s, const Caller& c) {
+       },
+       "Max"},
+      {"leaderboard start -1",
+       [&](ServiceCore& s, const Caller& c) {
          return toEmpty(s.GetLeaderboard(c, {"level1", -1, 10}));
-       }, "Start"},
-      {"empty display name", [&](ServiceCore& s, const Caller& c) { return toEmpty(s.UpdateDisplayName(c, {""})); },
-       "DisplayName"},
-      {"26-character display name", [&](ServiceCore& s, const Caller& c) {
+       },
+       "Start"},
+      {"empty display name",
+       [&](ServiceCore& s, const Caller& c) { return toEmpty(s.UpdateDisplayName(c, {""})); }, "DisplayName"},
+      {"26-character display name",
+       [&](ServiceCore& s, const Caller& c) {
          return toEmpty(s.UpdateDisplayName(c, {std::string(26, 'n')}));
-       }, "DisplayName"},
-      {"display name with a newline", [&](ServiceCore& s, const Caller& c) {
-         return toEmpty(s.UpdateDisplayName(c, {"a\nb"}));
-       }, "DisplayName"},
+       },
+       "DisplayName"},
+      {"display name with a newline",
+       [&](ServiceCore& s, const Caller& c) { return toEmpty(s.UpdateDisplayName(c, {"a\nb"})); },
+       "DisplayName"},
       {"no data", [](ServiceCore& s, const Caller& c) { return s.UpdateUserData(c, {}); }, "Data"},
-      {"key with SQL", [](ServiceCore& s, const Caller& c) {
+      {"key with SQL",
+       [](ServiceCore& s, const Caller& c) {
          return s.UpdateUserData(c, {{{"coin'; --", "1"}}});
-       }, "Data"},
-      {"value too large", [](ServiceCore& s, const Caller& c) {
+       },
+       "Data"},
+      {"value too large",
+       [](ServiceCore& s, const Caller& c) {
          return s.UpdateUserData(c, {{{"coin", std::string(4097, '9')}}});
-       }, "Data"},
-      {"more keys than a player keeps", [](ServiceCore& s, const Caller& c) {
+       },
+       "Data"},
+      {"more keys than a player keeps",
+       [](ServiceCore& s, const Caller& c) {
          return s.UpdateUserData(c, {{{"coin", "999"}, {"motor2", "1"}, {"motor3", "1"}}});
-       }, "Data"},
+       },
+       "Data"},
   };
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,7 +337,9 @@ class BrokenStorage final : public Storage {
                        std::int64_t) override {
     Fail();
   }
-  std::vector<LeaderboardRow> ReadLeaderboard(const std::string&, const std::string&, int, int) override { Fail(); }
+  std::vector<LeaderboardRow> ReadLeaderboard(const std::string&, const std::string&, int, int) override {
+    Fail();
+  }
   DataWriteResult WriteUserData(const std::string&, const std::map<std::string, std::string>&, int) override {
     Fail();
   }
