@@ -52,11 +52,14 @@ bool IsParseError(const beast::error_code& ec) {
 // write the answer, read the next (pipelined ones wait in the buffer).
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, std::shared_ptr<HttpServerState> state)
-      : stream_(std::move(socket)), state_(std::move(state)) {
-    ++state_->open;
+  // A refused connection is not counted: it only lingers a moment.
+  Session(tcp::socket socket, std::shared_ptr<HttpServerState> state, bool counted)
+      : stream_(std::move(socket)), state_(std::move(state)), counted_(counted) {
+    if (counted_) ++state_->open;
   }
-  ~Session() { --state_->open; }
+  ~Session() {
+    if (counted_) --state_->open;
+  }
 
   void Start() {
     beast::error_code ec;
@@ -210,6 +213,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool keepAlive_ = true;
   unsigned version_ = 11;
   std::size_t drained_ = 0;
+  bool counted_;
 };
 
 void Accept(const std::shared_ptr<HttpServerState>& s) {
@@ -223,11 +227,10 @@ void Accept(const std::shared_ptr<HttpServerState>& s) {
     }
     beast::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
-    auto session = std::make_shared<Session>(std::move(socket), s);
-    if (s->open > s->settings.maxConnections)
-      session->StartRefused(503);
+    if (s->open >= s->settings.maxConnections)
+      std::make_shared<Session>(std::move(socket), s, false)->StartRefused(503);
     else
-      session->Start();
+      std::make_shared<Session>(std::move(socket), s, true)->Start();
     Accept(s);
   });
 }

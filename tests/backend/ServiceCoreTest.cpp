@@ -190,6 +190,24 @@ TEST_P(CoreTest, UserDataKeepsNulAndEveryCodePointExactly) {
   }
 }
 
+// A server whose hashing cost changed still signs in players hashed at the
+// old cost, and hashes them again at the new one as they do.
+TEST_P(CoreTest, AHashOfAnotherCostVerifiesAndIsRedoneAtSignIn) {
+  NewPlayer("rider1");
+  auto stored = [&] { return storage_->FindAccount(settings_.titleId, "rider1")->passwordHash; };
+  const std::string before = stored();
+  settings_.hashing = {2, 16 * 1024};
+  Rebuild();
+  ASSERT_TRUE(core_->Login({"", "rider1", "secret1"}).ok());
+  const std::string after = stored();
+  EXPECT_NE(after, before);
+  EXPECT_NE(after.find("m=16,t=2,p=1"), std::string::npos) << after;
+  ASSERT_TRUE(core_->Login({"", "rider1", "secret1"}).ok());
+  EXPECT_EQ(stored(), after) << "a hash at the current cost is kept";
+  EXPECT_EQ(core_->Login({"", "rider1", "secret2"}).error().code, 1003);
+  EXPECT_EQ(stored(), after) << "a wrong password changes nothing";
+}
+
 struct LimitCase {
   const char* what;
   std::function<Result<Empty>(ServiceCore&, const Caller&)> call;
