@@ -1,11 +1,19 @@
 // The embedded store: one SQLite file, used by the game on the device and
-// by a server that fits on one machine. Several processes may share the
-// file (WAL lets readers run beside the one writer; writers wait their turn).
+// by a server that fits on one machine. Reads run on a pool of connections
+// beside the one writer (WAL); writes are committed in groups by a writer
+// thread, each call returning once its write is durable. Several processes
+// may share the file (writers wait their turn).
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "backend/core/Storage.h"
 
@@ -42,17 +50,31 @@ class SqliteStorage final : public Storage {
 
  private:
   class Statement;
-  class Transaction;
+  class Connection;
+  class Reader;
+  struct Write;
   enum Sql : int;
+  static constexpr int kMaxReaders = 16;
 
-  Statement Use(Sql sql);
-  void Exec(const char* sql);
-  [[noreturn]] void Fail(const char* what);
-  std::optional<AccountRow> ReadAccount(Statement& s);
+  // Runs `body` in the next group commit; its result once committed.
+  int Submit(std::function<int(Connection&, bool& keep)> body);
+  void WriteLoop();
+  void RunGroup(std::vector<Write>& group);
+  static std::optional<AccountRow> ReadAccount(Statement& s);
 
-  std::mutex mutex_;  // one connection, one caller at a time
-  sqlite3* db_ = nullptr;
-  std::vector<sqlite3_stmt*> statements_;
+  std::string path_;
+  std::unique_ptr<Connection> writer_;
+
+  std::mutex readersMutex_;
+  std::condition_variable readerFree_;
+  std::vector<std::unique_ptr<Connection>> idleReaders_;
+  int openReaders_ = 0;
+
+  std::mutex writesMutex_;
+  std::condition_variable writesReady_;
+  std::deque<Write> writes_;
+  bool stopping_ = false;
+  std::thread writerThread_;
 };
 
 }  // namespace moto::backend
