@@ -49,7 +49,11 @@ std::optional<ServiceError> ServiceCore::CheckTitle(const std::string& titleId) 
 std::string ServiceCore::IssueTicket(const std::string& playerId, const std::string& titleId) {
   const std::string ticket = SecretTokens::NewTicket();
   const std::int64_t now = NowSeconds();
-  storage_->DeleteExpiredTickets(titleId, now);
+  // Expired tickets are swept once a minute, not at every sign-in: the
+  // sweep is a write, and a sign-in would wait for its commit.
+  if (std::int64_t last = lastTicketSweep_.load();
+      now - last >= 60 && lastTicketSweep_.compare_exchange_strong(last, now))
+    storage_->DeleteExpiredTickets(titleId, now);
   storage_->InsertTicket(SecretTokens::HashTicket(ticket),
                          TicketRow{playerId, titleId, now + settings_.ticketLifetimeSeconds});
   return ticket;

@@ -4,6 +4,7 @@
 // of cores, in one process or many, may serve one database. Thread-safe.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +67,7 @@ class ServiceCore {
   Clock clock_;
   InputRules rules_;
   PasswordHasher hasher_;
+  std::atomic<std::int64_t> lastTicketSweep_{0};  // Unix seconds
 };
 
 }  // namespace moto::backend

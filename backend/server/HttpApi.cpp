@@ -76,14 +76,22 @@ LoginThrottleSettings ThrottleSettings(const ServerLimits& limits) {
   return s;
 }
 
-int SignInThreads(const ServerLimits& limits) {
-  return limits.signInThreads > 0 ? limits.signInThreads
-                                  : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
+// A sign-in spends most of its time hashing (as many at once as
+// SignInHashes) and the rest waiting for its ticket's commit: a few threads
+// per hash keep the hashing busy.
+int SignInThreads(const ServerLimits& limits) { return 4 * SignInHashes(limits); }
 
 // The game gives up on an answer after 10 s: a sign-in queued longer is
 // answered by nobody.
 constexpr double kClientPatienceSeconds = 10;
+// Writes mostly wait for a group commit: many threads, and a write once
+// accepted is carried out whether or not its client still listens.
+constexpr int kWriteThreads = 128;
+constexpr std::size_t kWriteQueue = 4096;
+constexpr double kWritesNeverExpire = 1e9;
+// Hashing yields the CPU to reads when cores are short: a sign-in waits a
+// little longer, a read does not.
+constexpr int kHashingNiceness = 10;
 
 }  // namespace
 
@@ -92,21 +100,27 @@ HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits)
       limits_(limits),
       requests_(limits.requestsPerMinute, 60.0),
       failedLogins_(ThrottleSettings(limits)),
-      signIns_(SignInThreads(limits), limits.signInQueue, kClientPatienceSeconds) {
+      signIns_(SignInThreads(limits), limits.signInQueue, kClientPatienceSeconds, kHashingNiceness),
+      writes_(kWriteThreads, kWriteQueue, kWritesNeverExpire) {
   AddSignInRoute<LoginRequest, LoginReply>("/v1/login",
                                            [this](const LoginRequest& r) { return core_.Login(r); });
   AddSignInRoute<RegisterRequest, RegisterReply>(
       "/v1/register", [this](const RegisterRequest& r) { return core_.Register(r); });
   AddRoute<DisplayNameRequest, DisplayNameReply>(
-      "/v1/display-name", [this](const Caller& c, const auto& r) { return core_.UpdateDisplayName(c, r); });
+      "/v1/display-name", Runs::OnWritePool,
+      [this](const Caller& c, const auto& r) { return core_.UpdateDisplayName(c, r); });
   AddRoute<LeaderboardRequest, LeaderboardReply>(
-      "/v1/leaderboard", [this](const Caller& c, const auto& r) { return core_.GetLeaderboard(c, r); });
+      "/v1/leaderboard", Runs::Here,
+      [this](const Caller& c, const auto& r) { return core_.GetLeaderboard(c, r); });
   AddRoute<StatisticsRequest, Empty>(
-      "/v1/statistics", [this](const Caller& c, const auto& r) { return core_.UpdateStatistics(c, r); });
+      "/v1/statistics", Runs::OnWritePool,
+      [this](const Caller& c, const auto& r) { return core_.UpdateStatistics(c, r); });
   AddRoute<UserDataUpdateRequest, Empty>(
-      "/v1/user-data/update", [this](const Caller& c, const auto& r) { return core_.UpdateUserData(c, r); });
+      "/v1/user-data/update", Runs::OnWritePool,
+      [this](const Caller& c, const auto& r) { return core_.UpdateUserData(c, r); });
   AddRoute<UserDataRequest, UserDataReply>(
-      "/v1/user-data/get", [this](const Caller& c, const auto& r) { return core_.GetUserData(c, r); });
+      "/v1/user-data/get", Runs::Here,
+      [this](const Caller& c, const auto& r) { return core_.GetUserData(c, r); });
 }
 
 std::string HttpApi::ClientAddress(const HttpRequest& req) const {
@@ -168,17 +182,24 @@ void HttpApi::Handle(const HttpRequest& request, const HttpServer::Reply& reply,
 
 // A route that needs a ticket: limit, authenticate, read, run, answer.
 template <class Request, class Reply, class Op>
-void HttpApi::AddRoute(const char* path, Op op) {
-  routes_[path] = [this, op](const HttpRequest& req, const HttpServer::Reply& reply,
-                             const HttpServer::ClientGone&) {
+void HttpApi::AddRoute(const char* path, Runs runs, Op op) {
+  routes_[path] = [this, runs, op](const HttpRequest& req, const HttpServer::Reply& reply,
+                                   const HttpServer::ClientGone&) {
     if (!requests_.Take(ClientAddress(req), NowSeconds()))
       return reply(ErrorAnswer(MakeError(ErrorCode::TooManyRequests)));
     Result<Caller> caller = core_.Authenticate(BearerTicket(req));
     if (!caller.ok()) return reply(ErrorAnswer(caller.error()));
     Result<Request> request = WireFormat::ParseRequest<Request>(req.body);
     if (!request.ok()) return reply(ErrorAnswer(request.error()));
-    Result<Reply> answer = op(caller.value(), request.value());
-    reply(answer.ok() ? Ok(answer.value()) : ErrorAnswer(answer.error()));
+    auto run = [op, reply, who = caller.value(), what = request.value()] {
+      Result<Reply> answer = op(who, what);
+      reply(answer.ok() ? Ok(answer.value()) : ErrorAnswer(answer.error()));
+    };
+    if (runs == Runs::Here) return run();
+    WorkPool::Job job;
+    job.run = std::move(run);
+    job.drop = [reply] { reply(RetryLater(MakeError(ErrorCode::ServiceUnavailable), 1)); };
+    if (!writes_.Submit(std::move(job))) reply(RetryLater(MakeError(ErrorCode::ServiceUnavailable), 1));
   };
 }
 
@@ -198,7 +219,7 @@ void HttpApi::AddSignInRoute(const char* path, Op op) {
     const std::string account = AccountKey(request.value().username);
     if (const double wait = failedLogins_.WaitFor(account, address, now); wait > 0)
       return reply(RetryLater(TooManyFailedLogins(), wait));
-    SignInPool::Job job;
+    WorkPool::Job job;
     job.run = [this, op, reply, account, address, signIn = request.value()] {
       Result<Reply> answer = op(signIn);
       if (answer.ok()) return reply(Ok(answer.value()));

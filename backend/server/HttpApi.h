@@ -1,7 +1,8 @@
 // The service's HTTP face: JSON over POST /v1/..., one route per operation,
 // each behind the per-address request limit; sign-in routes also behind the
-// failed-login limits, and hashed on the sign-in pool; every other route
-// needs "Authorization: Bearer" and is answered on the calling thread.
+// failed-login limits; every other route needs "Authorization: Bearer".
+// Reads are answered on the calling (connection) thread; sign-ins and
+// writes, which wait for a hash or a commit, run on pools of their own.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,7 @@
 #include "backend/server/LoginThrottle.h"
 #include "backend/server/RateLimiter.h"
 #include "backend/server/ServerOptions.h"
-#include "backend/server/SignInPool.h"
+#include "backend/server/WorkPool.h"
 
 namespace moto::backend {
 
@@ -37,8 +38,9 @@ class HttpApi {
 
   // Whose request this is, for the limits.
   std::string ClientAddress(const HttpRequest& req) const;
+  enum class Runs { Here, OnWritePool };
   template <class Request, class Reply, class Op>
-  void AddRoute(const char* path, Op op);
+  void AddRoute(const char* path, Runs runs, Op op);
   template <class Request, class Reply, class Op>
   void AddSignInRoute(const char* path, Op op);
 
@@ -47,8 +49,9 @@ class HttpApi {
   RateLimiter requests_;
   LoginThrottle failedLogins_;
   std::map<std::string, Route> routes_;
-  // Last: its threads end (and finish their sign-ins) before the rest goes.
-  SignInPool signIns_;
+  // Last: their threads end (and finish their jobs) before the rest goes.
+  WorkPool signIns_;
+  WorkPool writes_;
 };
 
 }  // namespace moto::backend

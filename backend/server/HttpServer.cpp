@@ -139,8 +139,11 @@ class Session : public std::enable_shared_from_this<Session> {
     state_->handler(
         request,
         [self](HttpResponse response) {
-          asio::post(self->stream_.get_executor(),
-                     [self, response = std::move(response)]() mutable { self->Write(std::move(response)); });
+          // On the connection's strand already (a read answered at once), the
+          // answer is written now; from a pool thread it is queued there.
+          asio::dispatch(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
+            self->Write(std::move(response));
+          });
         },
         [self] { return self->HungUp(); });
   }

@@ -1,6 +1,8 @@
 #include "backend/server/ServerOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <thread>
 
 #include "backend/core/OpenStorage.h"
 #include "backend/core/ShippedTitle.h"
@@ -114,6 +116,11 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
 
 }  // namespace
 
+int SignInHashes(const ServerLimits& limits) {
+  return limits.signInThreads > 0 ? limits.signInThreads
+                                  : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 ServerParse ParseServerOptions(const std::vector<std::string>& args) {
   ServerParse p;
   p.options.titleId = ShippedTitleId();
@@ -144,7 +151,7 @@ std::string ServerUsage() {
          "  --request-timeout S        seconds for a whole request, head and body (default 10)\n"
          "  --idle-timeout S           seconds a kept-alive connection may send nothing (default 30)\n"
          "  --max-connections N        open connections; beyond, 503 and closed (default 20000)\n"
-         "  --sign-in-threads N        threads hashing passwords (default: one per core)\n"
+         "  --sign-in-threads N        passwords hashed at once (default: one per core)\n"
          "  --sign-in-queue N          sign-ins waiting for a thread; beyond, 503 (default 256)\n"
          "  --hash-memory MIB          Argon2id memory of new password hashes (default 19)\n"
          "  --hash-passes N            Argon2id passes of new password hashes (default 2); older\n"

@@ -22,8 +22,8 @@ struct ServerLimits {
   int requestSeconds = 10;
   int idleSeconds = 30;
   int maxConnections = 20000;
-  // Sign-ins: threads hashing passwords (0 = one per core) and how many may
-  // wait for one.
+  // Sign-ins: passwords hashed at once (0 = one per core; memory: this times
+  // the hash's) and how many sign-ins may wait.
   int signInThreads = 0;
   std::size_t signInQueue = 256;
 };
@@ -33,6 +33,9 @@ struct HashCost {
   int memoryMiB = 19;
   int passes = 2;
 };
+
+// Passwords hashed at once.
+int SignInHashes(const ServerLimits& limits);
 
 struct ServerOptions {
   enum class Mode { Serve, SetStatistic, Ban, Unban, Help };

@@ -145,9 +145,7 @@ int main(int argc, char** argv) {
   settings.titleId = o.titleId;
   settings.hashing.opsLimit = static_cast<unsigned long long>(o.hashCost.passes);
   settings.hashing.memLimitBytes = static_cast<std::size_t>(o.hashCost.memoryMiB) * 1024 * 1024;
-  // The sign-in pool already bounds the hashes at once.
-  settings.hashing.concurrentHashes =
-      std::max(o.limits.signInThreads, static_cast<int>(std::thread::hardware_concurrency()));
+  settings.hashing.concurrentHashes = SignInHashes(o.limits);
   ServiceCore core(storage, settings);
   if (o.mode == ServerOptions::Mode::Serve) return Serve(o, core);
   return RunOperatorCommand(o, core);

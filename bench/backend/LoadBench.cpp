@@ -8,7 +8,7 @@
 // time and prints throughput and p50/p99 per route, and the server's CPU.
 //
 // Run: build/bench_backend_load [--clients N] [--seconds S] [--entries N]
-//                               [--idle N] [--slow N]
+//                               [--idle N] [--slow N] [--mix TOP,DEEP,BEST,SIGNIN]
 // clang-format off
 #include <utility>  // first: Boost 1.74's Asio uses std::exchange without including it
 // clang-format on
@@ -57,6 +57,7 @@ struct Options {
   int entries = 200000;
   int idle = 10000;
   int slow = 1000;
+  int mix[4] = {80, 5, 13, 2};  // --mix TOP,DEEP,BEST,SIGNIN (per cent)
 };
 
 const char* const kTitle = "bench";
@@ -515,6 +516,14 @@ Options Parse(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const double v = std::atof(argv[i + 1]);
+    if (a == "--mix") {
+      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &o.mix[0], &o.mix[1], &o.mix[2], &o.mix[3]) != 4 ||
+          o.mix[0] + o.mix[1] + o.mix[2] + o.mix[3] <= 0) {
+        std::fprintf(stderr, "bench_backend_load: --mix needs TOP,DEEP,BEST,SIGNIN\n");
+        std::exit(2);
+      }
+      continue;
+    }
     if (a == "--clients")
       o.clients = static_cast<int>(v);
     else if (a == "--seconds")
@@ -571,8 +580,10 @@ int main(int argc, char** argv) {
   }
   const int n = o.clients;
   HttpPhase("top-10 reads", *server, {{n, {1, 0, 0, 0}, 0}}, o.seconds);
-  HttpPhase("mix: 80% top-10, 5% deep, 13% best times, 2% sign-ins", *server, {{n, {80, 5, 13, 2}, 0}},
-            o.seconds);
+  const std::string mix = "mix: " + std::to_string(o.mix[0]) + "% top-10, " + std::to_string(o.mix[1]) +
+                          "% deep, " + std::to_string(o.mix[2]) + "% best times, " +
+                          std::to_string(o.mix[3]) + "% sign-ins";
+  HttpPhase(mix.c_str(), *server, {{n, {o.mix[0], o.mix[1], o.mix[2], o.mix[3]}, 0}}, o.seconds);
   HttpPhase("best times alone (group commit, synchronous=FULL)", *server, {{n, {0, 0, 1, 0}, 0}}, o.seconds);
   HttpPhase("sign-ins saturating the hashing pool, beside top-10 reads", *server,
             {{200, {0, 0, 0, 1}, 0}, {100, {1, 0, 0, 0}, 1000}}, o.seconds);

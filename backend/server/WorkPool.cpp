@@ -1,16 +1,25 @@
-#include "backend/server/SignInPool.h"
+#include "backend/server/WorkPool.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 namespace moto::backend {
 
-SignInPool::SignInPool(int threads, std::size_t maxQueued, double patienceSeconds)
+WorkPool::WorkPool(int threads, std::size_t maxQueued, double patienceSeconds, int niceness)
     : maxQueued_(std::max<std::size_t>(1, maxQueued)),
       patience_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(patienceSeconds))) {
-  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Work(); });
+  for (int i = 0; i < std::max(1, threads); ++i)
+    threads_.emplace_back([this, niceness] {
+      // Linux gives each thread its own nice value; failing to lower it
+      // costs only the preference.
+      if (niceness > 0) (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceness);
+      Work();
+    });
 }
 
-SignInPool::~SignInPool() {
+WorkPool::~WorkPool() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -20,7 +29,7 @@ SignInPool::~SignInPool() {
   for (Queued& q : queue_) q.job.drop();
 }
 
-bool SignInPool::Submit(Job job) {
+bool WorkPool::Submit(Job job) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || queue_.size() >= maxQueued_) return false;
@@ -30,7 +39,7 @@ bool SignInPool::Submit(Job job) {
   return true;
 }
 
-void SignInPool::Work() {
+void WorkPool::Work() {
   for (;;) {
     Queued next;
     {

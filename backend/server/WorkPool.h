@@ -1,8 +1,10 @@
-// Sign-ins hash a password (Argon2id: ~20 ms and 19 MiB each), so they run
-// on threads of their own, never on the threads that serve reads. The queue
-// is bounded (a full one is refused at once, 503), and a sign-in whose
-// client has hung up, or has waited longer than a client waits, is dropped
-// before any hashing: under a burst the pool works for who is still there.
+// Work that blocks is kept off the threads that serve connections, on a
+// pool of threads of its own with a bounded queue (a full one is refused at
+// once, 503). Sign-ins hash a password (Argon2id: ~20 ms and 19 MiB each)
+// and writes wait for their group commit; reads never queue behind either.
+// A job whose client has hung up, or has waited longer than a client waits,
+// is dropped before it runs: under a burst the pool works for who is still
+// there.
 #pragma once
 
 #include <atomic>
@@ -17,7 +19,7 @@
 
 namespace moto::backend {
 
-class SignInPool {
+class WorkPool {
  public:
   struct Job {
     std::function<void()> run;
@@ -26,10 +28,13 @@ class SignInPool {
   };
 
   // `patienceSeconds`: how long a client waits for an answer (the game: 10 s).
-  SignInPool(int threads, std::size_t maxQueued, double patienceSeconds);
-  ~SignInPool();  // running jobs finish; queued ones are dropped
-  SignInPool(const SignInPool&) = delete;
-  SignInPool& operator=(const SignInPool&) = delete;
+  // `niceness` > 0 lowers the threads' CPU priority, so that work which
+  // only burns CPU (hashing) yields to the connection threads when cores
+  // are short.
+  WorkPool(int threads, std::size_t maxQueued, double patienceSeconds, int niceness = 0);
+  ~WorkPool();  // running jobs finish; queued ones are dropped
+  WorkPool(const WorkPool&) = delete;
+  WorkPool& operator=(const WorkPool&) = delete;
 
   // False (and nothing queued) when the queue is full.
   bool Submit(Job job);

@@ -1,23 +1,23 @@
-// The sign-in pool: bounded, and it spends no hashing on clients that left.
+// The pool of blocking work: bounded, and it spends nothing on clients that left.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <future>
 
-#include "backend/server/SignInPool.h"
+#include "backend/server/WorkPool.h"
 
 namespace moto::test {
 namespace {
 
-using backend::SignInPool;
+using backend::WorkPool;
 
-TEST(SignInPool, DropsGoneClientsAndRefusesBeyondItsQueue) {
-  SignInPool pool(1, 3, 10);
+TEST(WorkPool, DropsGoneClientsAndRefusesBeyondItsQueue) {
+  WorkPool pool(1, 3, 10);
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<int> ran{0}, dropped{0};
   auto job = [&](bool gone) {
-    return SignInPool::Job{[&] { ++ran; }, [&] { ++dropped; }, [gone] { return gone; }};
+    return WorkPool::Job{[&] { ++ran; }, [&] { ++dropped; }, [gone] { return gone; }};
   };
   std::promise<void> started;
   // Holds the only thread until released.
@@ -40,8 +40,8 @@ TEST(SignInPool, DropsGoneClientsAndRefusesBeyondItsQueue) {
   EXPECT_EQ(pool.dropped(), 1u);
 }
 
-TEST(SignInPool, DropsWhatWaitedLongerThanAClientWaits) {
-  SignInPool pool(1, 8, 0.05);
+TEST(WorkPool, DropsWhatWaitedLongerThanAClientWaits) {
+  WorkPool pool(1, 8, 0.05);
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<int> ran{0}, dropped{0};
