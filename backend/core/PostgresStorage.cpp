@@ -37,6 +37,7 @@ CREATE TABLE IF NOT EXISTS statistics (
   reached_at BIGINT NOT NULL,
   PRIMARY KEY (title_id, name, player_id));
 CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (title_id, name, value DESC, reached_at, player_id);
+CREATE INDEX IF NOT EXISTS statistics_player ON statistics (title_id, player_id);
 CREATE TABLE IF NOT EXISTS user_data (
   player_id TEXT NOT NULL,
   key TEXT NOT NULL,
@@ -71,6 +72,7 @@ enum Sql : int {
   kUpsertData,
   kCountData,
   kReadData,
+  kPlayerStanding,
   kLockPlayer,
 };
 constexpr std::array kStatements = {
@@ -97,13 +99,21 @@ constexpr std::array kStatements = {
     // and only its rows are joined to their accounts: skipping `start`
     // entries reads no account row, so a deep page costs little more than
     // the top ten.
-    "SELECT s.player_id, a.display_name, s.value FROM (SELECT player_id, value, reached_at FROM statistics "
+    "SELECT s.player_id, a.display_name, s.value, s.reached_at FROM (SELECT player_id, value, reached_at "
+    "FROM statistics "
     "WHERE title_id = $1 AND name = $2 ORDER BY value DESC, reached_at, player_id LIMIT $4 OFFSET $3) s "
     "JOIN accounts a ON a.player_id = s.player_id ORDER BY s.value DESC, s.reached_at, s.player_id",
     "INSERT INTO user_data (player_id, key, value) VALUES ($1, $2, $3) "
     "ON CONFLICT (player_id, key) DO UPDATE SET value = EXCLUDED.value",
     "SELECT COUNT(*) FROM user_data WHERE player_id = $1",
     "SELECT key, value FROM user_data WHERE player_id = $1 ORDER BY key",
+    // A player's entries and the number ranked above each: a count over
+    // the rank index, as deep as the place (pages are cached).
+    "SELECT a.display_name, s.name, s.value, s.reached_at, (SELECT COUNT(*) FROM statistics o "
+    "WHERE o.title_id = s.title_id AND o.name = s.name AND (o.value > s.value OR (o.value = s.value AND "
+    "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))) "
+    "FROM accounts a LEFT JOIN statistics s ON s.title_id = a.title_id AND s.player_id = a.player_id "
+    "WHERE a.title_id = $1 AND a.player_id = $2 ORDER BY s.name",
     // Serialises data writes of one player across servers, so the key
     // count is checked against what is really stored.
     "SELECT player_id FROM accounts WHERE player_id = $1 FOR UPDATE",
@@ -365,7 +375,8 @@ std::vector<LeaderboardRow> PostgresStorage::ReadLeaderboard(const std::string& 
   std::vector<LeaderboardRow> rows;
   for (int i = 0; i < PQntuples(r.get()); ++i) {
     LeaderboardRow row{PQgetvalue(r.get(), i, 0), std::nullopt,
-                       static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10))};
+                       static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10)),
+                       std::strtoll(PQgetvalue(r.get(), i, 3), nullptr, 10)};
     if (!PQgetisnull(r.get(), i, 1)) row.displayName = PQgetvalue(r.get(), i, 1);
     rows.push_back(std::move(row));
   }
@@ -383,6 +394,24 @@ DataWriteResult PostgresStorage::WriteUserData(const std::string& playerId,
   c->Control("COMMIT");
   t.Done();
   return DataWriteResult::Written;
+}
+
+std::optional<PlayerStanding> PostgresStorage::ReadPlayerStanding(const std::string& titleId,
+                                                                  const std::string& playerId) {
+  Lease c = Acquire();
+  PgResult r = c->Run(kPlayerStanding, {titleId, playerId});
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  PlayerStanding standing;
+  if (!PQgetisnull(r.get(), 0, 0)) standing.displayName = PQgetvalue(r.get(), 0, 0);
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    if (PQgetisnull(r.get(), i, 1)) continue;  // an account with no entries
+    standing.entries.push_back(
+        {PQgetvalue(r.get(), i, 1),
+         static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10)),
+         std::strtoll(PQgetvalue(r.get(), i, 3), nullptr, 10),
+         std::strtoll(PQgetvalue(r.get(), i, 4), nullptr, 10)});
+  }
+  return standing;
 }
 
 std::map<std::string, std::string> PostgresStorage::ReadUserData(const std::string& playerId) {

@@ -144,6 +144,23 @@ Result<LeaderboardReply> ServiceCore::GetLeaderboard(const Caller& caller,
   });
 }
 
+Result<std::vector<LeaderboardRow>> ServiceCore::ReadBoard(const std::string& statistic, int start, int max) {
+  return Guard([&]() -> Result<std::vector<LeaderboardRow>> {
+    if (auto e = rules_.Leaderboard({statistic, start, max})) return *e;
+    return storage_->ReadLeaderboard(settings_.titleId, statistic, start, max);
+  });
+}
+
+Result<PlayerStanding> ServiceCore::ReadPlayerStanding(const std::string& playerId) {
+  return Guard([&]() -> Result<PlayerStanding> {
+    if (playerId.empty()) return MakeError(ErrorCode::AccountNotFound);
+    if (auto e = rules_.PlayerId(playerId)) return *e;
+    auto standing = storage_->ReadPlayerStanding(settings_.titleId, playerId);
+    if (!standing) return MakeError(ErrorCode::AccountNotFound);
+    return *standing;
+  });
+}
+
 Result<Empty> ServiceCore::UpdateStatistics(const Caller& caller, const StatisticsRequest& request) {
   return Guard([&]() -> Result<Empty> {
     if (auto e = rules_.Statistics(request)) return *e;

@@ -43,6 +43,11 @@ class ServiceCore {
   Result<Empty> UpdateUserData(const Caller& caller, const UserDataUpdateRequest& request);
   Result<UserDataReply> GetUserData(const Caller& caller, const UserDataRequest& request);
 
+  // The public boards (web pages), no ticket involved: a page of a board
+  // with the dates, and one player's places on every board.
+  Result<std::vector<LeaderboardRow>> ReadBoard(const std::string& statistic, int start, int max);
+  Result<PlayerStanding> ReadPlayerStanding(const std::string& playerId);
+
   // Operator corrections, no ticket involved: the value replaces the
   // player's entry even when lower (the advertising switch goes 1 -> 0).
   Result<Empty> SetStatistic(const std::string& playerId, const std::string& statistic, std::int32_t value);

@@ -45,6 +45,7 @@ CREATE TABLE IF NOT EXISTS statistics (
   reached_at INTEGER NOT NULL,
   PRIMARY KEY (title_id, name, player_id));
 CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (title_id, name, value DESC, reached_at, player_id);
+CREATE INDEX IF NOT EXISTS statistics_player ON statistics (title_id, player_id);
 CREATE TABLE IF NOT EXISTS user_data (
   player_id TEXT NOT NULL,
   key TEXT NOT NULL,
@@ -83,13 +84,21 @@ constexpr std::array kStatements = {
     // and only its rows are joined to their accounts: skipping `start`
     // entries reads no account row, so a deep page costs little more than
     // the top ten.
-    "SELECT s.player_id, a.display_name, s.value FROM (SELECT player_id, value, reached_at FROM statistics "
+    "SELECT s.player_id, a.display_name, s.value, s.reached_at FROM (SELECT player_id, value, reached_at "
+    "FROM statistics "
     "WHERE title_id = ?1 AND name = ?2 ORDER BY value DESC, reached_at, player_id LIMIT ?4 OFFSET ?3) s "
     "JOIN accounts a ON a.player_id = s.player_id ORDER BY s.value DESC, s.reached_at, s.player_id",
     "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value",
     "SELECT COUNT(*) FROM user_data WHERE player_id = ?1",
     "SELECT key, value FROM user_data WHERE player_id = ?1 ORDER BY key",
+    // A player's entries and the number ranked above each: a count over
+    // the rank index, as deep as the place (pages are cached).
+    "SELECT a.display_name, s.name, s.value, s.reached_at, (SELECT COUNT(*) FROM statistics o "
+    "WHERE o.title_id = s.title_id AND o.name = s.name AND (o.value > s.value OR (o.value = s.value AND "
+    "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))) "
+    "FROM accounts a LEFT JOIN statistics s ON s.title_id = a.title_id AND s.player_id = a.player_id "
+    "WHERE a.title_id = ?1 AND a.player_id = ?2 ORDER BY s.name",
 };
 
 }  // namespace
@@ -116,6 +125,7 @@ enum SqliteStorage::Sql : int {
   kUpsertData,
   kCountData,
   kReadData,
+  kPlayerStanding,
 };
 
 // One SQLite connection with every statement prepared; used by one thread
@@ -462,7 +472,7 @@ std::vector<LeaderboardRow> SqliteStorage::ReadLeaderboard(const std::string& ti
   s.Bind(1, titleId).Bind(2, statistic).Bind(3, std::int64_t{start}).Bind(4, std::int64_t{max});
   std::vector<LeaderboardRow> rows;
   while (s.Step()) {
-    LeaderboardRow row{s.Text(0), std::nullopt, static_cast<std::int32_t>(s.Int(2))};
+    LeaderboardRow row{s.Text(0), std::nullopt, static_cast<std::int32_t>(s.Int(2)), s.Int(3)};
     if (!s.IsNull(1)) row.displayName = s.Text(1);
     rows.push_back(std::move(row));
   }
@@ -488,6 +498,23 @@ DataWriteResult SqliteStorage::WriteUserData(const std::string& playerId,
     }
     return static_cast<int>(DataWriteResult::Written);
   }));
+}
+
+std::optional<PlayerStanding> SqliteStorage::ReadPlayerStanding(const std::string& titleId,
+                                                                const std::string& playerId) {
+  Reader r(*this);
+  Statement s = r->Use(kPlayerStanding);
+  s.Bind(1, titleId).Bind(2, playerId);
+  std::optional<PlayerStanding> standing;
+  while (s.Step()) {
+    if (!standing) {
+      standing.emplace();
+      if (!s.IsNull(0)) standing->displayName = s.Text(0);
+    }
+    if (s.IsNull(1)) continue;  // an account with no entries
+    standing->entries.push_back({s.Text(1), static_cast<std::int32_t>(s.Int(2)), s.Int(3), s.Int(4)});
+  }
+  return standing;
 }
 
 std::map<std::string, std::string> SqliteStorage::ReadUserData(const std::string& playerId) {

@@ -95,11 +95,12 @@ constexpr int kHashingNiceness = 10;
 
 }  // namespace
 
-HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits)
+HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings pages)
     : core_(core),
       limits_(limits),
       requests_(limits.requestsPerMinute, 60.0),
       failedLogins_(ThrottleSettings(limits)),
+      pages_(core, std::move(pages)),
       signIns_(SignInThreads(limits), limits.signInQueue, kClientPatienceSeconds, kHashingNiceness),
       writes_(kWriteThreads, kWriteQueue, kWritesNeverExpire) {
   AddSignInRoute<LoginRequest, LoginReply>("/v1/login",
@@ -169,6 +170,15 @@ HttpResponse HttpApi::Refusal(int status) const {
 
 void HttpApi::Handle(const HttpRequest& request, const HttpServer::Reply& reply,
                      const HttpServer::ClientGone& gone) {
+  // The public pages: read-only, behind the same per-address limit.
+  if (request.method == "GET" && WebPages::IsPage(request.Path())) {
+    if (!requests_.Take(ClientAddress(request), NowSeconds())) {
+      HttpResponse r = Answer(429, "Too many requests; try again in a minute.\n");
+      r.contentType = "text/plain; charset=utf-8";
+      return reply(std::move(r));
+    }
+    return reply(pages_.Render(request.target));
+  }
   const auto route = routes_.find(request.Path());
   if (request.method != "POST" || route == routes_.end())
     return reply(

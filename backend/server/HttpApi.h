@@ -16,13 +16,14 @@
 #include "backend/server/LoginThrottle.h"
 #include "backend/server/RateLimiter.h"
 #include "backend/server/ServerOptions.h"
+#include "backend/server/WebPages.h"
 #include "backend/server/WorkPool.h"
 
 namespace moto::backend {
 
 class HttpApi {
  public:
-  HttpApi(ServiceCore& core, const ServerLimits& limits);
+  HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings pages = {});
 
   // An HttpServer::Handler: calls `reply` once, now or from the sign-in pool.
   void Handle(const HttpRequest& request, const HttpServer::Reply& reply, const HttpServer::ClientGone& gone);
@@ -49,6 +50,7 @@ class HttpApi {
   RateLimiter requests_;
   LoginThrottle failedLogins_;
   std::map<std::string, Route> routes_;
+  WebPages pages_;
   // Last: their threads end (and finish their jobs) before the rest goes.
   WorkPool signIns_;
   WorkPool writes_;

@@ -57,12 +57,12 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
     o.mode = ServerOptions::Mode::SetStatistic;
     return "";
   }
-  const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" ||
-                          a == "--username" || a == "--ban-player" || a == "--unban-player" ||
-                          a == "--max-body" || a == "--requests-per-minute" || a == "--failed-logins" ||
-                          a == "--client-address-header" || a == "--request-timeout" ||
-                          a == "--idle-timeout" || a == "--max-connections" || a == "--sign-in-threads" ||
-                          a == "--sign-in-queue" || a == "--hash-memory" || a == "--hash-passes";
+  const bool takesValue =
+      a == "--listen" || a == "--db" || a == "--title" || a == "--player" || a == "--username" ||
+      a == "--ban-player" || a == "--unban-player" || a == "--max-body" || a == "--requests-per-minute" ||
+      a == "--failed-logins" || a == "--client-address-header" || a == "--request-timeout" ||
+      a == "--idle-timeout" || a == "--max-connections" || a == "--sign-in-threads" ||
+      a == "--sign-in-queue" || a == "--hash-memory" || a == "--hash-passes" || a == "--levels";
   if (!takesValue) return "unknown option '" + a + "' (see --help)";
   if (!value(v)) return a + " needs a value";
   if (a == "--listen") return ParseListen(v, o);
@@ -106,6 +106,8 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
   } else if (a == "--hash-passes") {
     if (auto e = ParsePositive(a, v, o.hashCost.passes); !e.empty()) return e;
     if (o.hashCost.passes > 64) return "--hash-passes needs 1 to 64, not '" + v + "'";
+  } else if (a == "--levels") {
+    o.levelsDir = v;
   } else if (a == "--client-address-header") {
     if (v.empty() || v.find_first_of(" :\r\n") != std::string::npos)
       return "--client-address-header needs a header name";
@@ -156,6 +158,9 @@ std::string ServerUsage() {
          "  --hash-memory MIB          Argon2id memory of new password hashes (default 19)\n"
          "  --hash-passes N            Argon2id passes of new password hashes (default 2); older\n"
          "                             hashes still verify and are redone at the next sign-in\n"
+         "  --levels DIR               the career level files (lvl1.json ...): level names on the web pages\n"
+         "Web pages (GET): / every level's top three, /level/N a level's board, /player/ID a player's "
+         "places\n"
          "Operator commands (no server is started):\n"
          "  --set-statistic NAME VALUE --player ID|--username NAME\n"
          "                             set a player's statistic, even to a lower value\n"

@@ -46,6 +46,7 @@ struct ServerOptions {
   std::string titleId;
   ServerLimits limits;
   HashCost hashCost;
+  std::string levelsDir;  // --levels DIR: the career level files, for the pages' level names
   // --set-statistic NAME VALUE --player ID, --ban-player ID
   std::string statistic;
   int value = 0;

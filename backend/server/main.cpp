@@ -87,7 +87,9 @@ int Serve(const ServerOptions& o, ServiceCore& core) {
   signal(SIGPIPE, SIG_IGN);
   RaiseDescriptorLimit();
 
-  HttpApi api(core, o.limits);
+  WebPagesSettings pages;
+  if (!o.levelsDir.empty()) pages.levelNames = WebPages::LevelNamesFrom(o.levelsDir);
+  HttpApi api(core, o.limits, pages);
   HttpServer server(
       ConnectionSettings(o.limits),
       [&api](const HttpRequest& r, HttpServer::Reply reply, HttpServer::ClientGone gone) {
