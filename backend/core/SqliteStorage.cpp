@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <exception>
 
 namespace moto::backend {
@@ -176,6 +177,7 @@ class SqliteStorage::Connection {
   }
   // Runs a statement that carries no values, ignoring how it ends (a
   // rollback after a failure).
+  void Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
   void Quietly(Sql sql) {
     sqlite3_step(statements_[sql]);
     sqlite3_reset(statements_[sql]);
@@ -289,7 +291,12 @@ SqliteStorage::SqliteStorage(const std::string& path) : path_(path) {
   static std::once_flag configured;
   std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   writer_ = std::make_unique<Connection>(path, true);
+  // Checkpoints (copying the log into the database, with its own syncs) run
+  // on a thread of their own, not inside a commit that writers wait for.
+  writer_->Exec("PRAGMA wal_autocheckpoint=0");
+  checkpointer_ = std::make_unique<Connection>(path, false);
   writerThread_ = std::thread([this] { WriteLoop(); });
+  checkpointThread_ = std::thread([this] { CheckpointLoop(); });
 }
 
 SqliteStorage::~SqliteStorage() {
@@ -298,7 +305,21 @@ SqliteStorage::~SqliteStorage() {
     stopping_ = true;
   }
   writesReady_.notify_one();
+  checkpointWake_.notify_one();
   writerThread_.join();
+  checkpointThread_.join();
+}
+
+// Once a second, what the log holds beyond the oldest reader goes into the
+// database (PASSIVE: it never waits for readers or the writer).
+void SqliteStorage::CheckpointLoop() {
+  for (;;) {
+    {
+      std::unique_lock lock(writesMutex_);
+      if (checkpointWake_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_; })) return;
+    }
+    checkpointer_->Checkpoint();
+  }
 }
 
 int SqliteStorage::Submit(std::function<int(Connection&, bool& keep)> body) {

@@ -56,11 +56,12 @@ class SqliteStorage final : public Storage {
   class Reader;
   struct Write;
   enum Sql : int;
-  static constexpr int kMaxReaders = 16;
+  static constexpr int kMaxReaders = 256;
 
   // Runs `body` in the next group commit; its result once committed.
   int Submit(std::function<int(Connection&, bool& keep)> body);
   void WriteLoop();
+  void CheckpointLoop();
   void RunGroup(std::vector<Write>& group);
   static std::optional<AccountRow> ReadAccount(Statement& s);
 
@@ -77,6 +78,9 @@ class SqliteStorage final : public Storage {
   std::deque<Write> writes_;
   bool stopping_ = false;
   std::thread writerThread_;
+  std::unique_ptr<Connection> checkpointer_;
+  std::condition_variable checkpointWake_;  // only to stop it
+  std::thread checkpointThread_;
 };
 
 }  // namespace moto::backend

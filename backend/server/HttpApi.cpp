@@ -89,9 +89,6 @@ constexpr double kClientPatienceSeconds = 10;
 constexpr int kWriteThreads = 128;
 constexpr std::size_t kWriteQueue = 4096;
 constexpr double kWritesNeverExpire = 1e9;
-// Hashing yields the CPU to reads when cores are short: a sign-in waits a
-// little longer, a read does not.
-constexpr int kHashingNiceness = 10;
 
 }  // namespace
 
@@ -101,7 +98,7 @@ HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings
       requests_(limits.requestsPerMinute, 60.0),
       failedLogins_(ThrottleSettings(limits)),
       pages_(core, std::move(pages)),
-      signIns_(SignInThreads(limits), limits.signInQueue, kClientPatienceSeconds, kHashingNiceness),
+      signIns_(SignInThreads(limits), limits.signInQueue, kClientPatienceSeconds),
       writes_(kWriteThreads, kWriteQueue, kWritesNeverExpire) {
   AddSignInRoute<LoginRequest, LoginReply>("/v1/login",
                                            [this](const LoginRequest& r) { return core_.Login(r); });

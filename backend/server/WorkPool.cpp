@@ -1,22 +1,13 @@
 #include "backend/server/WorkPool.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 namespace moto::backend {
 
-WorkPool::WorkPool(int threads, std::size_t maxQueued, double patienceSeconds, int niceness)
+WorkPool::WorkPool(int threads, std::size_t maxQueued, double patienceSeconds)
     : maxQueued_(std::max<std::size_t>(1, maxQueued)),
       patience_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(patienceSeconds))) {
-  for (int i = 0; i < std::max(1, threads); ++i)
-    threads_.emplace_back([this, niceness] {
-      // Linux gives each thread its own nice value; failing to lower it
-      // costs only the preference.
-      if (niceness > 0) (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceness);
-      Work();
-    });
+  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Work(); });
 }
 
 WorkPool::~WorkPool() {

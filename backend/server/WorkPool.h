@@ -28,10 +28,10 @@ class WorkPool {
   };
 
   // `patienceSeconds`: how long a client waits for an answer (the game: 10 s).
-  // `niceness` > 0 lowers the threads' CPU priority, so that work which
-  // only burns CPU (hashing) yields to the connection threads when cores
-  // are short.
-  WorkPool(int threads, std::size_t maxQueued, double patienceSeconds, int niceness = 0);
+  // The threads keep the process's priority: lowered, they were preempted
+  // holding locks the connection threads wait for (measured: writes' median
+  // went from 33 ms to 550 ms beside sign-ins).
+  WorkPool(int threads, std::size_t maxQueued, double patienceSeconds);
   ~WorkPool();  // running jobs finish; queued ones are dropped
   WorkPool(const WorkPool&) = delete;
   WorkPool& operator=(const WorkPool&) = delete;

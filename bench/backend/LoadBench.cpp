@@ -3,7 +3,7 @@
 // drives it with N keep-alive clients spread over many 127.x source
 // addresses, phase by phase: top-ten reads, a mix (reads, deep reads, best
 // times, sign-ins), best times alone, sign-ins beside reads, slow-header
-// clients beside reads, idle connections; then redis-server's ZREVRANGE
+// clients beside reads, the board's web page, idle connections; then redis-server's ZREVRANGE
 // over the same number of clients, for comparison. Each phase is bounded in
 // time and prints throughput and p50/p99 per route, and the server's CPU.
 //
@@ -206,8 +206,10 @@ std::unique_ptr<Child> Spawn(std::vector<std::string> args, const std::string& p
 
 // ---- Clients ---------------------------------------------------------------
 
-enum Route { kTop10, kDeep, kBest, kLogin, kRedis, kRoutes };
-const char* const kRouteNames[] = {"top-10 read", "deep read", "best time", "sign-in", "redis ZREVRANGE"};
+enum Route { kTop10, kDeep, kBest, kLogin, kPage, kRedis, kRoutes };
+const char* const kRouteNames[] = {"top-10 read", "deep read",    "best time",
+                                   "sign-in",     "GET /level/1", "redis ZREVRANGE"};
+constexpr int kHttpRoutes = 5;
 
 struct Tally {
   std::vector<float> millis[kRoutes];
@@ -217,8 +219,8 @@ struct Tally {
 
 struct Group {
   int clients;
-  int weights[4];   // top-10, deep, best, sign-in
-  int firstClient;  // which seeded players (and tickets) the group uses
+  int weights[kHttpRoutes];  // top-10, deep, best, sign-in, web page
+  int firstClient;           // which seeded players (and tickets) the group uses
 };
 
 // The source address of client i: 127.1.0.0 onwards, 250 per /24.
@@ -234,16 +236,17 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
   HttpClient(asio::io_context& io, Load& load, int index, int player, const int* weights)
       : socket_(asio::make_strand(io)), load_(load), index_(index), player_(player), rng_(index) {
-    std::copy(weights, weights + 4, weights_);
+    std::copy(weights, weights + kHttpRoutes, weights_);
   }
   void Start(const tcp::endpoint& server, asio::ip::address_v4 source);
 
  private:
   void Next();
   Route Pick() {
-    const int total = weights_[0] + weights_[1] + weights_[2] + weights_[3];
+    int total = 0;
+    for (int w : weights_) total += w;
     int r = static_cast<int>(rng_() % static_cast<unsigned>(total));
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < kHttpRoutes; ++k)
       if ((r -= weights_[k]) < 0) return static_cast<Route>(k);
     return kTop10;
   }
@@ -251,7 +254,7 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
   tcp::socket socket_;
   Load& load_;
   int index_, player_;
-  int weights_[4];
+  int weights_[kHttpRoutes];
   std::mt19937 rng_;
   beast::flat_buffer buffer_;
   http::request<http::string_body> request_;
@@ -327,12 +330,17 @@ void HttpClient::Next() {
       request_.target("/v1/statistics");
       body = R"({"statistics":[{"name":"level1","value":)" + std::to_string(++best_) + "}]}";
       break;
+    case kPage:
+      request_.method(http::verb::get);
+      request_.target("/level/1");
+      break;
     default:
       request_.target("/v1/login");
       body = R"({"username":")" + UserOf(player_) + R"(","password":"secret1"})";
       break;
   }
-  if (route_ != kLogin) request_.set(http::field::authorization, "Bearer " + TicketOf(player_));
+  if (route_ != kLogin && route_ != kPage)
+    request_.set(http::field::authorization, "Bearer " + TicketOf(player_));
   request_.body() = std::move(body);
   request_.prepare_payload();
   sent_ = Clock::now();
@@ -584,6 +592,7 @@ int main(int argc, char** argv) {
                           "% deep, " + std::to_string(o.mix[2]) + "% best times, " +
                           std::to_string(o.mix[3]) + "% sign-ins";
   HttpPhase(mix.c_str(), *server, {{n, {o.mix[0], o.mix[1], o.mix[2], o.mix[3]}, 0}}, o.seconds);
+  HttpPhase("the web page GET /level/1 (cached five seconds)", *server, {{n, {0, 0, 0, 0, 1}, 0}}, o.seconds);
   HttpPhase("best times alone (group commit, synchronous=FULL)", *server, {{n, {0, 0, 1, 0}, 0}}, o.seconds);
   HttpPhase("sign-ins saturating the hashing pool, beside top-10 reads", *server,
             {{200, {0, 0, 0, 1}, 0}, {100, {1, 0, 0, 0}, 1000}}, o.seconds);
