@@ -8,6 +8,7 @@
 #include <boost/beast/http.hpp>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -23,9 +24,12 @@ struct HttpServerState {
   HttpServerSettings settings;
   HttpServer::Handler handler;
   HttpServer::Refusal refusal;
-  asio::io_context io;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer retry{io};
+  // Pending handlers hold this state, and the io_context holds them: the
+  // server's destructor ends the cycle by destroying the io_context (and
+  // the objects bound to it first).
+  std::unique_ptr<asio::io_context> io = std::make_unique<asio::io_context>();
+  std::optional<tcp::acceptor> acceptor{std::in_place, *io};
+  std::optional<asio::steady_timer> retry{std::in_place, *io};
   std::atomic<int> open{0};
   std::atomic<bool> stopped{false};
 };
@@ -220,12 +224,12 @@ class Session : public std::enable_shared_from_this<Session> {
 };
 
 void Accept(const std::shared_ptr<HttpServerState>& s) {
-  s->acceptor.async_accept(asio::make_strand(s->io), [s](beast::error_code ec, tcp::socket socket) {
+  s->acceptor->async_accept(asio::make_strand(*s->io), [s](beast::error_code ec, tcp::socket socket) {
     if (s->stopped || ec == asio::error::operation_aborted) return;
     if (ec) {
       // Out of descriptors or memory: wait a moment rather than spin.
-      s->retry.expires_after(std::chrono::milliseconds(50));
-      s->retry.async_wait([s](beast::error_code) { Accept(s); });
+      s->retry->expires_after(std::chrono::milliseconds(50));
+      s->retry->async_wait([s](beast::error_code) { Accept(s); });
       return;
     }
     beast::error_code ignored;
@@ -247,14 +251,19 @@ HttpServer::HttpServer(HttpServerSettings settings, Handler handler, Refusal ref
   state_->refusal = std::move(refusal);
 }
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer() {
+  Stop();
+  state_->acceptor.reset();
+  state_->retry.reset();
+  state_->io.reset();  // destroys the handlers left, and the sessions they hold
+}
 
 int HttpServer::Listen(const std::string& host, int port, std::string& error) {
   try {
-    tcp::resolver resolver(state_->io);
+    tcp::resolver resolver(*state_->io);
     const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive);
     const tcp::endpoint endpoint = found.begin()->endpoint();
-    tcp::acceptor& a = state_->acceptor;
+    tcp::acceptor& a = *state_->acceptor;
     a.open(endpoint.protocol());
     a.set_option(asio::socket_base::reuse_address(true));
     a.bind(endpoint);
@@ -272,14 +281,14 @@ void HttpServer::Run() {
                         ? state_->settings.threads
                         : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
   std::vector<std::thread> threads;
-  for (int i = 1; i < count; ++i) threads.emplace_back([s = state_] { s->io.run(); });
-  state_->io.run();
+  for (int i = 1; i < count; ++i) threads.emplace_back([s = state_] { s->io->run(); });
+  state_->io->run();
   for (std::thread& t : threads) t.join();
 }
 
 void HttpServer::Stop() {
   state_->stopped = true;
-  state_->io.stop();
+  state_->io->stop();
 }
 
 int HttpServer::connections() const { return state_->open; }
