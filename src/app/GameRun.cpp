@@ -9,21 +9,21 @@
 #include <thread>
 
 #include "ads/HouseAdsSetup.h"
-#include "app/RaceSession.h"
 #include "app/OnlineSetup.h"
+#include "app/RaceSession.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
-#include "platform/ui/UISystem.h"
-#include "platform/ui/UiScriptRunner.h"
-#include "progress/SaveFiles.h"
-#include "progress/SaveJson.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SystemOrder.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UiScriptRunner.h"
+#include "progress/SaveFiles.h"
+#include "progress/SaveJson.h"
 #include "scenes/Scenes.h"
 
 namespace moto {
@@ -162,8 +162,8 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   RegisterGameScenes(engine.scenes());
   RaceSession* race = nullptr;
   if (options.race || options.bot)
-    race = &engine.AddSystem<RaceSession>(RaceSession::kOrder, engine,
-                                          RaceRequest{options.race.value_or(0), options.freeRide, options.bot});
+    race = &engine.AddSystem<RaceSession>(
+        RaceSession::kOrder, engine, RaceRequest{options.race.value_or(0), options.freeRide, options.bot});
   const std::string scene =
       options.race ? race->SceneName() : (options.scene.empty() ? "start" : options.scene);
   if (!engine.scenes().Has(scene)) {
@@ -172,7 +172,8 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   }
   UiScriptRunner* runner = nullptr;
   if (!options.script.empty())
-    runner = &engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), options.script);
+    runner =
+        &engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), options.script);
   AudioSystem::Of(engine);
   UISystem::Install(engine);
   InstallHouseAds(engine);
@@ -192,12 +193,15 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     window->UpdateScreen(engine);
     engine.AddSystem<WindowSystem>(system_order::kWindow, engine, *window);
     engine.AddSystem<InputSystem>(system_order::kInput, engine, InputSettings{}, true);
-    RenderSystem& renderer = engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
+    RenderSystem& renderer =
+        engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
     engine.scenes().LoadScene(scene);
     status = RunWindowed(engine, options, *window, renderer);
   }
-  if (runner && status == 0) status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);
-  if (race && options.race && options.report && status == 0 && !WriteReport(*options.report, race->ReportJson()))
+  if (runner && status == 0)
+    status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);
+  if (race && options.race && options.report && status == 0 &&
+      !WriteReport(*options.report, race->ReportJson()))
     status = 2;
   return status;
 }

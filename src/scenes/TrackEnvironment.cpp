@@ -59,11 +59,16 @@ void AddSky(Engine& engine, const Weather& weather, TrackObjects& out) {
 
 Color BiomeTint(Biome b) {
   switch (b) {
-    case Biome::Valley: return {1.0f, 1.0f, 1.0f, 1};
-    case Biome::Quarry: return {1.08f, 0.92f, 0.72f, 1};
-    case Biome::Coast: return {1.10f, 1.02f, 0.80f, 1};
-    case Biome::Forest: return {0.78f, 0.92f, 0.76f, 1};
-    case Biome::Mountain: return {0.86f, 0.88f, 0.92f, 1};
+    case Biome::Valley:
+      return {1.0f, 1.0f, 1.0f, 1};
+    case Biome::Quarry:
+      return {1.08f, 0.92f, 0.72f, 1};
+    case Biome::Coast:
+      return {1.10f, 1.02f, 0.80f, 1};
+    case Biome::Forest:
+      return {0.78f, 0.92f, 0.76f, 1};
+    case Biome::Mountain:
+      return {0.86f, 0.88f, 0.92f, 1};
   }
   return {1, 1, 1, 1};
 }
@@ -84,7 +89,8 @@ GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
   data->size = {g.size(), top, g.size()};
   for (int j = 0; j < g.samplesPerSide; ++j)
     for (int i = 0; i < g.samplesPerSide; ++i) {
-      const auto k = static_cast<std::size_t>(j) * static_cast<std::size_t>(g.samplesPerSide) + static_cast<std::size_t>(i);
+      const auto k = static_cast<std::size_t>(j) * static_cast<std::size_t>(g.samplesPerSide) +
+                     static_cast<std::size_t>(i);
       data->SetHeight(i, j, std::max(0.0f, g.heights[k]));
       data->SetMask(i, j, g.trackMask[k] / 255.0f);
     }
@@ -228,7 +234,8 @@ TrackObjects BuildTrackEnvironment(Engine& engine, const LevelLayout& layout) {
   for (const PropPlacement& p : layout.props) AddProp(engine, props.transform(), kit, p, index++);
 
   GameObject& zones = engine.CreateObject("respawnZones");
-  for (const Box& zone : layout.respawnZones) AddTrigger(engine, zones.transform(), "respawnZone", kRespawnLayer, zone);
+  for (const Box& zone : layout.respawnZones)
+    AddTrigger(engine, zones.transform(), "respawnZone", kRespawnLayer, zone);
   GameObject& line = engine.CreateObject("finishLine");
   AddTrigger(engine, line.transform(), "finish", kFinishLayer, layout.finish);
   out.finish = line.transform().GetChild(0) ? &line.transform().GetChild(0)->gameObject() : nullptr;
