@@ -1,0 +1,403 @@
+// The soak ride: every race scene in turn (career, quick race, free ride),
+// each for a slice of game time, with every bike on seeded random inputs:
+// stretches ridden by the computer riders' driver mixed with stretches of
+// random throttle, brake and steering. Every fixed step checks that no body
+// has a NaN or runaway position, velocity or rotation and that every bike
+// stays inside its level's world; a bike that makes no progress along the
+// track for 20 s asks for the restart a player would press, and one still
+// without progress 60 s after its last gain is a stuck bike. After each
+// scene the process's resident memory must come back to within a few MB of
+// what it was after the first.
+//
+// Usage: bench_soak [--hours H] [--scene-seconds S] [--seed N] [--memory-slack MB] [--verbose]
+// Prints simulated hours per wall second and every fault; exit status 1 when
+// it found any, 2 for a bad argument.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bike/MBike.h"
+#include "bike/controlHub.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/UISystem.h"
+#include "race/crashFail.h"
+#include "race/denemeBslngc.h"
+#include "scenes/Scenes.h"
+#include "scenes/level/LevelSource.h"
+#include "tracking/AiMotorv3.h"
+#include "tracking/RiderDriver.h"
+
+namespace moto {
+
+void AddHeadlessRenderer(Engine& engine);  // HeadlessRenderer.cpp
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRestartAfter = 20.0f;  // s without progress before the rider presses restart
+constexpr float kStuckAfter = 60.0f;    // s without progress: the restart did not bring it back
+constexpr float kWorldMargin = 30.0f;   // m past the terrain's edge still counted inside
+constexpr float kLowest = -200.0f;      // m: below every level's respawn zones
+constexpr float kHighest = 1000.0f;     // m
+constexpr float kFastest = 300.0f;      // m/s: no bike or ragdoll part gets near it
+constexpr float kFastestSpin = 500.0f;  // rad/s
+
+struct Options {
+  double hours = 0.05;
+  double sceneSeconds = 300.0;  // game time per scene visit
+  std::uint64_t seed = 1;
+  double memorySlackMb = 8.0;
+  bool verbose = false;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool value = i + 1 < argc;
+    char* end = nullptr;
+    if (a == "--verbose")
+      o.verbose = true;
+    else if (a == "--hours" && value)
+      o.hours = std::strtod(argv[++i], &end);
+    else if (a == "--scene-seconds" && value)
+      o.sceneSeconds = std::strtod(argv[++i], &end);
+    else if (a == "--memory-slack" && value)
+      o.memorySlackMb = std::strtod(argv[++i], &end);
+    else if (a == "--seed" && value)
+      o.seed = std::strtoull(argv[++i], &end, 10);
+    else {
+      std::fprintf(stderr, "bench_soak: unknown or incomplete option '%s'\n", a.c_str());
+      return false;
+    }
+    if (end && *end) {
+      std::fprintf(stderr, "bench_soak: '%s' is not a number\n", argv[i]);
+      return false;
+    }
+  }
+  if (!(o.hours > 0) || !(o.sceneSeconds > 0)) {
+    std::fprintf(stderr, "bench_soak: --hours and --scene-seconds need a number above 0\n");
+    return false;
+  }
+  return true;
+}
+
+double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::vector<std::string> RaceScenes() {
+  std::vector<std::string> names;
+  for (int n = 1; n <= 20; ++n) names.push_back("lvl" + std::to_string(n));
+  for (int n = 1; n <= 20; ++n) names.push_back("level" + std::to_string(n));
+  for (int n = 1; n <= 4; ++n) names.push_back("lvl_freeride" + std::to_string(n));
+  return names;
+}
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quat& q) {
+  return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+
+// One bike's rider: its inputs and its progress along the track.
+struct Rider {
+  Ref<MBike> bike;
+  Ref<RiderDriver> driver;    // the computer riders' driver, for the driven stretches
+  Ref<controlHub> sceneHub;   // what the bike read before (the player's shared holder)
+  controlHub* hub = nullptr;  // this rider's own holder for the random stretches
+  std::mt19937_64 random;
+  float stretchLeft = 0.0f;  // s of game time left in the current stretch
+  bool driven = true;
+  float vertical = 0.0f, horizontal = 0.0f;
+  long best = -1;  // furthest node reached, laps unwrapped
+  long lap = 0;
+  int lastNode = -1;
+  float sinceProgress = 0.0f;  // s of game time
+  bool restarted = false, reportedStuck = false;
+};
+
+// Every fixed step, after the physics step: the checks and the next inputs.
+class SoakMonitor final : public EngineSystem {
+ public:
+  static constexpr int kOrder = PhysicsWorld::kSystemOrder + 1;
+
+  SoakMonitor(Engine& engine, std::vector<std::string>& faults) : engine_(engine), faults_(faults) {}
+
+  void BeginScene(const std::string& name, float worldSize, std::uint64_t seed) {
+    scene_ = name;
+    worldSize_ = worldSize;
+    seed_ = seed;
+    riders_.clear();
+    time_ = 0.0f;
+    faultsBefore_ = faults_.size();
+  }
+  void EndScene() { riders_.clear(); }
+  // Fixed steps that showed each fault, in the order of `faults`.
+  std::vector<long> stepCounts;
+  double steps = 0;
+  float time() const { return time_; }
+  // Every bike has finished or lost its race (nothing more to ride).
+  bool AllDone() const {
+    if (riders_.empty()) return false;
+    for (const Rider& r : riders_)
+      if (!Done(r)) return false;
+    return true;
+  }
+
+  void FixedStep(float dt) override {
+    if (scene_.empty()) return;
+    steps += 1;
+    time_ += dt;
+    AdoptBikes();
+    CheckBodies();
+    for (Rider& r : riders_) {
+      if (!r.bike) continue;
+      CheckBike(r);
+      Progress(r, dt);
+      Steer(r, dt);
+    }
+  }
+
+ private:
+  void Fault(const std::string& what) {
+    // One line per kind of fault and scene, so a broken state does not fill the log.
+    // Later steps with the same fault only count towards its line.
+    const std::string key = scene_ + what.substr(0, what.find(':'));
+    auto [it, first] = lines_.try_emplace(key, faults_.size());
+    if (!first) {
+      stepCounts[it->second] += 1;
+      return;
+    }
+    char line[512];
+    std::snprintf(line, sizeof line, "%s at %.2f s: %s", scene_.c_str(), time_, what.c_str());
+    faults_.push_back(line);
+    stepCounts.push_back(1);
+    std::fprintf(stderr, "bench_soak: fault: %s\n", line);
+  }
+
+  static bool Done(const Rider& r) {
+    const MBike* b = r.bike.get();
+    if (!b) return true;
+    if (b->aiScript && (b->aiScript->isFinishLine || b->aiScript->isAfterFinish)) return true;
+    return b->ai ? b->isFailed : (b->crashFail && b->crashFail->isFail);
+  }
+
+  void AdoptBikes() {
+    for (MBike* bike : engine_.FindObjectsOfType<MBike>()) {
+      bool known = false;
+      for (const Rider& r : riders_) known = known || r.bike.get() == bike;
+      if (known || !bike->started()) continue;
+      Rider r;
+      r.bike = bike;
+      r.random.seed(seed_ * 1000003u + riders_.size());
+      if (bike->driver) {
+        r.driver = bike->driver;
+      } else {
+        RiderDriver& d = bike->gameObject().AddComponent<RiderDriver>();
+        r.driver = &d;
+        bike->driver = &d;
+      }
+      r.sceneHub = bike->outsideControls;
+      GameObject& holder = engine_.CreateObject("soakControls" + std::to_string(riders_.size()));
+      r.hub = &holder.AddComponent<controlHub>();
+      riders_.push_back(std::move(r));
+    }
+  }
+
+  void CheckBodies() {
+    for (Rigidbody* body : engine_.FindObjectsOfType<Rigidbody>()) {
+      const std::string& name = body->gameObject().name();
+      const Vec3 p = body->transform().position();
+      const Quat q = body->transform().rotation();
+      const Vec3 v = body->velocity(), w = body->angularVelocity();
+      if (!Finite(p) || !Finite(q) || !Finite(v) || !Finite(w)) {
+        Fault(Str("not a number: ", name, " position ", p.x, " ", p.y, " ", p.z, " velocity ", v.x, " ", v.y,
+                  " ", v.z));
+      } else if (body->isKinematic()) {
+        // Moved by its transform (a bike held on the grid): its velocity is
+        // the last move over a step, a teleport included, and never felt.
+      } else if (glm::length(v) > kFastest || glm::length(w) > kFastestSpin) {
+        Fault(
+            Str("runaway body: ", name, " at ", glm::length(v), " m/s spinning ", glm::length(w), " rad/s"));
+      } else if (std::fabs(glm::length(q) - 1.0f) > 1e-3f) {
+        Fault(Str("rotation not a unit quaternion: ", name, " length ", glm::length(q)));
+      }
+    }
+  }
+
+  void CheckBike(const Rider& r) {
+    const Vec3 p = r.bike->transform().position();
+    if (!Finite(p)) return;  // told above
+    const bool inside = p.x >= -kWorldMargin && p.z >= -kWorldMargin && p.x <= worldSize_ + kWorldMargin &&
+                        p.z <= worldSize_ + kWorldMargin && p.y >= kLowest && p.y <= kHighest;
+    if (!inside)
+      Fault(Str("out of the world: ", r.bike->gameObject().name(), " at ", p.x, " ", p.y, " ", p.z));
+  }
+
+  void Progress(Rider& r, float dt) {
+    MBike& b = *r.bike;
+    if (!b.aiScript || !b.dB1 || !b.dB1->Basladi || Done(r)) {
+      r.sinceProgress = 0.0f;
+      return;
+    }
+    const int node = b.aiScript->currentPathObjv2;
+    const long count = long(b.aiScript->path.size());
+    if (r.lastNode >= 0 && count > 0) {
+      if (node < r.lastNode - count / 2)
+        ++r.lap;
+      else if (node > r.lastNode + count / 2)
+        --r.lap;
+    }
+    r.lastNode = node;
+    const long at = r.lap * count + node;
+    if (at > r.best) {
+      r.best = at;
+      r.sinceProgress = 0.0f;
+      r.restarted = r.reportedStuck = false;
+      return;
+    }
+    r.sinceProgress += dt;
+    if (r.sinceProgress >= kRestartAfter && !r.restarted && !b.crashed && !b.restartBike) {
+      b.restartSignal = b.restartBike = true;  // the player's restart button
+      r.restarted = true;
+    }
+    if (r.sinceProgress >= kStuckAfter && !r.reportedStuck) {
+      const Vec3 p = b.transform().position();
+      Fault(Str("stuck: ", b.gameObject().name(), " no progress past node ", node, " for ", kStuckAfter,
+                " s after a restart, at ", p.x, " ", p.y, " ", p.z));
+      r.reportedStuck = true;
+    }
+  }
+
+  // Stretches of 0.5 .. 4 s: three in five ridden by the driver, the others
+  // random throttle (mostly on), brake and steering.
+  void Steer(Rider& r, float dt) {
+    MBike& b = *r.bike;
+    r.stretchLeft -= dt;
+    if (r.stretchLeft <= 0.0f) {
+      std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+      r.stretchLeft = 0.5f + 3.5f * unit(r.random);
+      r.driven = unit(r.random) < 0.6f;
+      r.vertical = unit(r.random) < 0.75f ? unit(r.random) : -unit(r.random);
+      r.horizontal = 2.0f * unit(r.random) - 1.0f;
+      b.sensitivity = 0.01f + 0.04f * unit(r.random);
+    }
+    if (r.driven) {
+      b.driver = r.driver;
+      b.outsideControls = r.sceneHub;
+    } else {
+      b.driver = nullptr;
+      b.outsideControls = r.hub;
+      r.hub->Vertical = r.vertical;
+      r.hub->Horizontal = r.horizontal;
+    }
+  }
+
+  Engine& engine_;
+  std::vector<std::string>& faults_;
+  std::vector<Rider> riders_;
+  std::map<std::string, std::size_t> lines_;  // fault kind and scene -> its line
+  std::string scene_;
+  float worldSize_ = 600.0f;
+  std::uint64_t seed_ = 1;
+  float time_ = 0.0f;
+  std::size_t faultsBefore_ = 0;
+};
+
+float WorldSize(const std::string& scene) {
+  const auto name = ParseRaceSceneName(scene);
+  if (!name) return 600.0f;
+  const LevelLoadResult level = LevelForScene(*name);
+  return level.level ? level.level->terrain.size : 600.0f;
+}
+
+}  // namespace
+}  // namespace moto
+
+int main(int argc, char** argv) {
+  using namespace moto;
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return 2;
+  const std::string dir = std::filesystem::temp_directory_path() / ("moto-soak-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  Log::SetStderr(options.verbose);
+
+  std::vector<std::string> faults;
+  EngineConfig config;
+  config.dataDir = dir;
+  config.seed = options.seed;
+  Engine engine(config);
+  RegisterGameScenes(engine.scenes());
+  engine.scenes().Register("soak_between", [](Engine& e) { e.CreateObject("between"); });
+  AudioSystem::Of(engine);
+  UISystem::Install(engine);
+  AddHeadlessRenderer(engine);
+  SoakMonitor& monitor = engine.AddSystem<SoakMonitor>(SoakMonitor::kOrder, engine, faults);
+
+  const std::vector<std::string> scenes = RaceScenes();
+  const double target = options.hours * 3600.0;
+  const auto wallStart = std::chrono::steady_clock::now();
+  double simulated = 0.0, firstMb = 0.0, highestMb = 0.0, lastMb = 0.0;
+  int rides = 0;
+  for (std::size_t i = 0; simulated < target; ++i) {
+    const std::string& scene = scenes[i % scenes.size()];
+    monitor.BeginScene(scene, WorldSize(scene), options.seed + i);
+    engine.scenes().LoadScene(scene);
+    const double slice = std::min(options.sceneSeconds, target - simulated);
+    float linger = 0.0f;
+    while (monitor.time() < slice && engine.scenes().activeSceneName() == scene) {
+      engine.Frame(kFrame);
+      if (monitor.AllDone() && (linger += kFrame) > 2.0f) break;
+    }
+    simulated += monitor.time();
+    monitor.EndScene();
+    engine.scenes().LoadScene("soak_between");
+    for (int f = 0; f < 3; ++f) engine.Frame(kFrame);
+    malloc_trim(0);
+    lastMb = ResidentMb();
+    if (rides++ == 0) firstMb = lastMb;
+    highestMb = std::max(highestMb, lastMb);
+    if (options.verbose)
+      std::fprintf(stderr, "bench_soak: %s %.0f s of game time, resident %.1f MB\n", scene.c_str(),
+                   monitor.time(), lastMb);
+    if (lastMb > firstMb + options.memorySlackMb) {
+      char line[256];
+      std::snprintf(line, sizeof line, "%s: resident memory %.1f MB after the scene, %.1f MB after the first",
+                    scene.c_str(), lastMb, firstMb);
+      faults.push_back(line);
+      monitor.stepCounts.push_back(1);
+      std::fprintf(stderr, "bench_soak: fault: %s\n", line);
+      firstMb = lastMb;  // told once per step up
+    }
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf(
+      "soak: %.2f simulated hours (%d scene rides, %.0f fixed steps) in %.0f s of wall time: %.2f simulated "
+      "hours per wall second\n",
+      simulated / 3600.0, rides, monitor.steps, wall, simulated / 3600.0 / wall);
+  std::printf(
+      "soak: resident memory after the first scene %.1f MB, after the last %.1f MB, highest %.1f MB\n",
+      firstMb, lastMb, highestMb);
+  std::printf("soak: %zu faults\n", faults.size());
+  for (std::size_t i = 0; i < faults.size(); ++i)
+    std::printf("  %s (%ld steps)\n", faults[i].c_str(), monitor.stepCounts[i]);
+  std::filesystem::remove_all(dir);
+  return faults.empty() ? 0 : 1;
+}
