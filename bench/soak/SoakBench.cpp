@@ -4,12 +4,14 @@
 // random throttle, brake and steering. Every fixed step checks that no body
 // has a NaN or runaway position, velocity or rotation and that every bike
 // stays inside its level's world; a bike that makes no progress along the
-// track for 20 s asks for the restart a player would press, and one still
-// without progress 60 s after its last gain is a stuck bike. After each
+// track for 20 s asks for the restart a player would press and is ridden by
+// the driver from there; one that has not gained a node 60 s after its last
+// gain is a stuck bike. After each
 // scene the process's resident memory must come back to within a few MB of
 // what it was after the first.
 //
 // Usage: bench_soak [--hours H] [--scene-seconds S] [--seed N] [--memory-slack MB] [--verbose]
+//                   [--scene NAME] [--trace BIKE]   (one scene again; a bike's state every second)
 // Prints simulated hours per wall second and every fault; exit status 1 when
 // it found any, 2 for a bad argument.
 #include <malloc.h>
@@ -61,6 +63,8 @@ struct Options {
   std::uint64_t seed = 1;
   double memorySlackMb = 8.0;
   bool verbose = false;
+  std::string scene;  // only this scene (its seed as in the full round)
+  std::string trace;  // a bike whose state is printed every second
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -78,6 +82,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.memorySlackMb = std::strtod(argv[++i], &end);
     else if (a == "--seed" && value)
       o.seed = std::strtoull(argv[++i], &end, 10);
+    else if (a == "--scene" && value)
+      o.scene = argv[++i];
+    else if (a == "--trace" && value)
+      o.trace = argv[++i];
     else {
       std::fprintf(stderr, "bench_soak: unknown or incomplete option '%s'\n", a.c_str());
       return false;
@@ -130,7 +138,7 @@ struct Rider {
   long lap = 0;
   int lastNode = -1;
   float sinceProgress = 0.0f;  // s of game time
-  bool restarted = false, reportedStuck = false;
+  bool restarted = false, rebased = false, reportedStuck = false;
 };
 
 // Every fixed step, after the physics step: the checks and the next inputs.
@@ -138,7 +146,8 @@ class SoakMonitor final : public EngineSystem {
  public:
   static constexpr int kOrder = PhysicsWorld::kSystemOrder + 1;
 
-  SoakMonitor(Engine& engine, std::vector<std::string>& faults) : engine_(engine), faults_(faults) {}
+  SoakMonitor(Engine& engine, std::vector<std::string>& faults, std::string trace)
+      : engine_(engine), faults_(faults), trace_(std::move(trace)) {}
 
   void BeginScene(const std::string& name, float worldSize, std::uint64_t seed) {
     scene_ = name;
@@ -172,6 +181,7 @@ class SoakMonitor final : public EngineSystem {
       CheckBike(r);
       Progress(r, dt);
       Steer(r, dt);
+      Trace(r);
     }
   }
 
@@ -267,10 +277,15 @@ class SoakMonitor final : public EngineSystem {
     }
     r.lastNode = node;
     const long at = r.lap * count + node;
+    // Once the restart has put the bike back, progress counts from there.
+    if (r.restarted && !r.rebased && !b.restartBike) {
+      r.best = at;
+      r.rebased = true;
+    }
     if (at > r.best) {
       r.best = at;
       r.sinceProgress = 0.0f;
-      r.restarted = r.reportedStuck = false;
+      r.restarted = r.rebased = r.reportedStuck = false;
       return;
     }
     r.sinceProgress += dt;
@@ -281,7 +296,7 @@ class SoakMonitor final : public EngineSystem {
     if (r.sinceProgress >= kStuckAfter && !r.reportedStuck) {
       const Vec3 p = b.transform().position();
       Fault(Str("stuck: ", b.gameObject().name(), " no progress past node ", node, " for ", kStuckAfter,
-                " s after a restart, at ", p.x, " ", p.y, " ", p.z));
+                " s, the restart and the driver did not bring it on, at ", p.x, " ", p.y, " ", p.z));
       r.reportedStuck = true;
     }
   }
@@ -299,7 +314,8 @@ class SoakMonitor final : public EngineSystem {
       r.horizontal = 2.0f * unit(r.random) - 1.0f;
       b.sensitivity = 0.01f + 0.04f * unit(r.random);
     }
-    if (r.driven) {
+    // After a restart the driver rides until the bike gains ground again.
+    if (r.driven || r.restarted) {
       b.driver = r.driver;
       b.outsideControls = r.sceneHub;
     } else {
@@ -310,8 +326,21 @@ class SoakMonitor final : public EngineSystem {
     }
   }
 
+  void Trace(const Rider& r) const {
+    const MBike& b = *r.bike;
+    if (trace_.empty() || b.gameObject().name() != trace_) return;
+    const double t = double(time_);
+    if (std::floor(t) == std::floor(t - 0.0199)) return;  // once a second
+    const Vec3 p = b.transform().position();
+    std::fprintf(stderr, "trace %.0f s node %d best %ld at %.1f %.1f %.1f %.1f km/h%s%s%s%s\n", t,
+                 b.aiScript ? b.aiScript->currentPathObjv2 : -1, r.best, p.x, p.y, p.z, b.bikeSpeed,
+                 r.driven ? " driven" : " random", b.crashed ? " crashed" : "",
+                 b.restartBike ? " restarting" : "", Done(r) ? " done" : "");
+  }
+
   Engine& engine_;
   std::vector<std::string>& faults_;
+  std::string trace_;
   std::vector<Rider> riders_;
   std::map<std::string, std::size_t> lines_;  // fault kind and scene -> its line
   std::string scene_;
@@ -349,16 +378,24 @@ int main(int argc, char** argv) {
   AudioSystem::Of(engine);
   UISystem::Install(engine);
   AddHeadlessRenderer(engine);
-  SoakMonitor& monitor = engine.AddSystem<SoakMonitor>(SoakMonitor::kOrder, engine, faults);
+  SoakMonitor& monitor = engine.AddSystem<SoakMonitor>(SoakMonitor::kOrder, engine, faults, options.trace);
 
   const std::vector<std::string> scenes = RaceScenes();
+  std::size_t only = scenes.size();  // --scene: its place in the round
+  for (std::size_t k = 0; k < scenes.size(); ++k)
+    if (scenes[k] == options.scene) only = k;
+  if (!options.scene.empty() && only == scenes.size()) {
+    std::fprintf(stderr, "bench_soak: there is no race scene '%s'\n", options.scene.c_str());
+    return 2;
+  }
   const double target = options.hours * 3600.0;
   const auto wallStart = std::chrono::steady_clock::now();
   double simulated = 0.0, firstMb = 0.0, highestMb = 0.0, lastMb = 0.0;
   int rides = 0;
   for (std::size_t i = 0; simulated < target; ++i) {
-    const std::string& scene = scenes[i % scenes.size()];
-    monitor.BeginScene(scene, WorldSize(scene), options.seed + i);
+    const std::size_t visit = only < scenes.size() ? only + i * scenes.size() : i;
+    const std::string& scene = scenes[visit % scenes.size()];
+    monitor.BeginScene(scene, WorldSize(scene), options.seed + visit);
     engine.scenes().LoadScene(scene);
     const double slice = std::min(options.sceneSeconds, target - simulated);
     float linger = 0.0f;
