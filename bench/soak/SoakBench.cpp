@@ -27,19 +27,17 @@
 #include <string>
 #include <vector>
 
+#include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
-#include "bike/controlHub.h"
+#include "bike/RaceFacts.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UISystem.h"
-#include "race/crashFail.h"
-#include "race/denemeBslngc.h"
 #include "scenes/Scenes.h"
 #include "scenes/level/LevelSource.h"
-#include "tracking/AiMotorv3.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {
@@ -124,17 +122,33 @@ bool Finite(const Quat& q) {
   return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
 }
 
+// The soak's rider on every bike: the computer riders' driver on driven
+// stretches, fixed random control values on the others.
+class SoakDriver final : public BikeDriver {
+ public:
+  Ref<BikeDriver> inner;
+  bool driven = true;
+  float vertical = 0.0f, horizontal = 0.0f;
+
+  void Drive(MBike& bike, float dt, float& v, float& h) override {
+    if (driven && inner) {
+      inner->Drive(bike, dt, v, h);
+      return;
+    }
+    v = vertical;
+    h = horizontal;
+  }
+};
+
 // One bike's rider: its inputs and its progress along the track.
 struct Rider {
   Ref<MBike> bike;
-  Ref<RiderDriver> driver;    // the computer riders' driver, for the driven stretches
-  Ref<controlHub> sceneHub;   // what the bike read before (the player's shared holder)
-  controlHub* hub = nullptr;  // this rider's own holder for the random stretches
+  Ref<SoakDriver> driver;
   std::mt19937_64 random;
   float stretchLeft = 0.0f;  // s of game time left in the current stretch
   bool driven = true;
-  float vertical = 0.0f, horizontal = 0.0f;
-  long best = -1;  // furthest node reached, laps unwrapped
+  float vertical = 0.0f, horizontal = 0.0f;  // the random stretch's control values
+  long best = -1;                            // furthest node reached, laps unwrapped
   long lap = 0;
   int lastNode = -1;
   float sinceProgress = 0.0f;  // s of game time
@@ -217,16 +231,13 @@ class SoakMonitor final : public EngineSystem {
       Rider r;
       r.bike = bike;
       r.random.seed(seed_ * 1000003u + riders_.size());
-      if (bike->driver) {
-        r.driver = bike->driver;
-      } else {
-        RiderDriver& d = bike->gameObject().AddComponent<RiderDriver>();
-        r.driver = &d;
-        bike->driver = &d;
-      }
-      r.sceneHub = bike->outsideControls;
-      GameObject& holder = engine_.CreateObject("soakControls" + std::to_string(riders_.size()));
-      r.hub = &holder.AddComponent<controlHub>();
+      // The player's bike gets the driver as --bot gives it; opponents keep theirs.
+      Ref<BikeDriver> inner = bike->driver;
+      if (!inner) inner = &bike->gameObject().AddComponent<RiderDriver>();
+      SoakDriver& soak = bike->gameObject().AddComponent<SoakDriver>();
+      soak.inner = inner;
+      bike->driver = &soak;
+      r.driver = &soak;
       riders_.push_back(std::move(r));
     }
   }
@@ -304,7 +315,6 @@ class SoakMonitor final : public EngineSystem {
   // Stretches of 0.5 .. 4 s: three in five ridden by the driver, the others
   // random throttle (mostly on), brake and steering.
   void Steer(Rider& r, float dt) {
-    MBike& b = *r.bike;
     r.stretchLeft -= dt;
     if (r.stretchLeft <= 0.0f) {
       std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -312,18 +322,12 @@ class SoakMonitor final : public EngineSystem {
       r.driven = unit(r.random) < 0.6f;
       r.vertical = unit(r.random) < 0.75f ? unit(r.random) : -unit(r.random);
       r.horizontal = 2.0f * unit(r.random) - 1.0f;
-      b.sensitivity = 0.01f + 0.04f * unit(r.random);
     }
+    if (!r.driver) return;
     // After a restart the driver rides until the bike gains ground again.
-    if (r.driven || r.restarted) {
-      b.driver = r.driver;
-      b.outsideControls = r.sceneHub;
-    } else {
-      b.driver = nullptr;
-      b.outsideControls = r.hub;
-      r.hub->Vertical = r.vertical;
-      r.hub->Horizontal = r.horizontal;
-    }
+    r.driver->driven = r.driven || r.restarted;
+    r.driver->vertical = r.vertical;
+    r.driver->horizontal = r.horizontal;
   }
 
   void Trace(const Rider& r) const {
