@@ -2,13 +2,13 @@
 // each for a slice of game time, with every bike on seeded random inputs:
 // stretches ridden by the computer riders' driver mixed with stretches of
 // random throttle, brake and steering. Every fixed step checks that no body
-// has a NaN or runaway position, velocity or rotation and that every bike
-// stays inside its level's world; a bike that makes no progress along the
-// track for 20 s asks for the restart a player would press and is ridden by
-// the driver from there; one that has not gained a node 60 s after its last
-// gain is a stuck bike. After each
-// scene the process's resident memory must come back to within a few MB of
-// what it was after the first.
+// has a NaN or runaway position, velocity or rotation, that every bike stays
+// inside its level's world and is back on the terrain within 10 s of leaving
+// it; a bike that makes no progress along the track for 20 s asks for the
+// restart a player would press and is ridden by the driver from there; one
+// that has not gained a node 60 s after its last gain is a stuck bike. After
+// each scene the process's resident memory must come back to within a few MB
+// of what it was after the first.
 //
 // Usage: bench_soak [--hours H] [--scene-seconds S] [--seed N] [--memory-slack MB] [--verbose]
 //                   [--scene NAME] [--trace BIKE]   (one scene again; a bike's state every second)
@@ -49,9 +49,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kRestartAfter = 20.0f;  // s without progress before the rider presses restart
 constexpr float kStuckAfter = 60.0f;    // s without progress: the restart did not bring it back
-constexpr float kWorldMargin = 30.0f;   // m past the terrain's edge still counted inside
-constexpr float kLowest = -200.0f;      // m: below every level's respawn zones
+// The world: the terrain's square and the respawn walls around it (200 m
+// deep, 2000 m high, LevelLayout.cpp), which put back a bike that leaves the
+// square. Past them nothing would.
+constexpr float kWorldMargin = 200.0f;  // m past the terrain's edge
+constexpr float kLowest = -1000.0f;     // m
 constexpr float kHighest = 1000.0f;     // m
+constexpr float kOutsideFor = 10.0f;    // s off the terrain's square: the walls did not bring it back
 constexpr float kFastest = 300.0f;      // m/s: no bike or ragdoll part gets near it
 constexpr float kFastestSpin = 500.0f;  // rad/s
 
@@ -152,6 +156,7 @@ struct Rider {
   long lap = 0;
   int lastNode = -1;
   float sinceProgress = 0.0f;  // s of game time
+  float outside = 0.0f;        // s of game time off the terrain's square
   bool restarted = false, rebased = false, reportedStuck = false;
 };
 
@@ -192,7 +197,7 @@ class SoakMonitor final : public EngineSystem {
     CheckBodies();
     for (Rider& r : riders_) {
       if (!r.bike) continue;
-      CheckBike(r);
+      CheckBike(r, dt);
       Progress(r, dt);
       Steer(r, dt);
       Trace(r);
@@ -263,13 +268,18 @@ class SoakMonitor final : public EngineSystem {
     }
   }
 
-  void CheckBike(const Rider& r) {
+  void CheckBike(Rider& r, float dt) {
     const Vec3 p = r.bike->transform().position();
     if (!Finite(p)) return;  // told above
-    const bool inside = p.x >= -kWorldMargin && p.z >= -kWorldMargin && p.x <= worldSize_ + kWorldMargin &&
-                        p.z <= worldSize_ + kWorldMargin && p.y >= kLowest && p.y <= kHighest;
-    if (!inside)
+    const auto within = [&](float margin) {
+      return p.x >= -margin && p.z >= -margin && p.x <= worldSize_ + margin && p.z <= worldSize_ + margin;
+    };
+    if (!within(kWorldMargin) || p.y < kLowest || p.y > kHighest)
       Fault(Str("out of the world: ", r.bike->gameObject().name(), " at ", p.x, " ", p.y, " ", p.z));
+    r.outside = within(0.0f) ? 0.0f : r.outside + dt;
+    if (r.outside > kOutsideFor)
+      Fault(Str("not brought back: ", r.bike->gameObject().name(), " off the terrain for ", kOutsideFor,
+                " s, at ", p.x, " ", p.y, " ", p.z));
   }
 
   void Progress(Rider& r, float dt) {
