@@ -425,9 +425,10 @@ int main(int argc, char** argv) {
     lastMb = ResidentMb();
     if (rides++ == 0) firstMb = lastMb;
     highestMb = std::max(highestMb, lastMb);
-    if (options.verbose)
-      std::fprintf(stderr, "bench_soak: %s %.0f s of game time, resident %.1f MB\n", scene.c_str(),
-                   monitor.time(), lastMb);
+    // One line a scene, so a long run can be read while it goes on.
+    std::fprintf(stderr,
+                 "bench_soak: %s %.0f s of game time, %.2f simulated hours so far, resident %.1f MB\n",
+                 scene.c_str(), monitor.time(), simulated / 3600.0, lastMb);
     if (lastMb > firstMb + options.memorySlackMb) {
       char line[256];
       std::snprintf(line, sizeof line, "%s: resident memory %.1f MB after the scene, %.1f MB after the first",
