@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/online/OpenBackend.h"
+#include "platform/online/BackendOption.h"
 
 namespace moto {
 
