@@ -28,78 +28,147 @@ struct Option {
 
 const std::map<std::string, Option>& Options() {
   static const std::map<std::string, Option> options = {
-      {"--help", {false, [](CommandLine& c, const std::string&) { c.help = true; return std::string(); }}},
-      {"-h", {false, [](CommandLine& c, const std::string&) { c.help = true; return std::string(); }}},
-      {"--version", {false, [](CommandLine& c, const std::string&) { c.version = true; return std::string(); }}},
-      {"--headless", {false, [](CommandLine& c, const std::string&) { c.headless = true; return std::string(); }}},
-      {"--data-dir", {true, [](CommandLine& c, const std::string& v) {
-         if (v.empty()) return std::string("--data-dir needs a folder");
-         c.dataDir = v;
-         return std::string();
-       }}},
-      {"--race", {true, [](CommandLine& c, const std::string& v) {
-         int n = 0;
-         if (!ParseNumber(v, n) || n < 1 || n > 20) return "--race needs a level from 1 to 20, not '" + v + "'";
-         c.race = n;
-         return std::string();
-       }}},
-      {"--free-ride", {false, [](CommandLine& c, const std::string&) { c.freeRide = true; return std::string(); }}},
-      {"--bot", {false, [](CommandLine& c, const std::string&) { c.bot = true; return std::string(); }}},
-      {"--report", {true, [](CommandLine& c, const std::string& v) {
-         if (v.empty()) return std::string("--report needs a file, or - for standard output");
-         c.report = v;
-         return std::string();
-       }}},
-      {"--seed", {true, [](CommandLine& c, const std::string& v) {
-         std::uint64_t seed = 0;
-         if (!ParseNumber(v, seed)) return "--seed needs a whole number 0 or more, not '" + v + "'";
-         c.seed = seed;
-         return std::string();
-       }}},
-      {"--frames", {true, [](CommandLine& c, const std::string& v) {
-         long n = 0;
-         if (!ParseNumber(v, n) || n <= 0) return "--frames needs a whole number above 0, not '" + v + "'";
-         c.frames = n;
-         return std::string();
-       }}},
-      {"--seconds", {true, [](CommandLine& c, const std::string& v) {
-         double s = 0;
-         if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
-           return "--seconds needs a number of seconds above 0, not '" + v + "'";
-         c.seconds = s;
-         return std::string();
-       }}},
-      {"--script", {true, [](CommandLine& c, const std::string& v) {
-         if (v.empty()) return std::string("--script needs a file");
-         c.script = v;
-         return std::string();
-       }}},
-      {"--scene", {true, [](CommandLine& c, const std::string& v) {
-         if (v.empty()) return std::string("--scene needs a scene name");
-         c.scene = v;
-         return std::string();
-       }}},
-      {"--screenshot", {true, [](CommandLine& c, const std::string& v) {
-         const bool png = v.size() > 4 && (v.substr(v.size() - 4) == ".png" || v.substr(v.size() - 4) == ".PNG");
-         if (!png) return "--screenshot needs a file name ending in .png, not '" + v + "'";
-         c.screenshot = v;
-         return std::string();
-       }}},
-      {"--gles", {false, [](CommandLine& c, const std::string&) { c.gles = true; return std::string(); }}},
-      {"--backend", {true, [](CommandLine& c, const std::string& v) {
-         c.backend = v;
-         return CheckBackendOption(v);
-       }}},
-      {"--account-register", {true, [](CommandLine& c, const std::string& v) {
-         if (v.empty() || c.accountLogin) return std::string("--account-register needs a user name, and no --account-login");
-         c.accountRegister = v;
-         return std::string();
-       }}},
-      {"--account-login", {true, [](CommandLine& c, const std::string& v) {
-         if (v.empty() || c.accountRegister) return std::string("--account-login needs a user name, and no --account-register");
-         c.accountLogin = v;
-         return std::string();
-       }}},
+      {"--help",
+       {false,
+        [](CommandLine& c, const std::string&) {
+          c.help = true;
+          return std::string();
+        }}},
+      {"-h",
+       {false,
+        [](CommandLine& c, const std::string&) {
+          c.help = true;
+          return std::string();
+        }}},
+      {"--version",
+       {false,
+        [](CommandLine& c, const std::string&) {
+          c.version = true;
+          return std::string();
+        }}},
+      {"--headless",
+       {false,
+        [](CommandLine& c, const std::string&) {
+          c.headless = true;
+          return std::string();
+        }}},
+      {"--data-dir",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty()) return std::string("--data-dir needs a folder");
+          c.dataDir = v;
+          return std::string();
+        }}},
+      {"--race",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          int n = 0;
+          if (!ParseNumber(v, n) || n < 1 || n > 20)
+            return "--race needs a level from 1 to 20, not '" + v + "'";
+          c.race = n;
+          return std::string();
+        }}},
+      {"--free-ride",
+       {false,
+        [](CommandLine& c, const std::string&) {
+          c.freeRide = true;
+          return std::string();
+        }}},
+      {"--bot",
+       {false,
+        [](CommandLine& c, const std::string&) {
+          c.bot = true;
+          return std::string();
+        }}},
+      {"--report",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty()) return std::string("--report needs a file, or - for standard output");
+          c.report = v;
+          return std::string();
+        }}},
+      {"--seed",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          std::uint64_t seed = 0;
+          if (!ParseNumber(v, seed)) return "--seed needs a whole number 0 or more, not '" + v + "'";
+          c.seed = seed;
+          return std::string();
+        }}},
+      {"--frames",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          long n = 0;
+          if (!ParseNumber(v, n) || n <= 0) return "--frames needs a whole number above 0, not '" + v + "'";
+          c.frames = n;
+          return std::string();
+        }}},
+      {"--seconds",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          double s = 0;
+          if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
+            return "--seconds needs a number of seconds above 0, not '" + v + "'";
+          c.seconds = s;
+          return std::string();
+        }}},
+      {"--script",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty()) return std::string("--script needs a file");
+          c.script = v;
+          return std::string();
+        }}},
+      {"--scene",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty()) return std::string("--scene needs a scene name");
+          c.scene = v;
+          return std::string();
+        }}},
+      {"--screenshot",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          const bool png =
+              v.size() > 4 && (v.substr(v.size() - 4) == ".png" || v.substr(v.size() - 4) == ".PNG");
+          if (!png) return "--screenshot needs a file name ending in .png, not '" + v + "'";
+          c.screenshot = v;
+          return std::string();
+        }}},
+      {"--stats",
+       {false,
+        [](CommandLine& c, const std::string&) {
+          c.stats = true;
+          return std::string();
+        }}},
+      {"--gles",
+       {false,
+        [](CommandLine& c, const std::string&) {
+          c.gles = true;
+          return std::string();
+        }}},
+      {"--backend",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          c.backend = v;
+          return CheckBackendOption(v);
+        }}},
+      {"--account-register",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty() || c.accountLogin)
+            return std::string("--account-register needs a user name, and no --account-login");
+          c.accountRegister = v;
+          return std::string();
+        }}},
+      {"--account-login",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty() || c.accountRegister)
+            return std::string("--account-login needs a user name, and no --account-register");
+          c.accountLogin = v;
+          return std::string();
+        }}},
   };
   return options;
 }
@@ -143,49 +212,54 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   const CommandLine& c = result.options;
-  if (c.freeRide && !c.race) result.error = "--free-ride goes with --race N";
-  else if (c.freeRide && *c.race > 4) result.error = "--race with --free-ride needs a level from 1 to 4";
-  else if ((c.bot || c.report) && !c.race && c.script.empty()) result.error = "--bot and --report go with --race N";
+  if (c.freeRide && !c.race)
+    result.error = "--free-ride goes with --race N";
+  else if (c.freeRide && *c.race > 4)
+    result.error = "--race with --free-ride needs a level from 1 to 4";
+  else if ((c.bot || c.report) && !c.race && c.script.empty())
+    result.error = "--bot and --report go with --race N";
   return result;
 }
 
 std::string UsageText() {
-  return
-      "usage: motocross [options]\n"
-      "\n"
-      "  (no options)         the game in a window: start scene, then the menu\n"
-      "  --headless           run without a window, at a fixed 1/60 s per frame,\n"
-      "                       so that runs repeat exactly\n"
-      "  --frames N           stop after N frames\n"
-      "  --seconds S          stop after S seconds (simulated when headless)\n"
-      "  --script FILE        drive the UI and inputs from an automation script;\n"
-      "                       exit 0 when every expectation held, 1 on the first\n"
-      "                       that failed, 2 for a malformed script\n"
-      "  --scene NAME         start in scene NAME instead of the start scene\n"
-      "  --screenshot FILE.png\n"
-      "                       run the window for --frames N frames (default 1) at a\n"
-      "                       fixed 1/60 s and write the last frame as PNG\n"
-      "  --gles               draw with OpenGL ES 3.0 (over EGL) instead of OpenGL 3.3\n"
-      "  --data-dir DIR       keep saves, preferences and logs in DIR\n"
-      "                       (default $XDG_DATA_HOME/motocross)\n"
-      "  --seed N             seed of the game's random numbers\n"
-      "  --race N             ride career level N (1-20) as the career menu starts it;\n"
-      "                       with --free-ride, free-ride level N (1-4)\n"
-      "  --bot                the player's bike is ridden by the computer riders' driver\n"
-      "  --report FILE|-      after the race, a JSON report (level, finished, failed,\n"
-      "                       time, stars, coins, crashes, frames, seconds)\n"
-      "  --backend URL|embedded\n"
-      "                       the game's back-end: a server at http(s)://HOST:PORT,\n"
-      "                       or the one inside the game (default, data folder)\n"
-      "  --account-register USER\n"
-      "  --account-login USER register, or sign in to, an account (password from\n"
-      "                       standard input, never the command line) and keep it\n"
-      "                       for the next launch's automatic sign-in; exit 0 when\n"
-      "                       it worked, 1 when the back-end refused\n"
-      "  --print-save [FILE]  print the save file (default: the data folder's) as\n"
-      "                       JSON; exit status 2 when it cannot be read\n"
-      "  --version            print the version\n"
-      "  --help               print this help\n";
+  return "usage: motocross [options]\n"
+         "\n"
+         "  (no options)         the game in a window: start scene, then the menu\n"
+         "  --headless           run without a window, at a fixed 1/60 s per frame,\n"
+         "                       so that runs repeat exactly\n"
+         "  --frames N           stop after N frames\n"
+         "  --seconds S          stop after S seconds (simulated when headless)\n"
+         "  --script FILE        drive the UI and inputs from an automation script;\n"
+         "                       exit 0 when every expectation held, 1 on the first\n"
+         "                       that failed, 2 for a malformed script\n"
+         "  --scene NAME         start in scene NAME instead of the start scene\n"
+         "  --screenshot FILE.png\n"
+         "                       run the window for --frames N frames (default 1) at a\n"
+         "                       fixed 1/60 s and write the last frame as PNG\n"
+         "  --gles               draw with OpenGL ES 3.0 (over EGL) instead of OpenGL 3.3\n"
+         "  --stats              once a second on standard error: frame times (wall, main\n"
+         "                       thread's CPU, all threads' CPU) and what the frame drew\n"
+         "                       (draw calls, triangles, vertices uploaded, fragments)\n"
+         "  --data-dir DIR       keep saves, preferences and logs in DIR\n"
+         "                       (default $XDG_DATA_HOME/motocross)\n"
+         "  --seed N             seed of the game's random numbers\n"
+         "  --race N             ride career level N (1-20) as the career menu starts it;\n"
+         "                       with --free-ride, free-ride level N (1-4)\n"
+         "  --bot                the player's bike is ridden by the computer riders' driver\n"
+         "  --report FILE|-      after the race, a JSON report (level, finished, failed,\n"
+         "                       time, stars, coins, crashes, frames, seconds)\n"
+         "  --backend URL|embedded\n"
+         "                       the game's back-end: a server at http(s)://HOST:PORT,\n"
+         "                       or the one inside the game (default, data folder)\n"
+         "  --account-register USER\n"
+         "  --account-login USER register, or sign in to, an account (password from\n"
+         "                       standard input, never the command line) and keep it\n"
+         "                       for the next launch's automatic sign-in; exit 0 when\n"
+         "                       it worked, 1 when the back-end refused\n"
+         "  --print-save [FILE]  print the save file (default: the data folder's) as\n"
+         "                       JSON; exit status 2 when it cannot be read\n"
+         "  --version            print the version\n"
+         "  --help               print this help\n";
 }
 
 std::string VersionText() {

@@ -9,21 +9,22 @@
 #include <thread>
 
 #include "ads/HouseAdsSetup.h"
-#include "app/RaceSession.h"
 #include "app/OnlineSetup.h"
+#include "app/RaceSession.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/RenderStats.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SystemOrder.h"
+#include "platform/render/Window.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiScriptRunner.h"
 #include "progress/SaveFiles.h"
 #include "progress/SaveJson.h"
-#include "platform/render/GlBackend.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SystemOrder.h"
-#include "platform/render/Window.h"
 #include "scenes/Scenes.h"
 
 namespace moto {
@@ -37,10 +38,40 @@ constexpr float kFixedFrameTime = 1.0f / 60.0f;
 // stops after this much simulated time.
 constexpr double kRaceTimeLimit = 1200.0;
 
+// --stats: each frame's wall and CPU times go into the meter, which prints
+// a line of averages once a second.
+class FrameMeter {
+ public:
+  explicit FrameMeter(bool on) : on_(on) { Restart(); }
+  void Restart() {
+    wall_ = std::chrono::steady_clock::now();
+    main_ = ThreadCpuSeconds();
+    process_ = ProcessCpuSeconds();
+  }
+  void FrameDone(const RenderSystem* renderer) {
+    if (!on_) return;
+    const auto wall = std::chrono::steady_clock::now();
+    const double main = ThreadCpuSeconds(), process = ProcessCpuSeconds();
+    meter_.AddFrame(renderer ? renderer->stats() : RenderStats{},
+                    std::chrono::duration<double>(wall - wall_).count(), main - main_, process - process_);
+    wall_ = wall;
+    main_ = main;
+    process_ = process;
+    if (const std::string line = meter_.TakeLine(); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+  }
+
+ private:
+  bool on_;
+  RenderStatsMeter meter_;
+  std::chrono::steady_clock::time_point wall_;
+  double main_ = 0.0, process_ = 0.0;
+};
+
 int RunHeadless(Engine& engine, const CommandLine& options) {
   long frame = 0;
   double elapsed = 0.0;
   const RaceSession* race = engine.GetSystem<RaceSession>();
+  FrameMeter meter(options.stats);
   while (!engine.app().quitRequested()) {
     if (options.frames && frame >= *options.frames) break;
     if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
@@ -50,6 +81,7 @@ int RunHeadless(Engine& engine, const CommandLine& options) {
     engine.Frame(kFixedFrameTime);
     ++frame;
     elapsed += kFixedFrameTime;
+    meter.FrameDone(nullptr);
   }
   Log::Info(Str("stopped after ", frame, " frames"));
   return 0;
@@ -126,6 +158,7 @@ void PaceFrame(const Engine& engine, bool vsync, std::chrono::steady_clock::time
 
 int RunWindowed(Engine& engine, const CommandLine& options, const Window& window, RenderSystem& renderer) {
   const bool shot = !options.screenshot.empty();
+  FrameMeter meter(options.stats);
   const long frames = options.frames ? *options.frames : (shot ? 1 : 0);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -143,6 +176,7 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
     ++frame;
     elapsed += dt;
     if (!shot) PaceFrame(engine, window.vsync(), start);
+    meter.FrameDone(&renderer);
   }
   Log::Info(Str("stopped after ", frame, " frames"));
   if (!shot) return 0;
@@ -162,8 +196,8 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   RegisterGameScenes(engine.scenes());
   RaceSession* race = nullptr;
   if (options.race || options.bot)
-    race = &engine.AddSystem<RaceSession>(RaceSession::kOrder, engine,
-                                          RaceRequest{options.race.value_or(0), options.freeRide, options.bot});
+    race = &engine.AddSystem<RaceSession>(
+        RaceSession::kOrder, engine, RaceRequest{options.race.value_or(0), options.freeRide, options.bot});
   const std::string scene =
       options.race ? race->SceneName() : (options.scene.empty() ? "start" : options.scene);
   if (!engine.scenes().Has(scene)) {
@@ -172,7 +206,8 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   }
   UiScriptRunner* runner = nullptr;
   if (!options.script.empty())
-    runner = &engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), options.script);
+    runner =
+        &engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), options.script);
   AudioSystem::Of(engine);
   UISystem::Install(engine);
   InstallHouseAds(engine);
@@ -192,12 +227,15 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     window->UpdateScreen(engine);
     engine.AddSystem<WindowSystem>(system_order::kWindow, engine, *window);
     engine.AddSystem<InputSystem>(system_order::kInput, engine, InputSettings{}, true);
-    RenderSystem& renderer = engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
+    RenderSystem& renderer =
+        engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
     engine.scenes().LoadScene(scene);
     status = RunWindowed(engine, options, *window, renderer);
   }
-  if (runner && status == 0) status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);
-  if (race && options.race && options.report && status == 0 && !WriteReport(*options.report, race->ReportJson()))
+  if (runner && status == 0)
+    status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);
+  if (race && options.race && options.report && status == 0 &&
+      !WriteReport(*options.report, race->ReportJson()))
     status = 2;
   return status;
 }

@@ -237,6 +237,7 @@ const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
                                          c.a};
     std::memcpy(v, values, sizeof values);
   }
+  stats_.verticesUploaded += static_cast<long>(mesh.vertices.size());
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
@@ -404,6 +405,7 @@ void GlBackend::ResolveSceneTarget() {
 void GlBackend::BeginFrame(const FrameSetup& frame) {
   frame_ = frame;
   stats_ = {};
+  stats_.scenePixels = frame.width * frame.height;
   ++frameNumber_;
   if (frameNumber_ % 60 == 0) EvictUnused();
   sceneResolved_ = false;
@@ -482,6 +484,8 @@ void GlBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& ite
   glDisable(GL_BLEND);
   glUseProgram(programs_->scene);
   SetViewUniforms(view);
+  viewProjection_ = view.projection * view.view;
+  viewportSize_ = {v[2], v[3]};
   DrawBatches(items, false);
   glDisable(GL_SCISSOR_TEST);
 }
@@ -506,6 +510,7 @@ void GlBackend::DrawSky(const ViewSetup& view) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  stats_.shadedFragments += double(view.viewport[2]) * view.viewport[3];
   glDepthMask(GL_TRUE);
 }
 
@@ -587,7 +592,13 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool depthOnly) 
     const auto count = static_cast<GLsizei>(last - first);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats_.drawCalls;
-    stats_.triangles += g.indexCount / 3 * count;
+    stats_.triangles += long(g.indexCount / 3) * count;
+    if (depthOnly)
+      ++stats_.shadowDraws;
+    else
+      for (std::size_t i = first; i < last; ++i)
+        stats_.shadedFragments += ProjectedArea(item.mesh->bounds, viewProjection_ * items[i].model,
+                                                viewportSize_[0], viewportSize_[1]);
     first = last;
   }
   glBindVertexArray(0);

@@ -53,6 +53,8 @@ class GlBackend final : public RenderBackend {
   std::map<const OverlayImage*, GpuTexture> overlayTextures_;
   FrameSetup frame_;
   RenderStats stats_;
+  Mat4 viewProjection_{1.0f};  // the view being drawn, for the fragment estimate
+  std::array<int, 2> viewportSize_{1, 1};
   std::uint64_t frameNumber_ = 0;
   unsigned emptyVao_ = 0, instanceBuffer_ = 0, whiteTexture_ = 0;
   unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;

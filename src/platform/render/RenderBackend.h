@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderStats.h"
 
 namespace moto {
 
@@ -47,11 +48,6 @@ struct FrameSetup {
   float shadowBiasDepth = 0.0f;  // the sun's bias plus a texel, in shadow-map depth units
   Mat4 lightViewProjection{1.0f};
   std::vector<DrawItem> shadowCasters;
-};
-
-struct RenderStats {
-  int drawCalls = 0;
-  int triangles = 0;
 };
 
 class RenderBackend {

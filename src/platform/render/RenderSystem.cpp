@@ -65,20 +65,38 @@ void RenderSystem::Render() {
       main = c;
       break;
     }
-  if (backend_) backend_->BeginFrame(MakeFrame(scene, main));
+  backendCpu_ = 0.0;
+  if (backend_) {
+    const FrameSetup frame = MakeFrame(scene, main);
+    const double start = ThreadCpuSeconds();
+    backend_->BeginFrame(frame);
+    backendCpu_ += ThreadCpuSeconds() - start;
+  }
   for (Camera* camera : scene.cameras) DrawCamera(scene, *camera);
   visibleCount_ = 0;
   for (const Renderer* r : scene.renderers) visibleCount_ += r->isVisible() ? 1 : 0;
   if (!backend_) return;
+  const double start = ThreadCpuSeconds();
   backend_->DrawOverlay(engine_.overlay());
   if (captureRequested_) {
     capture_ = backend_->ReadPixels();
     captureRequested_ = false;
   }
+  backendCpu_ += ThreadCpuSeconds() - start;
 }
 
 void RenderSystem::EndFrame() {
-  if (backend_) backend_->Present();
+  if (!backend_) return;
+  const double start = ThreadCpuSeconds();
+  backend_->Present();
+  backendCpu_ += ThreadCpuSeconds() - start;
+}
+
+RenderStats RenderSystem::stats() const {
+  if (!backend_) return {};
+  RenderStats s = backend_->stats();
+  s.backendCpuMs = backendCpu_ * 1e3;
+  return s;
 }
 
 FrameSetup RenderSystem::MakeFrame(const Scene& scene, const Camera* shadowCamera) {
@@ -189,7 +207,10 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera) {
     if (a.material != b.material) return a.material < b.material;
     return a.mesh->id() < b.mesh->id();
   });
-  if (backend_) backend_->DrawView(view, items_);
+  if (!backend_) return;
+  const double start = ThreadCpuSeconds();
+  backend_->DrawView(view, items_);
+  backendCpu_ += ThreadCpuSeconds() - start;
 }
 
 }  // namespace moto

@@ -34,8 +34,9 @@ class RenderSystem final : public EngineSystem {
   // Keeps the next finished frame (before it is shown) for TakeCapture().
   void RequestCapture() { captureRequested_ = true; }
   Image TakeCapture() { return std::move(capture_); }
-  // Last frame: draw calls and triangles (0 headless), renderers seen.
-  RenderStats stats() const { return backend_ ? backend_->stats() : RenderStats{}; }
+  // Last frame: what was drawn (all 0 headless) and the main thread's CPU
+  // time inside the backend; renderers seen.
+  RenderStats stats() const;
   int visibleRenderers() const { return visibleCount_; }
 
  private:
@@ -52,6 +53,7 @@ class RenderSystem final : public EngineSystem {
   bool captureRequested_ = false;
   Image capture_;
   int visibleCount_ = 0;
+  double backendCpu_ = 0.0;      // s of this thread's CPU inside the backend, this frame
   std::vector<DrawItem> items_;  // reused between cameras and frames
 };
 
