@@ -7,6 +7,7 @@
 // CPU and all threads' CPU (a software rasteriser's workers included) in ms,
 // draws, shadow draws, triangles, vertices uploaded, shaded fragments.
 // Run under Xvfb with Mesa (tools/test-setup/xvfb.sh): 1280 x 720.
+// MOTO_BENCH_SHOTS=DIR writes each case's first drawn frame there as PNG.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -116,6 +117,14 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
     RideTo(engine, kPointFrames[state.range(1)]);
     gate.drawing = true;
     for (int i = 0; i < 5; ++i) engine.Frame(kFrameTime);  // GPU copies made once
+    if (const char* shots = std::getenv("MOTO_BENCH_SHOTS")) {
+      renderer.RequestCapture();
+      engine.Frame(kFrameTime);
+      WritePng(renderer.TakeCapture(),
+               std::string(shots) + "/race_q" + std::to_string(state.range(0)) + "_p" +
+                   std::to_string(state.range(1)) + (settings.gles ? "_gles" : "") + ".png",
+               &error);
+    }
     double mainCpu = 0.0, allCpu = 0.0, wall = 0.0;
     RenderStats sum;
     for (auto _ : state) {

@@ -96,11 +96,16 @@ void AddSky(Engine& engine, const Weather& weather, TrackObjects& out) {
 
 Color BiomeTint(Biome b) {
   switch (b) {
-    case Biome::Valley: return {1.0f, 1.0f, 1.0f, 1};
-    case Biome::Quarry: return {1.08f, 0.92f, 0.72f, 1};
-    case Biome::Coast: return {1.10f, 1.02f, 0.80f, 1};
-    case Biome::Forest: return {0.78f, 0.92f, 0.76f, 1};
-    case Biome::Mountain: return {0.86f, 0.88f, 0.92f, 1};
+    case Biome::Valley:
+      return {1.0f, 1.0f, 1.0f, 1};
+    case Biome::Quarry:
+      return {1.08f, 0.92f, 0.72f, 1};
+    case Biome::Coast:
+      return {1.10f, 1.02f, 0.80f, 1};
+    case Biome::Forest:
+      return {0.78f, 0.92f, 0.76f, 1};
+    case Biome::Mountain:
+      return {0.86f, 0.88f, 0.92f, 1};
   }
   return {1, 1, 1, 1};
 }
@@ -121,7 +126,8 @@ GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
   data->size = {g.size(), top, g.size()};
   for (int j = 0; j < g.samplesPerSide; ++j)
     for (int i = 0; i < g.samplesPerSide; ++i) {
-      const auto k = static_cast<std::size_t>(j) * static_cast<std::size_t>(g.samplesPerSide) + static_cast<std::size_t>(i);
+      const auto k = static_cast<std::size_t>(j) * static_cast<std::size_t>(g.samplesPerSide) +
+                     static_cast<std::size_t>(i);
       data->SetHeight(i, j, std::max(0.0f, g.heights[k]));
       data->SetMask(i, j, g.trackMask[k] / 255.0f);
     }
@@ -139,7 +145,9 @@ GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
 struct PropKit {
   std::shared_ptr<Mesh> fence = MeshBuilder::Box({0.05f, 0.55f, 4.8f});
   std::shared_ptr<Mesh> bale = MeshBuilder::Box({0.6f, 0.6f, 1.2f});
-  std::shared_ptr<Mesh> tyre = MeshBuilder::Tyre({0.45f, 0.28f, 0.25f, 14, 0.02f, 4});
+  // Worn-smooth tyres in stacks: no tread blocks, a coarse profile (the
+  // thirty or so beside a track were a quarter of a frame's triangles).
+  std::shared_ptr<Mesh> tyre = MeshBuilder::Tyre({0.45f, 0.28f, 0.25f, 6, 0.0f, 2});
   std::shared_ptr<Mesh> trunk = MeshBuilder::Cylinder(0.22f, 2.4f, 8);
   std::shared_ptr<Mesh> crown = MeshBuilder::Cone(1.7f, 5.0f, 9);
   std::shared_ptr<Mesh> rock = MeshBuilder::Sphere(0.9f, 9, 6);
@@ -265,7 +273,8 @@ TrackObjects BuildTrackEnvironment(Engine& engine, const LevelLayout& layout) {
   for (const PropPlacement& p : layout.props) AddProp(engine, props.transform(), kit, p, index++);
 
   GameObject& zones = engine.CreateObject("respawnZones");
-  for (const Box& zone : layout.respawnZones) AddTrigger(engine, zones.transform(), "respawnZone", kRespawnLayer, zone);
+  for (const Box& zone : layout.respawnZones)
+    AddTrigger(engine, zones.transform(), "respawnZone", kRespawnLayer, zone);
   GameObject& line = engine.CreateObject("finishLine");
   AddTrigger(engine, line.transform(), "finish", kFinishLayer, layout.finish);
   out.finish = line.transform().GetChild(0) ? &line.transform().GetChild(0)->gameObject() : nullptr;

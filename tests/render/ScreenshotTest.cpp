@@ -39,6 +39,7 @@ class ScreenshotTest : public ::testing::TestWithParam<bool> {
     ASSERT_TRUE(window_.Open(settings, &error)) << error;
     auto backend = std::make_unique<GlBackend>(window_);
     ASSERT_TRUE(backend->Init(&error)) << error;
+    gl = backend.get();
     engine = std::make_unique<Engine>();
     window_.UpdateScreen(*engine);
     engine->AddSystem<WindowSystem>(system_order::kWindow, *engine, window_);
@@ -73,8 +74,34 @@ class ScreenshotTest : public ::testing::TestWithParam<bool> {
   Window window_;  // outlives the engine: the renderer frees GL objects
   std::unique_ptr<Engine> engine;
   RenderSystem* renderer = nullptr;
+  GlBackend* gl = nullptr;
   Camera* camera = nullptr;
 };
+
+// Each material compiles its own program: every branch of the scene shader
+// builds on this context (a fault shows as a surface that is never drawn).
+TEST_P(ScreenshotTest, EveryMaterialVariantBuilds) {
+  using gl_shaders::SceneVariant;
+  const struct {
+    const char* what;
+    SceneVariant variant;
+  } cases[] = {
+      // shading, texture, vertex colour, specular, shadow taps, fog, double-sided
+      {"plain lit colour", {0, false, false, false, 0, false, false}},
+      {"lit, textured, vertex-coloured", {0, true, true, false, 0, false, false}},
+      {"paint: specular, soft shadows, fog", {0, false, false, true, 4, true, false}},
+      {"one-tap shadows", {0, false, false, false, 1, false, false}},
+      {"grass tufts: double-sided vertex colour in fog", {0, false, true, false, 1, true, true}},
+      {"unlit marker", {1, false, false, false, 0, false, false}},
+      {"unlit textured, shadows asked (ignored)", {1, true, true, true, 4, true, true}},
+      {"terrain without shadows or fog", {2, false, false, false, 0, false, false}},
+      {"terrain with one-tap shadows", {2, true, true, false, 1, true, false}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_TRUE(gl->BuildSceneVariant(c.variant, &error)) << c.what << ": " << error;
+  }
+}
 
 TEST_P(ScreenshotTest, SkyAboveGroundBelow) {
   const Image image = Shoot(3);

@@ -40,8 +40,9 @@ GLuint CompileShader(GLenum type, const std::string& source, std::string* error)
   return shader;
 }
 
-GLuint LinkProgram(bool gles, const char* vertex, const char* fragment, std::string* error) {
-  const std::string header = gl_shaders::Header(gles);
+GLuint LinkProgram(bool gles, const char* vertex, const char* fragment, std::string* error,
+                   const std::string& defines = "") {
+  const std::string header = gl_shaders::Header(gles) + defines;
   const GLuint vs = CompileShader(GL_VERTEX_SHADER, header + vertex, error);
   if (!vs) return 0;
   const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, header + fragment, error);
@@ -88,9 +89,16 @@ void SetMat4(GLint at, const Mat4& m) { glUniformMatrix4fv(at, 1, GL_FALSE, &m[0
 
 }  // namespace
 
+struct GlBackend::SceneProgram {
+  GLuint program = 0;  // 0: did not build (said once)
+  Uniforms u;
+  std::uint64_t viewStamp = 0;  // the view whose uniforms it holds
+};
+
 struct GlBackend::Programs {
-  GLuint scene = 0, depth = 0, sky = 0, overlay = 0;
-  Uniforms sceneU, depthU, skyU, overlayU;
+  GLuint depth = 0, sky = 0, overlay = 0;
+  Uniforms depthU, skyU, overlayU;
+  std::map<int, SceneProgram> scene;  // by SceneVariant::Key()
 };
 
 struct GlBackend::GpuMesh {
@@ -130,8 +138,8 @@ GlBackend::~GlBackend() {
   glDeleteFramebuffers(2, fbos);
   const GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
   glDeleteRenderbuffers(3, rbs);
-  for (GLuint p : {programs_->scene, programs_->depth, programs_->sky, programs_->overlay})
-    glDeleteProgram(p);
+  for (GLuint p : {programs_->depth, programs_->sky, programs_->overlay}) glDeleteProgram(p);
+  for (auto& [key, p] : programs_->scene) glDeleteProgram(p.program);
 }
 
 bool GlBackend::Init(std::string* error) {
@@ -145,7 +153,6 @@ bool GlBackend::Init(std::string* error) {
     const char* fs;
     const char* name;
   } builds[] = {
-      {&p.scene, &p.sceneU, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "scene"},
       {&p.depth, &p.depthU, gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, "shadow"},
       {&p.sky, &p.skyU, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky"},
       {&p.overlay, &p.overlayU, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "overlay"}};
@@ -157,11 +164,14 @@ bool GlBackend::Init(std::string* error) {
     }
     b.uniforms->Bind(*b.out);
   }
-  glUseProgram(p.scene);
-  glUniform1i(p.sceneU["uTex0"], 0);
-  glUniform1i(p.sceneU["uTex1"], 1);
-  glUniform1i(p.sceneU["uTex2"], 2);
-  glUniform1i(p.sceneU["uShadowMap"], kShadowUnit);
+  // The richest scene variants build now, so a context that cannot take
+  // them fails here with the reason; the others build when first drawn.
+  for (const gl_shaders::SceneVariant& v : {gl_shaders::SceneVariant{2, true, true, false, 4, true, false},
+                                            gl_shaders::SceneVariant{0, true, true, true, 4, true, true}})
+    if (!SceneProgramFor(v).program) {
+      if (error) *error = "the scene shader does not build: " + sceneError_;
+      return false;
+    }
   glUseProgram(p.overlay);
   glUniform1i(p.overlayU["uImage"], 0);
 
@@ -197,6 +207,31 @@ bool GlBackend::Init(std::string* error) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   return true;
+}
+
+bool GlBackend::BuildSceneVariant(const gl_shaders::SceneVariant& variant, std::string* error) {
+  if (SceneProgramFor(variant).program) return true;
+  if (error) *error = sceneError_;
+  return false;
+}
+
+GlBackend::SceneProgram& GlBackend::SceneProgramFor(const gl_shaders::SceneVariant& variant) {
+  auto [it, added] = programs_->scene.try_emplace(variant.Key());
+  SceneProgram& p = it->second;
+  if (!added) return p;
+  p.program = LinkProgram(window_.gles(), gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, &sceneError_,
+                          gl_shaders::SceneDefines(variant));
+  if (!p.program) {
+    Log::Error("a scene shader variant does not build (its surfaces are not drawn): " + sceneError_);
+    return p;
+  }
+  p.u.Bind(p.program);
+  glUseProgram(p.program);
+  glUniform1i(p.u["uTex0"], 0);
+  glUniform1i(p.u["uTex1"], 1);
+  glUniform1i(p.u["uTex2"], 2);
+  glUniform1i(p.u["uShadowMap"], kShadowUnit);
+  return p;
 }
 
 // --- GPU resources --------------------------------------------------------------
@@ -464,7 +499,6 @@ void GlBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& ite
   switch (view.clearFlags) {
     case CameraClearFlags::Skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(view);
       break;
     case CameraClearFlags::SolidColor:
       glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
@@ -482,11 +516,16 @@ void GlBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& ite
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  glUseProgram(programs_->scene);
-  SetViewUniforms(view);
+  view_ = view;
+  ++viewStamp_;
   viewProjection_ = view.projection * view.view;
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
   viewportSize_ = {v[2], v[3]};
   DrawBatches(items, false);
+  // The sky last, on the far plane: only where nothing else was drawn.
+  if (view.clearFlags == CameraClearFlags::Skybox) DrawSky(view);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -504,7 +543,8 @@ void GlBackend::DrawSky(const ViewSetup& view) {
   glUniform1f(u["uSunSize"], frame_.hasSun ? e.sunSize : 2.0f);
   glUniform1i(u["uFogOn"], e.fog ? 1 : 0);
   SetColor3(u["uFogColor"], e.fogColor);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
@@ -512,11 +552,14 @@ void GlBackend::DrawSky(const ViewSetup& view) {
   ++stats_.drawCalls;
   stats_.shadedFragments += double(view.viewport[2]) * view.viewport[3];
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
-void GlBackend::SetViewUniforms(const ViewSetup& view) {
+void GlBackend::SetViewUniforms(SceneProgram& p) {
+  const ViewSetup& view = view_;
   const Environment& e = frame_.environment;
-  Uniforms& u = programs_->sceneU;
+  Uniforms& u = p.u;
+  p.viewStamp = viewStamp_;
   SetMat4(u["uViewProj"], view.projection * view.view);
   SetMat4(u["uLightViewProj"], frame_.lightViewProjection);
   SetVec3(u["uCamPos"], view.position);
@@ -524,26 +567,32 @@ void GlBackend::SetViewUniforms(const ViewSetup& view) {
   SetColor3(u["uSunColor"], frame_.hasSun ? frame_.sunColor : Color{0, 0, 0, 1});
   SetColor3(u["uAmbientSky"], e.ambientSky);
   SetColor3(u["uAmbientGround"], e.groundColor);
-  glUniform1i(u["uFogOn"], e.fog ? 1 : 0);
   SetColor3(u["uFogColor"], e.fogColor);
   glUniform2f(u["uFogRange"], e.fogStart, e.fogEnd);
   glUniform1f(u["uShadowStrength"], frame_.shadowStrength);
   glUniform1f(u["uShadowTexel"], shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
   glUniform1f(u["uShadowBias"], frame_.shadowBiasDepth);
-  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glActiveTexture(GL_TEXTURE0);
 }
 
-void GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
-  Uniforms& u = programs_->sceneU;
-  glUniform1i(u["uShading"], static_cast<int>(m.shading));
+// The program for a material (compiled on first use) with its uniforms
+// set; false when that variant does not build here.
+bool GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
+  gl_shaders::SceneVariant v;
+  v.shading = static_cast<int>(m.shading);
+  v.texture = m.mainTexture != nullptr;
+  v.vertexColor = m.vertexColor;
+  v.specular = m.specular > 0.0f;
+  v.shadowTaps = receiveShadows && frame_.shadowResolution > 0 ? frame_.shadowTaps : 0;
+  v.fog = frame_.environment.fog;
+  v.doubleSided = m.doubleSided;
+  SceneProgram& p = SceneProgramFor(v);
+  if (!p.program) return false;
+  glUseProgram(p.program);
+  if (p.viewStamp != viewStamp_) SetViewUniforms(p);
+  Uniforms& u = p.u;
   glUniform4f(u["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform1i(u["uUseTexture"], m.mainTexture ? 1 : 0);
-  glUniform1i(u["uUseVertexColor"], m.vertexColor ? 1 : 0);
   glUniform2f(u["uTexScale"], m.textureScale.x, m.textureScale.y);
   glUniform1f(u["uSpecular"], m.specular);
-  glUniform1i(u["uShadows"], receiveShadows && frame_.shadowResolution > 0 ? 1 : 0);
   const Texture* units[3] = {m.mainTexture.get(), m.dirtTexture.get(), m.rockTexture.get()};
   for (int i = 0; i < 3; ++i) {
     glActiveTexture(GL_TEXTURE0 + i);
@@ -554,6 +603,7 @@ void GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
+  return true;
 }
 
 // Consecutive items with the same mesh and material become one instanced
@@ -566,7 +616,7 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool depthOnly) 
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Mat4)), models.data(),
                GL_STREAM_DRAW);
   const Material* boundMaterial = nullptr;
-  bool boundReceive = false;
+  bool boundReceive = false, materialOk = true;
   for (std::size_t first = 0; first < items.size();) {
     std::size_t last = first + 1;
     while (last < items.size() && items[last].mesh == items[first].mesh &&
@@ -575,12 +625,12 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool depthOnly) 
       ++last;
     const DrawItem& item = items[first];
     if (!depthOnly && (item.material != boundMaterial || item.receiveShadows != boundReceive)) {
-      SetMaterial(*item.material, item.receiveShadows);
+      materialOk = SetMaterial(*item.material, item.receiveShadows);
       boundMaterial = item.material;
       boundReceive = item.receiveShadows;
     }
     const GpuMesh& g = UploadMesh(*item.mesh);
-    if (g.indexCount == 0) {
+    if (g.indexCount == 0 || !materialOk) {
       first = last;
       continue;
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/GlShaders.h"
 #include "platform/render/RenderBackend.h"
 
 namespace moto {
@@ -22,6 +23,9 @@ class GlBackend final : public RenderBackend {
   ~GlBackend() override;
   // False and why when a shader does not compile on this context.
   bool Init(std::string* error);
+  // Builds (once) the scene program of one material variant; false and why
+  // when this context does not take it.
+  bool BuildSceneVariant(const gl_shaders::SceneVariant& variant, std::string* error);
 
   void BeginFrame(const FrameSetup& frame) override;
   void DrawView(const ViewSetup& view, const std::vector<DrawItem>& items) override;
@@ -34,13 +38,15 @@ class GlBackend final : public RenderBackend {
   struct GpuMesh;
   struct GpuTexture;
   struct Programs;
+  struct SceneProgram;
   const GpuMesh& UploadMesh(const Mesh& mesh);
   unsigned TextureFor(const Texture* texture);
   unsigned OverlayTexture(const std::shared_ptr<const OverlayImage>& image);
   void DrawShadowMap();
   void DrawSky(const ViewSetup& view);
-  void SetViewUniforms(const ViewSetup& view);
-  void SetMaterial(const Material& material, bool receiveShadows);
+  SceneProgram& SceneProgramFor(const gl_shaders::SceneVariant& variant);
+  void SetViewUniforms(SceneProgram& program);
+  bool SetMaterial(const Material& material, bool receiveShadows);
   void DrawBatches(const std::vector<DrawItem>& items, bool depthOnly);
   void EnsureSceneTarget();
   void ResolveSceneTarget();
@@ -53,7 +59,10 @@ class GlBackend final : public RenderBackend {
   std::map<const OverlayImage*, GpuTexture> overlayTextures_;
   FrameSetup frame_;
   RenderStats stats_;
-  Mat4 viewProjection_{1.0f};  // the view being drawn, for the fragment estimate
+  ViewSetup view_;               // the view being drawn
+  std::uint64_t viewStamp_ = 0;  // counts views, so each program's view uniforms are set once per view
+  std::string sceneError_;       // why the last scene variant did not build
+  Mat4 viewProjection_{1.0f};    // the view being drawn, for the fragment estimate
   std::array<int, 2> viewportSize_{1, 1};
   std::uint64_t frameNumber_ = 0;
   unsigned emptyVao_ = 0, instanceBuffer_ = 0, whiteTexture_ = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "common/MathTypes.h"
@@ -18,11 +19,16 @@ namespace moto {
 class Mesh;
 struct Material;
 
+// Which part of a view an item belongs to; drawn in this order.
+enum class DrawOrder : std::uint8_t { Objects, Ground, Detail };
+
 struct DrawItem {
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;
   Mat4 model{1.0f};
   bool receiveShadows = true;
+  DrawOrder order = DrawOrder::Objects;
+  float distance = 0.0f;  // metres from the camera to the nearest point (ground and detail)
 };
 
 struct ViewSetup {
@@ -44,6 +50,7 @@ struct FrameSetup {
   Color sunColor;                        // times intensity
   // Shadows: off when resolution is 0.
   int shadowResolution = 0;
+  int shadowTaps = 4;  // filtered shadow-map taps per pixel: 1 or 4
   float shadowStrength = 0.0f;
   float shadowBiasDepth = 0.0f;  // the sun's bias plus a texel, in shadow-map depth units
   Mat4 lightViewProjection{1.0f};

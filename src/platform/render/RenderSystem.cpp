@@ -139,6 +139,7 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthReach + radius);
   frame.lightViewProjection = proj * view;
   frame.shadowResolution = q.shadowResolution;
+  frame.shadowTaps = q.shadowTaps;
   frame.shadowStrength = scene.sun->shadowStrength;
   // A texel's width in metres of slope, plus the light's own bias.
   frame.shadowBiasDepth = (scene.sun->shadowBias + texel) / (depthReach + radius);
@@ -196,14 +197,21 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera) {
         if (!frustum.Intersects(chunk.bounds)) continue;
         const Vec3 nearest = glm::clamp(view.position, chunk.bounds.min, chunk.bounds.max);
         const float distance = glm::distance(nearest, view.position);
-        items_.push_back({&chunk.ground(distance), t->material.get(), Mat4(1.0f), true});
+        items_.push_back(
+            {&chunk.ground(distance), t->material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
         if (chunk.detail && distance < t->detailObjectDistance)
-          items_.push_back({chunk.detail.get(), t->detailMaterial().get(), Mat4(1.0f), true});
+          items_.push_back(
+              {chunk.detail.get(), t->detailMaterial().get(), Mat4(1.0f), true, DrawOrder::Detail, distance});
       }
     }
   }
-  // Group equal meshes and materials so the backend can draw them instanced.
+  // Objects first, grouped by material and mesh so the backend can draw
+  // equal ones instanced; then the ground and the tufts, each nearest
+  // first. A software rasteriser skips the shading of a fragment that
+  // fails the depth test, and the near things hide most of the far ground.
   std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.order != DrawOrder::Objects) return a.distance < b.distance;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh->id() < b.mesh->id();
   });

@@ -122,7 +122,8 @@ void Terrain::BuildChunks() {
     for (int x0 = 0; x0 < cells; x0 += step) {
       const int nx = std::min(step, cells - x0), nz = std::min(step, cells - z0);
       TerrainChunk chunk;
-      for (int lod = 0; lod < 3; ++lod) chunk.lods[lod] = BuildGround(x0, z0, nx, nz, 1 << lod);
+      for (int lod = 0; lod < TerrainChunk::kLods; ++lod)
+        chunk.lods[lod] = BuildGround(x0, z0, nx, nz, 1 << lod);
       chunk.bounds = chunk.lods[0]->bounds;
       BuildDetail(chunk, x0, z0, std::max(nx, nz));
       if (chunk.detail) chunk.bounds.Encapsulate(chunk.detail->bounds.max);
@@ -184,11 +185,13 @@ std::shared_ptr<Mesh> Terrain::BuildGround(int x0, int z0, int nx, int nz, int s
 }
 
 const Mesh& TerrainChunk::ground(float distance) const {
-  // Cells stay under about a pixel's worth of error: halve the detail at
-  // 70 m, again at 150 m.
-  if (distance > 150.0f) return *lods[2];
-  if (distance > 70.0f) return *lods[1];
-  return *lods[0];
+  // A software rasteriser pays for every triangle it sets up, so the detail
+  // halves with each doubling of distance from 25 m: a cell then spans
+  // about the same few pixels at 720p wherever it is (the hills are smooth
+  // over tens of metres; the carved track's bumps are near the rider).
+  int lod = 0;
+  for (float reach = 25.0f; lod + 1 < kLods && distance > reach; reach *= 2.0f) ++lod;
+  return *lods[lod];
 }
 
 void Terrain::BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const {
