@@ -647,8 +647,10 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool depthOnly) 
       ++stats_.shadowDraws;
     else
       for (std::size_t i = first; i < last; ++i)
-        stats_.shadedFragments += ProjectedArea(item.mesh->bounds, viewProjection_ * items[i].model,
-                                                viewportSize_[0], viewportSize_[1]);
+        stats_.shadedFragments += items[i].estimatedPixels >= 0.0
+                                      ? items[i].estimatedPixels
+                                      : ProjectedArea(item.mesh->bounds, viewProjection_ * items[i].model,
+                                                      viewportSize_[0], viewportSize_[1]);
     first = last;
   }
   glBindVertexArray(0);

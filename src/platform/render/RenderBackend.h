@@ -28,7 +28,8 @@ struct DrawItem {
   Mat4 model{1.0f};
   bool receiveShadows = true;
   DrawOrder order = DrawOrder::Objects;
-  float distance = 0.0f;  // metres from the camera to the nearest point (ground and detail)
+  float distance = 0.0f;          // metres from the camera to the nearest point (ground and detail)
+  double estimatedPixels = -1.0;  // screen pixels it covers, when known beforehand (merged meshes)
 };
 
 struct ViewSetup {

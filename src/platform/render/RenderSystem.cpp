@@ -72,7 +72,7 @@ void RenderSystem::Render() {
     backend_->BeginFrame(frame);
     backendCpu_ += ThreadCpuSeconds() - start;
   }
-  for (Camera* camera : scene.cameras) DrawCamera(scene, *camera);
+  for (std::size_t i = 0; i < scene.cameras.size(); ++i) DrawCamera(scene, *scene.cameras[i], i);
   visibleCount_ = 0;
   for (const Renderer* r : scene.renderers) visibleCount_ += r->isVisible() ? 1 : 0;
   if (!backend_) return;
@@ -158,6 +158,7 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   // The depth pass batches by mesh alone.
   std::stable_sort(frame.shadowCasters.begin(), frame.shadowCasters.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
+  shadowBatcher_.Batch(frame.shadowCasters, true);
 }
 
 ViewSetup RenderSystem::MakeView(const Camera& camera, float farPlane) const {
@@ -177,7 +178,7 @@ ViewSetup RenderSystem::MakeView(const Camera& camera, float farPlane) const {
   return view;
 }
 
-void RenderSystem::DrawCamera(Scene& scene, Camera& camera) {
+void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIndex) {
   const float farPlane = camera.farClipPlane * quality_.current().drawDistance;
   const ViewSetup view = MakeView(camera, farPlane);
   if (view.viewport[2] <= 0 || view.viewport[3] <= 0) return;
@@ -216,6 +217,9 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera) {
     return a.mesh->id() < b.mesh->id();
   });
   if (!backend_) return;
+  if (cameraIndex >= viewBatchers_.size()) viewBatchers_.resize(cameraIndex + 1);
+  const Mat4 viewProjection = view.projection * view.view;
+  viewBatchers_[cameraIndex].Batch(items_, false, &viewProjection, view.viewport[2], view.viewport[3]);
   const double start = ThreadCpuSeconds();
   backend_->DrawView(view, items_);
   backendCpu_ += ThreadCpuSeconds() - start;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/DynamicBatcher.h"
 #include "platform/render/Image.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderBackend.h"
@@ -44,7 +45,7 @@ class RenderSystem final : public EngineSystem {
   void Gather(Scene& scene);
   FrameSetup MakeFrame(const Scene& scene, const Camera* shadowCamera);
   void FitShadow(FrameSetup& frame, const Scene& scene, const Camera& camera);
-  void DrawCamera(Scene& scene, Camera& camera);
+  void DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIndex);
   ViewSetup MakeView(const Camera& camera, float farPlane) const;
 
   Engine& engine_;
@@ -55,6 +56,9 @@ class RenderSystem final : public EngineSystem {
   int visibleCount_ = 0;
   double backendCpu_ = 0.0;      // s of this thread's CPU inside the backend, this frame
   std::vector<DrawItem> items_;  // reused between cameras and frames
+  // One per pass, so each merged mesh keeps its GPU copy between frames.
+  DynamicBatcher shadowBatcher_;
+  std::vector<DynamicBatcher> viewBatchers_;
 };
 
 }  // namespace moto
