@@ -229,6 +229,10 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     engine.AddSystem<InputSystem>(system_order::kInput, engine, InputSettings{}, true);
     RenderSystem& renderer =
         engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
+    if (options.renderScale) renderer.display().renderScale = *options.renderScale;
+    if (options.fpsCap) renderer.display().frameRateCap = *options.fpsCap;
+    // Fixed-step frames for a picture: as fast as they come.
+    if (!options.screenshot.empty()) renderer.display().frameRateCap = 0;
     engine.scenes().LoadScene(scene);
     status = RunWindowed(engine, options, *window, renderer);
   }

@@ -124,6 +124,27 @@ TEST_P(ScreenshotTest, SkyAboveGroundBelow) {
   EXPECT_NEAR(smoothGround.g, ground.g, 0.05f);
 }
 
+// Half the pixels per side for the 3D scene, stretched to the window: the
+// same picture, only softer, and a quarter of the pixels shaded.
+TEST_P(ScreenshotTest, RenderScaleKeepsThePicture) {
+  const Image full = Shoot(3);
+  renderer->display().renderScale = 0.5f;
+  const Image half = Shoot(2);
+  ASSERT_EQ(half.width, 1280);
+  ASSERT_EQ(half.height, 720);
+  EXPECT_EQ(renderer->stats().scenePixels, 640 * 360);
+  for (const auto& [what, y] : {std::pair{"sky", 0}, std::pair{"ground", 660}}) {
+    const Color a = full.Mean(0, y, 1280, 60), b = half.Mean(0, y, 1280, 60);
+    EXPECT_NEAR(a.r, b.r, 0.03f) << what;
+    EXPECT_NEAR(a.g, b.g, 0.03f) << what;
+    EXPECT_NEAR(a.b, b.b, 0.03f) << what;
+  }
+  // With multisampling too (High): resolved, then stretched.
+  renderer->quality().SetQualityLevel(3, true);
+  const Image smooth = Shoot(1);
+  EXPECT_NEAR(smooth.Mean(0, 0, 1280, 60).b, full.Mean(0, 0, 1280, 60).b, 0.05f);
+}
+
 TEST_P(ScreenshotTest, ShadowIsDarkerThanLitGround) {
   GameObject* caster = engine->Find("ShadowCaster");
   Light* sun = engine->FindObjectOfType<Light>();

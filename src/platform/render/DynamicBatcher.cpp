@@ -8,8 +8,17 @@
 
 namespace moto {
 
-bool DynamicBatcher::Batchable(const DrawItem& item, bool depthOnly) const {
+// A damaged mesh stays out, so the backend skips it (and says so) alone.
+bool DynamicBatcher::Valid(const Mesh& mesh) {
+  if (validated_.size() > 4096) validated_.clear();  // meshes of scenes long gone
+  auto [it, added] = validated_.try_emplace(mesh.id(), Validation{});
+  if (added || it->second.version != mesh.version) it->second = {mesh.version, mesh.Validate()};
+  return it->second.valid;
+}
+
+bool DynamicBatcher::Batchable(const DrawItem& item, bool depthOnly) {
   if (item.order != DrawOrder::Objects || item.mesh->vertices.size() > kMaxVertices) return false;
+  if (!Valid(*item.mesh)) return false;
   if (depthOnly) return true;
   const Material& m = *item.material;
   // A texture cannot move into the vertices; the terrain shades by its own rules.

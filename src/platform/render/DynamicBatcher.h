@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,10 +35,16 @@ class DynamicBatcher {
     bool receiveShadows = true;
     double pixels = 0.0;
   };
-  bool Batchable(const DrawItem& item, bool depthOnly) const;
+  struct Validation {
+    std::uint64_t version = 0;
+    bool valid = false;
+  };
+  bool Valid(const Mesh& mesh);
+  bool Batchable(const DrawItem& item, bool depthOnly);
   Group& GroupFor(const DrawItem& item, bool depthOnly, std::size_t& used);
   static void Append(Mesh& into, const DrawItem& item, bool withColour);
 
+  std::map<std::uint64_t, Validation> validated_;  // by mesh id
   std::vector<Group> groups_;  // reused: each keeps its mesh (and GPU copy) from frame to frame
 };
 

@@ -370,9 +370,14 @@ void GlBackend::EvictUnused() {
   evictTextures(overlayTextures_);
 }
 
+// The 3D scene's own target: multisampled at High, smaller than the window
+// with a render scale below 1, else none (the scene draws into the window).
 void GlBackend::EnsureSceneTarget() {
   const int samples = msaaBroken_ ? 0 : frame_.antiAliasing;
-  if (samples == msaaSamples_ && frame_.width == msaaWidth_ && frame_.height == msaaHeight_) return;
+  const float scale = scaleBroken_ ? 1.0f : std::clamp(frame_.renderScale, 0.25f, 1.0f);
+  sceneWidth_ = std::max(1, int(std::lround(frame_.width * scale)));
+  sceneHeight_ = std::max(1, int(std::lround(frame_.height * scale)));
+  if (samples == msaaSamples_ && sceneWidth_ == msaaWidth_ && sceneHeight_ == msaaHeight_) return;
   if (msaaFbo_) {
     const GLuint fbos[] = {msaaFbo_, resolveFbo_};
     glDeleteFramebuffers(2, fbos);
@@ -381,9 +386,10 @@ void GlBackend::EnsureSceneTarget() {
     msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = 0;
   }
   msaaSamples_ = samples;
-  msaaWidth_ = frame_.width;
-  msaaHeight_ = frame_.height;
-  if (samples <= 0) return;
+  msaaWidth_ = sceneWidth_;
+  msaaHeight_ = sceneHeight_;
+  const int w = sceneWidth_, h = sceneHeight_;
+  if (samples <= 0 && w == frame_.width && h == frame_.height) return;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   const GLsizei n = std::min<GLint>(samples, maxSamples);
@@ -391,47 +397,63 @@ void GlBackend::EnsureSceneTarget() {
   glGenRenderbuffers(1, &msaaColor_);
   glGenRenderbuffers(1, &msaaDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, frame_.width, frame_.height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, w, h);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, frame_.width, frame_.height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  // OpenGL ES resolves only between identical formats, and the window's
-  // format is not ours to choose: resolve into RGBA8 first, then copy.
-  glGenFramebuffers(1, &resolveFbo_);
-  glGenRenderbuffers(1, &resolveColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frame_.width, frame_.height);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-  complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (n > 0) {
+    // OpenGL ES resolves only between identical formats, and the window's
+    // format is not ours to choose: resolve into RGBA8 first, then copy.
+    glGenFramebuffers(1, &resolveFbo_);
+    glGenRenderbuffers(1, &resolveColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   if (!complete) {
-    Log::Warning("multisampled rendering is not available here; drawing without anti-aliasing");
-    msaaBroken_ = true;
+    if (n > 0) {
+      Log::Warning("multisampled rendering is not available here; drawing without anti-aliasing");
+      msaaBroken_ = true;
+    } else {
+      Log::Warning("a smaller scene target is not available here; drawing the scene at full size");
+      scaleBroken_ = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     EnsureSceneTarget();
   }
 }
 
+// Into the window: multisamples resolved, a smaller scene stretched (with
+// filtering) to the full window; the overlay is drawn after this, sharp.
 void GlBackend::ResolveSceneTarget() {
   if (sceneResolved_) return;
   sceneResolved_ = true;
   if (!msaaFbo_) return;
   glDisable(GL_SCISSOR_TEST);
-  const int w = frame_.width, h = frame_.height;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  const int w = sceneWidth_, h = sceneHeight_;
+  GLuint source = msaaFbo_;
+  if (resolveFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolveFbo_;
+  }
+  const bool stretch = w != frame_.width || h != frame_.height;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,
+                    stretch ? GL_LINEAR : GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (glGetError() != GL_NO_ERROR) {
-    // The window's buffer format does not take the resolve: stop multisampling.
-    Log::Warning("cannot resolve the multisampled frame; drawing without anti-aliasing");
+    // The window's buffer format does not take the copy: stop multisampling and scaling.
+    Log::Warning("cannot copy the scene into the window; drawing it there directly");
     msaaBroken_ = true;
+    scaleBroken_ = true;
   }
 }
 
@@ -440,14 +462,14 @@ void GlBackend::ResolveSceneTarget() {
 void GlBackend::BeginFrame(const FrameSetup& frame) {
   frame_ = frame;
   stats_ = {};
-  stats_.scenePixels = frame.width * frame.height;
   ++frameNumber_;
   if (frameNumber_ % 60 == 0) EvictUnused();
   sceneResolved_ = false;
   DrawShadowMap();
   EnsureSceneTarget();
+  stats_.scenePixels = sceneWidth_ * sceneHeight_;
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-  glViewport(0, 0, frame_.width, frame_.height);
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // letterbox bars: wherever no camera draws
   glDepthMask(GL_TRUE);
@@ -491,7 +513,11 @@ void GlBackend::DrawShadowMap() {
 
 void GlBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& items) {
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-  const auto& v = view.viewport;
+  // Window pixels to the scene target's (smaller with a render scale).
+  const float sx = float(sceneWidth_) / float(frame_.width), sy = float(sceneHeight_) / float(frame_.height);
+  const int x0 = int(std::lround(view.viewport[0] * sx)), y0 = int(std::lround(view.viewport[1] * sy));
+  const std::array<int, 4> v = {x0, y0, int(std::lround((view.viewport[0] + view.viewport[2]) * sx)) - x0,
+                                int(std::lround((view.viewport[1] + view.viewport[3]) * sy)) - y0};
   glViewport(v[0], v[1], v[2], v[3]);
   glScissor(v[0], v[1], v[2], v[3]);
   glEnable(GL_SCISSOR_TEST);
@@ -550,7 +576,7 @@ void GlBackend::DrawSky(const ViewSetup& view) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
-  stats_.shadedFragments += double(view.viewport[2]) * view.viewport[3];
+  stats_.shadedFragments += double(viewportSize_[0]) * viewportSize_[1];
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }

@@ -4,6 +4,7 @@
 // mesh and material, the sky, and the 2D overlay on top.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -72,7 +73,9 @@ class GlBackend final : public RenderBackend {
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   unsigned resolveFbo_ = 0, resolveColor_ = 0;  // single-sample RGBA8 step of the resolve
   int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
+  int sceneWidth_ = 1, sceneHeight_ = 1;  // the 3D scene's pixels: the window's times the render scale
   bool msaaBroken_ = false;
+  bool scaleBroken_ = false;
   bool sceneResolved_ = false;
   bool reportedGlError_ = false;
 };

@@ -45,6 +45,7 @@ struct FrameSetup {
   int width = 1;  // drawable pixels
   int height = 1;
   int antiAliasing = 0;
+  float renderScale = 1.0f;  // the 3D scene's share of the window's pixels per side (0.5..1)
   Environment environment;
   bool hasSun = false;
   Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the light travels

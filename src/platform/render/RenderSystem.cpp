@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <thread>
 
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
@@ -22,7 +23,15 @@ struct RenderSystem::Scene {
 };
 
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
-    : engine_(engine), backend_(std::move(backend)) {}
+    : engine_(engine), backend_(std::move(backend)) {
+  ApplyDisplayPrefs();
+}
+
+void RenderSystem::ApplyDisplayPrefs() {
+  const float scale = engine_.prefs().GetFloat(kRenderScalePref, 1.0f);
+  display_.renderScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.0f) : 1.0f;
+  display_.frameRateCap = std::clamp(engine_.prefs().GetInt(kFrameRateCapPref, 0), 0, 1000);
+}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -90,6 +99,23 @@ void RenderSystem::EndFrame() {
   const double start = ThreadCpuSeconds();
   backend_->Present();
   backendCpu_ += ThreadCpuSeconds() - start;
+  PaceFrame();
+}
+
+// Sleeps until the next frame is due at the cap; a frame that ran late
+// starts the count again rather than rushing the ones after it.
+void RenderSystem::PaceFrame() {
+  if (display_.frameRateCap <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / display_.frameRateCap));
+  const Clock::time_point now = Clock::now();
+  if (nextFrameDue_ > now && nextFrameDue_ - now <= period) {
+    std::this_thread::sleep_until(nextFrameDue_);
+    nextFrameDue_ += period;
+  } else {
+    nextFrameDue_ = now + period;
+  }
 }
 
 RenderStats RenderSystem::stats() const {
@@ -104,6 +130,7 @@ FrameSetup RenderSystem::MakeFrame(const Scene& scene, const Camera* shadowCamer
   frame.width = std::max(1, engine_.screen().width);
   frame.height = std::max(1, engine_.screen().height);
   frame.antiAliasing = quality_.current().antiAliasing;
+  frame.renderScale = std::clamp(display_.renderScale, 0.5f, 1.0f);
   frame.environment = scene.environment;
   if (scene.sun) {
     frame.hasSun = true;
