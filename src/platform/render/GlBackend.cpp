@@ -605,7 +605,8 @@ void GlBackend::SetViewUniforms(SceneProgram& p) {
 bool GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
   gl_shaders::SceneVariant v;
   v.shading = static_cast<int>(m.shading);
-  v.texture = m.mainTexture != nullptr;
+  const bool packed = m.shading == Shading::Terrain && m.terrainNoise;
+  v.texture = m.shading == Shading::Terrain ? packed : m.mainTexture != nullptr;
   v.vertexColor = m.vertexColor;
   v.specular = m.specular > 0.0f;
   v.shadowTaps = receiveShadows && frame_.shadowResolution > 0 ? frame_.shadowTaps : 0;
@@ -619,7 +620,17 @@ bool GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
   glUniform4f(u["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform2f(u["uTexScale"], m.textureScale.x, m.textureScale.y);
   glUniform1f(u["uSpecular"], m.specular);
-  const Texture* units[3] = {m.mainTexture.get(), m.dirtTexture.get(), m.rockTexture.get()};
+  if (packed) {
+    float palette[18];
+    for (int i = 0; i < 6; ++i) {
+      palette[i * 3] = m.terrainPalette[i].r;
+      palette[i * 3 + 1] = m.terrainPalette[i].g;
+      palette[i * 3 + 2] = m.terrainPalette[i].b;
+    }
+    glUniform3fv(u["uPalette[0]"], 6, palette);
+  }
+  const Texture* units[3] = {packed ? m.terrainNoise.get() : m.mainTexture.get(), m.dirtTexture.get(),
+                             m.rockTexture.get()};
   for (int i = 0; i < 3; ++i) {
     glActiveTexture(GL_TEXTURE0 + i);
     glBindTexture(GL_TEXTURE_2D, TextureFor(units[i]));

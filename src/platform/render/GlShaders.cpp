@@ -34,6 +34,11 @@ out vec4 vColor;
 uniform mat4 uLightViewProj;
 out vec4 vShadow;
 #endif
+#if FOG
+uniform vec3 uCamPos;
+uniform vec2 uFogRange;        // start, end in metres
+out float vFog;                // 0 clear .. 1 all fog; linear in distance, so per vertex
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -49,6 +54,9 @@ void main() {
 #endif
 #if SHADOWS
   vShadow = uLightViewProj * world;
+#endif
+#if FOG
+  vFog = clamp((distance(world.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
 #endif
   gl_Position = uViewProj * world;
 }
@@ -82,8 +90,10 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCamPos;
+#if FOG
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;        // start, end in metres
+in float vFog;
+#endif
 
 #if SHADOWS
 float ShadowFactor(vec3 n) {
@@ -104,7 +114,19 @@ float ShadowFactor(vec3 n) {
 }
 #endif
 
-#if SHADING == 2
+#if SHADING == 2 && TERRAIN_PACKED
+uniform vec3 uPalette[6];      // grass, dirt, rock: dark and light
+vec4 TerrainColor(vec3 n) {
+  vec3 k = texture(uTex0, vUv * uTexScale).rgb;  // grass, dirt, rock noise
+  vec3 grass = mix(uPalette[0], uPalette[1], k.r) * (0.75 + 0.5 * vColor.g);
+  vec3 dirt = mix(uPalette[2], uPalette[3], k.g);
+  vec3 rock = mix(uPalette[4], uPalette[5], k.b);
+  float slope = 1.0 - clamp(n.y, 0.0, 1.0);
+  float rockWeight = smoothstep(0.22, 0.42, slope);
+  float dirtWeight = smoothstep(0.15, 0.85, vColor.r);
+  return vec4(mix(mix(grass, dirt, dirtWeight), rock, rockWeight), 1.0);
+}
+#elif SHADING == 2
 vec4 TerrainColor(vec3 n) {
   vec2 uv = vUv * uTexScale;
   vec4 grass = texture(uTex0, uv);
@@ -150,8 +172,7 @@ void main() {
 #endif
 #endif
 #if FOG
-  float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-  rgb = mix(rgb, uFogColor, f);
+  rgb = mix(rgb, uFogColor, vFog);
 #endif
   fragColor = vec4(rgb, base.a);
 }
@@ -167,6 +188,7 @@ std::string SceneDefines(const SceneVariant& v) {
   };
   define("SHADING", v.shading);
   define("USE_TEXTURE", v.texture && !terrain ? 1 : 0);
+  define("TERRAIN_PACKED", v.texture && terrain ? 1 : 0);
   define("USE_UV", uv ? 1 : 0);
   define("USE_VERTEX_COLOR", vertexColor ? 1 : 0);
   define("SPECULAR", v.specular && v.shading == 0 ? 1 : 0);

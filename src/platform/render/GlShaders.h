@@ -12,8 +12,8 @@ std::string Header(bool gles);
 
 // What one scene program is compiled for.
 struct SceneVariant {
-  int shading = 0;  // Shading: 0 lit, 1 unlit, 2 terrain
-  bool texture = false;
+  int shading = 0;       // Shading: 0 lit, 1 unlit, 2 terrain
+  bool texture = false;  // terrain: the packed noise texture (Material::terrainNoise)
   bool vertexColor = false;
   bool specular = false;
   int shadowTaps = 0;  // 0 no shadows, 1 or 4 filtered taps

@@ -219,6 +219,7 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
   }
   if (backend_) {
     const float detailScale = quality_.current().detailDensity;
+    const float detailReach = quality_.current().detailDistance;
     for (Terrain* t : scene.terrains) {
       if (!camera.DrawsLayer(t->gameObject().layer())) continue;
       for (const TerrainChunk& chunk : t->Chunks(detailScale)) {
@@ -227,9 +228,10 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
         const float distance = glm::distance(nearest, view.position);
         items_.push_back(
             {&chunk.ground(distance), t->material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
-        if (chunk.detail && distance < t->detailObjectDistance)
-          items_.push_back(
-              {chunk.detail.get(), t->detailMaterial().get(), Mat4(1.0f), true, DrawOrder::Detail, distance});
+        // Tufts are too thin to show a shadow falling on them.
+        if (chunk.detail && distance < t->detailObjectDistance * detailReach)
+          items_.push_back({chunk.detail.get(), t->detailMaterial().get(), Mat4(1.0f), false,
+                            DrawOrder::Detail, distance});
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
 
 namespace moto {
 
@@ -69,6 +70,7 @@ class Terrain final : public Behaviour {
  private:
   void BuildChunks();
   std::shared_ptr<Mesh> BuildGround(int x0, int z0, int nx, int nz, int step) const;
+  float GrassFar(float worldX, float worldZ) const;
   void BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const;
   std::vector<TerrainChunk> chunks_;
   std::shared_ptr<Material> detailMaterial_;
