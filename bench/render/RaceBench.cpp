@@ -54,6 +54,7 @@ class GatedBackend final : public RenderBackend {
     if (drawing) inner_->Present();
   }
   RenderStats stats() const override { return drawing ? inner_->stats() : RenderStats{}; }
+  bool SupportsGpuSkinning() const override { return inner_->SupportsGpuSkinning(); }
 
  private:
   std::unique_ptr<RenderBackend> inner_;

@@ -96,6 +96,8 @@ TEST_P(ScreenshotTest, EveryMaterialVariantBuilds) {
       {"unlit textured, shadows asked (ignored)", {1, true, true, true, 4, true, true}},
       {"terrain without shadows or fog", {2, false, false, false, 0, false, false}},
       {"terrain with one-tap shadows", {2, true, true, false, 1, true, false}},
+      {"skinned rider kit with soft shadows", {0, false, true, true, 4, true, false, true}},
+      {"skinned unlit", {1, false, false, false, 0, false, false, true}},
   };
   for (const auto& c : cases) {
     std::string error;

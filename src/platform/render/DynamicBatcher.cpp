@@ -17,7 +17,8 @@ bool DynamicBatcher::Valid(const Mesh& mesh) {
 }
 
 bool DynamicBatcher::Batchable(const DrawItem& item, bool depthOnly) {
-  if (item.order != DrawOrder::Objects || item.mesh->vertices.size() > kMaxVertices) return false;
+  if (item.order != DrawOrder::Objects || item.bones || item.mesh->vertices.size() > kMaxVertices)
+    return false;
   if (!Valid(*item.mesh)) return false;
   if (depthOnly) return true;
   const Material& m = *item.material;

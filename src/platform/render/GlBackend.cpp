@@ -20,6 +20,7 @@ namespace moto {
 namespace {
 
 constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kBoneFloats = 8;     // skinned meshes: bone indices 4, weights 4
 constexpr std::uint64_t kEvictAfterFrames = 180;
 constexpr GLuint kShadowUnit = 3;
 
@@ -96,8 +97,8 @@ struct GlBackend::SceneProgram {
 };
 
 struct GlBackend::Programs {
-  GLuint depth = 0, sky = 0, overlay = 0;
-  Uniforms depthU, skyU, overlayU;
+  GLuint depth = 0, depthSkinned = 0, sky = 0, overlay = 0;
+  Uniforms depthU, depthSkinnedU, skyU, overlayU;
   std::map<int, SceneProgram> scene;  // by SceneVariant::Key()
 };
 
@@ -138,7 +139,8 @@ GlBackend::~GlBackend() {
   glDeleteFramebuffers(2, fbos);
   const GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
   glDeleteRenderbuffers(3, rbs);
-  for (GLuint p : {programs_->depth, programs_->sky, programs_->overlay}) glDeleteProgram(p);
+  for (GLuint p : {programs_->depth, programs_->depthSkinned, programs_->sky, programs_->overlay})
+    glDeleteProgram(p);
   for (auto& [key, p] : programs_->scene) glDeleteProgram(p.program);
 }
 
@@ -152,12 +154,16 @@ bool GlBackend::Init(std::string* error) {
     const char* vs;
     const char* fs;
     const char* name;
+    const char* defines;
   } builds[] = {
-      {&p.depth, &p.depthU, gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, "shadow"},
-      {&p.sky, &p.skyU, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky"},
-      {&p.overlay, &p.overlayU, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "overlay"}};
+      {&p.depth, &p.depthU, gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, "shadow",
+       "#define SKINNED 0\n"},
+      {&p.depthSkinned, &p.depthSkinnedU, gl_shaders::kDepthVertex, gl_shaders::kDepthFragment,
+       "skinned shadow", "#define SKINNED 1\n"},
+      {&p.sky, &p.skyU, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky", ""},
+      {&p.overlay, &p.overlayU, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "overlay", ""}};
   for (Build& b : builds) {
-    *b.out = LinkProgram(gles, b.vs, b.fs, &why);
+    *b.out = LinkProgram(gles, b.vs, b.fs, &why, b.defines);
     if (!*b.out) {
       if (error) *error = std::string("the ") + b.name + " shader does not build: " + why;
       return false;
@@ -166,8 +172,9 @@ bool GlBackend::Init(std::string* error) {
   }
   // The richest scene variants build now, so a context that cannot take
   // them fails here with the reason; the others build when first drawn.
-  for (const gl_shaders::SceneVariant& v : {gl_shaders::SceneVariant{2, true, true, false, 4, true, false},
-                                            gl_shaders::SceneVariant{0, true, true, true, 4, true, true}})
+  for (const gl_shaders::SceneVariant& v :
+       {gl_shaders::SceneVariant{2, true, true, false, 4, true, false},
+        gl_shaders::SceneVariant{0, true, true, true, 4, true, true, true}})
     if (!SceneProgramFor(v).program) {
       if (error) *error = "the scene shader does not build: " + sceneError_;
       return false;
@@ -252,9 +259,13 @@ const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
   }
-  std::vector<float> data(mesh.vertices.size() * kVertexFloats);
+  // Skinned meshes carry their bone indices and weights too (the GPU bends them).
+  const bool skinned = mesh.boneWeights.size() == mesh.vertices.size() && !mesh.bindposes.empty();
+  const int floats = kVertexFloats + (skinned ? kBoneFloats : 0);
+  const int lastBone = std::max(0, static_cast<int>(mesh.bindposes.size()) - 1);
+  std::vector<float> data(mesh.vertices.size() * floats);
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-    float* v = &data[i * kVertexFloats];
+    float* v = &data[i * floats];
     const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : kUp;
     const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2(0.0f);
     const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
@@ -271,6 +282,12 @@ const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
                                          c.b,
                                          c.a};
     std::memcpy(v, values, sizeof values);
+    if (!skinned) continue;
+    const BoneWeight& w = mesh.boneWeights[i];
+    for (int k = 0; k < 4; ++k) {
+      v[kVertexFloats + k] = float(std::clamp(w.boneIndex[k], 0, lastBone));
+      v[kVertexFloats + 4 + k] = std::max(0.0f, w.weight[k]);  // the CPU path skips weights not above 0
+    }
   }
   stats_.verticesUploaded += static_cast<long>(mesh.vertices.size());
   glBindVertexArray(g.vao);
@@ -280,11 +297,12 @@ const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = kVertexFloats * sizeof(float);
-  const int sizes[4] = {3, 3, 2, 4}, offsets[4] = {0, 3, 6, 8};
-  for (GLuint a = 0; a < 4; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+  const GLsizei stride = floats * sizeof(float);
+  const int sizes[6] = {3, 3, 2, 4, 4, 4}, offsets[6] = {0, 3, 6, 8, 12, 16};
+  const GLuint locations[6] = {0, 1, 2, 3, 8, 9};
+  for (int a = 0; a < (skinned ? 6 : 4); ++a) {
+    glEnableVertexAttribArray(locations[a]);
+    glVertexAttribPointer(locations[a], sizes[a], GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsets[a] * sizeof(float)));
   }
   for (GLuint a = 4; a < 8; ++a) {
@@ -501,6 +519,8 @@ void GlBackend::DrawShadowMap() {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(programs_->depthSkinned);
+  SetMat4(programs_->depthSkinnedU["uLightViewProj"], frame_.lightViewProjection);
   glUseProgram(programs_->depth);
   SetMat4(programs_->depthU["uLightViewProj"], frame_.lightViewProjection);
   glDisable(GL_CULL_FACE);  // thin casters (ribbons, blades) shade from both sides
@@ -602,7 +622,7 @@ void GlBackend::SetViewUniforms(SceneProgram& p) {
 
 // The program for a material (compiled on first use) with its uniforms
 // set; false when that variant does not build here.
-bool GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
+bool GlBackend::SetMaterial(const Material& m, bool receiveShadows, bool skinned) {
   gl_shaders::SceneVariant v;
   v.shading = static_cast<int>(m.shading);
   const bool packed = m.shading == Shading::Terrain && m.terrainNoise;
@@ -612,11 +632,13 @@ bool GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
   v.shadowTaps = receiveShadows && frame_.shadowResolution > 0 ? frame_.shadowTaps : 0;
   v.fog = frame_.environment.fog;
   v.doubleSided = m.doubleSided;
+  v.skinned = skinned;
   SceneProgram& p = SceneProgramFor(v);
   if (!p.program) return false;
   glUseProgram(p.program);
   if (p.viewStamp != viewStamp_) SetViewUniforms(p);
   Uniforms& u = p.u;
+  boneUniform_ = skinned ? u["uBones[0]"] : -1;
   glUniform4f(u["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform2f(u["uTexScale"], m.textureScale.x, m.textureScale.y);
   glUniform1f(u["uSpecular"], m.specular);
@@ -653,18 +675,31 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool depthOnly) 
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Mat4)), models.data(),
                GL_STREAM_DRAW);
   const Material* boundMaterial = nullptr;
-  bool boundReceive = false, materialOk = true;
+  bool boundReceive = false, materialOk = true, boundSkinned = false;
   for (std::size_t first = 0; first < items.size();) {
     std::size_t last = first + 1;
-    while (last < items.size() && items[last].mesh == items[first].mesh &&
+    // A skinned mesh has bones of its own: never instanced.
+    while (last < items.size() && !items[first].bones && !items[last].bones &&
+           items[last].mesh == items[first].mesh &&
            (depthOnly || (items[last].material == items[first].material &&
                           items[last].receiveShadows == items[first].receiveShadows)))
       ++last;
     const DrawItem& item = items[first];
-    if (!depthOnly && (item.material != boundMaterial || item.receiveShadows != boundReceive)) {
-      materialOk = SetMaterial(*item.material, item.receiveShadows);
+    const bool skinned = item.bones != nullptr;
+    if (!depthOnly &&
+        (item.material != boundMaterial || item.receiveShadows != boundReceive || skinned != boundSkinned)) {
+      materialOk = SetMaterial(*item.material, item.receiveShadows, skinned);
       boundMaterial = item.material;
       boundReceive = item.receiveShadows;
+    }
+    if (depthOnly && skinned != boundSkinned) {
+      glUseProgram(skinned ? programs_->depthSkinned : programs_->depth);
+      boneUniform_ = skinned ? programs_->depthSkinnedU["uBones[0]"] : -1;
+    }
+    boundSkinned = skinned;
+    if (skinned && boneUniform_ >= 0 && !item.bones->empty()) {
+      const auto n = static_cast<GLsizei>(std::min<std::size_t>(item.bones->size(), 32));
+      glUniformMatrix4fv(boneUniform_, n, GL_FALSE, &(*item.bones)[0][0][0]);
     }
     const GpuMesh& g = UploadMesh(*item.mesh);
     if (g.indexCount == 0 || !materialOk) {

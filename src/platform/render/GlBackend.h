@@ -34,6 +34,7 @@ class GlBackend final : public RenderBackend {
   Image ReadPixels() override;
   void Present() override;
   RenderStats stats() const override { return stats_; }
+  bool SupportsGpuSkinning() const override { return true; }
 
  private:
   struct GpuMesh;
@@ -47,7 +48,7 @@ class GlBackend final : public RenderBackend {
   void DrawSky(const ViewSetup& view);
   SceneProgram& SceneProgramFor(const gl_shaders::SceneVariant& variant);
   void SetViewUniforms(SceneProgram& program);
-  bool SetMaterial(const Material& material, bool receiveShadows);
+  bool SetMaterial(const Material& material, bool receiveShadows, bool skinned);
   void DrawBatches(const std::vector<DrawItem>& items, bool depthOnly);
   void EnsureSceneTarget();
   void ResolveSceneTarget();
@@ -62,6 +63,7 @@ class GlBackend final : public RenderBackend {
   RenderStats stats_;
   ViewSetup view_;               // the view being drawn
   std::uint64_t viewStamp_ = 0;  // counts views, so each program's view uniforms are set once per view
+  int boneUniform_ = -1;         // uBones of the bound program, when it skins
   std::string sceneError_;       // why the last scene variant did not build
   Mat4 viewProjection_{1.0f};    // the view being drawn, for the fragment estimate
   std::array<int, 2> viewportSize_{1, 1};

@@ -21,6 +21,11 @@ layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+#if SKINNED
+layout(location = 8) in vec4 aBoneIndex;
+layout(location = 9) in vec4 aBoneWeight;
+uniform mat4 uBones[32];       // world from mesh, per bone
+#endif
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -34,13 +39,12 @@ out vec4 vColor;
 uniform mat4 uLightViewProj;
 out vec4 vShadow;
 #endif
-#if FOG
-uniform vec3 uCamPos;
-uniform vec2 uFogRange;        // start, end in metres
-out float vFog;                // 0 clear .. 1 all fog; linear in distance, so per vertex
-#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#if SKINNED
+  model = model * (uBones[int(aBoneIndex.x)] * aBoneWeight.x + uBones[int(aBoneIndex.y)] * aBoneWeight.y +
+                   uBones[int(aBoneIndex.z)] * aBoneWeight.z + uBones[int(aBoneIndex.w)] * aBoneWeight.w);
+#endif
   vec4 world = model * vec4(aPosition, 1.0);
   // Inverse-transpose of a rotation-and-scale matrix: M * S^-2.
   vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
@@ -54,9 +58,6 @@ void main() {
 #endif
 #if SHADOWS
   vShadow = uLightViewProj * world;
-#endif
-#if FOG
-  vFog = clamp((distance(world.xyz, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
 #endif
   gl_Position = uViewProj * world;
 }
@@ -92,7 +93,7 @@ uniform vec3 uAmbientGround;
 uniform vec3 uCamPos;
 #if FOG
 uniform vec3 uFogColor;
-in float vFog;
+uniform vec2 uFogRange;        // start, end in metres
 #endif
 
 #if SHADOWS
@@ -172,7 +173,9 @@ void main() {
 #endif
 #endif
 #if FOG
-  rgb = mix(rgb, uFogColor, vFog);
+  // Per pixel: a large flat mesh has its corners far beyond the fog.
+  float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  rgb = mix(rgb, uFogColor, f);
 #endif
   fragColor = vec4(rgb, base.a);
 }
@@ -196,18 +199,30 @@ std::string SceneDefines(const SceneVariant& v) {
   define("SHADOW_TAPS", v.shadowTaps);
   define("FOG", v.fog ? 1 : 0);
   define("DOUBLE_SIDED", v.doubleSided ? 1 : 0);
+  define("SKINNED", v.skinned ? 1 : 0);
   return d;
 }
 
+// Built twice: SKINNED 0 and 1.
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+#if SKINNED
+layout(location = 8) in vec4 aBoneIndex;
+layout(location = 9) in vec4 aBoneWeight;
+uniform mat4 uBones[32];
+#endif
 uniform mat4 uLightViewProj;
 void main() {
-  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#if SKINNED
+  model = model * (uBones[int(aBoneIndex.x)] * aBoneWeight.x + uBones[int(aBoneIndex.y)] * aBoneWeight.y +
+                   uBones[int(aBoneIndex.z)] * aBoneWeight.z + uBones[int(aBoneIndex.w)] * aBoneWeight.w);
+#endif
+  gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
 }
 )";
 

@@ -30,6 +30,7 @@ struct DrawItem {
   DrawOrder order = DrawOrder::Objects;
   float distance = 0.0f;          // metres from the camera to the nearest point (ground and detail)
   double estimatedPixels = -1.0;  // screen pixels it covers, when known beforehand (merged meshes)
+  const std::vector<Mat4>* bones = nullptr;  // skin matrices: the GPU bends the mesh by its bone weights
 };
 
 struct ViewSetup {
@@ -72,6 +73,8 @@ class RenderBackend {
   virtual Image ReadPixels() = 0;
   virtual void Present() = 0;
   virtual RenderStats stats() const = 0;
+  // True when DrawItem::bones are honoured (skinning in the vertex shader).
+  virtual bool SupportsGpuSkinning() const { return false; }
 };
 
 }  // namespace moto

@@ -43,7 +43,15 @@ void RenderSystem::Gather(Scene& scene) {
     if (auto* r = dynamic_cast<Renderer*>(b)) {
       r->visible_ = false;
       if (!r->isActiveAndEnabled()) continue;
-      if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) skinned->Skin();
+      if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+        // The positions always (bounds, visibility); normals only for a
+        // backend that draws the CPU's copy.
+        skinned->gpuSkinning_ = backend_ && backend_->SupportsGpuSkinning() && skinned->GpuSkinnable();
+        if (skinned->gpuSkinning_ || !backend_)
+          skinned->SkinPositions();
+        else
+          skinned->Skin();
+      }
       const Mesh* mesh = r->drawMesh();
       if (mesh && mesh->triangleCount() > 0) scene.renderers.push_back(r);
     } else if (!b->isActiveAndEnabled()) {
@@ -174,7 +182,9 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   for (Renderer* r : scene.renderers) {
     if (r->shadowCastingMode == ShadowCastingMode::Off || !r->material) continue;
     if (!box.Intersects(r->worldBounds())) continue;
-    frame.shadowCasters.push_back({r->drawMesh(), r->material.get(), r->drawMatrix(), false});
+    DrawItem item{r->drawMesh(), r->material.get(), r->drawMatrix(), false};
+    item.bones = r->drawBones();
+    frame.shadowCasters.push_back(item);
   }
   for (Terrain* t : scene.terrains) {
     if (!t->castShadows) continue;
@@ -215,7 +225,9 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
     if (!camera.DrawsLayer(r->gameObject().layer()) || !frustum.Intersects(r->worldBounds())) continue;
     r->visible_ = true;
     if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly || !r->material) continue;
-    items_.push_back({r->drawMesh(), r->material.get(), r->drawMatrix(), r->receiveShadows});
+    DrawItem item{r->drawMesh(), r->material.get(), r->drawMatrix(), r->receiveShadows};
+    item.bones = r->drawBones();
+    items_.push_back(item);
   }
   if (backend_) {
     const float detailScale = quality_.current().detailDensity;
