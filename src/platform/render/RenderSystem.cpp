@@ -182,7 +182,9 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   for (Renderer* r : scene.renderers) {
     if (r->shadowCastingMode == ShadowCastingMode::Off || !r->material) continue;
     if (!box.Intersects(r->worldBounds())) continue;
-    DrawItem item{r->drawMesh(), r->material.get(), r->drawMatrix(), false};
+    const Mesh* mesh = r->drawMesh();
+    DrawItem item{mesh->lod && !r->drawBones() ? mesh->lod.get() : mesh, r->material.get(), r->drawMatrix(),
+                  false};
     item.bones = r->drawBones();
     frame.shadowCasters.push_back(item);
   }
@@ -225,7 +227,13 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
     if (!camera.DrawsLayer(r->gameObject().layer()) || !frustum.Intersects(r->worldBounds())) continue;
     r->visible_ = true;
     if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly || !r->material) continue;
-    DrawItem item{r->drawMesh(), r->material.get(), r->drawMatrix(), r->receiveShadows};
+    const Mesh* mesh = r->drawMesh();
+    if (mesh->lod && backend_ && !r->drawBones()) {
+      const Bounds b = r->worldBounds();
+      if (glm::distance(glm::clamp(view.position, b.min, b.max), view.position) > mesh->lodDistance)
+        mesh = mesh->lod.get();
+    }
+    DrawItem item{mesh, r->material.get(), r->drawMatrix(), r->receiveShadows};
     item.bones = r->drawBones();
     items_.push_back(item);
   }
