@@ -248,10 +248,14 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
         const float distance = glm::distance(nearest, view.position);
         items_.push_back(
             {&chunk.ground(distance), t->material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
-        // Tufts are too thin to show a shadow falling on them.
-        if (chunk.detail && distance < t->detailObjectDistance * detailReach)
-          items_.push_back({chunk.detail.get(), t->detailMaterial().get(), Mat4(1.0f), false,
-                            DrawOrder::Detail, distance});
+        // Tufts thin out over the far half of their reach; they are too
+        // thin to show a shadow falling on them.
+        const float reach = t->detailObjectDistance * detailReach;
+        const Mesh* tufts =
+            distance < 0.5f * reach || !chunk.detailFar ? chunk.detail.get() : chunk.detailFar.get();
+        if (tufts && distance < reach)
+          items_.push_back(
+              {tufts, t->detailMaterial().get(), Mat4(1.0f), false, DrawOrder::Detail, distance});
       }
     }
   }

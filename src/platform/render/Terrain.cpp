@@ -225,19 +225,27 @@ void Terrain::BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const 
   const float area = cells * d.cellSizeX() * cells * d.cellSizeZ();
   const int tufts = static_cast<int>(area * kTuftsPerSquareMetre * builtDensity_);
   if (tufts <= 0) return;
-  auto m = std::make_shared<Mesh>();
+  auto m = std::make_shared<Mesh>(), far = std::make_shared<Mesh>();
   m->name = "TerrainDetail";
+  far->name = "TerrainDetailFar";
   std::uint32_t rng = Hash(static_cast<std::uint32_t>(x0 * 7919 + z0 * 104729 + 1));
   const Vec3 origin = transform().position();
   for (int i = 0; i < tufts; ++i) {
     const float lx = (x0 + Unit(rng) * cells) * d.cellSizeX(), lz = (z0 + Unit(rng) * cells) * d.cellSizeZ();
     const float mask = d.GetMask(int(std::round(lx / d.cellSizeX())), int(std::round(lz / d.cellSizeZ())));
     if (mask > 0.25f || d.GetNormal(lx, lz).y < 0.85f) continue;  // none on the track or on rock
-    AddTuft(*m, origin + Vec3(lx, d.GetInterpolatedHeight(lx, lz), lz), 0.22f + 0.18f * Unit(rng), rng);
+    const Vec3 at = origin + Vec3(lx, d.GetInterpolatedHeight(lx, lz), lz);
+    const float height = 0.22f + 0.18f * Unit(rng);
+    std::uint32_t shape = rng;  // the far copy of a tuft has the same blades
+    AddTuft(*m, at, height, rng);
+    if (i % 2 == 0) AddTuft(*far, at, height, shape);
   }
   if (m->vertices.empty()) return;
   m->RecalculateBounds();
   chunk.detail = m;
+  if (far->vertices.empty()) return;
+  far->RecalculateBounds();
+  chunk.detailFar = far;
 }
 
 namespace {

@@ -41,8 +41,9 @@ struct TerrainChunk {
   // with a skirt hanging below its edges so neighbours of different detail
   // show no cracks between them.
   std::array<std::shared_ptr<Mesh>, kLods> lods;
-  std::shared_ptr<Mesh> detail;  // grass tufts; may be empty
-  Bounds bounds;                 // world space
+  std::shared_ptr<Mesh> detail;     // grass tufts; may be empty
+  std::shared_ptr<Mesh> detailFar;  // every other tuft: the far half of the tufts' reach
+  Bounds bounds;                    // world space
   // The level of detail for a viewer this many metres away.
   const Mesh& ground(float distance) const;
 };
