@@ -9,6 +9,31 @@ function(moto_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  moto_layer(${name} ${folder} ${ARG_DEPS})
+endfunction()
+
+# moto_layer(<name> <folder> [<deps...>])
+# Records a library's folder and the libraries it declares, for the layer
+# check in tests/structure: a file of the folder may include only headers of
+# its own library and of those it declares, directly or through them.
+# Targets that are not the game's own (PkgConfig::..., pugixml) are left out.
+function(moto_layer name folder)
+  set(line "${name} ${folder}")
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^moto_")
+      string(APPEND line " ${dep}")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY MOTO_LAYERS "${line}")
+endfunction()
+
+# Writes every recorded library, one a line ("name folder deps..."), to
+# <build>/layers.txt once all folders have joined the build.
+function(moto_write_layers)
+  get_property(layers GLOBAL PROPERTY MOTO_LAYERS)
+  list(JOIN layers "\n" text)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${text}\n" @ONLY)
 endfunction()
 
 # moto_test(<subsystem> DEPS <targets...>)

@@ -8,7 +8,7 @@ seconds=${1:-60}
 out=build-fuzz
 mkdir -p "$out/corpus-wire"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I. \
-  backend/fuzz/WireFormatFuzz.cpp backend/core/WireFormat.cpp backend/core/ServiceError.cpp \
+  backend/fuzz/WireFormatFuzz.cpp backend/core/WireFormat.cpp backend/wire/ServiceError.cpp \
   backend/core/InputRules.cpp -o "$out/wire_fuzz"
 # Seeds: one well-formed body of each request.
 printf '%s' '{"title":"","username":"rider1","password":"secret1","requireEmail":false}' > "$out/corpus-wire/register"

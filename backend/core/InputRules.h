@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "backend/core/ServiceError.h"
-#include "backend/core/ServiceRecords.h"
 #include "backend/core/ServiceSettings.h"
+#include "backend/wire/ServiceError.h"
+#include "backend/wire/ServiceRecords.h"
 
 namespace moto::backend {
 

@@ -11,10 +11,10 @@
 
 #include "backend/core/InputRules.h"
 #include "backend/core/PasswordHasher.h"
-#include "backend/core/Result.h"
-#include "backend/core/ServiceRecords.h"
 #include "backend/core/ServiceSettings.h"
 #include "backend/core/Storage.h"
+#include "backend/wire/Result.h"
+#include "backend/wire/ServiceRecords.h"
 
 namespace moto::backend {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "backend/core/Result.h"
-#include "backend/core/ServiceError.h"
-#include "backend/core/ServiceRecords.h"
+#include "backend/wire/Result.h"
+#include "backend/wire/ServiceError.h"
+#include "backend/wire/ServiceRecords.h"
 
 namespace moto::backend {
 

@@ -8,8 +8,8 @@
 #include "common/Rotation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorIKReceiver.h"
-#include "platform/anim/RiderPostures.h"
 #include "platform/core/Engine.h"
+#include "rider/RiderPostures.h"
 
 namespace moto {
 namespace {

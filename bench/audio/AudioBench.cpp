@@ -8,8 +8,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/core/Log.h"
+#include "sounds/GameSounds.h"
 
 namespace moto {
 namespace {

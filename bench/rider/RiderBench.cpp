@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bike/SFX.h"
-#include "platform/audio/GameSounds.h"
 #include "rider/RiderBuilder.h"
+#include "sounds/GameSounds.h"
 #include "support/BikeCourse.h"
 
 namespace moto::test {

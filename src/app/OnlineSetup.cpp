@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/ObjectNames.h"
 #include "online/SignInOtomatik.h"
 #include "platform/core/Engine.h"
 #include "platform/online/BackendSystem.h"
@@ -60,7 +61,7 @@ void RunUntil(Engine& engine, BackendClient& client, Done done, std::chrono::sec
 }  // namespace
 
 bool InstallBackend(Engine& engine, const CommandLine& options) {
-  OpenedBackend opened = OpenBackend(options.backend, engine.persistentDataPath(), OnlineSettings{});
+  OpenedBackend opened = OpenBackend(options.backend, engine.persistentDataPath(), BackendSettings{});
   if (!opened.client) {
     std::fprintf(stderr, "motocross: %s\n", opened.error.c_str());
     return false;
@@ -88,8 +89,8 @@ int RunAccountCommand(const CommandLine& options, const std::string& dataDir, st
   SignInOtomatik* sign = nullptr;
   {
     auto batch = engine.DeferAwake();
-    engine.CreateObject("playerPrefsDegerleri").AddComponent<playerPrefsDegerleri>();
-    sign = &engine.CreateObject("PlayfabObject").AddComponent<SignInOtomatik>();
+    engine.CreateObject(objectnames::kPlayerPrefsDegerleri).AddComponent<playerPrefsDegerleri>();
+    sign = &engine.CreateObject(objectnames::kPlayfabObject).AddComponent<SignInOtomatik>();
     sign->launchSignIn = false;  // this command is the sign-in
   }
   std::optional<std::pair<bool, std::string>> outcome;

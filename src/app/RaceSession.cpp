@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
 #include "platform/core/Log.h"
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/denemeFinishv2.h"
 #include "race/oynamaEkranYonetim.h"
-#include "tracking/AiMotorv3.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {

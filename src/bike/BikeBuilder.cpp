@@ -1,9 +1,10 @@
 // The bike's object tree, physics set-up and model.
 #include "bike/BikeBuilder.h"
 
+#include "bike/AiMotorv3.h"
+#include "common/ObjectNames.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto {
 
@@ -31,8 +32,11 @@ WheelCollider& Wheel(moto::Engine& e, GameObject& root, const char* name, float 
   wc.suspensionDistance = t.suspensionDistance;
   wc.suspensionSpring = {t.spring, t.damper, 0.5f};
   wc.forceAppPointDistance = -(0.82f - t.wheelRadius) + t.tyreForceAboveCoM;
-  wc.forwardFriction = {0.8f, t.forwardExtremum, 0.9f, 1.4f, 4.0f};
-  wc.sidewaysFriction = {0.8f, t.sidewaysExtremum, 0.9f, 1.4f, 3.5f};
+  const TyreGrip& g = t.grip;
+  wc.forwardFriction = {g.extremumSlip, g.forwardExtremum, g.asymptoteSlip, g.asymptoteValue,
+                        g.forwardStiffness};
+  wc.sidewaysFriction = {g.extremumSlip, g.sidewaysExtremum, g.asymptoteSlip, g.asymptoteValue,
+                         g.sidewaysStiffness};
   return wc;
 }
 
@@ -65,7 +69,7 @@ void BodyModel(moto::Engine& e, Transform& motor, const BikeTuning& t) {
 
 void ForkModel(moto::Engine& e, GameObject& root, MBike& b, const BikeTuning& t) {
   const float z = t.wheelbase * 0.5f;
-  GameObject& fork = Part(e, "steeringWheel", root.transform(), Vec3(0.0f, 0.0f, z));
+  GameObject& fork = Part(e, objectnames::kSteeringWheel, root.transform(), Vec3(0.0f, 0.0f, z));
   Shape(e, fork.transform(), MeshBuilder::Box(Vec3(0.7f, 0.04f, 0.04f)), t.trim, Vec3(0.0f, 1.0f, -0.2f));
   for (float side : {-0.09f, 0.09f})
     Shape(e, fork.transform(), MeshBuilder::Cylinder(0.028f, 0.6f), Color{0.8f, 0.7f, 0.2f, 1.0f},
@@ -80,10 +84,10 @@ void ForkModel(moto::Engine& e, GameObject& root, MBike& b, const BikeTuning& t)
 }
 
 void CameraPoints(moto::Engine& e, Transform& root) {
-  Part(e, "Campoint0", root, Vec3(0.0f, 1.35f, -0.1f));
-  Part(e, "LookAt0", root, Vec3(0.0f, 1.2f, 3.0f));
-  Part(e, "Campoint1", root, Vec3(0.0f, 1.0f, 0.0f));
-  Part(e, "LookAt1", root, Vec3(0.0f, 0.85f, 1.5f));
+  Part(e, objectnames::kCampoint0, root, Vec3(0.0f, 1.35f, -0.1f));
+  Part(e, objectnames::kLookAt0, root, Vec3(0.0f, 1.2f, 3.0f));
+  Part(e, objectnames::kCampoint1, root, Vec3(0.0f, 1.0f, 0.0f));
+  Part(e, objectnames::kLookAt1, root, Vec3(0.0f, 0.85f, 1.5f));
 }
 
 }  // namespace
@@ -102,12 +106,7 @@ BuiltBike BuildBike(moto::Engine& e, const BikeTuning& t, const std::string& nam
   frame.center = Vec3(0.0f, 0.225f, 0.0f);
   MBike& b = root.AddComponent<MBike>();
   b.ai = ai;
-  b.Engine = t.Engine;
-  b.Direksiyon_Katsayisi = t.Direksiyon_Katsayisi;
-  b.airRes = t.airRes;
-  b.GearRatio = t.gearRatios;
-  b.wheelbarRestrictCurve = t.steering;
-  b.zShift = t.zShift;
+  static_cast<BikeHandling&>(b) = t;  // the bike's own tuning fields, all at once
   const float half = t.wheelbase * 0.5f;
   b.coll_frontWheel = &Wheel(e, root, "frontWheelCollider", half, t);
   b.coll_rearWheel = &Wheel(e, root, "rearWheelCollider", -half, t);

@@ -5,16 +5,14 @@
 
 #include <cmath>
 
-#include "camera/SmoothCam.h"
+#include "bike/AiMotorv3.h"
 #include "common/Interp.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
-#include "race/crashFail.h"
-#include "race/denemeBslngc.h"
-#include "tracking/AiMotorv3.h"
-#include "tracking/RiderDriver.h"
+#include "progress/PrefKeys.h"
 
 namespace moto {
 
@@ -30,11 +28,11 @@ Ref<T> FindOn(moto::Engine& engine, const char* name, Ref<GameObject>* object = 
 }
 
 // Extremum and asymptote points shared by all four curves; the extremum
-// value stays the bike's own (its tuning).
-void SetCurve(WheelFrictionCurve& c, float stiffness) {
-  c.extremumSlip = 0.8f;
-  c.asymptoteSlip = 0.9f;
-  c.asymptoteValue = 1.4f;
+// value stays the wheel's own (its tuning).
+void SetCurve(WheelFrictionCurve& c, const TyreGrip& grip, float stiffness) {
+  c.extremumSlip = grip.extremumSlip;
+  c.asymptoteSlip = grip.asymptoteSlip;
+  c.asymptoteValue = grip.asymptoteValue;
   c.stiffness = stiffness;
 }
 
@@ -55,12 +53,14 @@ void MBike::Start() {
   if (ekSagCollider) ekSagCollider->SetEnabled(false);
   if (ekSolCollider) ekSolCollider->SetEnabled(false);
   e.time().timeScale = 1.2f;
-  sensitivity = e.prefs().GetFloat("sens");
-  crashFail = FindOn<moto::crashFail>(e, "FailPanel", &failPanel);
-  dB1 = FindOn<denemeBslngc>(e, "genelOyunScript");
-  cameraScript = FindOn<SmoothCam>(e, "MovingCamera", &gameCam);
+  sensitivity = e.prefs().GetFloat(prefkeys::kSens);
+  // The race scene hands these over; a bike built on its own finds them by name.
+  if (!crashFail) crashFail = FindOn<RaceLives>(e, objectnames::kFailPanel, &failPanel);
+  if (!dB1) dB1 = FindOn<RaceStart>(e, objectnames::kGenelOyunScript);
+  if (!cameraScript) cameraScript = FindOn<BikeCamera>(e, objectnames::kMovingCamera, &gameCam);
   if (ai) {
-    for (const char* n : {"Campoint0", "Campoint1", "LookAt0", "LookAt1"})
+    for (const char* n :
+         {objectnames::kCampoint0, objectnames::kCampoint1, objectnames::kLookAt0, objectnames::kLookAt1})
       for (Transform* t = transform().Find(n); t && t->gameObject().activeSelf(); t = transform().Find(n))
         t->gameObject().SetActive(false);
   }
@@ -75,7 +75,7 @@ void MBike::Start() {
   rb->SetVelocity(Vec3(0.0f));
   rb->SetAngularVelocity(Vec3(0.0f));
   rb->maxAngularVelocity = 2.0f;
-  outsideControls = FindOn<controlHub>(e, "gameScenario", &ctrlHub);
+  if (!outsideControls) outsideControls = FindOn<controlHub>(e, objectnames::kGameScenario, &ctrlHub);
   const Vec3 inertia = rb->inertiaTensor();
   rb->SetCenterOfMass(CoM->localPosition());
   rb->SetInertiaTensor(inertia);
@@ -84,10 +84,10 @@ void MBike::Start() {
   normalRearSuspSpring = coll_rearWheel->suspensionSpring.spring;
   // One chase camera per race, the player's: opponents never rebind it.
   if (cameraScript && !ai) cameraScript->setGo = true;
-  SetCurve(coll_rearWheel->forwardFriction, 4.0f);
-  SetCurve(coll_rearWheel->sidewaysFriction, 3.5f);
-  SetCurve(coll_frontWheel->forwardFriction, 4.0f);
-  SetCurve(coll_frontWheel->sidewaysFriction, 3.5f);
+  SetCurve(coll_rearWheel->forwardFriction, grip, grip.forwardStiffness);
+  SetCurve(coll_rearWheel->sidewaysFriction, grip, grip.sidewaysStiffness);
+  SetCurve(coll_frontWheel->forwardFriction, grip, grip.forwardStiffness);
+  SetCurve(coll_frontWheel->sidewaysFriction, grip, grip.sidewaysStiffness);
   for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>()) mesh.emplace_back(r);
   for (SkinnedMeshRenderer* r : gameObject().GetComponentsInChildren<SkinnedMeshRenderer>())
     smesh.emplace_back(r);
@@ -141,7 +141,7 @@ void MBike::ReadControls(float dt) {
   }
   Vertical = outsideControls ? outsideControls->Vertical : 0.0f;
   const float held = outsideControls ? outsideControls->Horizontal : 0.0f;
-  if (engine().prefs().GetInt("kontrol") == 1) {
+  if (engine().prefs().GetInt(prefkeys::kKontrol) == 1) {
     accel = Lerp(accel, engine().input().acceleration().x, sensitivity * 45.0f * dt);
     tilt = accel * 5.0f;
     if (tilt > 0.9f)
@@ -185,8 +185,10 @@ void MBike::ApplyThrottle(float dt) {
   } else if (Free() && Vertical >= 0.0f && !isReverseOn) {
     pebbles = false;
     front.brakeTorque = rear.brakeTorque = 0.0f;
-    rear.forwardFriction.stiffness = 4.0f;
-    rear.sidewaysFriction.stiffness = 3.5f;
+    // The sideways value lasts only until the brake's release below, which
+    // sets the rear across to its riding grip in the same step.
+    rear.forwardFriction.stiffness = grip.forwardStiffness;
+    rear.sidewaysFriction.stiffness = grip.sidewaysStiffness;
     front.motorTorque = EngineTorque * 0.1f * Vertical;
     rear.motorTorque = EngineTorque * 0.9f * Vertical;
     SetCoMHeight(normalCoM);
@@ -275,8 +277,10 @@ void MBike::Brake() {
   } else {
     rear.brakeTorque = 0.0f;
     stiffPowerGain = std::max(stiffPowerGain - 0.05f, 0.0f);
-    rear.sidewaysFriction.stiffness = 4.0f;
-    front.sidewaysFriction.stiffness = 3.5f;
+    // Not a swap of the set-up values: released, the rear grips harder
+    // across (4) than the front (3.5), as the handling rules give it.
+    rear.sidewaysFriction.stiffness = grip.rearSidewaysStiffness;
+    front.sidewaysFriction.stiffness = grip.sidewaysStiffness;
   }
 }
 
@@ -347,7 +351,7 @@ void MBike::CrashTest() {
 // The race's failure counter belongs to the player: an opponent's crashes
 // count only for the opponent and never lose it the race.
 void MBike::HandleCrash(float dt) {
-  moto::crashFail* lives = ai ? nullptr : crashFail.get();
+  RaceLives* lives = ai ? nullptr : crashFail.get();
   if (lives) lives->crashstart = true;
   if (lives && crashcount >= 2) {
     lives->failCount = crashcount + 1;
@@ -391,13 +395,13 @@ void MBike::Restart() {
 }
 
 Coroutine MBike::timer() {
-  SmoothCam* cam = ai ? nullptr : cameraScript.get();
+  BikeCamera* cam = ai ? nullptr : cameraScript.get();
   flashTimer = true;
   if (cam) cam->motoflasher = true;
   StartCoroutine(flash());
   co_await WaitForSeconds{1.0f};
   flashTimer = false;
-  if (SmoothCam* c = ai ? nullptr : cameraScript.get()) c->motoflasher = false;
+  if (BikeCamera* c = ai ? nullptr : cameraScript.get()) c->motoflasher = false;
   if (rb) rb->SetKinematic(false);
 }
 

@@ -9,6 +9,8 @@
 #pragma once
 #include <vector>
 
+#include "bike/BikeTuning.h"
+#include "bike/RaceFacts.h"
 #include "bike/SpeedCurve.h"
 #include "bike/controlHub.h"
 #include "common/MathTypes.h"
@@ -24,17 +26,17 @@
 namespace moto {
 
 class AiMotorv3;
-class SmoothCam;
-class denemeBslngc;
-class crashFail;
-class RiderDriver;
 
-class MBike : public Behaviour {
+// The bike's tuning (BikeHandling: Engine, Direksiyon_Katsayisi, airRes,
+// zShift, the engine speeds, GearRatio, wheelbarRestrictCurve and the tyre
+// grip) is its base, set by the bike builder from the catalogue; the fields
+// below are the bike's state and the scene objects it works with.
+class MBike : public Behaviour, public BikeHandling {
  public:
   int interval = 4;  // wheel probes: rendered frames per probe of each wheel
   Ref<AiMotorv3> aiScript;
   Ref<GameObject> gameCam;
-  Ref<SmoothCam> cameraScript;
+  Ref<BikeCamera> cameraScript;
   Ref<Rigidbody> rb;
   Vec3 ragdollSpeed{0.0f};  // m/s, the last velocity before a crash
   Ref<WheelCollider> coll_frontWheel, coll_rearWheel;
@@ -42,13 +44,11 @@ class MBike : public Behaviour {
   Ref<GameObject> meshFrontWheel, meshRearWheel;
   Ref<GameObject> Motor;
   bool isFrontWheelInAir = false, isRearWheelInAir = false;
-  float Direksiyon_Katsayisi = 1.2f;
   bool flashTimer = false;
   bool restartSignal = false;
   float crashTimer = 2.0f;  // s of game time before the automatic restart
   bool restartBike = false;
   float stiffPowerGain = 0.0f;
-  float zShift = 0.0f;  // m forward on the centre of mass while riding
   bool crashed = false;
   float crashAngle01 = 80.0f, crashAngle02 = 280.0f, crashAngle03 = 80.0f, crashAngle04 = 280.0f;
   Ref<Transform> CoM;
@@ -56,19 +56,14 @@ class MBike : public Behaviour {
   float CoMWhenCrashed = -0.2f;
   Ref<Transform> rearPendulumn, steeringWheel, suspensionFront_down;
   float normalRearSuspSpring = 0.0f;  // N/m at set-up
-  SpeedCurve wheelbarRestrictCurve;   // degrees against km/h
   float tempMaxWheelAngle = 0.0f;
   Vec3 wheelCCenter{0.0f};
   RaycastHit hit;
   float bikeSpeed = 0.0f;  // km/h to one decimal
   bool isReverseOn = false;
   float frontBrakePower = 25.0f;  // N*m on the rear wheel, doubled at set-up
-  float Engine = 80.0f;
-  float EngineTorque = 0.0f;  // N*m
-  float airRes = 2.5f;
-  float MaxEngineRPM = 7500.0f, EngineRedline = 7800.0f, MinEngineRPM = 1500.0f;
+  float EngineTorque = 0.0f;      // N*m
   float EngineRPM = 0.0f;
-  std::vector<float> GearRatio;
   int AppropriateGear = 0, CurrentGear = 0;
   Ref<GameObject> ctrlHub;
   Ref<controlHub> outsideControls;
@@ -78,13 +73,13 @@ class MBike : public Behaviour {
   bool ai = false;
   float Vertical = 0.0f, Horizontal = 0.0f;
   Vec3 reSpawnPoint{0.0f}, reSpawnDirection{0.0f};
-  Ref<denemeBslngc> dB1;
+  Ref<RaceStart> dB1;
   bool ragdoll = false;
   float accel = 0.0f, tilt = 0.0f;
   float sensitivity = 0.0f;
   int crashcount = 0;
   Ref<GameObject> failPanel;
-  Ref<moto::crashFail> crashFail;
+  Ref<RaceLives> crashFail;
   bool isFailed = false;
   Ref<Transform> visualWheel;
   Ref<Transform> bikepos;
@@ -93,7 +88,7 @@ class MBike : public Behaviour {
 
   // The computer riders' driver of this bike: when set it gives the
   // control values instead of the player's holder and tilt.
-  Ref<RiderDriver> driver;
+  Ref<BikeDriver> driver;
 
   MBike();
   void Start() override;

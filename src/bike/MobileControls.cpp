@@ -1,13 +1,14 @@
 // The control writer: virtual axes to the shared holder.
 #include "bike/MobileControls.h"
 
+#include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 
 namespace moto {
 
 void MobileControls::Start() {
-  ctrlHub = engine().Find("gameScenario");
-  if (ctrlHub) outsideControls = ctrlHub->GetComponent<controlHub>();
+  if (!ctrlHub) ctrlHub = engine().Find(objectnames::kGameScenario);  // unless the scene handed it over
+  if (ctrlHub && !outsideControls) outsideControls = ctrlHub->GetComponent<controlHub>();
 }
 
 void MobileControls::Update() {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "progress/Catalogue.h"
-#include "tracking/AiMotorv3.h"
+#include "sounds/GameSounds.h"
 
 namespace moto {
 

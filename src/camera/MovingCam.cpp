@@ -2,14 +2,15 @@
 
 #include "bike/controlHub.h"
 #include "common/Interp.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "platform/core/Engine.h"
 
 namespace moto {
 
 void MovingCam::Start() {
-  ctrlHub = engine().Find("gameScenario");
-  if (ctrlHub) outsideControls = ctrlHub->GetComponent<controlHub>();
+  if (!ctrlHub) ctrlHub = engine().Find(objectnames::kGameScenario);  // unless the scene handed it over
+  if (ctrlHub && !outsideControls) outsideControls = ctrlHub->GetComponent<controlHub>();
 }
 
 void MovingCam::Update() {
@@ -18,7 +19,7 @@ void MovingCam::Update() {
       crashCamObject = crashTargetObject = p2;
       crashCamPoint = crashTarget = &p2->transform();
     }
-    if (GameObject* p0 = engine().Find("Campoint0")) {
+    if (GameObject* p0 = engine().Find(objectnames::kCampoint0)) {
       camLocation0 = p0;
       camLoc0 = &p0->transform();
     }

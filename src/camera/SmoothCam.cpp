@@ -4,9 +4,11 @@
 #include <string>
 
 #include "common/Interp.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
+#include "progress/PrefKeys.h"
 
 namespace moto {
 
@@ -19,10 +21,10 @@ void SmoothCam::Start() {
 
 void SmoothCam::Bind() {
   Engine& e = engine();
-  camLocation1 = e.Find("Campoint1");
-  camLocation0 = e.Find("Campoint0");
-  lookLocation0 = e.Find("LookAt0");
-  lookLocation1 = e.Find("LookAt1");
+  camLocation1 = e.Find(objectnames::kCampoint1);
+  camLocation0 = e.Find(objectnames::kCampoint0);
+  lookLocation0 = e.Find(objectnames::kLookAt0);
+  lookLocation1 = e.Find(objectnames::kLookAt1);
   camLoc0 = camLocation0 ? &camLocation0->transform() : nullptr;
   camLoc1 = camLocation1 ? &camLocation1->transform() : nullptr;
   lookLoc0 = lookLocation0 ? &lookLocation0->transform() : nullptr;
@@ -31,7 +33,7 @@ void SmoothCam::Bind() {
     const Vec3 p = lookLoc1->localPosition();
     lookLoc1->SetLocalPosition(Vec3(p.x, 0.85f, p.z));
   }
-  currentIndex = e.prefs().GetInt("cameraIndex");
+  currentIndex = e.prefs().GetInt(prefkeys::kCameraIndex);
   if (camText) {
     camText->text = std::to_string(currentIndex + 1);
     camText->fontSize = 40;
@@ -52,7 +54,7 @@ void SmoothCam::ChooseView() {
       if (camText) camText->text = std::to_string(index + 1);
       camTimer = 1.0f;
       currentIndex = index;
-      engine().prefs().SetInt("cameraIndex", index);
+      engine().prefs().SetInt(prefkeys::kCameraIndex, index);
     }
   }
   if (motoflasher) index = 2;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "bike/RaceFacts.h"
+#include "common/Layers.h"
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -14,7 +16,7 @@
 
 namespace moto {
 
-class SmoothCam : public Behaviour {
+class SmoothCam : public BikeCamera {
  public:
   Ref<Text> camText;
   Vec2 textPos{0.82f, 5.12f};
@@ -35,13 +37,11 @@ class SmoothCam : public Behaviour {
   int index = 0;
   int _index = 0;
   bool moving = true;
-  bool setGo = false;
   bool headoff = false;
   bool motocrash = false;
-  bool motoflasher = false;
   float currentTargetAngle = 0.0f;
   RaycastHit Hit;
-  std::uint32_t layer1 = 1u << 24, layer2 = 1u << 8, layerMask = 0;
+  std::uint32_t layer1 = LayerMask(kCameraGroundLayer), layer2 = LayerMask(kGroundLayer), layerMask = 0;
   int interval = 8;
 
   void Start() override;

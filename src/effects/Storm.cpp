@@ -2,8 +2,8 @@
 
 #include "effects/rainRotate.h"
 #include "effects/yildirim.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/core/Engine.h"
+#include "sounds/GameSounds.h"
 
 namespace moto {
 

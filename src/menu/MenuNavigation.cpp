@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 
 namespace moto {
@@ -14,7 +15,7 @@ void CollectButtons(const Transform& t, std::vector<Button*>& out, const Transfo
     GameObject& go = c->gameObject();
     if (!go.activeInHierarchy()) continue;
     // On the main menu the pages (and the shield) are not part of it.
-    if (skipPages && (go.transform().Find("card") || go.name() == "shield")) continue;
+    if (skipPages && (go.transform().Find(objectnames::kCard) || go.name() == objectnames::kShield)) continue;
     if (Button* b = go.GetComponent<Button>(); b && b->interactable) out.push_back(b);
     CollectButtons(*c, out, nullptr);
   }
@@ -31,7 +32,7 @@ GameObject* MenuNavigation::OpenPage() const {
   if (!canvas) return nullptr;
   GameObject* top = nullptr;
   for (const Transform* c : canvas->transform().children())
-    if (c->gameObject().activeSelf() && c->Find("card")) top = &c->gameObject();
+    if (c->gameObject().activeSelf() && c->Find(objectnames::kCard)) top = &c->gameObject();
   return top;
 }
 

@@ -61,7 +61,7 @@ void UIManager::exitButton() {
 void UIManager::returnToMenuButton() {
   mainMenu = true;
   subMenu = false;
-  if (MenuCam) MenuCam->cullingMask = 0xFFFFFFFFu;
+  if (MenuCam) MenuCam->cullingMask = kEveryLayer;
 }
 
 void UIManager::onButtonClick(const std::string& level) { engine().scenes().LoadScene(level); }

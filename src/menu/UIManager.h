@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "common/Layers.h"
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -34,9 +35,9 @@ class UIManager : public Behaviour {
   bool shieldbool = false;
 
   // Camera masks: the UI layer alone, and what the garage and settings add.
-  static constexpr std::uint32_t kUiMask = 32u;            // layer 5
-  static constexpr std::uint32_t kGarageLayers = 4194304u;  // layer 22
-  static constexpr std::uint32_t kGroundLayers = 256u;      // layer 8
+  static constexpr std::uint32_t kUiMask = LayerMask(kUiLayer);
+  static constexpr std::uint32_t kGarageLayers = LayerMask(kGarageLayer);
+  static constexpr std::uint32_t kGroundLayers = LayerMask(kGroundLayer);
 
   UIManager();
   void Start() override;

@@ -2,6 +2,7 @@
 
 #include "menu/MenuColours.h"
 #include "platform/core/Engine.h"
+#include "progress/PrefKeys.h"
 
 namespace moto {
 
@@ -15,8 +16,8 @@ controlSettingMenu::controlSettingMenu() {
 
 // The slider first, without writing back: only the player's moves store "sens".
 void controlSettingMenu::Start() {
-  if (Sensitivity) Sensitivity->SetValueWithoutNotify(engine().prefs().GetFloat("sens"));
-  const int kontrol = engine().prefs().GetInt("kontrol");
+  if (Sensitivity) Sensitivity->SetValueWithoutNotify(engine().prefs().GetFloat(prefkeys::kSens));
+  const int kontrol = engine().prefs().GetInt(prefkeys::kKontrol);
   if (kontrol >= 0 && kontrol <= 2) Colour(kontrol);
 }
 
@@ -29,16 +30,16 @@ void controlSettingMenu::Colour(int kontrol) {
 void controlSettingMenu::Choose(int kontrol, const Ref<GameObject>& pressed) {
   Colour(kontrol);
   PlayButtonClick(pressed);
-  engine().prefs().SetInt("kontrol", kontrol);
+  engine().prefs().SetInt(prefkeys::kKontrol, kontrol);
 }
 
 void controlSettingMenu::bluetoothBtn() {
   Colour(3);
-  engine().prefs().SetInt("kontrol", 3);
+  engine().prefs().SetInt(prefkeys::kKontrol, 3);
 }
 
 void controlSettingMenu::sensitivity() {
-  if (Sensitivity) engine().prefs().SetFloat("sens", Sensitivity->value());
+  if (Sensitivity) engine().prefs().SetFloat(prefkeys::kSens, Sensitivity->value());
 }
 
 }  // namespace moto

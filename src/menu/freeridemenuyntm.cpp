@@ -1,6 +1,7 @@
 #include "menu/freeridemenuyntm.h"
 
 #include "platform/core/Engine.h"
+#include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
 
 namespace moto {
@@ -44,8 +45,8 @@ void freeridemenuyntm::freeRideLvlButton(int n) {
 
 // The free-ride loader takes the request on its next frame.
 void freeridemenuyntm::freeRideRaceStart() {
-  engine().prefs().SetInt("freeridelvl", freeridelvlnumber);
-  engine().prefs().SetInt("freerideRaceControl", 1);
+  engine().prefs().SetInt(prefkeys::kFreerideLvl, freeridelvlnumber);
+  engine().prefs().SetInt(prefkeys::kFreerideRaceControl, 1);
   if (!playerPrefsDegerleri::control) return;
   playerPrefsDegerleri::control->freerideSecilenLevel = freeridelvlnumber;
   playerPrefsDegerleri::control->freerideRaceControl = 1;

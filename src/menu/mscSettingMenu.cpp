@@ -2,6 +2,7 @@
 
 #include "menu/MenuColours.h"
 #include "platform/core/Engine.h"
+#include "progress/PrefKeys.h"
 
 namespace moto {
 
@@ -11,7 +12,7 @@ mscSettingMenu::mscSettingMenu() {
 }
 
 void mscSettingMenu::Start() {
-  const int state = engine().prefs().GetInt("music");
+  const int state = engine().prefs().GetInt(prefkeys::kMusic);
   if (state != 0 && state != 1) return;
   Show(state);
   if (music) music->SetEnabled(state == 0);
@@ -25,7 +26,7 @@ void mscSettingMenu::Show(int state) {
 // Colours, key, music, click: the order the player sees and hears.
 void mscSettingMenu::Choose(int state, const Ref<GameObject>& pressed) {
   Show(state);
-  engine().prefs().SetInt("music", state);
+  engine().prefs().SetInt(prefkeys::kMusic, state);
   if (music) music->SetEnabled(state == 0);
   PlayButtonClick(pressed);
 }

@@ -3,6 +3,7 @@
 #include "menu/MenuColours.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
+#include "progress/PrefKeys.h"
 
 namespace moto {
 
@@ -12,7 +13,7 @@ sndSettingMenu::sndSettingMenu() {
 }
 
 void sndSettingMenu::Start() {
-  const int sound = engine().prefs().GetInt("sound");
+  const int sound = engine().prefs().GetInt(prefkeys::kSound);
   if (sound == 0 || sound == 1) Show(sound);
 }
 
@@ -25,7 +26,7 @@ void sndSettingMenu::Show(int sound) {
 void sndSettingMenu::Choose(int sound) {
   ColourButtonText(soundOn, sound == 0 ? menu_colour::kWhite : menu_colour::kGrey);
   ColourButtonText(soundOff, sound == 1 ? menu_colour::kWhite : menu_colour::kGrey);
-  engine().prefs().SetInt("sound", sound);
+  engine().prefs().SetInt(prefkeys::kSound, sound);
   AudioListener::SetVolume(engine(), sound == 0 ? 1.0f : 0.0f);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Terrain.h"
+#include "progress/PrefKeys.h"
 
 namespace moto {
 
@@ -9,7 +10,7 @@ namespace moto {
 void terrain_quality_mc::Start() {
   Terrain* terrain = GetComponent<Terrain>();
   if (!terrain) return;
-  switch (engine().prefs().GetInt("quality")) {
+  switch (engine().prefs().GetInt(prefkeys::kQuality)) {
     case 0:
       terrain->detailObjectDensity = yuksekKalite;
       terrain->detailObjectDistance = yuksekDistance;

@@ -3,6 +3,7 @@
 #include "menu/MenuColours.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSystem.h"
+#include "progress/PrefKeys.h"
 
 namespace moto {
 
@@ -13,7 +14,7 @@ trrnQltyMenu::trrnQltyMenu() {
 }
 
 // The engine level is not restored here: only the terrain detail follows the key.
-void trrnQltyMenu::Start() { Colour(engine().prefs().GetInt("quality")); }
+void trrnQltyMenu::Start() { Colour(engine().prefs().GetInt(prefkeys::kQuality)); }
 
 void trrnQltyMenu::Colour(int quality) {
   if (quality < 0 || quality > 2) return;
@@ -24,7 +25,7 @@ void trrnQltyMenu::Colour(int quality) {
 
 void trrnQltyMenu::Choose(int quality, int engineLevel) {
   Colour(quality);
-  engine().prefs().SetInt("quality", quality);
+  engine().prefs().SetInt(prefkeys::kQuality, quality);
   // Headless runs have no renderer and so no quality levels to switch.
   if (RenderSystem* renderer = engine().GetSystem<RenderSystem>())
     renderer->quality().SetQualityLevel(engineLevel, true);

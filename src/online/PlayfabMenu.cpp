@@ -1,5 +1,6 @@
 #include "online/PlayfabMenu.h"
 
+#include "common/ObjectNames.h"
 #include "online/SignInOtomatik.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -14,7 +15,7 @@ PlayfabMenu::PlayfabMenu() {
 }
 
 void PlayfabMenu::Start() {
-  GameObject* object = engine().Find("PlayfabObject");
+  GameObject* object = engine().Find(objectnames::kPlayfabObject);
   sio = object ? object->GetComponent<SignInOtomatik>() : nullptr;
   if (!sio)
     Log::Warning("PlayfabMenu: no \"PlayfabObject\" with the online services; its buttons do nothing");

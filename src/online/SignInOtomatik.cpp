@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/ObjectNames.h"
 #include "online/PlayfabMenu.h"
 #include "online/SignInCloud.h"
 #include "platform/core/Engine.h"
@@ -22,9 +23,13 @@ constexpr int kLevels = 20;
 // The launch sign-in is tried again when the frame counter passes this.
 constexpr int kLoginTimerWrap = 10000;
 
+using online::ErrorCode;
+
 bool DetailsName(const online::ServiceError& e, const char* parameter) {
   return e.details.count(parameter) > 0;
 }
+
+bool Is(const online::ServiceError& e, ErrorCode code) { return e.code == static_cast<int>(code); }
 
 // The reply handlers run later, when this component may be gone.
 template <class Reply>
@@ -130,7 +135,7 @@ void SignInOtomatik::TakeScreenReferences() {
     return;
   }
   if (!runonce) return;
-  GameObject* object = engine().Find("PlayfabMenu");
+  GameObject* object = engine().Find(objectnames::kPlayfabMenu);
   if (!object) return;
   const PlayfabMenu* menu = object->GetComponent<PlayfabMenu>();
   if (!menu) return;
@@ -233,15 +238,15 @@ void SignInOtomatik::loginOnPlayFabError(const online::ServiceError& error) {
     store->SavePlayerCoinData();
   }
   if (register_login_canvas) register_login_canvas->SetActive(false);
-  if (error.code == 1000 && DetailsName(error, "Password"))
+  if (Is(error, ErrorCode::InvalidParams) && DetailsName(error, "Password"))
     loginmenu_errorLabel = invalidPassword;
-  else if (error.code == 1000 && DetailsName(error, "Username"))
+  else if (Is(error, ErrorCode::InvalidParams) && DetailsName(error, "Username"))
     loginmenu_errorLabel = invalidUsername;
-  else if (error.code == 1002)
+  else if (Is(error, ErrorCode::AccountBanned))
     loginmenu_errorLabel = accountBanned;
-  else if (error.code == 1001)
+  else if (Is(error, ErrorCode::AccountNotFound))
     loginmenu_errorLabel = accountNotFound;
-  else if (error.code == 1003)
+  else if (Is(error, ErrorCode::InvalidUsernameOrPassword))
     loginmenu_errorLabel = wrongPassword;
   else
     loginmenu_errorLabel = "Unknown Error.";
@@ -305,22 +310,22 @@ void SignInOtomatik::OnPlayFabRegisterError(const online::ServiceError& error) {
   registermenu_returnedError = true;
   registermenu_errorLabel.clear();
   bool loginFollows = false;
-  if (error.code == 1000 && DetailsName(error, "Password")) {
+  if (Is(error, ErrorCode::InvalidParams) && DetailsName(error, "Password")) {
     registermenu_errorLabel = invalidPassword;
     registerbtnBool = false;
-  } else if (error.code == 1000 && DetailsName(error, "Username")) {
+  } else if (Is(error, ErrorCode::InvalidParams) && DetailsName(error, "Username")) {
     registermenu_errorLabel = invalidUsername;
     registerbtnBool = false;
-  } else if (error.code == 1008) {
+  } else if (Is(error, ErrorCode::InvalidPassword)) {
     registermenu_errorLabel = invalidPassword;
     registerbtnBool = false;
-  } else if (error.code == 1009) {
+  } else if (Is(error, ErrorCode::UsernameNotAvailable)) {
     // The name is taken: the typed password may be that account's.
     registermenu_errorLabel = usernameNotAvailable;
     loginFollows = true;
     manuelLoginwithRegisterUserName();
     registerbtnBool = false;
-  } else if (error.code == 1007) {
+  } else if (Is(error, ErrorCode::InvalidUsername)) {
     registermenu_errorLabel = invalidUsername;
     registerbtnBool = false;
   }

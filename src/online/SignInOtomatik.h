@@ -12,10 +12,10 @@
 #include <string>
 
 #include "online/LeaderboardTable.h"
+#include "online/OnlineSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/online/BackendClient.h"
-#include "platform/online/OnlineSettings.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
@@ -54,7 +54,7 @@ class SignInOtomatik : public Behaviour {
   bool registermenu_returnedError = false;
   bool registerbtnBool = false;
   bool loginbtnBool = false;
-  // The shared default account (build settings, platform/online/OnlineSettings.h).
+  // The shared default account (build settings, online/OnlineSettings.h).
   std::string defaultusername;
   std::string defaultpassword;
   int playfab_login_timer = 0;  // frames since the last launch sign-in attempt

@@ -17,14 +17,16 @@
 
 namespace moto {
 
-// How a bike of the garage rides ("tuning" of a bike entry): the engine
-// rating, steering coefficient and air resistance of the bike component,
-// its gear ratios (five or six, lowest gear first), its steering limit
-// against speed, and optional set-up values by name (see kTuningExtras).
+// How a bike of the garage rides ("tuning" of a bike entry), as the file
+// gives it: the engine rating, steering coefficient and air resistance of
+// the bike component, its gear ratios (five or six, lowest gear first), its
+// steering limit against speed, and optional set-up values by name (see
+// kTuningExtras). The bike's defaults, units and meaning are its settings
+// struct's (bike/BikeTuning.h); an entry holds only what the file says.
 struct BikeTuningEntry {
-  float Engine = 80.0f;
-  float Direksiyon_Katsayisi = 1.2f;
-  float airRes = 2.5f;
+  float Engine = 0.0f;  // these three are required: an entry without them is refused
+  float Direksiyon_Katsayisi = 0.0f;
+  float airRes = 0.0f;
   std::vector<float> gearRatios;
   std::vector<std::pair<float, float>> steering;  // (km/h, degrees), speeds increasing
   std::map<std::string, float, std::less<>> extras;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "progress/ICredentialStore.h"
+#include "platform/credentials/ICredentialStore.h"
 #include "progress/IProgressCloud.h"
 
 namespace moto {

@@ -1,6 +1,7 @@
 #include "race/CollisionDetection.h"
 
 #include "bike/MBike.h"
+#include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "race/oynamaEkranYonetim.h"
@@ -9,7 +10,7 @@ namespace moto {
 
 void CollisionDetection::Start() {
   Motor = GetComponentInParent<MBike>(true);
-  genelOyunScript = engine().Find("genelOyunScript");
+  if (!genelOyunScript) genelOyunScript = engine().Find(objectnames::kGenelOyunScript);
   if (genelOyunScript) finishEkranYonetim = genelOyunScript->GetComponent<oynamaEkranYonetim>();
 }
 

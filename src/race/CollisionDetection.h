@@ -3,6 +3,7 @@
 // for the screen, and anything else touched faster than 45 km/h is a crash.
 #pragma once
 
+#include "common/Layers.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -16,8 +17,8 @@ class CollisionDetection : public Behaviour {
   static constexpr float kCrashSpeed = 45.0f;  // km/h: contacts at or under it are harmless
 
   Ref<MBike> Motor;
-  int layerMaskYolaat = 1 << 20;   // respawn zones
-  int layerMaskFinish = 1 << 21;   // the finish
+  int layerMaskYolaat = 1 << kRespawnLayer;  // respawn zones
+  int layerMaskFinish = 1 << kFinishLayer;   // the finish
   Ref<oynamaEkranYonetim> finishEkranYonetim;
   Ref<GameObject> genelOyunScript;
 

@@ -3,6 +3,7 @@
 #include "race/crashFail.h"
 
 #include "platform/core/Engine.h"
+#include "progress/PrefKeys.h"
 
 namespace moto {
 
@@ -24,7 +25,7 @@ void crashFail::Update() {
   if (isFail && !failDone) {
     failDone = true;
     if (failsub) failsub->SetActive(true);
-    if (engine().prefs().GetInt("music") == 0 && aSource && finish) {
+    if (engine().prefs().GetInt(prefkeys::kMusic) == 0 && aSource && finish) {
       aSource->clip = finish;
       aSource->volume = 0.5f;
       aSource->loop = true;

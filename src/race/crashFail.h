@@ -2,6 +2,7 @@
 // next one flickering while the bike lies crashed, and the fail panel with
 // its music once the third crash has lost the race.
 #pragma once
+#include "bike/RaceFacts.h"
 #include "effects/flicker.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -10,15 +11,12 @@
 
 namespace moto {
 
-class crashFail : public Behaviour {
+class crashFail : public RaceLives {
  public:
-  int failCount = 0;
-  bool crashstart = false;
   Ref<AudioSource> aSource;
   ClipRef finish;
   Ref<GameObject> failsub;
   Ref<GameObject> head1, head2, head3;
-  bool isFail = false;
   bool failDone = false;
   Ref<flicker> flicker1, flicker2, flicker3;
 

@@ -2,6 +2,7 @@
 // a second of game time apart with the spoken clips, then `Basladi`, which
 // releases the bikes, the path trackers and the race clock.
 #pragma once
+#include "bike/RaceFacts.h"
 #include "common/MathTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -12,7 +13,7 @@
 
 namespace moto {
 
-class denemeBslngc : public Behaviour {
+class denemeBslngc : public RaceStart {
  public:
   bool Basla = true;
   Ref<AudioSource> aSource;
@@ -20,7 +21,6 @@ class denemeBslngc : public Behaviour {
   int a = 5;
   ClipRef uc, iki, bir, go;
   Ref<Text> te;
-  bool Basladi = false;
   Ref<RectTransform> rect;
   Vec3 startLoc{0.0f};
   Vec3 endLoc{0.0f};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
 #include "common/Numbering.h"
 #include "common/TimeText.h"
@@ -10,7 +11,6 @@
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/oynamaEkranYonetim.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto {
 

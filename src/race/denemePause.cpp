@@ -1,5 +1,6 @@
 #include "race/denemePause.h"
 
+#include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
@@ -18,7 +19,7 @@ denemePause::denemePause() {
 void denemePause::Start() {
   PauseMenu::Start();
   aSource = GetComponent<AudioSource>();
-  failPanel = engine().FindIncludingInactive("FailPanel");
+  if (!failPanel) failPanel = engine().FindIncludingInactive(objectnames::kFailPanel);
 }
 
 // The first restarts reload the scene at once; later ones ask the level

@@ -1,6 +1,7 @@
 #include "race/oynamaEkranYonetim.h"
 
 #include "ads/AdCalls.h"
+#include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
@@ -22,7 +23,7 @@ void oynamaEkranYonetim::Start() {
   if (GazFren) {
     GazFren->transform().SetLocalScale({1.3f, 1.3f, 0.0f});
     if (auto* r = GazFren->GetComponent<RectTransform>()) r->anchoredPosition = {1550, 280};
-    if (Transform* d = GazFren->transform().Find("Down")) {
+    if (Transform* d = GazFren->transform().Find(objectnames::kDown)) {
       down = &d->gameObject();
       rect = d->gameObject().GetComponent<RectTransform>();
     }

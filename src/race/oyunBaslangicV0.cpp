@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
 #include "common/Numbering.h"
 #include "platform/core/Engine.h"
 #include "progress/PrefKeys.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto {
 

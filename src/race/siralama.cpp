@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "bike/AiMotorv3.h"
 #include "platform/core/GameObject.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto {
 

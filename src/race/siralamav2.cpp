@@ -1,8 +1,8 @@
 #include "race/siralamav2.h"
 
+#include "bike/AiMotorv3.h"
 #include "platform/core/Engine.h"
 #include "progress/PrefKeys.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto {
 

@@ -9,16 +9,17 @@
 #include <cmath>
 
 #include "bike/MBike.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidSkeleton.h"
-#include "platform/anim/RiderPostures.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "rider/RiderPostures.h"
 #include "rider/garageAdamAgrlik.h"
 #include "rider/hareket.h"
 #include "rider/set_inertia.h"
@@ -250,7 +251,7 @@ BuiltRider Model(Engine& e, Transform& parent, const RiderLook& look) {
   Body(body, look);
   Helmet(helmet, look);
   Skinned(root, body, "rider body");
-  GameObject& head = e.CreateObject("head", &root.transform());
+  GameObject& head = e.CreateObject(objectnames::kHead, &root.transform());
   Skinned(head, helmet, "helmet");
   Animator& anim = root.AddComponent<Animator>();
   anim.SetSkeleton(body.skeleton);
@@ -303,7 +304,7 @@ BuiltRider BuildRider(Engine& e, GameObject& bikeRoot, const RiderLook& look) {
   h.Govde = &rider;
   // The hands hold the bar's grips where the bike has a bar, else stay
   // where the seated pose puts them.
-  if (const Transform* bar = bikeRoot.transform().Find("steeringWheel")) {
+  if (const Transform* bar = bikeRoot.transform().Find(objectnames::kSteeringWheel)) {
     ends[0] = rider.InverseTransformPoint(bar->TransformPoint(Vec3(-0.3f, 1.0f, -0.2f)));
     ends[1] = rider.InverseTransformPoint(bar->TransformPoint(Vec3(0.3f, 1.0f, -0.2f)));
   }

@@ -9,12 +9,13 @@
 #include "bike/MBike.h"
 #include "camera/SmoothCam.h"
 #include "common/Interp.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
-#include "platform/anim/RiderPostures.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
+#include "rider/RiderPostures.h"
 
 namespace moto {
 
@@ -48,10 +49,8 @@ std::vector<int> hareket::DefaultDurum() {
 // --- set-up ----------------------------------------------------------------
 
 void hareket::Start() {
-  if (GameObject* cam = engine().Find("MovingCamera")) {
-    gameCam = cam;
-    cameraScript = cam->GetComponent<SmoothCam>();
-  }
+  if (!gameCam) gameCam = engine().Find(objectnames::kMovingCamera);  // unless the scene handed it over
+  if (gameCam && !cameraScript) cameraScript = gameCam->GetComponent<SmoothCam>();
   oynator = GetComponent<Animator>();
   for (Transform* p = transform().parent(); p && !Motor; p = p->parent())
     Motor = p->gameObject().GetComponent<MBike>();
@@ -68,7 +67,7 @@ void hareket::Start() {
     hip = &h->gameObject();
     rbhip = h->gameObject().GetComponent<Rigidbody>();
   }
-  if (Transform* h = transform().Find("head")) {
+  if (Transform* h = transform().Find(objectnames::kHead)) {
     head = &h->gameObject();
     for (SkinnedMeshRenderer* r : h->gameObject().GetComponentsInChildren<SkinnedMeshRenderer>(true))
       kafa.push_back(r);

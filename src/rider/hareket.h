@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "common/Layers.h"
 #include "common/MathTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorIKReceiver.h"
@@ -61,7 +62,7 @@ class hareket : public Behaviour, public AnimatorIKReceiver {
   Vec3 IK_right{0.0f}, IK_left{0.0f};
   float gyroDeltaLeft = 0.0f, gyroDeltaRight = 0.0f;  // m, 0..0.15
   Ref<Transform> Govde;
-  int layerMask = 256;
+  int layerMask = 1 << kGroundLayer;
   int hiz = 0;
   int yatik = 0;
   int yerAyak = 0;

@@ -1,24 +1,29 @@
 #include "scenes/RaceScene.h"
 
+#include "bike/AiMotorv3.h"
 #include "bike/BikeBuilder.h"
 #include "bike/CatalogueTuning.h"
 #include "bike/MobileControls.h"
 #include "bike/SFX.h"
 #include "bike/controlHub.h"
 #include "camera/SmoothCam.h"
+#include "common/Layers.h"
 #include "common/Numbering.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
+#include "effects/LightningFlash.h"
 #include "effects/Storm.h"
 #include "effects/flicker.h"
+#include "menu/terrain_quality_mc.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -28,7 +33,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/Catalogue.h"
-#include "menu/terrain_quality_mc.h"
+#include "progress/PrefKeys.h"
 #include "race/CollisionDetection.h"
 #include "race/LevelSceneLoad.h"
 #include "race/MotorDot.h"
@@ -43,16 +48,16 @@
 #include "race/oyunBaslangicV0.h"
 #include "race/siralama.h"
 #include "rider/RiderBuilder.h"
+#include "scenes/RaceWiring.h"
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
-#include "tracking/AiMotorv3.h"
+#include "sounds/GameSounds.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {
 
 namespace {
 
-constexpr int kUiLayer = 5;
 const Color kPanelColor{0.06f, 0.07f, 0.10f, 0.82f};
 const Color kAccent{1.0f, 0.45f, 0.05f, 1.0f};
 
@@ -128,17 +133,17 @@ struct RaceScreen {
 // expects them: throttle and brake at the right ("Down" is the brake),
 // steering at the left, the joystick for scheme 2.
 void AddControls(Engine& e, Transform& canvas, RaceScreen& s) {
-  s.pedals = &e.CreateObject("GazFren", &canvas);
+  s.pedals = &e.CreateObject(objectnames::kGazFren, &canvas);
   s.pedals->SetLayer(kUiLayer);
   Place(*s.pedals, {0.0f, 0.0f}, {1550, 280}, {400, 240}).pivot = {0.5f, 0.5f};
   ControlButton(e, "Up", s.pedals->transform(), {100, 0}, "Vertical", 1.0f, "▲");
-  ControlButton(e, "Down", s.pedals->transform(), {-110, 0}, "Vertical", -1.0f, "▼");
-  s.steering = &e.CreateObject("SolSag", &canvas);
+  ControlButton(e, objectnames::kDown, s.pedals->transform(), {-110, 0}, "Vertical", -1.0f, "▼");
+  s.steering = &e.CreateObject(objectnames::kSolSag, &canvas);
   s.steering->SetLayer(kUiLayer);
   Place(*s.steering, {0.0f, 0.0f}, {330, 200}, {420, 200}).pivot = {0.5f, 0.5f};
   ControlButton(e, "sol_ok", s.steering->transform(), {-110, 0}, "Horizontal", -1.0f, "◀");
   ControlButton(e, "sag_ok", s.steering->transform(), {110, 0}, "Horizontal", 1.0f, "▶");
-  s.joystick = &Panel(e, "Joys", canvas, {0.0f, 0.0f}, {300, 260}, {300, 300}, {1, 1, 1, 0.2f});
+  s.joystick = &Panel(e, objectnames::kJoys, canvas, {0.0f, 0.0f}, {300, 260}, {300, 300}, {1, 1, 1, 0.2f});
   OnScreenJoystick& stick = s.joystick->AddComponent<OnScreenJoystick>();
   GameObject& handle = Panel(e, "handle", s.joystick->transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, {1, 1, 1, 0.5f});
   stick.handle = handle.GetComponent<RectTransform>();
@@ -184,7 +189,7 @@ void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause
 }
 
 GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause) {
-  GameObject& panel = e.CreateObject("FailPanel", &canvas);
+  GameObject& panel = e.CreateObject(objectnames::kFailPanel, &canvas);
   panel.SetLayer(kUiLayer);
   Place(panel, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
   crashFail& lives = panel.AddComponent<crashFail>();
@@ -227,28 +232,26 @@ void AddSpeedAndTime(Engine& e, Transform& canvas, RaceScreen& s) {
 
 // Rider r of the catalogue on a bike, seated; its mount is the object the
 // race keeps or destroys.
-GameObject& RiderModel(Engine& e, GameObject& bike, int rider, const std::optional<Catalogue>& catalogue) {
+GameObject& RiderModel(Engine& e, GameObject& bike, int rider, const std::optional<Catalogue>& catalogue,
+                       const RaceHandles& h) {
   const RiderLook look = catalogue ? RiderLook::FromCatalogue(catalogue->riders[static_cast<std::size_t>(rider)], rider)
                                    : RiderLook::Default(rider);
   const BuiltRider built = BuildRider(e, bike, look);
+  WireRider(built, h);
   Transform* mount = built.root->transform().parent();
   return mount && mount != &bike.transform() ? mount->gameObject() : *built.root;
 }
 
 // The rider's trigger: the seated rider's body, above the bike, so only a
 // fall (or a respawn zone, or the finish) reaches it.
-// Riders' triggers sit on a layer of their own that does not meet itself:
-// two riders side by side in the pack brush past, they do not both fall.
-constexpr int kRiderContactLayer = 23;
-
-void AddRiderContacts(Engine& e, GameObject& bike) {
+void AddRiderContacts(Engine& e, GameObject& bike, const RaceHandles& h) {
   GameObject& rider = e.CreateObject("riderContacts", &bike.transform());
   rider.SetLayer(kRiderContactLayer);
   BoxCollider& body = rider.AddComponent<BoxCollider>();
   body.isTrigger = true;
   body.center = {0.0f, 1.3f, -0.15f};
   body.size = {0.5f, 0.7f, 0.6f};
-  rider.AddComponent<CollisionDetection>();
+  WireRiderContacts(rider.AddComponent<CollisionDetection>(), h);
 }
 
 // The bike's engine, tyre and crash sounds, heard where the bike is.
@@ -259,7 +262,6 @@ void AddBikeSound(GameObject& bike, int index, const std::optional<Catalogue>& c
 }
 
 // A bike's dot on the mini-map: a flat disc seen only by the map camera.
-constexpr int kMapLayer = 9;
 GameObject& MapMarker(GameObject& dot, const Color& color) {
   dot.SetLayer(kMapLayer);
   dot.transform().SetLocalScale({12, 1, 12});
@@ -281,7 +283,8 @@ struct Bikes {
   std::vector<MBike*> opponents;
 };
 
-Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, bool withOpponents) {
+Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, bool withOpponents,
+               const RaceHandles& h) {
   Bikes out;
   std::string error;
   const auto catalogue = Catalogue::Load(AssetPath(kCatalogueAsset), &error);
@@ -290,19 +293,20 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     return catalogue ? TuningFromCatalogue(catalogue->bikes[static_cast<std::size_t>(bike)]) : BikeTuning{};
   };
   const Pose& slot = layout.startGrid[0];
-  std::string playerName = e.prefs().GetString("playerName");
+  std::string playerName = e.prefs().GetString(prefkeys::kPlayerName);
   if (playerName.empty()) playerName = "Player";
   for (int b = 0; b < kBikeCount; ++b) {
     BuiltBike built = BuildBike(e, tuningOf(b), "Bike" + std::to_string(b), slot.position, slot.rotation, true,
                                 track.pathGroup.get());
+    WireBike(built, h);
     NameRider(e, *built.root, playerName);
     if (built.bike->Motor) built.bike->Motor->SetActive(false);
     out.player.emplace_back(built.root);
-    AddRiderContacts(e, *built.root);
+    AddRiderContacts(e, *built.root, h);
     MapMarker(e.CreateObject("mapDot", &built.root->transform()), kAccent).AddComponent<MotorDot>();
     AddBikeSound(*built.root, b, catalogue);
     for (int r = 0; r < kRiderCount; ++r) {
-      GameObject& rider = RiderModel(e, *built.root, r, catalogue);
+      GameObject& rider = RiderModel(e, *built.root, r, catalogue, h);
       rider.SetActive(false);
       out.riders.emplace_back(&rider);
     }
@@ -313,13 +317,14 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     const Pose& p = layout.startGrid[i + 1];
     BuiltBike built = BuildBike(e, tuningOf(o.bike), "Rival" + std::to_string(i + 1), p.position, p.rotation, true,
                                 track.pathGroup.get());
+    WireBike(built, h);
     NameRider(e, *built.root, catalogue ? catalogue->riders[static_cast<std::size_t>(o.rider)].name : "Rival");
     RiderDriver& driver = built.root->AddComponent<RiderDriver>();
     driver.settings.skill = 0.5f + 0.5f * o.skill;
     built.bike->driver = &driver;
     AddBikeSound(*built.root, o.bike, catalogue);
-    RiderModel(e, *built.root, o.rider, catalogue);
-    AddRiderContacts(e, *built.root);
+    RiderModel(e, *built.root, o.rider, catalogue, h);
+    AddRiderContacts(e, *built.root, h);
     out.opponents.push_back(built.bike);
   }
   return out;
@@ -332,7 +337,7 @@ void AddMiniMap(Engine& e) {
   cam.rect = {0.80f, 0.02f, 0.18f, 0.28f};
   cam.depth = 1.0f;
   cam.clearFlags = CameraClearFlags::Depth;
-  cam.cullingMask = 1u << kMapLayer;  // the markers only
+  cam.cullingMask = LayerMask(kMapLayer);  // the markers only
   cam.transform().SetRotation(Euler(90, 0, 0));
 }
 
@@ -354,32 +359,36 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
 
   // The script objects first: the opening keeps the chosen bike before the
   // bikes' own set-up runs.
-  GameObject& script = engine.CreateObject("genelOyunScript");
+  GameObject& script = engine.CreateObject(objectnames::kGenelOyunScript);
   oyunBaslangicV0& opening = script.AddComponent<oyunBaslangicV0>();
   denemeBslngc& countdown = script.AddComponent<denemeBslngc>();
   oynamaEkranYonetim& screenManager = script.AddComponent<oynamaEkranYonetim>();
   script.AddComponent<AudioSource>().playOnAwake = false;
-  GameObject& hub = engine.CreateObject("gameScenario");
-  hub.AddComponent<controlHub>();
-  hub.AddComponent<MobileControls>();
+  GameObject& hub = engine.CreateObject(objectnames::kGameScenario);
+  controlHub& controls = hub.AddComponent<controlHub>();
+  MobileControls& mobile = hub.AddComponent<MobileControls>();
+  mobile.ctrlHub = &hub;
+  mobile.outsideControls = &controls;
 
-  GameObject& camObject = engine.CreateObject("MovingCamera");
+  GameObject& camObject = engine.CreateObject(objectnames::kMovingCamera);
   camObject.tag = "MainCamera";
   Camera& camera = camObject.AddComponent<Camera>();
   camera.farClipPlane = 1500.0f;
-  camera.cullingMask &= ~(1u << kMapLayer);  // the map markers are the mini-map's
+  camera.cullingMask &= ~LayerMask(kMapLayer);  // the map markers are the mini-map's
   SmoothCam& chase = camObject.AddComponent<SmoothCam>();
   camObject.AddComponent<AudioListener>();
 
-  GameObject& canvas = engine.CreateObject("Canvas");
+  GameObject& canvas = engine.CreateObject(objectnames::kCanvas);
   canvas.AddComponent<Canvas>();
   RaceScreen s;
-  PauseMenu* pause = freeRide ? static_cast<PauseMenu*>(&engine.CreateObject("pauseMenu").AddComponent<Pause_freeride>())
-                              : &engine.CreateObject("pauseMenu").AddComponent<denemePause>();
+  GameObject& pauseObject = engine.CreateObject("pauseMenu");
+  PauseMenu* pause = freeRide ? static_cast<PauseMenu*>(&pauseObject.AddComponent<Pause_freeride>())
+                              : &pauseObject.AddComponent<denemePause>();
   AddSpeedAndTime(engine, canvas.transform(), s);
   AddControls(engine, canvas.transform(), s);
   AddResultPanel(engine, canvas.transform(), s, screenManager, *pause);
-  AddFailPanel(engine, canvas.transform(), *pause);
+  GameObject& failPanel = AddFailPanel(engine, canvas.transform(), *pause);
+  if (denemePause* careerPause = pauseObject.GetComponent<denemePause>()) careerPause->failPanel = &failPanel;
   AddPausePanel(engine, canvas.transform(), s, *pause);
   pause->pausePnl = s.pause;
   s.countdown = &Label(engine, "gerisay", canvas.transform(), {0.5f, 0.5f}, {0, 200}, {600, 300}, "", 200, kAccent);
@@ -396,7 +405,16 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   screenManager.RewardedTxt = s.rewardedText;
 
   Physics::IgnoreLayerCollision(engine, kRiderContactLayer, kRiderContactLayer);
-  const Bikes bikes = AddBikes(engine, layout, track, !freeRide);
+  RaceHandles handles;
+  handles.script = &script;
+  handles.countdown = &countdown;
+  handles.hub = &hub;
+  handles.controls = &controls;
+  handles.camera = &camObject;
+  handles.chase = &chase;
+  handles.failPanel = &failPanel;
+  handles.lives = failPanel.GetComponent<crashFail>();
+  const Bikes bikes = AddBikes(engine, layout, track, !freeRide, handles);
   opening.motorlar = bikes.player;
   opening.Adamlar = bikes.riders;
   opening.hizGostergesi = s.speed;
@@ -439,7 +457,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
 
   siralama& standings = engine.CreateObject("siralama").AddComponent<siralama>();
   // The chosen bike is known now: its tracker leads the standings' entries.
-  const int chosen = engine.prefs().GetInt("secilenMotorInt");
+  const int chosen = engine.prefs().GetInt(prefkeys::kSecilenMotorInt);
   if (chosen >= 0 && chosen < kBikeCount && bikes.player[static_cast<std::size_t>(chosen)])
     standings.Motor[0] = bikes.player[static_cast<std::size_t>(chosen)]->GetComponent<AiMotorv3>();
   for (std::size_t i = 1; i < 4; ++i)
@@ -454,7 +472,13 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
     StormSettings storm;
     storm.rain = layout.data.weather.rain;
     storm.lightning = layout.data.weather.lightning;
-    AddStorm(engine, camera, storm);
+    const StormObjects weather = AddStorm(engine, camera, storm);
+    // The flash brightens the track's own sky and sun.
+    if (LightningFlash* flash =
+            weather.lightning ? weather.lightning->GetComponent<LightningFlash>() : nullptr) {
+      flash->renderSettings = track.renderSettings;
+      if (track.sun) flash->sceneLight = track.sun->GetComponent<Light>();
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/Layers.h"
+#include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -57,16 +59,16 @@ void AddProp(Engine& engine, const char* name, std::shared_ptr<Mesh> mesh, std::
 }
 
 void AddEnvironment(Engine& engine) {
-  GameObject& settings = engine.CreateObject("RenderSettings");
+  GameObject& settings = engine.CreateObject(objectnames::kRenderSettings);
   Environment& e = settings.AddComponent<RenderSettings>().environment;
   e.fogStart = 35.0f;
   e.fogEnd = 320.0f;
-  GameObject& sun = engine.CreateObject("Sun");
+  GameObject& sun = engine.CreateObject(objectnames::kSun);
   sun.transform().SetEulerAngles({34.0f, 58.0f, 0.0f});
   Light& light = sun.AddComponent<Light>();
   light.intensity = 1.05f;
   light.shadowStrength = 0.8f;
-  GameObject& cam = engine.CreateObject("Main Camera");
+  GameObject& cam = engine.CreateObject(objectnames::kMainCamera);
   cam.tag = "MainCamera";
   cam.transform().SetPosition({1.0f, kRenderTestPadHeight + 3.4f, -15.0f});
   cam.transform().LookAt({2.0f, kRenderTestPadHeight + 1.2f, 6.0f});
@@ -76,8 +78,8 @@ void AddEnvironment(Engine& engine) {
 }
 
 Terrain& AddGround(Engine& engine) {
-  GameObject& ground = engine.CreateObject("Terrain");
-  ground.SetLayer(8);
+  GameObject& ground = engine.CreateObject(objectnames::kTerrain);
+  ground.SetLayer(kGroundLayer);
   ground.transform().SetPosition({-kTerrainSize * 0.5f, 0.0f, -kTerrainSize * 0.5f});
   Terrain& terrain = ground.AddComponent<Terrain>();
   terrain.terrainData = MakeGround();

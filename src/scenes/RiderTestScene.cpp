@@ -2,6 +2,8 @@
 
 #include "bike/BikeBuilder.h"
 #include "camera/SmoothCam.h"
+#include "common/Layers.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -25,21 +27,21 @@ enum class Shot { All, Lean, FootDown, Thrown };
 constexpr float kSag = -0.12f;
 
 void Environment(Engine& e) {
-  GameObject& settings = e.CreateObject("RenderSettings");
+  GameObject& settings = e.CreateObject(objectnames::kRenderSettings);
   settings.AddComponent<RenderSettings>().environment.fogEnd = 400.0f;
-  GameObject& sun = e.CreateObject("Sun");
+  GameObject& sun = e.CreateObject(objectnames::kSun);
   sun.transform().SetEulerAngles({40.0f, 30.0f, 0.0f});
   Light& light = sun.AddComponent<Light>();
   light.intensity = 1.05f;
   light.shadowStrength = 0.7f;
   GameObject& ground = e.CreateObject("Ground");
-  ground.SetLayer(8);
+  ground.SetLayer(kGroundLayer);
   ground.transform().SetPosition(Vec3(0, -0.5f, 0));
   ground.AddComponent<BoxCollider>().size = Vec3(200, 1, 200);
   AddMeshRenderer(ground, MeshBuilder::Box(Vec3(200, 1, 200)),
                   Material::Colored(Color{0.55f, 0.42f, 0.28f, 1}));
   // The rider's probes read the chase camera's view; held in the outside view.
-  GameObject& chase = e.CreateObject("MovingCamera");
+  GameObject& chase = e.CreateObject(objectnames::kMovingCamera);
   SmoothCam& sc = chase.AddComponent<SmoothCam>();
   sc.currentIndex = sc.index = 1;
   sc.SetEnabled(false);
@@ -72,7 +74,7 @@ void Build(Engine& e, Shot shot) {
   crashed.crashed = true;
   crashed.ragdollSpeed = Vec3(-1.5f, 0.0f, 3.0f);
 
-  GameObject& cam = e.CreateObject("Main Camera");
+  GameObject& cam = e.CreateObject(objectnames::kMainCamera);
   cam.tag = "MainCamera";
   Camera& camera = cam.AddComponent<Camera>();
   camera.fieldOfView = 45.0f;

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -27,7 +28,7 @@ void BuildTrackTest(Engine& engine) {
   }
   const LevelLayout layout = LayOutLevel(*level.level);
   const TrackObjects track = BuildTrackEnvironment(engine, layout);
-  GameObject& camera = engine.CreateObject("Main Camera");
+  GameObject& camera = engine.CreateObject(objectnames::kMainCamera);
   camera.tag = "MainCamera";
   const Transform& slot = *track.grid[0];
   camera.transform().SetPosition(slot.position() - slot.forward() * 9.0f + Vec3(0.0f, 3.5f, 0.0f));

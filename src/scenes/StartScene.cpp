@@ -2,11 +2,12 @@
 
 #include "ads/AdUnitSettings.h"
 #include "ads/admobReklam.h"
+#include "common/ObjectNames.h"
+#include "online/SignInOtomatik.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "online/SignInOtomatik.h"
 #include "progress/Catalogue.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/baslangicSahne.h"
@@ -17,7 +18,7 @@ namespace {
 
 // The progress store lives from here on; its prices are the catalogue's.
 void AddProgressStore(Engine& engine) {
-  auto& store = engine.CreateObject("playerPrefsDegerleri").AddComponent<playerPrefsDegerleri>();
+  auto& store = engine.CreateObject(objectnames::kPlayerPrefsDegerleri).AddComponent<playerPrefsDegerleri>();
   std::string error;
   const auto catalogue = Catalogue::Load(AssetPath(kCatalogueAsset), &error);
   if (!catalogue) {
@@ -34,7 +35,9 @@ void AddAdvertising(Engine& engine) {
 }
 
 // The online services live from the first scene on, like the store.
-void AddOnlineServices(Engine& engine) { engine.CreateObject("PlayfabObject").AddComponent<SignInOtomatik>(); }
+void AddOnlineServices(Engine& engine) {
+  engine.CreateObject(objectnames::kPlayfabObject).AddComponent<SignInOtomatik>();
+}
 
 }  // namespace
 
@@ -46,7 +49,7 @@ void AddLongLivedObjects(Engine& engine) {
 
 void BuildStartScene(Engine& engine) {
   AddLongLivedObjects(engine);
-  GameObject& canvas = engine.CreateObject("Canvas");
+  GameObject& canvas = engine.CreateObject(objectnames::kCanvas);
   canvas.AddComponent<Canvas>();
   GameObject& dots = engine.CreateObject("gerisay", &canvas.transform());
   Text& text = dots.AddComponent<Text>();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/Layers.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "effects/Storm.h"
 #include "platform/core/Engine.h"
@@ -24,7 +26,8 @@ constexpr int kCameraNode = 6;
 constexpr int kLookAhead = 12;
 
 void AddNight(Engine& engine) {
-  engine.CreateObject("RenderSettings").AddComponent<RenderSettings>().environment = StormNightEnvironment();
+  engine.CreateObject(objectnames::kRenderSettings).AddComponent<RenderSettings>().environment =
+      StormNightEnvironment();
   GameObject& moon = engine.CreateObject("Moon");
   moon.transform().SetEulerAngles({38.0f, 130.0f, 0.0f});
   Light& light = moon.AddComponent<Light>();
@@ -37,7 +40,7 @@ Camera& AddCamera(Engine& engine, const LevelLayout& layout) {
   const auto& nodes = layout.pathNodes;
   const std::size_t at = std::min<std::size_t>(kCameraNode, nodes.size() - 1);
   const std::size_t ahead = std::min<std::size_t>(at + kLookAhead, nodes.size() - 1);
-  GameObject& cam = engine.CreateObject("Main Camera");
+  GameObject& cam = engine.CreateObject(objectnames::kMainCamera);
   cam.tag = "MainCamera";
   cam.transform().SetPosition(nodes[at].position + Vec3(0.0f, 2.4f, 0.0f));
   cam.transform().LookAt(nodes[ahead].position + Vec3(0.0f, 0.8f, 0.0f));
@@ -93,8 +96,8 @@ Terrain& AddLayoutTerrain(Engine& engine, const LevelLayout& layout, int step) {
       data->SetHeight(i, j, g.heights[k]);
       data->SetMask(i, j, float(g.trackMask[k]) / 255.0f);
     }
-  GameObject& ground = engine.CreateObject("Terrain");
-  ground.SetLayer(8);
+  GameObject& ground = engine.CreateObject(objectnames::kTerrain);
+  ground.SetLayer(kGroundLayer);
   Terrain& terrain = ground.AddComponent<Terrain>();
   terrain.terrainData = data;
   terrain.detailObjectDensity = 0.7f;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Light.h"
@@ -12,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Terrain.h"
+#include "scenes/Daylight.h"
 
 namespace moto {
 
@@ -19,56 +23,13 @@ namespace {
 
 // --- sky, sun and fog --------------------------------------------------------
 
-struct Daylight {
-  Environment environment;
-  Vec3 sunEuler;  // degrees: pitch below the horizon's plane, yaw
-  Color sunColor;
-  float sunIntensity;
-};
-
+// The time of day's light from the daylight table, the fog from the
+// level's weather.
 Daylight DaylightFor(const Weather& w) {
-  Daylight d;
+  const DaylightLoadResult loaded = LoadDaylight(AssetPath(kDaylightAsset));
+  if (!loaded.error.empty()) Log::Error(loaded.error + "; the race has the plain noon light");
+  Daylight d = loaded.table[static_cast<std::size_t>(w.timeOfDay)];
   Environment& e = d.environment;
-  switch (w.timeOfDay) {
-    case TimeOfDay::Morning:
-      e.skyZenith = {0.32f, 0.52f, 0.82f, 1};
-      e.skyHorizon = {0.90f, 0.84f, 0.74f, 1};
-      d.sunEuler = {22, 70, 0};
-      d.sunColor = {1.0f, 0.90f, 0.76f, 1};
-      d.sunIntensity = 0.95f;
-      break;
-    case TimeOfDay::Noon:
-      d.sunEuler = {55, 140, 0};
-      d.sunColor = {1.0f, 0.97f, 0.90f, 1};
-      d.sunIntensity = 1.05f;
-      break;
-    case TimeOfDay::Evening:
-      e.skyZenith = {0.30f, 0.40f, 0.70f, 1};
-      e.skyHorizon = {0.98f, 0.70f, 0.45f, 1};
-      e.ambientSky = {0.50f, 0.45f, 0.50f, 1};
-      d.sunEuler = {16, 250, 0};
-      d.sunColor = {1.0f, 0.78f, 0.55f, 1};
-      d.sunIntensity = 0.9f;
-      break;
-    case TimeOfDay::Dusk:
-      e.skyZenith = {0.14f, 0.16f, 0.36f, 1};
-      e.skyHorizon = {0.72f, 0.42f, 0.40f, 1};
-      e.ambientSky = {0.30f, 0.28f, 0.38f, 1};
-      e.groundColor = {0.20f, 0.18f, 0.18f, 1};
-      d.sunEuler = {7, 260, 0};
-      d.sunColor = {0.95f, 0.62f, 0.45f, 1};
-      d.sunIntensity = 0.6f;
-      break;
-    case TimeOfDay::Night:
-      e.skyZenith = {0.02f, 0.03f, 0.08f, 1};
-      e.skyHorizon = {0.08f, 0.10f, 0.18f, 1};
-      e.ambientSky = {0.14f, 0.16f, 0.24f, 1};
-      e.groundColor = {0.06f, 0.06f, 0.08f, 1};
-      d.sunEuler = {40, 200, 0};  // the moon
-      d.sunColor = {0.55f, 0.62f, 0.85f, 1};
-      d.sunIntensity = 0.35f;
-      break;
-  }
   // A density per metre as the distance over which the fog closes in.
   e.fog = w.fogDensity > 0.0f;
   e.fogEnd = std::clamp(2.0f / std::max(w.fogDensity, 1e-4f), 180.0f, 1400.0f);
@@ -83,8 +44,10 @@ Daylight DaylightFor(const Weather& w) {
 
 void AddSky(Engine& engine, const Weather& weather, TrackObjects& out) {
   const Daylight d = DaylightFor(weather);
-  engine.CreateObject("RenderSettings").AddComponent<RenderSettings>().environment = d.environment;
-  GameObject& sun = engine.CreateObject("Sun");
+  RenderSettings& settings = engine.CreateObject(objectnames::kRenderSettings).AddComponent<RenderSettings>();
+  settings.environment = d.environment;
+  out.renderSettings = &settings;
+  GameObject& sun = engine.CreateObject(objectnames::kSun);
   sun.transform().SetRotation(Euler(d.sunEuler));
   Light& light = sun.AddComponent<Light>();
   light.color = d.sunColor;
@@ -112,7 +75,7 @@ Color BiomeTint(Biome b) {
 
 GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
   const HeightGrid& g = layout.terrain;
-  GameObject& go = engine.CreateObject("Terrain");
+  GameObject& go = engine.CreateObject(objectnames::kTerrain);
   go.SetLayer(kGroundLayer);
 
   TerrainCollider& collider = go.AddComponent<TerrainCollider>();

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "common/Layers.h"
 #include "platform/core/Object.h"
 #include "scenes/level/LevelLayout.h"
 
@@ -13,12 +14,8 @@ namespace moto {
 
 class Engine;
 class GameObject;
+class RenderSettings;
 class Transform;
-
-// Layers of the track's objects.
-inline constexpr int kGroundLayer = 8;
-inline constexpr int kRespawnLayer = 20;
-inline constexpr int kFinishLayer = 21;
 
 struct TrackObjects {
   Ref<GameObject> terrain;    // "Terrain", layer 8: drawn ground and its collider
@@ -26,6 +23,7 @@ struct TrackObjects {
   Ref<Transform> pathGroup;   // "pathGroup": node 0 itself, the other nodes below it in order
   std::array<Ref<Transform>, 4> grid;  // "grid0".."grid3": where the riders line up, slot 0 the player's
   Ref<GameObject> sun;        // "Sun"
+  Ref<RenderSettings> renderSettings;  // "RenderSettings": fog, sky and ambient light
 };
 
 TrackObjects BuildTrackEnvironment(Engine& engine, const LevelLayout& layout);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/Layers.h"
+#include "common/ObjectNames.h"
 #include "effects/flicker.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -151,19 +153,19 @@ void BuildFields(Engine& e, GameObject& canvas, UiTestController& c) {
 }
 
 void BuildControls(Engine& e, GameObject& canvas, UiTestController& c) {
-  GameObject& solSag = Child(e, "SolSag", canvas);
+  GameObject& solSag = Child(e, objectnames::kSolSag, canvas);
   Pad(e, "Left", solSag, Vec2(60, 900), "<").axis = "Horizontal";
   OnScreenButton& right = Pad(e, "Right", solSag, Vec2(220, 900), ">");
   right.axis = "Horizontal";
   right.axisValue = 1.0f;
-  GameObject& gazFren = Child(e, "GazFren", canvas);
+  GameObject& gazFren = Child(e, objectnames::kGazFren, canvas);
   Pad(e, "Up", gazFren, Vec2(1720, 900), "+").axis = "Vertical";
-  OnScreenButton& down = Pad(e, "Down", gazFren, Vec2(1560, 900), "-");
+  OnScreenButton& down = Pad(e, objectnames::kDown, gazFren, Vec2(1560, 900), "-");
   down.axis = "Vertical";
   down.axisValue = -1.0f;
   Pad(e, "restartButton", canvas, Vec2(1400, 900), "R").button = "Fire1";
   Pad(e, "cameraButton", canvas, Vec2(1240, 900), "C").button = "Jump";
-  Image& joy = Box(e, "Joys", canvas, Vec2(420, 860), Vec2(180, 180), Color{1, 1, 1, 0.2f});
+  Image& joy = Box(e, objectnames::kJoys, canvas, Vec2(420, 860), Vec2(180, 180), Color{1, 1, 1, 0.2f});
   OnScreenJoystick& stick = joy.gameObject().AddComponent<OnScreenJoystick>();
   Image& knob = Box(e, "handle", joy.gameObject(), Vec2(0, 0), Vec2(70, 70), Color{1, 1, 1, 0.6f});
   knob.raycastTarget = false;
@@ -192,10 +194,10 @@ const std::vector<std::pair<std::string, std::string>>& UiTestLanguageLines() {
 }
 
 void BuildUiTestScene(Engine& e) {
-  GameObject& canvas = e.CreateObject("Canvas");
+  GameObject& canvas = e.CreateObject(objectnames::kCanvas);
   canvas.AddComponent<RectTransform>();
   canvas.AddComponent<Canvas>();
-  canvas.SetLayer(5);
+  canvas.SetLayer(kUiLayer);
   GameObject& root = e.CreateObject("ui_test");
   UiTestController& c = root.AddComponent<UiTestController>();
 

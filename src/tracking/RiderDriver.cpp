@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
 #include "common/Interp.h"
 #include "common/Rotation.h"
 #include "platform/core/Engine.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto {
 

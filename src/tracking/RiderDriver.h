@@ -4,6 +4,7 @@
 // crests it sees coming, eases off a wheelie and rides on after a restart.
 // `skill` makes opponents differ; `--bot` puts one on the player's bike.
 #pragma once
+#include "bike/RaceFacts.h"
 #include "platform/core/Component.h"
 
 namespace moto {
@@ -24,7 +25,7 @@ struct RiderDriverSettings {
   float lostBelow = 8.0f;           // m under the nearest node: fallen off the world, ask for a restart
 };
 
-class RiderDriver : public Behaviour {
+class RiderDriver : public BikeDriver {
  public:
   RiderDriverSettings settings;
   // Last decision, for telemetry and tests.
@@ -32,7 +33,7 @@ class RiderDriver : public Behaviour {
   float bearing = 0.0f;      // degrees to the aim point, + right
 
   // Control values for this physics step; called by the bike in step 2.
-  void Drive(MBike& bike, float dt, float& vertical, float& horizontal);
+  void Drive(MBike& bike, float dt, float& vertical, float& horizontal) override;
 
  private:
   float AimBearing(const MBike& bike, const AiMotorv3& t) const;

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "AudioWorld.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/audio/SynthBandPass.h"
 #include "platform/audio/SynthBuffer.h"
 #include "platform/audio/SynthEnvelope.h"
@@ -15,6 +14,7 @@
 #include "platform/audio/SynthOnePole.h"
 #include "platform/audio/SynthOscillator.h"
 #include "platform/audio/WavWriter.h"
+#include "sounds/GameSounds.h"
 
 namespace moto::test {
 namespace {

@@ -17,11 +17,14 @@ using namespace backend;
 
 using CoreTest = CoreFixture;
 
+// The number an error carries for its code.
+constexpr int Code(ErrorCode code) { return static_cast<int>(code); }
+
 struct SignInCase {
   const char* what;
   bool registering;  // else log in (after "taken1" / "banned1" exist)
   std::string title, username, password;
-  int code;
+  ErrorCode code;
   std::string detailKey;  // "" = no details
   std::string message;    // of the detail when there is one, else of the error
 };
@@ -32,34 +35,48 @@ TEST_P(CoreTest, SignInErrorsCarryTheirCodesAndMessages) {
   ASSERT_TRUE(core_->SetBanned(banned.playerId, true).ok());
   const std::string title = settings_.titleId;
   const std::vector<SignInCase> cases = {
-      {"name too short", true, "", "ab", "secret1", 1000, "Username", "Username is invalid (3-24 characters)."},
-      {"name too long", true, "", std::string(25, 'a'), "secret1", 1000, "Username",
+      {"name too short", true, "", "ab", "secret1", ErrorCode::InvalidParams, "Username",
        "Username is invalid (3-24 characters)."},
-      {"name with a space", true, "", "bad name", "secret1", 1007, "", MessageFor(ErrorCode::InvalidUsername)},
-      {"name with SQL", true, "", "x';DROP--", "secret1", 1007, "", MessageFor(ErrorCode::InvalidUsername)},
-      {"password too short", true, "", "rider1", "12345", 1000, "Password", "Password is invalid (6-24 characters)."},
-      {"password too long", true, "", "rider1", std::string(25, 'p'), 1000, "Password",
+      {"name too long", true, "", std::string(25, 'a'), "secret1", ErrorCode::InvalidParams, "Username",
+       "Username is invalid (3-24 characters)."},
+      {"name with a space", true, "", "bad name", "secret1", ErrorCode::InvalidUsername, "",
+       MessageFor(ErrorCode::InvalidUsername)},
+      {"name with SQL", true, "", "x';DROP--", "secret1", ErrorCode::InvalidUsername, "",
+       MessageFor(ErrorCode::InvalidUsername)},
+      {"password too short", true, "", "rider1", "12345", ErrorCode::InvalidParams, "Password",
        "Password is invalid (6-24 characters)."},
-      {"password with a control character", true, "", "rider1", "abc\x01" "defg", 1008, "",
-       MessageFor(ErrorCode::InvalidPassword)},
-      {"password not UTF-8", true, "", "rider1", "abc\xff\xfe" "defg", 1008, "", MessageFor(ErrorCode::InvalidPassword)},
-      {"name taken, other case", true, "", "TAKEN1", "secret1", 1009, "", "That username is already taken."},
-      {"another title", true, "other-title", "rider1", "secret1", 1000, "TitleId",
+      {"password too long", true, "", "rider1", std::string(25, 'p'), ErrorCode::InvalidParams, "Password",
+       "Password is invalid (6-24 characters)."},
+      {"password with a control character", true, "", "rider1",
+       "abc\x01"
+       "defg",
+       ErrorCode::InvalidPassword, "", MessageFor(ErrorCode::InvalidPassword)},
+      {"password not UTF-8", true, "", "rider1",
+       "abc\xff\xfe"
+       "defg",
+       ErrorCode::InvalidPassword, "", MessageFor(ErrorCode::InvalidPassword)},
+      {"name taken, other case", true, "", "TAKEN1", "secret1", ErrorCode::UsernameNotAvailable, "",
+       "That username is already taken."},
+      {"another title", true, "other-title", "rider1", "secret1", ErrorCode::InvalidParams, "TitleId",
        "This service does not serve that title."},
-      {"unknown account", false, "", "nobody1", "secret1", 1001, "", "That account could not be found."},
-      {"wrong password", false, "", "taken1", "secret2", 1003, "", "Wrong password for that user."},
-      {"banned", false, "", "banned1", "secret1", 1002, "", "That account has been banned."},
-      {"login, name too short", false, "", "ab", "secret1", 1000, "Username", "Username is invalid (3-24 characters)."},
-      {"login, password too short", false, "", "taken1", "123", 1000, "Password",
+      {"unknown account", false, "", "nobody1", "secret1", ErrorCode::AccountNotFound, "",
+       "That account could not be found."},
+      {"wrong password", false, "", "taken1", "secret2", ErrorCode::InvalidUsernameOrPassword, "",
+       "Wrong password for that user."},
+      {"banned", false, "", "banned1", "secret1", ErrorCode::AccountBanned, "",
+       "That account has been banned."},
+      {"login, name too short", false, "", "ab", "secret1", ErrorCode::InvalidParams, "Username",
+       "Username is invalid (3-24 characters)."},
+      {"login, password too short", false, "", "taken1", "123", ErrorCode::InvalidParams, "Password",
        "Password is invalid (6-24 characters)."},
-      {"login, another title", false, "other-title", "taken1", "secret1", 1000, "TitleId",
+      {"login, another title", false, "other-title", "taken1", "secret1", ErrorCode::InvalidParams, "TitleId",
        "This service does not serve that title."},
   };
   for (const SignInCase& c : cases) {
     SCOPED_TRACE(c.what);
     const ServiceError e = c.registering ? core_->Register({c.title, c.username, c.password, false}).error()
                                          : core_->Login({c.title, c.username, c.password}).error();
-    EXPECT_EQ(e.code, c.code);
+    EXPECT_EQ(e.code, Code(c.code));
     if (c.detailKey.empty()) {
       EXPECT_TRUE(e.details.empty());
       EXPECT_EQ(e.message, c.message);
@@ -69,7 +86,7 @@ TEST_P(CoreTest, SignInErrorsCarryTheirCodesAndMessages) {
     }
   }
   // None of the refused registrations made an account.
-  EXPECT_EQ(core_->Login({"", "rider1", "secret1"}).error().code, 1001);
+  EXPECT_EQ(core_->Login({"", "rider1", "secret1"}).error().code, Code(ErrorCode::AccountNotFound));
 }
 
 TEST_P(CoreTest, RegisterSignsInAndNamesTheServedTitle) {
@@ -136,8 +153,9 @@ TEST_P(CoreTest, OperatorSetsAStatisticEvenLower) {
   EXPECT_EQ(core_->GetLeaderboard(a, {"BestTime", 0, 1}).value().entries.at(0).value, 1);
   ASSERT_TRUE(core_->SetStatistic(a.playerId, "BestTime", 0).ok());
   EXPECT_EQ(core_->GetLeaderboard(a, {"BestTime", 0, 1}).value().entries.at(0).value, 0);
-  EXPECT_EQ(core_->SetStatistic("0000000000000000", "BestTime", 1).error().code, 1001);
-  EXPECT_EQ(core_->SetStatistic(a.playerId, "Best Time", 1).error().code, 1000);
+  EXPECT_EQ(core_->SetStatistic("0000000000000000", "BestTime", 1).error().code,
+            Code(ErrorCode::AccountNotFound));
+  EXPECT_EQ(core_->SetStatistic(a.playerId, "Best Time", 1).error().code, Code(ErrorCode::InvalidParams));
 }
 
 TEST_P(CoreTest, UserDataKeepsKeysNotSentAndReadsOthers) {
@@ -151,7 +169,7 @@ TEST_P(CoreTest, UserDataKeepsKeysNotSentAndReadsOthers) {
   EXPECT_EQ(own.value().data, expected);
   EXPECT_EQ(core_->GetUserData(b, {a.playerId}).value().data, expected);
   EXPECT_TRUE(core_->GetUserData(b, {""}).value().data.empty());
-  EXPECT_EQ(core_->GetUserData(b, {"0000000000000000"}).error().code, 1001);
+  EXPECT_EQ(core_->GetUserData(b, {"0000000000000000"}).error().code, Code(ErrorCode::AccountNotFound));
   EXPECT_EQ(core_->GetUserData(b, {"x' OR '1'='1"}).error().details.count("PlayerId"), 1u);
 }
 
@@ -210,7 +228,7 @@ TEST_P(CoreTest, InputLimitsAnswer1000WithDetailsAndChangeNothing) {
     SCOPED_TRACE(c.what);
     const Result<Empty> r = c.call(*core_, a);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().code, 1000);
+    EXPECT_EQ(r.error().code, Code(ErrorCode::InvalidParams));
     EXPECT_EQ(r.error().details.count(c.detailKey), 1u);
   }
   const std::map<std::string, UserDataRecord> data = {{"coin", {"1"}}, {"noads", {"1"}}};

@@ -25,6 +25,26 @@ class PeerFinder : public Behaviour {
   void Awake() override { found = engine().Find("genelOyunScript") != nullptr; }
 };
 
+// Loads the next scene from one of its own operations and goes on using
+// its own fields afterwards, the way a pause menu's restart button counts
+// its restarts after asking for the level again.
+class Reloader : public Behaviour {
+ public:
+  std::vector<std::string>* seen = nullptr;
+  std::string next = "leveller_son/menu1";  // on the heap: a freed copy reads as garbage
+  int loadsAsked = 0;
+  bool reloadInUpdate = false;
+  void Update() override {
+    if (std::exchange(reloadInUpdate, false)) Reload();
+  }
+  void OnDestroy() override { seen->push_back("OnDestroy"); }
+  void Reload() {
+    engine().scenes().LoadScene(next);
+    ++loadsAsked;
+    seen->push_back(Str("asked ", loadsAsked, " for ", next, ", found ", Ref<Reloader>(this) ? "yes" : "no"));
+  }
+};
+
 class SceneTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -104,6 +124,43 @@ TEST_F(SceneTest, LoadRequestedDuringAFrameReplacesTheSceneAtItsEnd) {
   EXPECT_EQ(log.Take(), (std::vector<std::string>{"inStart.Start", "inStart.Update", "inStart.LateUpdate",
                                                    "inStart.OnDisable", "inStart.OnDestroy"}));
   EXPECT_EQ(engine.scenes().activeSceneName(), "lvl7");
+}
+
+// A component may load a scene at any time and go on running until it
+// returns: during a frame the load waits for the frame's end; outside one
+// (a test or the game calling a button handler directly) the old scene is
+// torn down at once, handles to it read empty, and its memory lasts until
+// the next frame.
+TEST_F(SceneTest, AComponentThatLoadsASceneRunsOnSafelyUntilItReturns) {
+  struct Case {
+    const char* when;
+    bool inAFrame;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {"outside a frame", false, {"OnDestroy", "asked 1 for leveller_son/menu1, found no"}},
+      {"in its Update", true, {"asked 1 for leveller_son/menu1, found yes", "OnDestroy"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> seen;
+    engine.scenes().Register(
+        "lvl3", [&seen](Engine& e) { e.CreateObject("pauseMenu").AddComponent<Reloader>().seen = &seen; });
+    engine.scenes().LoadScene("lvl3");
+    Frames(1);
+    Reloader* menu = engine.FindObjectOfType<Reloader>();
+    ASSERT_NE(menu, nullptr) << c.when;
+    if (c.inAFrame) {
+      menu->reloadInUpdate = true;
+      Frames(1);
+    } else {
+      menu->Reload();
+    }
+    EXPECT_EQ(seen, c.seen) << c.when;
+    EXPECT_EQ(engine.scenes().activeSceneName(), "menu1") << c.when;
+    EXPECT_EQ(engine.FindObjectOfType<Reloader>(), nullptr) << c.when;
+    Frames(2);  // the retired scene's memory goes at the start of the next frame
+    EXPECT_NE(engine.Find("menuCanvas"), nullptr) << c.when;
+  }
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <functional>
 
-#include "camera/camera_rotation.h"
 #include "menu/MenuFixture.h"
 #include "menu/UIManager.h"
+#include "menu/camera_rotation.h"
 #include "menu/garage/adamSecMenu.h"
 #include "menu/garage/garageMenu.h"
 #include "menu/garage/mainMenuMotorlar.h"
 #include "menu/garage/mtrSecMenu.h"
-#include "platform/ui/Text.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
 
 namespace moto::test {

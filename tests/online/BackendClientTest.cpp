@@ -1,8 +1,8 @@
 // The game's back-end clients, embedded and over HTTP to a real server:
 // every callback runs exactly once, on the main thread, at a later frame;
 // failures and time-outs arrive as error callbacks.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "online/OnlineSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/online/BackendSystem.h"
 #include "platform/online/EmbeddedBackendClient.h"

@@ -1,16 +1,15 @@
 // The progress store's lifecycle: first launch, relaunch, a second copy,
 // save and load of every lasting field, damaged files, the password.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
 
-#include "platform/core/Log.h"
-#include "progress/FileCredentialStore.h"
 #include "StoreFixture.h"
+#include "platform/core/Log.h"
+#include "platform/credentials/FileCredentialStore.h"
 
 namespace moto {
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
 #include "platform/physics/BoxCollider.h"
 #include "progress/StoreFixture.h"
@@ -16,7 +17,6 @@
 #include "race/oyunBaslangicV0.h"
 #include "race/siralama.h"
 #include "race/siralamav2.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto::test {
 namespace {

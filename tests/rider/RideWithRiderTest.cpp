@@ -5,9 +5,9 @@
 
 #include "../support/BikeCourse.h"
 #include "bike/SFX.h"
-#include "platform/audio/GameSounds.h"
 #include "rider/RiderBuilder.h"
 #include "rider/hareket.h"
+#include "sounds/GameSounds.h"
 
 namespace moto::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "../support/BikeCourse.h"
 #include "bike/SFX.h"
-#include "platform/audio/GameSounds.h"
+#include "sounds/GameSounds.h"
 
 namespace moto::test {
 namespace {

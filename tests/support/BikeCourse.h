@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bike/AiMotorv3.h"
 #include "bike/BikeBuilder.h"
 #include "bike/controlHub.h"
 #include "camera/SmoothCam.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/Text.h"
 #include "race/crashFail.h"
 #include "race/denemeBslngc.h"
-#include "tracking/AiMotorv3.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto::test {

@@ -2,6 +2,7 @@
 
 #include "menu/localisation/ItemContainer.h"
 #include "platform/core/Engine.h"
+#include "progress/PrefKeys.h"
 
 namespace moto {
 
@@ -42,24 +43,24 @@ void ItemLoader::Awake() { engine().time().targetFrameRate = 60; }
 
 void ItemLoader::Start() {
   Prefs& prefs = engine().prefs();
-  if (prefs.GetFloat("sens") == 0.0f) prefs.SetFloat("sens", 0.5f);
-  if (prefs.GetInt("ilkBas") == 0) {
-    prefs.SetInt("ilkBas", 1);
-    prefs.SetInt("quality", 0);
-    prefs.SetInt("kontrol", 0);
-    prefs.SetInt("cameraIndex", 0);
-    prefs.SetFloat("sens", 0.5f);
-    prefs.SetString("playerName", "Player");
-    prefs.SetInt("dil", LanguageIndexForLocale(Application::SystemLocaleName()));
+  if (prefs.GetFloat(prefkeys::kSens) == 0.0f) prefs.SetFloat(prefkeys::kSens, 0.5f);
+  if (prefs.GetInt(prefkeys::kIlkBas) == 0) {
+    prefs.SetInt(prefkeys::kIlkBas, 1);
+    prefs.SetInt(prefkeys::kQuality, 0);
+    prefs.SetInt(prefkeys::kKontrol, 0);
+    prefs.SetInt(prefkeys::kCameraIndex, 0);
+    prefs.SetFloat(prefkeys::kSens, 0.5f);
+    prefs.SetString(prefkeys::kPlayerName, "Player");
+    prefs.SetInt(prefkeys::kDil, LanguageIndexForLocale(Application::SystemLocaleName()));
   }
-  diller = prefs.GetInt("dil");
+  diller = prefs.GetInt(prefkeys::kDil);
   ApplyLanguage(diller);
 }
 
 void ItemLoader::languageSelection() {
   diller += 1;
   if (diller >= 11) diller = 2;
-  engine().prefs().SetInt("dil", diller);
+  engine().prefs().SetInt(prefkeys::kDil, diller);
   ApplyLanguage(diller);
 }
 
@@ -70,7 +71,7 @@ void ItemLoader::ApplyLanguage(int d) {
   const std::string key = kKeys[d];
   for (const Item& item : document->items) {
     if (item.name != key) continue;  // every match applies: a later duplicate wins
-    engine().prefs().SetInt("dil", d);
+    engine().prefs().SetInt(prefkeys::kDil, d);
     if (languageText) {
       if (Text* label = languageText->GetComponent<Text>()) label->text = d <= 2 ? "Türkçe" : item.name;
     }

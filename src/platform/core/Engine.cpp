@@ -22,6 +22,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
 
 Engine::~Engine() {
   DestroyAll();
+  FreeRetired();
   prefs_->Save();
 }
 
@@ -38,6 +39,7 @@ void Engine::SyncSchedulerClock() {
 }
 
 void Engine::Frame(float realDt) {
+  FreeRetired();  // whoever loaded a scene outside a frame has returned by now
   inFrame_ = true;
   time_.frameCount += 1;
   time_.unscaledDeltaTime = realDt;
@@ -246,17 +248,47 @@ void Engine::FreeDestroyed() {
     coroutines_.Sweep();  // frees the stopped coroutines before their owners
     auto isDead = [](const Component* c) { return c->destroyPending_; };
     std::erase_if(behaviours_, isDead);
+    std::vector<std::unique_ptr<Component>> freedComponents;
     for (Component* c : deadComponents) {
-      GameObject& go = c->gameObject();
-      std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      auto& list = c->gameObject().components_;
+      auto at = std::find_if(list.begin(), list.end(),
+                             [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      freedComponents.push_back(std::move(*at));
+      list.erase(at);
     }
     for (GameObject* go : dead) {
       Transform* parent = go->transform().parent();
       if (parent && !parent->gameObject().destroyPending_) go->transform().SetParent(nullptr, false);
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+    std::vector<std::unique_ptr<GameObject>> freedObjects;
+    std::vector<std::unique_ptr<GameObject>> kept;
+    kept.reserve(objects_.size());
+    for (auto& o : objects_) (o->destroyPending_ ? freedObjects : kept).push_back(std::move(o));
+    objects_ = std::move(kept);
     ++structureVersion_;
+    Retire(std::move(freedComponents), std::move(freedObjects));
   }
+}
+
+// At the end of a frame nothing of the game is running: the torn-down
+// objects go at once. Outside a frame they wait for the next one.
+void Engine::Retire(std::vector<std::unique_ptr<Component>> components,
+                    std::vector<std::unique_ptr<GameObject>> objects) {
+  if (inFrame_) return;  // freed as the vectors go out of scope
+  for (auto& c : components) {
+    c->Expire();
+    retiredComponents_.push_back(std::move(c));
+  }
+  for (auto& o : objects) {
+    o->Expire();
+    for (const auto& c : o->components_) c->Expire();
+    retiredObjects_.push_back(std::move(o));
+  }
+}
+
+void Engine::FreeRetired() {
+  retiredComponents_.clear();  // before the objects they were taken from
+  retiredObjects_.clear();
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {

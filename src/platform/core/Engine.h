@@ -36,6 +36,12 @@
 // gets no LateUpdate before it has started. A behaviour marked for
 // destruction gets no further call (Start included), apart from OnDisable
 // and OnDestroy when it is freed at the end of the frame.
+//
+// A scene load asked for during a frame happens at its end (step 8). Asked
+// for outside a frame it happens at once: the old scene's objects are torn
+// down then (OnDisable, OnDestroy, handles to them empty), but their memory
+// lasts until the next frame begins, so the component that asked may go on
+// running until it returns.
 #pragma once
 
 #include <cstdint>
@@ -172,6 +178,9 @@ class Engine {
   void RunPhase(void (Behaviour::*call)());
   void FreeDestroyed();
   void TearDown(Component& c, bool wasActive);
+  void Retire(std::vector<std::unique_ptr<Component>> components,
+              std::vector<std::unique_ptr<GameObject>> objects);
+  void FreeRetired();
   void UnloadSceneObjects();
   void DestroyAll();
   void SyncSchedulerClock();
@@ -196,6 +205,13 @@ class Engine {
   CoroutineScheduler coroutines_{clock_};
   SceneManager scenes_{*this};
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // Torn down outside a frame (a scene loaded at once, from a test or a
+  // button handler called directly): out of every list and their handles
+  // empty, but their memory is kept until the next frame begins, because
+  // the component that asked for the load may still be running and read its
+  // own fields after the call returns.
+  std::vector<std::unique_ptr<Component>> retiredComponents_;
+  std::vector<std::unique_ptr<GameObject>> retiredObjects_;
   std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Ref<Component>> pendingAwake_;
   // FindObjectsOfType's scans, kept until the tree next changes.

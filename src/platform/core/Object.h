@@ -23,6 +23,11 @@ class Object {
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
 
  private:
+  // The engine empties every handle to an object it has torn down even when
+  // it keeps the object's memory a little longer (see Engine::Retire).
+  friend class Engine;
+  void Expire() { life_->alive = false; }
+
   std::shared_ptr<LifeToken> life_;
 };
 

@@ -30,7 +30,8 @@ class SceneManager {
   bool Has(std::string_view path) const;
   std::vector<std::string> paths() const;
 
-  // Replaces the scene at the end of this frame (at once outside a frame).
+  // Replaces the scene at the end of this frame (at once outside a frame;
+  // the caller may still use itself until it returns: see Engine.h).
   // An unknown scene is refused with a log line.
   bool LoadScene(std::string_view path);
   // Loads in the background: progress reaches 0.9 in the frame after the

@@ -8,15 +8,16 @@
 #include <chrono>
 #include <functional>
 
-#include "backend/core/Result.h"
-#include "backend/core/ServiceError.h"
-#include "backend/core/ServiceRecords.h"
+#include "backend/wire/Result.h"
+#include "backend/wire/ServiceError.h"
+#include "backend/wire/ServiceRecords.h"
 
 namespace moto {
 
 namespace online {
 using backend::DisplayNameReply;
 using backend::DisplayNameRequest;
+using backend::ErrorCode;
 using backend::LeaderboardEntry;
 using backend::LeaderboardReply;
 using backend::LeaderboardRequest;

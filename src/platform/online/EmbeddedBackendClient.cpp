@@ -8,7 +8,7 @@ namespace moto {
 using backend::ErrorCode;
 using backend::MakeError;
 
-EmbeddedBackendClient::EmbeddedBackendClient(std::string databasePath, const OnlineSettings& settings,
+EmbeddedBackendClient::EmbeddedBackendClient(std::string databasePath, const BackendSettings& settings,
                                              backend::ServiceSettings service)
     : databasePath_(std::move(databasePath)), service_(std::move(service)) {
   service_.titleId = settings.titleId;

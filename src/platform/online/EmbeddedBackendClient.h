@@ -9,7 +9,7 @@
 #include <string>
 
 #include "backend/core/ServiceCore.h"
-#include "platform/online/OnlineSettings.h"
+#include "platform/online/BackendSettings.h"
 #include "platform/online/WorkerBackendClient.h"
 
 namespace moto {
@@ -18,7 +18,7 @@ class EmbeddedBackendClient final : public WorkerBackendClient {
  public:
   // `databasePath` is opened on the first request; a file that cannot be
   // opened fails that request with code 1110 and is tried again on the next.
-  EmbeddedBackendClient(std::string databasePath, const OnlineSettings& settings,
+  EmbeddedBackendClient(std::string databasePath, const BackendSettings& settings,
                         backend::ServiceSettings service = {});
   ~EmbeddedBackendClient() override;
 

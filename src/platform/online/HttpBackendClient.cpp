@@ -39,7 +39,7 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-HttpBackendClient::HttpBackendClient(std::string baseUrl, const OnlineSettings& settings)
+HttpBackendClient::HttpBackendClient(std::string baseUrl, const BackendSettings& settings)
     : baseUrl_(std::move(baseUrl)), settings_(settings) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/online/OnlineSettings.h"
+#include "platform/online/BackendSettings.h"
 #include "platform/online/WorkerBackendClient.h"
 
 struct curl_slist;
@@ -16,7 +16,7 @@ namespace moto {
 class HttpBackendClient final : public WorkerBackendClient {
  public:
   // `baseUrl`: "http://host:port" or "https://...", without a trailing "/v1".
-  HttpBackendClient(std::string baseUrl, const OnlineSettings& settings);
+  HttpBackendClient(std::string baseUrl, const BackendSettings& settings);
   ~HttpBackendClient() override;
 
  protected:
@@ -39,7 +39,7 @@ class HttpBackendClient final : public WorkerBackendClient {
   template <class Reply, class Request> Result<Reply> Call(const std::string& path, const Request& request);
 
   std::string baseUrl_;
-  OnlineSettings settings_;
+  BackendSettings settings_;
   void* curl_ = nullptr;  // CURL*, worker thread only
   std::string ticket_;    // worker thread only
 };

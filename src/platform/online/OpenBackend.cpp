@@ -22,7 +22,8 @@ std::string CheckBackendOption(const std::string& option) {
   return "--backend needs 'embedded' or an http:// or https:// address, not '" + option + "'";
 }
 
-OpenedBackend OpenBackend(const std::string& option, const std::string& dataDir, const OnlineSettings& settings) {
+OpenedBackend OpenBackend(const std::string& option, const std::string& dataDir,
+                          const BackendSettings& settings) {
   OpenedBackend opened;
   opened.error = CheckBackendOption(option);
   if (!opened.error.empty()) return opened;

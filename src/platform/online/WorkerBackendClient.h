@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "backend/core/Result.h"
+#include "backend/wire/Result.h"
 #include "platform/online/BackendClient.h"
 
 namespace moto {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/ObjectNames.h"
 #include "menu/level1_yonetim.h"
 #include "menu/singleMenu_lvl_pnl_mngmt.h"
 #include "menu/singleMenu_yonetim.h"
@@ -161,7 +162,7 @@ InputField& Entry(Engine& e, const std::string& name, GameObject& parent, float 
 void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
   GameObject& screen = FullNode(e, "registerCanvas", canvas);
   screen.AddComponent<Image>().color = Color{0.02f, 0.03f, 0.05f, 0.80f};
-  Image& card = Panel(e, "card", screen, {{0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 640.0f}}, kPanel);
+  Image& card = Panel(e, objectnames::kCard, screen, {{0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 640.0f}}, kPanel);
   GameObject& c = card.gameObject();
   Panel(e, "stripe", c, {{0.5f, 1.0f}, {0.0f, 0.0f}, {800.0f, 8.0f}}, kAccent);
   Label(e, "title", c, {{0.5f, 1.0f}, {0.0f, -20.0f}, {700.0f, 80.0f}}, "Your Account", 56);
@@ -196,7 +197,7 @@ void ProfileButton(Engine& e, GameObject& canvas, singleMenu_yonetim& menu, Play
 }  // namespace
 
 void BuildCareerMenu(Engine& e, GameObject& canvas, UIManager& ui, Button& opener) {
-  PlayfabMenu& registration = e.CreateObject("PlayfabMenu").AddComponent<PlayfabMenu>();
+  PlayfabMenu& registration = e.CreateObject(objectnames::kPlayfabMenu).AddComponent<PlayfabMenu>();
   singleMenu_yonetim& menu = e.CreateObject("singleMenu_yonetim").AddComponent<singleMenu_yonetim>();
   const PackThresholds packs;
   menu.levelPacket2Star = packs.pack2;
@@ -207,7 +208,8 @@ void BuildCareerMenu(Engine& e, GameObject& canvas, UIManager& ui, Button& opene
   menu.defaultBirinciIsim = ". ---";
   menu.defaultBirinciDerece = "--:--";
   menu.uimanager = &ui;
-  if (GameObject* links = e.FindIncludingInactive("sosyalMenu")) menu.sosyalMenu = links->GetComponent<sosyalMenuBtnYonetim>();
+  if (GameObject* links = e.FindIncludingInactive(objectnames::kSosyalMenu))
+    menu.sosyalMenu = links->GetComponent<sosyalMenuBtnYonetim>();
 
   // Under the career page, which covers it while open.
   ProfileButton(e, canvas, menu, registration);

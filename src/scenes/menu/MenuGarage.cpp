@@ -6,12 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "bike/AiMotorv3.h"
 #include "bike/BikeBuilder.h"
 #include "bike/CatalogueTuning.h"
+#include "common/Layers.h"
 #include "common/Numbering.h"
-#include "camera/camera_rotation.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "menu/MenuPanel.h"
+#include "menu/camera_rotation.h"
 #include "menu/garage/adamSecMenu.h"
 #include "menu/garage/garageAdamMotorIsim.h"
 #include "menu/garage/garageMenu.h"
@@ -31,7 +34,6 @@
 #include "rider/RiderLook.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
-#include "tracking/AiMotorv3.h"
 
 namespace moto {
 
@@ -39,7 +41,6 @@ using namespace menu_ui;
 
 namespace {
 
-constexpr int kGarageLayer = 22;
 // The rider's frame on a bike: the race's seat mount and sway offsets
 // added up, metres above and ahead of the bike's root.
 const Vec3 kSeat{0.0f, 0.65f, -0.158f};
@@ -205,7 +206,7 @@ void BuildGarage(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, C
   MenuPanel& shown = page.root->AddComponent<MenuPanel>();
   shown.panel = page.root;
 
-  GameObject& host = e.CreateObject("garageMenu");
+  GameObject& host = e.CreateObject(objectnames::kGarageMenu);
   garageMenu& garage = host.AddComponent<garageMenu>();
   mtrSecMenu& bikes = host.AddComponent<mtrSecMenu>();
   adamSecMenu& riders = host.AddComponent<adamSecMenu>();

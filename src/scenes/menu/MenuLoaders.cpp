@@ -2,6 +2,7 @@
 // behind "loading", a free ride behind its own screen with the level's picture.
 #include <string>
 
+#include "common/Layers.h"
 #include "platform/ui/Canvas.h"
 #include "race/freeRideLvlBaslama.h"
 #include "race/levelBaslamaScriptv1.h"
@@ -18,7 +19,7 @@ namespace {
 // A hidden canvas above the menu, dark, with the dots at the bottom.
 GameObject& LoadingScreen(Engine& e, const char* name, Text*& dots) {
   GameObject& screen = e.CreateObject(name);
-  screen.SetLayer(5);
+  screen.SetLayer(kUiLayer);
   screen.AddComponent<RectTransform>();
   screen.AddComponent<Canvas>().sortingOrder = 10;
   FullNode(e, "background", screen).AddComponent<Image>().color = Color{0.04f, 0.05f, 0.08f, 1.0f};

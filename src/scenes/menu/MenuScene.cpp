@@ -1,5 +1,7 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "common/Layers.h"
+#include "common/ObjectNames.h"
 #include "menu/MenuNavigation.h"
 #include "menu/MenuPanel.h"
 #include "menu/UIManager.h"
@@ -29,7 +31,7 @@ namespace {
 // The first track behind the menu, seen from beside the start grid; the
 // camera carries the music and the ears.
 Camera& BuildBackdrop(Engine& engine) {
-  GameObject& cameraObject = engine.CreateObject("Main Camera");
+  GameObject& cameraObject = engine.CreateObject(objectnames::kMainCamera);
   cameraObject.tag = "MainCamera";
   Camera& camera = cameraObject.AddComponent<Camera>();
   camera.farClipPlane = 1500.0f;
@@ -93,7 +95,7 @@ void BuildMainButtons(Engine& e, GameObject& canvas, UIManager& ui, MenuScene& s
 // Covers the main menu once a sub-menu opens, so its buttons take no press
 // while they fly away; sub-menu panels lie above it.
 void BuildShield(Engine& e, GameObject& canvas, UIManager& ui) {
-  GameObject& shield = FullNode(e, "shield", canvas);
+  GameObject& shield = FullNode(e, objectnames::kShield, canvas);
   shield.AddComponent<Image>().color = Color{0.0f, 0.0f, 0.0f, 0.35f};
   shield.SetActive(false);
   ui.shield = &shield;
@@ -132,7 +134,7 @@ void BuildNavigation(Engine& e, GameObject& canvas) {
               {{1, 0}, {1, 1}, {1, 0.5f}, {6, 0}}};
   for (const auto& b : bars) {
     GameObject& bar = e.CreateObject("bar", &frame.transform());
-    bar.SetLayer(5);
+    bar.SetLayer(kUiLayer);
     RectTransform& rt = bar.AddComponent<RectTransform>();
     rt.anchorMin = b.anchorMin;
     rt.anchorMax = b.anchorMax;
@@ -156,8 +158,8 @@ void BuildMenuScene(Engine& engine) {
   // settings that the settings groups then read at theirs.
   ItemLoader& loader = engine.CreateObject("ItemLoader").AddComponent<ItemLoader>();
   Camera& camera = BuildBackdrop(engine);
-  GameObject& canvas = engine.CreateObject("Canvas");
-  canvas.SetLayer(5);
+  GameObject& canvas = engine.CreateObject(objectnames::kCanvas);
+  canvas.SetLayer(kUiLayer);
   canvas.AddComponent<RectTransform>();
   canvas.AddComponent<Canvas>();
   UIManager& ui = engine.CreateObject("UIManager").AddComponent<UIManager>();

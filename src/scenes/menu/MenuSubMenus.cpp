@@ -2,6 +2,7 @@
 // and multiplayer buttons, the shop, the free-ride menu and the quick race.
 #include <string>
 
+#include "common/ObjectNames.h"
 #include "menu/freeridemenuyntm.h"
 #include "menu/mltpquickrace.h"
 #include "menu/randomLevelBilgilendirme.h"
@@ -20,7 +21,8 @@ SubMenu BuildSubMenu(Engine& e, GameObject& canvas, const std::string& name, con
   SubMenu page;
   page.root = &FullNode(e, name, canvas);
   page.root->AddComponent<Image>().color = Color{0.03f, 0.04f, 0.07f, 0.55f};
-  Image& card = Panel(e, "card", *page.root, {{0.5f, 0.5f}, {0.0f, -40.0f}, {1500.0f, 820.0f}}, kPanel);
+  Image& card =
+      Panel(e, objectnames::kCard, *page.root, {{0.5f, 0.5f}, {0.0f, -40.0f}, {1500.0f, 820.0f}}, kPanel);
   page.body = &card.gameObject();
   Panel(e, "stripe", card.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {1500.0f, 8.0f}}, kAccent);
   Label(e, "title", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -20.0f}, {1000.0f, 100.0f}}, title, 64);
@@ -34,7 +36,8 @@ SubMenu BuildSubMenu(Engine& e, GameObject& canvas, const std::string& name, con
 // Bottom-right of the main menu; buttons whose address the build leaves
 // empty are hidden by the row itself.
 void BuildLinkRow(Engine& e, GameObject& canvas) {
-  GameObject& row = Node(e, "sosyalMenu", canvas, {{1.0f, 0.0f}, {-300.0f, 40.0f}, {900.0f, 90.0f}});
+  GameObject& row =
+      Node(e, objectnames::kSosyalMenu, canvas, {{1.0f, 0.0f}, {-300.0f, 40.0f}, {900.0f, 90.0f}});
   sosyalMenuBtnYonetim& links = row.AddComponent<sosyalMenuBtnYonetim>();
   struct Link {
     const char* name;

@@ -1,10 +1,12 @@
 #include "scenes/menu/MenuWidgets.h"
 
+#include "common/Layers.h"
+
 namespace moto::menu_ui {
 
 GameObject& Node(Engine& e, const std::string& name, GameObject& parent, const Place& place) {
   GameObject& go = e.CreateObject(name, &parent.transform());
-  go.SetLayer(5);
+  go.SetLayer(kUiLayer);
   RectTransform& rt = go.AddComponent<RectTransform>();
   rt.anchorMin = rt.anchorMax = rt.pivot = place.anchor;
   rt.anchoredPosition = place.at;
@@ -14,7 +16,7 @@ GameObject& Node(Engine& e, const std::string& name, GameObject& parent, const P
 
 GameObject& FullNode(Engine& e, const std::string& name, GameObject& parent) {
   GameObject& go = e.CreateObject(name, &parent.transform());
-  go.SetLayer(5);
+  go.SetLayer(kUiLayer);
   go.AddComponent<RectTransform>().Stretch();
   return go;
 }

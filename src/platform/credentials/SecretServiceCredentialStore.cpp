@@ -1,5 +1,5 @@
 // One secret, labelled for the game, holds {"user", "password"} as JSON.
-#include "progress/SecretServiceCredentialStore.h"
+#include "platform/credentials/SecretServiceCredentialStore.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>

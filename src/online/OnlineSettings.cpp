@@ -1,10 +1,7 @@
-#include "platform/online/OnlineSettings.h"
-
-#include "backend/core/ShippedTitle.h"
+#include "online/OnlineSettings.h"
 
 namespace moto {
 
-std::string OnlineSettings::ShippedTitleId() { return backend::ShippedTitleId(); }
 std::string OnlineSettings::ShippedDefaultUsername() { return MOTO_DEFAULT_ACCOUNT_USERNAME; }
 std::string OnlineSettings::ShippedDefaultPassword() { return MOTO_DEFAULT_ACCOUNT_PASSWORD; }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "progress/ICredentialStore.h"
+#include "platform/credentials/ICredentialStore.h"
 
 namespace moto {
 

@@ -12,7 +12,7 @@
 namespace moto {
 
 class MBike;
-class denemeBslngc;
+class RaceStart;
 
 class AiMotorv3 : public Behaviour {
  public:
@@ -26,7 +26,7 @@ class AiMotorv3 : public Behaviour {
   float timeAi = 0.0f;            // s
   bool isFinishLine = false;
   bool isAfterFinish = false;
-  Ref<denemeBslngc> dB1;
+  Ref<RaceStart> dB1;
   float tmpMagnitudeDistance = 0.0f;  // m
   int pathindex = 0;
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "progress/ICredentialStore.h"
+#include "platform/credentials/ICredentialStore.h"
 
 namespace moto {
 

@@ -2,9 +2,9 @@
 #include <atomic>
 
 #include "platform/core/Log.h"
-#include "progress/FileCredentialStore.h"
-#include "progress/ICredentialStore.h"
-#include "progress/SecretServiceCredentialStore.h"
+#include "platform/credentials/FileCredentialStore.h"
+#include "platform/credentials/ICredentialStore.h"
+#include "platform/credentials/SecretServiceCredentialStore.h"
 
 namespace moto {
 

@@ -1,12 +1,13 @@
 // Path tracking per bike, once per physics step.
-#include "tracking/AiMotorv3.h"
+#include "bike/AiMotorv3.h"
 
 #include <algorithm>
 
 #include "bike/MBike.h"
+#include "bike/RaceFacts.h"
+#include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "race/denemeBslngc.h"
 
 namespace moto {
 
@@ -23,7 +24,8 @@ void AiMotorv3::Start() {
   if (!Motor) Motor = GetComponentInParent<MBike>();
   GetPath();
   zamanKayit.assign(path.size(), 0.0f);
-  if (GameObject* g = engine().Find("genelOyunScript")) dB1 = g->GetComponent<denemeBslngc>();
+  if (!dB1)
+    if (GameObject* g = engine().Find(objectnames::kGenelOyunScript)) dB1 = g->GetComponent<RaceStart>();
   if (path.size() < 2) Log::Error("path tracker: the path needs at least two nodes");
 }
 

@@ -2,7 +2,7 @@
 // Pose::Set): x bends forward (a thigh raised forward is negative x, a knee
 // bent is positive), y turns towards +x, z rolls towards -x. The right side
 // is the mirror of the left unless a pose is one-sided.
-#include "platform/anim/RiderPostures.h"
+#include "rider/RiderPostures.h"
 
 #include "platform/anim/Animator.h"
 

@@ -40,7 +40,7 @@ struct ServiceError {
 // The message every answer with this code carries.
 std::string MessageFor(ErrorCode code);
 ServiceError MakeError(ErrorCode code);
-// Code 1000 naming the one parameter that was refused, and why.
+// InvalidParams naming the one parameter that was refused, and why.
 ServiceError InvalidParameter(const std::string& parameter, const std::string& reason);
 
 }  // namespace moto::backend

@@ -1,4 +1,4 @@
-#include "progress/FileCredentialStore.h"
+#include "platform/credentials/FileCredentialStore.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 //   4. Clicks, crash, countdown
 //   5. Thunder
 //   6. The whole set
-#include "platform/audio/GameSounds.h"
+#include "sounds/GameSounds.h"
 
 #include <algorithm>
 #include <cmath>

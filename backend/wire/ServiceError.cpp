@@ -1,4 +1,4 @@
-#include "backend/core/ServiceError.h"
+#include "backend/wire/ServiceError.h"
 
 namespace moto::backend {
 

@@ -5,14 +5,14 @@
 #include <optional>
 #include <utility>
 
-#include "backend/core/ServiceError.h"
+#include "backend/wire/ServiceError.h"
 
 namespace moto::backend {
 
 template <class T>
 class Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
+  Result(T value) : value_(std::move(value)) {}             // NOLINT: implicit on purpose
   Result(ServiceError error) : error_(std::move(error)) {}  // NOLINT
 
   bool ok() const { return value_.has_value(); }

@@ -1,5 +1,6 @@
-#include "camera/camera_rotation.h"
+#include "menu/camera_rotation.h"
 
+#include "common/ObjectNames.h"
 #include "menu/garage/garageMenu.h"
 #include "platform/core/Engine.h"
 
@@ -8,7 +9,7 @@ namespace moto {
 void camera_rotation::Start() {
   start = transform().position();
   basrot = transform().rotation();
-  if (!garageMenu) garageMenu = engine().FindIncludingInactive("garageMenu");
+  if (!garageMenu) garageMenu = engine().FindIncludingInactive(objectnames::kGarageMenu);
   if (garageMenu) garage = garageMenu->GetComponent<moto::garageMenu>();
 }
 

@@ -13,11 +13,11 @@ class garageMenu;
 
 class camera_rotation : public Behaviour {
  public:
-  Ref<moto::garageMenu> garage;      // the component of "garageMenu", found at set-up
-  Vec3 start{0.0f};             // the starting position
+  Ref<moto::garageMenu> garage;         // the component of "garageMenu", found at set-up
+  Vec3 start{0.0f};                     // the starting position
   Quat basrot{1.0f, 0.0f, 0.0f, 0.0f};  // the starting rotation
-  Ref<GameObject> garageMenu;   // the scene object "garageMenu"
-  Ref<Transform> camPos1;       // the garage pose
+  Ref<GameObject> garageMenu;           // the scene object "garageMenu"
+  Ref<Transform> camPos1;               // the garage pose
 
   void Start() override;
   void LateUpdate() override;
