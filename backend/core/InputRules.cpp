@@ -32,8 +32,8 @@ int InputRules::CodePoints(std::string_view text) {
 
 bool InputRules::IsPlainName(std::string_view text) {
   for (char c : text) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '-' || c == '_';
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '-' || c == '_';
     if (!ok) return false;
   }
   return true;
@@ -42,8 +42,9 @@ bool InputRules::IsPlainName(std::string_view text) {
 std::optional<ServiceError> InputRules::Username(std::string_view name) const {
   const int length = CodePoints(name);
   if (length < limits_.usernameMin || length > limits_.usernameMax)
-    return InvalidParameter("Username", "Username is invalid (" + Range(limits_.usernameMin, limits_.usernameMax) +
-                                            " characters).");
+    return InvalidParameter(
+        "Username",
+        "Username is invalid (" + Range(limits_.usernameMin, limits_.usernameMax) + " characters).");
   if (!IsPlainName(name)) return MakeError(ErrorCode::InvalidUsername);
   return std::nullopt;
 }
@@ -51,8 +52,9 @@ std::optional<ServiceError> InputRules::Username(std::string_view name) const {
 std::optional<ServiceError> InputRules::Password(std::string_view password) const {
   const int length = CodePoints(password);
   if (length >= 0 && (length < limits_.passwordMin || length > limits_.passwordMax))
-    return InvalidParameter("Password", "Password is invalid (" + Range(limits_.passwordMin, limits_.passwordMax) +
-                                            " characters).");
+    return InvalidParameter(
+        "Password",
+        "Password is invalid (" + Range(limits_.passwordMin, limits_.passwordMax) + " characters).");
   if (length < 0 || HasControlCharacter(password)) return MakeError(ErrorCode::InvalidPassword);
   return std::nullopt;
 }
@@ -62,8 +64,9 @@ std::optional<ServiceError> InputRules::DisplayName(std::string_view name) const
   if (length < 0 || HasControlCharacter(name))
     return InvalidParameter("DisplayName", "Display name must be printable UTF-8 text.");
   if (length < limits_.displayNameMin || length > limits_.displayNameMax)
-    return InvalidParameter("DisplayName", "Display name must be " +
-                                               Range(limits_.displayNameMin, limits_.displayNameMax) + " characters.");
+    return InvalidParameter(
+        "DisplayName",
+        "Display name must be " + Range(limits_.displayNameMin, limits_.displayNameMax) + " characters.");
   return std::nullopt;
 }
 
@@ -86,8 +89,8 @@ std::optional<ServiceError> InputRules::Leaderboard(const LeaderboardRequest& re
 std::optional<ServiceError> InputRules::Statistics(const StatisticsRequest& request) const {
   const auto count = static_cast<int>(request.statistics.size());
   if (count < 1 || count > limits_.statisticsPerRequest)
-    return InvalidParameter("Statistics",
-                            "Send 1-" + std::to_string(limits_.statisticsPerRequest) + " statistics at a time.");
+    return InvalidParameter(
+        "Statistics", "Send 1-" + std::to_string(limits_.statisticsPerRequest) + " statistics at a time.");
   for (std::size_t i = 0; i < request.statistics.size(); ++i) {
     if (auto e = StatisticName(request.statistics[i].name, "Statistics")) return e;
     for (std::size_t j = 0; j < i; ++j)
@@ -100,11 +103,12 @@ std::optional<ServiceError> InputRules::Statistics(const StatisticsRequest& requ
 std::optional<ServiceError> InputRules::UserDataUpdate(const UserDataUpdateRequest& request) const {
   const auto count = static_cast<int>(request.data.size());
   if (count < 1 || count > limits_.dataKeysPerUpdate)
-    return InvalidParameter("Data", "Send 1-" + std::to_string(limits_.dataKeysPerUpdate) + " keys at a time.");
+    return InvalidParameter("Data",
+                            "Send 1-" + std::to_string(limits_.dataKeysPerUpdate) + " keys at a time.");
   for (const auto& [key, value] : request.data) {
     if (key.empty() || static_cast<int>(key.size()) > limits_.dataKeyMax || !IsPlainName(key))
-      return InvalidParameter("Data", "Keys are 1-" + std::to_string(limits_.dataKeyMax) +
-                                          " letters, digits, '.', '-' or '_'.");
+      return InvalidParameter(
+          "Data", "Keys are 1-" + std::to_string(limits_.dataKeyMax) + " letters, digits, '.', '-' or '_'.");
     if (value.size() > limits_.dataValueMaxBytes || CodePoints(value) < 0)
       return InvalidParameter("Data", "Values are UTF-8 text of at most " +
                                           std::to_string(limits_.dataValueMaxBytes) + " bytes.");

@@ -9,7 +9,9 @@ namespace {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-bool IsPostgres(const std::string& a) { return StartsWith(a, "postgresql://") || StartsWith(a, "postgres://"); }
+bool IsPostgres(const std::string& a) {
+  return StartsWith(a, "postgresql://") || StartsWith(a, "postgres://");
+}
 
 }  // namespace
 

@@ -10,7 +10,8 @@ namespace moto::backend {
 PasswordHasher::PasswordHasher(PasswordHashSettings settings) : settings_(settings) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
   settings_.opsLimit = std::max<unsigned long long>(settings_.opsLimit, crypto_pwhash_argon2id_OPSLIMIT_MIN);
-  settings_.memLimitBytes = std::max<std::size_t>(settings_.memLimitBytes, crypto_pwhash_argon2id_MEMLIMIT_MIN);
+  settings_.memLimitBytes =
+      std::max<std::size_t>(settings_.memLimitBytes, crypto_pwhash_argon2id_MEMLIMIT_MIN);
   slots_ = std::make_unique<std::counting_semaphore<>>(std::max(1, settings_.concurrentHashes));
   decoy_ = Hash("decoy password");
 }
@@ -36,8 +37,8 @@ class Slot {
 std::string PasswordHasher::Hash(std::string_view password) const {
   char out[crypto_pwhash_STRBYTES];
   Slot slot(*slots_);
-  if (crypto_pwhash_str_alg(out, password.data(), password.size(), settings_.opsLimit, settings_.memLimitBytes,
-                            crypto_pwhash_ALG_ARGON2ID13) != 0)
+  if (crypto_pwhash_str_alg(out, password.data(), password.size(), settings_.opsLimit,
+                            settings_.memLimitBytes, crypto_pwhash_ALG_ARGON2ID13) != 0)
     throw std::runtime_error("password hashing ran out of memory");
   return out;
 }

@@ -2,8 +2,8 @@
 
 #include <libpq-fe.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -46,13 +46,27 @@ CREATE TABLE IF NOT EXISTS user_data (
 
 // Every statement with values, prepared on each connection as "s<index>".
 enum Sql : int {
-  kFindAccount, kFindAccountById, kInsertAccount, kSetBanned, kInsertTicket, kFindTicket, kDeleteTickets,
-  kSetDisplayName, kKeepBest, kOverwrite, kLeaderboard, kUpsertData, kCountData, kReadData, kLockPlayer,
+  kFindAccount,
+  kFindAccountById,
+  kInsertAccount,
+  kSetBanned,
+  kInsertTicket,
+  kFindTicket,
+  kDeleteTickets,
+  kSetDisplayName,
+  kKeepBest,
+  kOverwrite,
+  kLeaderboard,
+  kUpsertData,
+  kCountData,
+  kReadData,
+  kLockPlayer,
 };
 constexpr std::array kStatements = {
     "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts "
     "WHERE title_id = $1 AND username_key = $2",
-    "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts WHERE player_id = $1",
+    "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts WHERE player_id "
+    "= $1",
     "INSERT INTO accounts (player_id, title_id, username, username_key, password_hash, banned, created_at) "
     "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT DO NOTHING",
     "UPDATE accounts SET banned = $2 WHERE player_id = $1",
@@ -61,12 +75,16 @@ constexpr std::array kStatements = {
     "DELETE FROM tickets WHERE expires_at <= $1 AND title_id = $2",
     "UPDATE accounts SET display_name = $2 WHERE player_id = $1",
     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES ($1, $2, $3, $4, $5) "
-    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = EXCLUDED.reached_at "
+    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = "
+    "EXCLUDED.reached_at "
     "WHERE EXCLUDED.value > statistics.value",
     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES ($1, $2, $3, $4, $5) "
-    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = EXCLUDED.reached_at",
-    "SELECT s.player_id, a.display_name, s.value FROM statistics s JOIN accounts a ON a.player_id = s.player_id "
-    "WHERE s.title_id = $1 AND s.name = $2 ORDER BY s.value DESC, s.reached_at, s.player_id LIMIT $4 OFFSET $3",
+    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = "
+    "EXCLUDED.reached_at",
+    "SELECT s.player_id, a.display_name, s.value FROM statistics s JOIN accounts a ON a.player_id = "
+    "s.player_id "
+    "WHERE s.title_id = $1 AND s.name = $2 ORDER BY s.value DESC, s.reached_at, s.player_id LIMIT $4 OFFSET "
+    "$3",
     "INSERT INTO user_data (player_id, key, value) VALUES ($1, $2, $3) "
     "ON CONFLICT (player_id, key) DO UPDATE SET value = EXCLUDED.value",
     "SELECT COUNT(*) FROM user_data WHERE player_id = $1",
@@ -166,7 +184,8 @@ class PostgresStorage::Lease {
 // BEGIN/COMMIT around a call; anything thrown in between rolls back.
 class PgTransaction {
  public:
-  template <class C> explicit PgTransaction(C& c) : rollback_([&c] { c->Control("ROLLBACK"); }) {
+  template <class C>
+  explicit PgTransaction(C& c) : rollback_([&c] { c->Control("ROLLBACK"); }) {
     c->Control("BEGIN");
   }
   ~PgTransaction() {
@@ -232,15 +251,16 @@ namespace {
 
 std::optional<AccountRow> AccountFrom(const PGresult* r) {
   if (PQntuples(r) == 0) return std::nullopt;
-  return AccountRow{PQgetvalue(r, 0, 0), PQgetvalue(r, 0, 1), PQgetvalue(r, 0, 2), PQgetvalue(r, 0, 3),
-                    PQgetvalue(r, 0, 4), std::atoi(PQgetvalue(r, 0, 5)) != 0};
+  return AccountRow{PQgetvalue(r, 0, 0), PQgetvalue(r, 0, 1), PQgetvalue(r, 0, 2),
+                    PQgetvalue(r, 0, 3), PQgetvalue(r, 0, 4), std::atoi(PQgetvalue(r, 0, 5)) != 0};
 }
 
 int Affected(const PGresult* r) { return std::atoi(PQcmdTuples(const_cast<PGresult*>(r))); }
 
 }  // namespace
 
-std::optional<AccountRow> PostgresStorage::FindAccount(const std::string& titleId, const std::string& usernameKey) {
+std::optional<AccountRow> PostgresStorage::FindAccount(const std::string& titleId,
+                                                       const std::string& usernameKey) {
   Lease c = Acquire();
   return AccountFrom(c->Run(kFindAccount, {titleId, usernameKey}).get());
 }
@@ -286,7 +306,8 @@ void PostgresStorage::SetDisplayName(const std::string& playerId, const std::str
 }
 
 void PostgresStorage::WriteStatistics(const std::string& titleId, const std::string& playerId,
-                                      const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) {
+                                      const std::vector<StatisticWrite>& values, bool keepBest,
+                                      std::int64_t at) {
   Lease c = Acquire();
   PgTransaction t(c);
   for (const StatisticWrite& v : values)
@@ -295,8 +316,9 @@ void PostgresStorage::WriteStatistics(const std::string& titleId, const std::str
   t.Done();
 }
 
-std::vector<LeaderboardRow> PostgresStorage::ReadLeaderboard(const std::string& titleId, const std::string& statistic,
-                                                             int start, int max) {
+std::vector<LeaderboardRow> PostgresStorage::ReadLeaderboard(const std::string& titleId,
+                                                             const std::string& statistic, int start,
+                                                             int max) {
   Lease c = Acquire();
   PgResult r = c->Run(kLeaderboard, {titleId, statistic, Number(start), Number(max)});
   std::vector<LeaderboardRow> rows;
@@ -326,7 +348,8 @@ std::map<std::string, std::string> PostgresStorage::ReadUserData(const std::stri
   Lease c = Acquire();
   PgResult r = c->Run(kReadData, {playerId});
   std::map<std::string, std::string> out;
-  for (int i = 0; i < PQntuples(r.get()); ++i) out.emplace(PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1));
+  for (int i = 0; i < PQntuples(r.get()); ++i)
+    out.emplace(PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1));
   return out;
 }
 

@@ -78,11 +78,16 @@ Result<LoginReply> ServiceCore::Login(const LoginRequest& request) {
 Result<RegisterReply> ServiceCore::Register(const RegisterRequest& request) {
   return Guard([&]() -> Result<RegisterReply> {
     if (auto e = CheckTitle(request.titleId)) return *e;
-    if (request.requireEmail) return InvalidParameter("RequireEmail", "Accounts are made without an e-mail address.");
+    if (request.requireEmail)
+      return InvalidParameter("RequireEmail", "Accounts are made without an e-mail address.");
     if (auto e = rules_.Username(request.username)) return *e;
     if (auto e = rules_.Password(request.password)) return *e;
-    AccountRow account{SecretTokens::NewPlayerId(), settings_.titleId, request.username,
-                       LowerCase(request.username), hasher_.Hash(request.password), false};
+    AccountRow account{SecretTokens::NewPlayerId(),
+                       settings_.titleId,
+                       request.username,
+                       LowerCase(request.username),
+                       hasher_.Hash(request.password),
+                       false};
     if (!storage_->InsertAccount(account, NowSeconds())) return MakeError(ErrorCode::UsernameNotAvailable);
     return RegisterReply{IssueTicket(account.playerId, account.titleId), account.playerId, account.username};
   });
@@ -98,7 +103,8 @@ Result<Caller> ServiceCore::Authenticate(const std::string& ticket) {
   });
 }
 
-Result<DisplayNameReply> ServiceCore::UpdateDisplayName(const Caller& caller, const DisplayNameRequest& request) {
+Result<DisplayNameReply> ServiceCore::UpdateDisplayName(const Caller& caller,
+                                                        const DisplayNameRequest& request) {
   return Guard([&]() -> Result<DisplayNameReply> {
     if (auto e = rules_.DisplayName(request.displayName)) return *e;
     storage_->SetDisplayName(caller.playerId, request.displayName);
@@ -106,13 +112,14 @@ Result<DisplayNameReply> ServiceCore::UpdateDisplayName(const Caller& caller, co
   });
 }
 
-Result<LeaderboardReply> ServiceCore::GetLeaderboard(const Caller& caller, const LeaderboardRequest& request) {
+Result<LeaderboardReply> ServiceCore::GetLeaderboard(const Caller& caller,
+                                                     const LeaderboardRequest& request) {
   return Guard([&]() -> Result<LeaderboardReply> {
     if (auto e = rules_.Leaderboard(request)) return *e;
     LeaderboardReply reply;
     int position = request.start;
-    for (LeaderboardRow& row : storage_->ReadLeaderboard(caller.titleId, request.statistic, request.start,
-                                                         request.max))
+    for (LeaderboardRow& row :
+         storage_->ReadLeaderboard(caller.titleId, request.statistic, request.start, request.max))
       reply.entries.push_back({position++, std::move(row.playerId), std::move(row.displayName), row.value});
     return reply;
   });
@@ -132,12 +139,15 @@ Result<Empty> ServiceCore::UpdateUserData(const Caller& caller, const UserDataUp
   return Guard([&]() -> Result<Empty> {
     if (auto e = rules_.UserDataUpdate(request)) return *e;
     switch (storage_->WriteUserData(caller.playerId, request.data, settings_.limits.dataKeysPerPlayer)) {
-      case DataWriteResult::Written: return Empty{};
-      case DataWriteResult::NoSuchPlayer: return MakeError(ErrorCode::AccountNotFound);
-      case DataWriteResult::TooManyKeys: break;
+      case DataWriteResult::Written:
+        return Empty{};
+      case DataWriteResult::NoSuchPlayer:
+        return MakeError(ErrorCode::AccountNotFound);
+      case DataWriteResult::TooManyKeys:
+        break;
     }
-    return InvalidParameter("Data", "A player keeps at most " + std::to_string(settings_.limits.dataKeysPerPlayer) +
-                                        " keys.");
+    return InvalidParameter(
+        "Data", "A player keeps at most " + std::to_string(settings_.limits.dataKeysPerPlayer) + " keys.");
   });
 }
 

@@ -53,7 +53,8 @@ class ServiceCore {
   const ServiceSettings& settings() const { return settings_; }
 
  private:
-  template <class F> auto Guard(F&& body) -> decltype(body());
+  template <class F>
+  auto Guard(F&& body) -> decltype(body());
   std::optional<ServiceError> CheckTitle(const std::string& titleId) const;
   std::string IssueTicket(const std::string& playerId, const std::string& titleId);
   std::int64_t NowSeconds() const { return clock_() / 1000000; }

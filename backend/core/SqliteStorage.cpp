@@ -52,7 +52,8 @@ constexpr std::array kStatements = {
     "ROLLBACK",
     "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts "
     "WHERE title_id = ?1 AND username_key = ?2",
-    "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts WHERE player_id = ?1",
+    "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts WHERE player_id "
+    "= ?1",
     "INSERT INTO accounts (player_id, title_id, username, username_key, password_hash, banned, created_at) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT DO NOTHING",
     "UPDATE accounts SET banned = ?2 WHERE player_id = ?1",
@@ -61,12 +62,16 @@ constexpr std::array kStatements = {
     "DELETE FROM tickets WHERE expires_at <= ?1 AND title_id = ?2",
     "UPDATE accounts SET display_name = ?2 WHERE player_id = ?1",
     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES (?1, ?2, ?3, ?4, ?5) "
-    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = excluded.value, reached_at = excluded.reached_at "
+    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = excluded.value, reached_at = "
+    "excluded.reached_at "
     "WHERE excluded.value > statistics.value",
     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES (?1, ?2, ?3, ?4, ?5) "
-    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = excluded.value, reached_at = excluded.reached_at",
-    "SELECT s.player_id, a.display_name, s.value FROM statistics s JOIN accounts a ON a.player_id = s.player_id "
-    "WHERE s.title_id = ?1 AND s.name = ?2 ORDER BY s.value DESC, s.reached_at, s.player_id LIMIT ?4 OFFSET ?3",
+    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = excluded.value, reached_at = "
+    "excluded.reached_at",
+    "SELECT s.player_id, a.display_name, s.value FROM statistics s JOIN accounts a ON a.player_id = "
+    "s.player_id "
+    "WHERE s.title_id = ?1 AND s.name = ?2 ORDER BY s.value DESC, s.reached_at, s.player_id LIMIT ?4 OFFSET "
+    "?3",
     "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value",
     "SELECT COUNT(*) FROM user_data WHERE player_id = ?1",
@@ -76,8 +81,22 @@ constexpr std::array kStatements = {
 }  // namespace
 
 enum SqliteStorage::Sql : int {
-  kBegin, kCommit, kRollback, kFindAccount, kFindAccountById, kInsertAccount, kSetBanned, kInsertTicket,
-  kFindTicket, kDeleteTickets, kSetDisplayName, kKeepBest, kOverwrite, kLeaderboard, kUpsertData, kCountData,
+  kBegin,
+  kCommit,
+  kRollback,
+  kFindAccount,
+  kFindAccountById,
+  kInsertAccount,
+  kSetBanned,
+  kInsertTicket,
+  kFindTicket,
+  kDeleteTickets,
+  kSetDisplayName,
+  kKeepBest,
+  kOverwrite,
+  kLeaderboard,
+  kUpsertData,
+  kCountData,
   kReadData,
 };
 
@@ -161,7 +180,8 @@ SqliteStorage::SqliteStorage(const std::string& path) {
     Exec(kSchema);
     for (const char* sql : kStatements) {
       sqlite3_stmt* s = nullptr;
-      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) Fail("prepare");
+      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        Fail("prepare");
       statements_.push_back(s);
     }
   } catch (...) {
@@ -196,7 +216,8 @@ std::optional<AccountRow> SqliteStorage::ReadAccount(Statement& s) {
   return AccountRow{s.Text(0), s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Int(5) != 0};
 }
 
-std::optional<AccountRow> SqliteStorage::FindAccount(const std::string& titleId, const std::string& usernameKey) {
+std::optional<AccountRow> SqliteStorage::FindAccount(const std::string& titleId,
+                                                     const std::string& usernameKey) {
   std::lock_guard lock(mutex_);
   Statement s = Use(kFindAccount);
   s.Bind(1, titleId).Bind(2, usernameKey);
@@ -254,7 +275,8 @@ void SqliteStorage::SetDisplayName(const std::string& playerId, const std::strin
 }
 
 void SqliteStorage::WriteStatistics(const std::string& titleId, const std::string& playerId,
-                                    const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) {
+                                    const std::vector<StatisticWrite>& values, bool keepBest,
+                                    std::int64_t at) {
   std::lock_guard lock(mutex_);
   Transaction t(*this);
   for (const StatisticWrite& v : values) {
@@ -265,8 +287,8 @@ void SqliteStorage::WriteStatistics(const std::string& titleId, const std::strin
   t.Commit();
 }
 
-std::vector<LeaderboardRow> SqliteStorage::ReadLeaderboard(const std::string& titleId, const std::string& statistic,
-                                                           int start, int max) {
+std::vector<LeaderboardRow> SqliteStorage::ReadLeaderboard(const std::string& titleId,
+                                                           const std::string& statistic, int start, int max) {
   std::lock_guard lock(mutex_);
   Statement s = Use(kLeaderboard);
   s.Bind(1, titleId).Bind(2, statistic).Bind(3, std::int64_t{start}).Bind(4, std::int64_t{max});

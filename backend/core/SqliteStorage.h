@@ -33,8 +33,8 @@ class SqliteStorage final : public Storage {
   void SetDisplayName(const std::string& playerId, const std::string& displayName) override;
   void WriteStatistics(const std::string& titleId, const std::string& playerId,
                        const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) override;
-  std::vector<LeaderboardRow> ReadLeaderboard(const std::string& titleId, const std::string& statistic, int start,
-                                              int max) override;
+  std::vector<LeaderboardRow> ReadLeaderboard(const std::string& titleId, const std::string& statistic,
+                                              int start, int max) override;
   DataWriteResult WriteUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
                                 int maxKeys) override;
   std::map<std::string, std::string> ReadUserData(const std::string& playerId) override;

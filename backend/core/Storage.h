@@ -50,7 +50,8 @@ class Storage {
  public:
   virtual ~Storage() = default;
 
-  virtual std::optional<AccountRow> FindAccount(const std::string& titleId, const std::string& usernameKey) = 0;
+  virtual std::optional<AccountRow> FindAccount(const std::string& titleId,
+                                                const std::string& usernameKey) = 0;
   virtual std::optional<AccountRow> FindAccountById(const std::string& playerId) = 0;
   // False when the title already has that user name.
   virtual bool InsertAccount(const AccountRow& account, std::int64_t now) = 0;
@@ -69,13 +70,13 @@ class Storage {
   virtual void WriteStatistics(const std::string& titleId, const std::string& playerId,
                                const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) = 0;
   // Highest value first; equal values by who reached them first.
-  virtual std::vector<LeaderboardRow> ReadLeaderboard(const std::string& titleId, const std::string& statistic,
-                                                      int start, int max) = 0;
+  virtual std::vector<LeaderboardRow> ReadLeaderboard(const std::string& titleId,
+                                                      const std::string& statistic, int start, int max) = 0;
 
   // Upserts the keys; fails whole when the player would hold more than
   // `maxKeys` keys.
-  virtual DataWriteResult WriteUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
-                                        int maxKeys) = 0;
+  virtual DataWriteResult WriteUserData(const std::string& playerId,
+                                        const std::map<std::string, std::string>& data, int maxKeys) = 0;
   virtual std::map<std::string, std::string> ReadUserData(const std::string& playerId) = 0;
 };
 

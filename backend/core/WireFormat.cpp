@@ -1,10 +1,10 @@
 #include "backend/core/WireFormat.h"
 
-#include "backend/core/InputRules.h"
-
 #include <algorithm>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
+
+#include "backend/core/InputRules.h"
 
 namespace moto::backend {
 
@@ -61,10 +61,11 @@ class FieldReader {
 
   static std::optional<ServiceError> ReadInt32(const json& v, const char* field, const char* detail,
                                                std::int32_t& out) {
-    if (!v.is_number_integer()) return InvalidParameter(detail, std::string(field) + " must be a whole number.");
-    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= 2147483647u
-                                             : v.get<std::int64_t>() >= -2147483648LL &&
-                                                   v.get<std::int64_t>() <= 2147483647LL;
+    if (!v.is_number_integer())
+      return InvalidParameter(detail, std::string(field) + " must be a whole number.");
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= 2147483647u
+                          : v.get<std::int64_t>() >= -2147483648LL && v.get<std::int64_t>() <= 2147483647LL;
     if (!fits) return InvalidParameter(detail, std::string(field) + " must fit in 32 bits.");
     out = static_cast<std::int32_t>(v.get<std::int64_t>());
     return std::nullopt;
@@ -128,82 +129,107 @@ int WireFormat::NestingDepth(std::string_view body) {
   bool inString = false, escaped = false;
   for (char c : body) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}') --depth;
+    if (c == '"')
+      inString = true;
+    else if (c == '[' || c == '{')
+      deepest = std::max(deepest, ++depth);
+    else if (c == ']' || c == '}')
+      --depth;
   }
   return deepest;
 }
 
 // --- requests: encode (clients) -----------------------------------------------
 
-template <> std::string WireFormat::Encode(const LoginRequest& r) {
+template <>
+std::string WireFormat::Encode(const LoginRequest& r) {
   return Dump(json{{"title", r.titleId}, {"username", r.username}, {"password", r.password}});
 }
-template <> std::string WireFormat::Encode(const RegisterRequest& r) {
-  return Dump(json{{"title", r.titleId}, {"username", r.username}, {"password", r.password},
-              {"requireEmail", r.requireEmail}});
+template <>
+std::string WireFormat::Encode(const RegisterRequest& r) {
+  return Dump(json{{"title", r.titleId},
+                   {"username", r.username},
+                   {"password", r.password},
+                   {"requireEmail", r.requireEmail}});
 }
-template <> std::string WireFormat::Encode(const DisplayNameRequest& r) {
+template <>
+std::string WireFormat::Encode(const DisplayNameRequest& r) {
   return Dump(json{{"displayName", r.displayName}});
 }
-template <> std::string WireFormat::Encode(const LeaderboardRequest& r) {
+template <>
+std::string WireFormat::Encode(const LeaderboardRequest& r) {
   return Dump(json{{"statistic", r.statistic}, {"start", r.start}, {"max", r.max}});
 }
-template <> std::string WireFormat::Encode(const StatisticsRequest& r) {
+template <>
+std::string WireFormat::Encode(const StatisticsRequest& r) {
   json list = json::array();
   for (const auto& s : r.statistics) list.push_back({{"name", s.name}, {"value", s.value}});
   return Dump(json{{"statistics", list}});
 }
-template <> std::string WireFormat::Encode(const UserDataUpdateRequest& r) {
+template <>
+std::string WireFormat::Encode(const UserDataUpdateRequest& r) {
   return Dump(json{{"data", r.data}});
 }
-template <> std::string WireFormat::Encode(const UserDataRequest& r) { return Dump(json{{"playerId", r.playerId}}); }
+template <>
+std::string WireFormat::Encode(const UserDataRequest& r) {
+  return Dump(json{{"playerId", r.playerId}});
+}
 
 // --- requests: parse (service) ------------------------------------------------
 
-template <> Result<LoginRequest> WireFormat::ParseRequest(std::string_view body) {
-  return ReadRequest<LoginRequest>(body, {"title", "username", "password"}, [](FieldReader& r, LoginRequest& o) {
-    if (auto e = r.Text("title", "TitleId", o.titleId)) return e;
-    if (auto e = r.Text("username", "Username", o.username)) return e;
-    return r.Text("password", "Password", o.password);
-  });
+template <>
+Result<LoginRequest> WireFormat::ParseRequest(std::string_view body) {
+  return ReadRequest<LoginRequest>(body, {"title", "username", "password"},
+                                   [](FieldReader& r, LoginRequest& o) {
+                                     if (auto e = r.Text("title", "TitleId", o.titleId)) return e;
+                                     if (auto e = r.Text("username", "Username", o.username)) return e;
+                                     return r.Text("password", "Password", o.password);
+                                   });
 }
-template <> Result<RegisterRequest> WireFormat::ParseRequest(std::string_view body) {
-  return ReadRequest<RegisterRequest>(
-      body, {"title", "username", "password", "requireEmail"}, [](FieldReader& r, RegisterRequest& o) {
-        if (auto e = r.Text("title", "TitleId", o.titleId)) return e;
-        if (auto e = r.Text("username", "Username", o.username)) return e;
-        if (auto e = r.Text("password", "Password", o.password)) return e;
-        return r.Flag("requireEmail", "RequireEmail", o.requireEmail);
-      });
+template <>
+Result<RegisterRequest> WireFormat::ParseRequest(std::string_view body) {
+  return ReadRequest<RegisterRequest>(body, {"title", "username", "password", "requireEmail"},
+                                      [](FieldReader& r, RegisterRequest& o) {
+                                        if (auto e = r.Text("title", "TitleId", o.titleId)) return e;
+                                        if (auto e = r.Text("username", "Username", o.username)) return e;
+                                        if (auto e = r.Text("password", "Password", o.password)) return e;
+                                        return r.Flag("requireEmail", "RequireEmail", o.requireEmail);
+                                      });
 }
-template <> Result<DisplayNameRequest> WireFormat::ParseRequest(std::string_view body) {
+template <>
+Result<DisplayNameRequest> WireFormat::ParseRequest(std::string_view body) {
   return ReadRequest<DisplayNameRequest>(body, {"displayName"}, [](FieldReader& r, DisplayNameRequest& o) {
     return r.Text("displayName", "DisplayName", o.displayName);
   });
 }
-template <> Result<LeaderboardRequest> WireFormat::ParseRequest(std::string_view body) {
-  return ReadRequest<LeaderboardRequest>(
-      body, {"statistic", "start", "max"}, [](FieldReader& r, LeaderboardRequest& o) {
-        if (auto e = r.Text("statistic", "Statistic", o.statistic)) return e;
-        std::int32_t start = o.start, max = o.max;
-        if (auto e = r.Int32("start", "Start", start)) return e;
-        if (auto e = r.Int32("max", "Max", max)) return e;
-        o.start = start;
-        o.max = max;
-        return std::optional<ServiceError>();
-      });
+template <>
+Result<LeaderboardRequest> WireFormat::ParseRequest(std::string_view body) {
+  return ReadRequest<LeaderboardRequest>(body, {"statistic", "start", "max"},
+                                         [](FieldReader& r, LeaderboardRequest& o) {
+                                           if (auto e = r.Text("statistic", "Statistic", o.statistic))
+                                             return e;
+                                           std::int32_t start = o.start, max = o.max;
+                                           if (auto e = r.Int32("start", "Start", start)) return e;
+                                           if (auto e = r.Int32("max", "Max", max)) return e;
+                                           o.start = start;
+                                           o.max = max;
+                                           return std::optional<ServiceError>();
+                                         });
 }
-template <> Result<StatisticsRequest> WireFormat::ParseRequest(std::string_view body) {
+template <>
+Result<StatisticsRequest> WireFormat::ParseRequest(std::string_view body) {
   return ReadRequest<StatisticsRequest>(body, {"statistics"}, [](FieldReader& r, StatisticsRequest& o) {
     const json* list = r.Take("statistics");
-    if (!list || !list->is_array()) return std::optional(InvalidParameter("Statistics", "statistics must be a list."));
+    if (!list || !list->is_array())
+      return std::optional(InvalidParameter("Statistics", "statistics must be a list."));
     for (const json& item : *list) {
       StatisticUpdate s;
       if (!item.is_object() || item.size() != 2 || !item.contains("name") || !item.contains("value") ||
@@ -216,10 +242,12 @@ template <> Result<StatisticsRequest> WireFormat::ParseRequest(std::string_view 
     return std::optional<ServiceError>();
   });
 }
-template <> Result<UserDataUpdateRequest> WireFormat::ParseRequest(std::string_view body) {
+template <>
+Result<UserDataUpdateRequest> WireFormat::ParseRequest(std::string_view body) {
   return ReadRequest<UserDataUpdateRequest>(body, {"data"}, [](FieldReader& r, UserDataUpdateRequest& o) {
     const json* data = r.Take("data");
-    if (!data || !data->is_object()) return std::optional(InvalidParameter("Data", "data must be an object."));
+    if (!data || !data->is_object())
+      return std::optional(InvalidParameter("Data", "data must be an object."));
     for (auto it = data->begin(); it != data->end(); ++it) {
       if (!it->is_string()) return std::optional(InvalidParameter("Data", "Every value must be text."));
       o.data[it.key()] = it->get<std::string>();
@@ -227,7 +255,8 @@ template <> Result<UserDataUpdateRequest> WireFormat::ParseRequest(std::string_v
     return std::optional<ServiceError>();
   });
 }
-template <> Result<UserDataRequest> WireFormat::ParseRequest(std::string_view body) {
+template <>
+Result<UserDataRequest> WireFormat::ParseRequest(std::string_view body) {
   return ReadRequest<UserDataRequest>(body, {"playerId"}, [](FieldReader& r, UserDataRequest& o) {
     return r.Text("playerId", "PlayerId", o.playerId);
   });
@@ -235,16 +264,20 @@ template <> Result<UserDataRequest> WireFormat::ParseRequest(std::string_view bo
 
 // --- replies: encode (service) -------------------------------------------------
 
-template <> std::string WireFormat::Encode(const LoginReply& r) {
+template <>
+std::string WireFormat::Encode(const LoginReply& r) {
   return Dump(json{{"ticket", r.ticket}, {"playerId", r.playerId}});
 }
-template <> std::string WireFormat::Encode(const RegisterReply& r) {
+template <>
+std::string WireFormat::Encode(const RegisterReply& r) {
   return Dump(json{{"ticket", r.ticket}, {"playerId", r.playerId}, {"username", r.username}});
 }
-template <> std::string WireFormat::Encode(const DisplayNameReply& r) {
+template <>
+std::string WireFormat::Encode(const DisplayNameReply& r) {
   return Dump(json{{"displayName", r.displayName}});
 }
-template <> std::string WireFormat::Encode(const LeaderboardReply& r) {
+template <>
+std::string WireFormat::Encode(const LeaderboardReply& r) {
   json entries = json::array();
   for (const LeaderboardEntry& e : r.entries) {
     json item{{"position", e.position}, {"playerId", e.playerId}, {"value", e.value}};
@@ -253,19 +286,25 @@ template <> std::string WireFormat::Encode(const LeaderboardReply& r) {
   }
   return Dump(json{{"entries", entries}});
 }
-template <> std::string WireFormat::Encode(const Empty&) { return "{}"; }
-template <> std::string WireFormat::Encode(const UserDataReply& r) {
+template <>
+std::string WireFormat::Encode(const Empty&) {
+  return "{}";
+}
+template <>
+std::string WireFormat::Encode(const UserDataReply& r) {
   json data = json::object();
   for (const auto& [key, record] : r.data) data[key] = {{"value", record.value}};
   return Dump(json{{"data", data}});
 }
-template <> std::string WireFormat::Encode(const ServiceError& e) {
+template <>
+std::string WireFormat::Encode(const ServiceError& e) {
   return Dump(json{{"code", e.code}, {"message", e.message}, {"details", e.details}});
 }
 
 // --- replies: parse (clients) --------------------------------------------------
 
-template <> Result<LoginReply> WireFormat::ParseReply(std::string_view body) {
+template <>
+Result<LoginReply> WireFormat::ParseReply(std::string_view body) {
   auto j = ParseReplyObject(body);
   if (!j.ok()) return j.error();
   LoginReply r;
@@ -273,7 +312,8 @@ template <> Result<LoginReply> WireFormat::ParseReply(std::string_view body) {
     return MakeError(ErrorCode::BadReply);
   return r;
 }
-template <> Result<RegisterReply> WireFormat::ParseReply(std::string_view body) {
+template <>
+Result<RegisterReply> WireFormat::ParseReply(std::string_view body) {
   auto j = ParseReplyObject(body);
   if (!j.ok()) return j.error();
   RegisterReply r;
@@ -282,14 +322,16 @@ template <> Result<RegisterReply> WireFormat::ParseReply(std::string_view body) 
     return MakeError(ErrorCode::BadReply);
   return r;
 }
-template <> Result<DisplayNameReply> WireFormat::ParseReply(std::string_view body) {
+template <>
+Result<DisplayNameReply> WireFormat::ParseReply(std::string_view body) {
   auto j = ParseReplyObject(body);
   if (!j.ok()) return j.error();
   DisplayNameReply r;
   if (!GetText(j.value(), "displayName", r.displayName)) return MakeError(ErrorCode::BadReply);
   return r;
 }
-template <> Result<LeaderboardReply> WireFormat::ParseReply(std::string_view body) {
+template <>
+Result<LeaderboardReply> WireFormat::ParseReply(std::string_view body) {
   auto j = ParseReplyObject(body);
   if (!j.ok()) return j.error();
   auto it = j.value().find("entries");
@@ -309,12 +351,14 @@ template <> Result<LeaderboardReply> WireFormat::ParseReply(std::string_view bod
   }
   return r;
 }
-template <> Result<Empty> WireFormat::ParseReply(std::string_view body) {
+template <>
+Result<Empty> WireFormat::ParseReply(std::string_view body) {
   auto j = ParseReplyObject(body);
   if (!j.ok()) return j.error();
   return Empty{};
 }
-template <> Result<UserDataReply> WireFormat::ParseReply(std::string_view body) {
+template <>
+Result<UserDataReply> WireFormat::ParseReply(std::string_view body) {
   auto j = ParseReplyObject(body);
   if (!j.ok()) return j.error();
   auto it = j.value().find("data");

@@ -16,11 +16,14 @@ namespace moto::backend {
 class WireFormat {
  public:
   // Any record of ServiceRecords.h, a ServiceError or Empty, as JSON text.
-  template <class T> static std::string Encode(const T& record);
+  template <class T>
+  static std::string Encode(const T& record);
   // Requests, as the service reads them.
-  template <class T> static Result<T> ParseRequest(std::string_view body);
+  template <class T>
+  static Result<T> ParseRequest(std::string_view body);
   // Replies, as a client reads them; a body that is not the record is 1202.
-  template <class T> static Result<T> ParseReply(std::string_view body);
+  template <class T>
+  static Result<T> ParseReply(std::string_view body);
   // An error body; a body that is not one gives 1202 with the HTTP status.
   static ServiceError ParseError(std::string_view body, int httpStatus);
 

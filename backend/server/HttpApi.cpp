@@ -69,13 +69,20 @@ std::string HttpApi::ClientAddress(const httplib::Request& req) const {
 
 int HttpApi::StatusFor(int code) {
   switch (static_cast<ErrorCode>(code)) {
-    case ErrorCode::AccountNotFound: return 404;
-    case ErrorCode::AccountBanned: return 403;
-    case ErrorCode::UsernameNotAvailable: return 409;
-    case ErrorCode::NotSignedIn: return 401;
-    case ErrorCode::TooManyRequests: return 429;
-    case ErrorCode::ServiceUnavailable: return 503;
-    default: return 400;
+    case ErrorCode::AccountNotFound:
+      return 404;
+    case ErrorCode::AccountBanned:
+      return 403;
+    case ErrorCode::UsernameNotAvailable:
+      return 409;
+    case ErrorCode::NotSignedIn:
+      return 401;
+    case ErrorCode::TooManyRequests:
+      return 429;
+    case ErrorCode::ServiceUnavailable:
+      return 503;
+    default:
+      return 400;
   }
 }
 
@@ -83,7 +90,8 @@ int HttpApi::StatusFor(int code) {
 template <class Request, class Reply, class Op>
 void HttpApi::Route(httplib::Server& server, const char* path, Op op) {
   server.Post(path, [this, op](const httplib::Request& req, httplib::Response& res) {
-    if (!requests_.Take(ClientAddress(req), NowSeconds())) return Send(res, MakeError(ErrorCode::TooManyRequests));
+    if (!requests_.Take(ClientAddress(req), NowSeconds()))
+      return Send(res, MakeError(ErrorCode::TooManyRequests));
     Result<Caller> caller = core_.Authenticate(BearerTicket(req));
     if (!caller.ok()) return Send(res, caller.error());
     Result<Request> request = WireFormat::ParseRequest<Request>(req.body);
@@ -124,15 +132,16 @@ void HttpApi::SignInRoute(httplib::Server& server, const char* path, Op op) {
 
 void HttpApi::Mount(httplib::Server& server) {
   server.set_payload_max_length(limits_.maxBodyBytes);
-  SignInRoute<LoginRequest, LoginReply>(server, "/v1/login", [this](const LoginRequest& r) { return core_.Login(r); });
+  SignInRoute<LoginRequest, LoginReply>(server, "/v1/login",
+                                        [this](const LoginRequest& r) { return core_.Login(r); });
   SignInRoute<RegisterRequest, RegisterReply>(server, "/v1/register",
                                               [this](const RegisterRequest& r) { return core_.Register(r); });
-  Route<DisplayNameRequest, DisplayNameReply>(server, "/v1/display-name", [this](const Caller& c, const auto& r) {
-    return core_.UpdateDisplayName(c, r);
-  });
-  Route<LeaderboardRequest, LeaderboardReply>(server, "/v1/leaderboard", [this](const Caller& c, const auto& r) {
-    return core_.GetLeaderboard(c, r);
-  });
+  Route<DisplayNameRequest, DisplayNameReply>(
+      server, "/v1/display-name",
+      [this](const Caller& c, const auto& r) { return core_.UpdateDisplayName(c, r); });
+  Route<LeaderboardRequest, LeaderboardReply>(
+      server, "/v1/leaderboard",
+      [this](const Caller& c, const auto& r) { return core_.GetLeaderboard(c, r); });
   Route<StatisticsRequest, Empty>(server, "/v1/statistics", [this](const Caller& c, const auto& r) {
     return core_.UpdateStatistics(c, r);
   });
@@ -146,16 +155,16 @@ void HttpApi::Mount(httplib::Server& server) {
   // Answers httplib gives by itself (no route, body too large, unreadable
   // request) get the same {code, message, details} body as ours.
   const std::size_t maxBody = limits_.maxBodyBytes;
-  server.set_error_handler(httplib::Server::HandlerWithResponse([maxBody](const httplib::Request&,
-                                                                               httplib::Response& res) {
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    ServiceError e = res.status == 413 ? InvalidParameter("Body", "The request body is larger than " +
-                                                                      std::to_string(maxBody) + " bytes.")
-                     : res.status == 404 ? InvalidParameter("Path", "No such request; use POST /v1/...")
-                                         : InvalidParameter("Body", "The request could not be read.");
-    res.set_content(WireFormat::Encode(e), "application/json");
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  server.set_error_handler(
+      httplib::Server::HandlerWithResponse([maxBody](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        ServiceError e = res.status == 413   ? InvalidParameter("Body", "The request body is larger than " +
+                                                                            std::to_string(maxBody) + " bytes.")
+                         : res.status == 404 ? InvalidParameter("Path", "No such request; use POST /v1/...")
+                                             : InvalidParameter("Body", "The request could not be read.");
+        res.set_content(WireFormat::Encode(e), "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     Send(res, MakeError(ErrorCode::ServiceUnavailable));
   });

@@ -12,7 +12,7 @@
 namespace httplib {
 class Server;
 struct Request;
-}
+}  // namespace httplib
 
 namespace moto::backend {
 
@@ -29,8 +29,10 @@ class HttpApi {
  private:
   // Whose request this is, for the limits.
   std::string ClientAddress(const httplib::Request& req) const;
-  template <class Request, class Reply, class Op> void Route(httplib::Server& server, const char* path, Op op);
-  template <class Request, class Reply, class Op> void SignInRoute(httplib::Server& server, const char* path, Op op);
+  template <class Request, class Reply, class Op>
+  void Route(httplib::Server& server, const char* path, Op op);
+  template <class Request, class Reply, class Op>
+  void SignInRoute(httplib::Server& server, const char* path, Op op);
 
   ServiceCore& core_;
   ServerLimits limits_;

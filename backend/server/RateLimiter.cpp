@@ -23,8 +23,10 @@ void RateLimiter::Forget(double now) {
   lastSweep_ = now;
   for (auto it = buckets_.begin(); it != buckets_.end();) {
     const Bucket& b = it->second;
-    if (b.tokens + (now - b.at) * perSecond_ >= capacity_) it = buckets_.erase(it);
-    else ++it;
+    if (b.tokens + (now - b.at) * perSecond_ >= capacity_)
+      it = buckets_.erase(it);
+    else
+      ++it;
   }
 }
 

@@ -23,7 +23,8 @@ std::string ParseListen(const std::string& v, ServerOptions& o) {
       port > 65535)
     return "--listen needs HOST:PORT (port 0-65535), not '" + v + "'";
   o.host = v.substr(0, colon);
-  if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']') o.host = o.host.substr(1, o.host.size() - 2);
+  if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']')
+    o.host = o.host.substr(1, o.host.size() - 2);
   o.port = port;
   return "";
 }
@@ -49,18 +50,21 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
   if (a == "--set-statistic") {
     std::string number;
     if (!value(o.statistic) || !value(number)) return "--set-statistic needs NAME VALUE";
-    if (!ParseNumber(number, o.value)) return "--set-statistic needs a 32-bit whole number, not '" + number + "'";
+    if (!ParseNumber(number, o.value))
+      return "--set-statistic needs a 32-bit whole number, not '" + number + "'";
     o.mode = ServerOptions::Mode::SetStatistic;
     return "";
   }
-  const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" || a == "--username" ||
-                          a == "--ban-player" || a == "--unban-player" || a == "--max-body" ||
-                          a == "--requests-per-minute" || a == "--failed-logins" || a == "--client-address-header";
+  const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" ||
+                          a == "--username" || a == "--ban-player" || a == "--unban-player" ||
+                          a == "--max-body" || a == "--requests-per-minute" || a == "--failed-logins" ||
+                          a == "--client-address-header";
   if (!takesValue) return "unknown option '" + a + "' (see --help)";
   if (!value(v)) return a + " needs a value";
   if (a == "--listen") return ParseListen(v, o);
   if (a == "--db") {
-    if (!IsStorageAddress(v)) return "--db needs sqlite:FILE or postgresql://..., not '" + RedactAddress(v) + "'";
+    if (!IsStorageAddress(v))
+      return "--db needs sqlite:FILE or postgresql://..., not '" + RedactAddress(v) + "'";
     o.database = v;
   } else if (a == "--title") {
     if (v.empty() || v.size() > 64) return "--title needs an identifier of 1-64 characters";
@@ -81,7 +85,8 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
   } else if (a == "--failed-logins") {
     return ParsePositive(a, v, o.limits.failedLoginsPerWindow);
   } else if (a == "--client-address-header") {
-    if (v.empty() || v.find_first_of(" :\r\n") != std::string::npos) return "--client-address-header needs a header name";
+    if (v.empty() || v.find_first_of(" :\r\n") != std::string::npos)
+      return "--client-address-header needs a header name";
     o.limits.clientAddressHeader = v;
   }
   return "";
@@ -98,7 +103,8 @@ ServerParse ParseServerOptions(const std::vector<std::string>& args) {
   }
   const ServerOptions& o = p.options;
   if (o.mode == ServerOptions::Mode::Help) return p;
-  if (o.database.empty()) p.error = "--db sqlite:FILE or --db postgresql://... is required";
+  if (o.database.empty())
+    p.error = "--db sqlite:FILE or --db postgresql://... is required";
   else if (o.mode == ServerOptions::Mode::SetStatistic && o.playerId.empty() == o.username.empty())
     p.error = "--set-statistic needs --player ID or --username NAME";
   return p;

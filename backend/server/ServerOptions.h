@@ -11,7 +11,7 @@ namespace moto::backend {
 
 struct ServerLimits {
   std::size_t maxBodyBytes = 64 * 1024;
-  int requestsPerMinute = 600;   // per client address
+  int requestsPerMinute = 600;     // per client address
   int failedLoginsPerWindow = 10;  // per account and per client address
   double failedLoginWindowSeconds = 15 * 60;
   // Behind a load balancer every request comes from the balancer: the

@@ -68,13 +68,15 @@ int Serve(const ServerOptions& o, ServiceCore& core) {
   HttpApi api(core, o.limits);
   api.Mount(server);
 
-  const int port = o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);
+  const int port =
+      o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);
   if (port < 0) {
     std::fprintf(stderr, "motocross-server: cannot listen on %s:%d\n", o.host.c_str(), o.port);
     return 2;
   }
   if (!IsLoopback(o.host))
-    std::fprintf(stderr, "motocross-server: serving plain HTTP beyond this machine; put TLS in front of it\n");
+    std::fprintf(stderr,
+                 "motocross-server: serving plain HTTP beyond this machine; put TLS in front of it\n");
   std::printf("motocross-server: listening on %s:%d (title %s, database %s)\n", o.host.c_str(), port,
               o.titleId.c_str(), RedactAddress(o.database).c_str());
   std::fflush(stdout);

@@ -152,9 +152,25 @@ class Redis {
   bool Start(const std::string& dir) {
     if (access("/usr/bin/redis-server", X_OK) != 0) return false;
     port_ = 20000 + getpid() % 20000;
-    std::vector<std::string> args = {"/usr/bin/redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1",
-                                     "--dir", dir, "--save", "", "--appendonly", "yes", "--appendfsync", "always",
-                                     "--daemonize", "no", "--loglevel", "warning", "--logfile", dir + "/redis.log"};
+    std::vector<std::string> args = {"/usr/bin/redis-server",
+                                     "--port",
+                                     std::to_string(port_),
+                                     "--bind",
+                                     "127.0.0.1",
+                                     "--dir",
+                                     dir,
+                                     "--save",
+                                     "",
+                                     "--appendonly",
+                                     "yes",
+                                     "--appendfsync",
+                                     "always",
+                                     "--daemonize",
+                                     "no",
+                                     "--loglevel",
+                                     "warning",
+                                     "--logfile",
+                                     dir + "/redis.log"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -258,8 +274,8 @@ void BM_Redis_WriteBest(benchmark::State& state) {
   static std::int32_t k = 0;  // keeps rising across runs, so every write is a new best
   for (auto _ : state) {
     // GT keeps the higher score, as the service keeps each player's best.
-    benchmark::DoNotOptimize(r->Command({"ZADD", "level1", "GT", std::to_string(k),
-                                         "p" + std::to_string(k % kPlayers)}));
+    benchmark::DoNotOptimize(
+        r->Command({"ZADD", "level1", "GT", std::to_string(k), "p" + std::to_string(k % kPlayers)}));
     ++k;
   }
   state.SetItemsProcessed(state.iterations());

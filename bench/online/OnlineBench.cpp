@@ -36,14 +36,16 @@ struct SignedInGame {
     client = &system.client();
     {
       auto batch = engine->DeferAwake();
-      engine->CreateObject("playerPrefsDegerleri").AddComponent<playerPrefsDegerleri>().SetCredentialStore(
-          std::make_shared<MemoryCredentialStore>());
+      engine->CreateObject("playerPrefsDegerleri")
+          .AddComponent<playerPrefsDegerleri>()
+          .SetCredentialStore(std::make_shared<MemoryCredentialStore>());
       sign = &engine->CreateObject("PlayfabObject").AddComponent<SignInOtomatik>();
     }
     engine->Frame(1.0f / 60.0f);
     sign->RegisterAccount("bench_rider", "secret12");
     Drain();
-    client->UpdateStatistics({{{"level1", -4520}}}, [](const online::NoReply&) {}, [](const online::ServiceError&) {});
+    client->UpdateStatistics(
+        {{{"level1", -4520}}}, [](const online::NoReply&) {}, [](const online::ServiceError&) {});
     Drain();
   }
   ~SignedInGame() {

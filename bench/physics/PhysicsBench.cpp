@@ -1,11 +1,10 @@
 // Cost of one fixed step with 4 and 16 two-wheel rigs on a 1 km heightfield
 // at 1 m spacing: the engine's world with our wheel colliders, and, beside
 // it, the same rigs built from Bullet's raycast vehicle in a bare Bullet world.
-#include <benchmark/benchmark.h>
-
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <memory>
@@ -91,11 +90,12 @@ class BulletVehicles {
     const TerrainCollider& t = *sampler_;
     heights_ = t.terrain.height;
     const auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
-    terrain_ = std::make_unique<btHeightfieldTerrainShape>(kSamples, kSamples, heights_.data(), 1.0f, *lo, *hi, 1,
-                                                           PHY_FLOAT, false);
+    terrain_ = std::make_unique<btHeightfieldTerrainShape>(kSamples, kSamples, heights_.data(), 1.0f, *lo,
+                                                           *hi, 1, PHY_FLOAT, false);
     terrain_->buildAccelerator(16);
     groundBody_ = std::make_unique<btRigidBody>(0.0f, nullptr, terrain_.get());
-    groundBody_->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f * (*lo + *hi), 0)));
+    groundBody_->setWorldTransform(
+        btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f * (*lo + *hi), 0)));
     world_->addRigidBody(groundBody_.get());
     raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(world_.get());
     for (int i = 0; i < count; ++i) {
@@ -111,7 +111,10 @@ class BulletVehicles {
       vehicles_[i]->applyEngineForce(CruiseTorque(b.getLinearVelocity().dot(forward)) / 0.35f, 1);
       const btTransform& t = b.getWorldTransform();
       const Vec3 slot = slots_[i];
-      if (NeedsRespawn(Vec3(t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()), Vec3(t.getBasis().getColumn(1).x(), t.getBasis().getColumn(1).y(), t.getBasis().getColumn(1).z()), slot)) {
+      if (NeedsRespawn(Vec3(t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z()),
+                       Vec3(t.getBasis().getColumn(1).x(), t.getBasis().getColumn(1).y(),
+                            t.getBasis().getColumn(1).z()),
+                       slot)) {
         b.setCenterOfMassTransform(
             btTransform(btQuaternion::getIdentity(), btVector3(slot.x, SampleHeight(slot) + 0.2f, slot.z)));
         b.setLinearVelocity(btVector3(0, 0, kCruise));
@@ -157,11 +160,12 @@ class BulletVehicles {
     tuning.m_suspensionStiffness = 35000.0f / 200.0f;  // Bullet scales it by the chassis mass
     tuning.m_maxSuspensionTravelCm = 25.0f;
     tuning.m_suspensionDamping = tuning.m_suspensionCompression = 3500.0f / 200.0f;  // the rig's damper
-    tuning.m_frictionSlip = 4.0f;  // the rig's stiffness
+    tuning.m_frictionSlip = 4.0f;                                                    // the rig's stiffness
     auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster_.get());
     vehicle->setCoordinateSystem(0, 1, 2);
     for (float z : {0.7f, -0.7f})
-      vehicle->addWheel(btVector3(0, 0.6f, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.25f, 0.35f, tuning, z > 0);
+      vehicle->addWheel(btVector3(0, 0.6f, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.25f, 0.35f, tuning,
+                        z > 0);
     world_->addVehicle(vehicle.get());
     bodies_.push_back(std::move(body));
     vehicles_.push_back(std::move(vehicle));

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   const std::string source = argv[1];
   const moto::LevelLoadResult r =
       source.rfind("gen:", 0) == 0
-          ? moto::LevelLoadResult{moto::GenerateLevel(std::atoi(source.c_str() + 4), moto::LevelKind::Career), ""}
+          ? moto::LevelLoadResult{moto::GenerateLevel(std::atoi(source.c_str() + 4), moto::LevelKind::Career),
+                                  ""}
           : moto::LoadLevelFile(source);
   if (!r.level) {
     std::fprintf(stderr, "%s\n", r.error.c_str());
@@ -37,16 +38,18 @@ int main(int argc, char** argv) {
       const float g[3] = {0.25f + 0.4f * t, 0.45f + 0.35f * t, 0.2f + 0.2f * t};
       const float d[3] = {0.55f, 0.4f, 0.25f};
       unsigned char px[3];
-      for (int c = 0; c < 3; ++c) px[c] = static_cast<unsigned char>(255.0f * std::min(1.0f, shade * (g[c] * (1 - m) + d[c] * m)));
+      for (int c = 0; c < 3; ++c)
+        px[c] = static_cast<unsigned char>(255.0f * std::min(1.0f, shade * (g[c] * (1 - m) + d[c] * m)));
       std::fwrite(px, 1, 3, f);
     }
   std::fclose(f);
-  std::printf("track %.0f m, %zu path nodes, %zu props, heights %.1f .. %.1f m\ncontrol points:", L.track->length(),
-              L.pathNodes.size(), L.props.size(), lo, hi);
+  std::printf("track %.0f m, %zu path nodes, %zu props, heights %.1f .. %.1f m\ncontrol points:",
+              L.track->length(), L.pathNodes.size(), L.props.size(), lo, hi);
   for (const moto::Vec2& p : L.data.track.points) std::printf(" [%.1f, %.1f]", p.x, p.y);
   std::printf("\nfeatures:");
   for (const moto::TrackFeature& f : L.data.track.features)
-    std::printf(" {kind %d at %.0f length %.0f height %.1f}", static_cast<int>(f.kind), f.at, f.length, f.height);
+    std::printf(" {kind %d at %.0f length %.0f height %.1f}", static_cast<int>(f.kind), f.at, f.length,
+                f.height);
   std::printf("\n");
   return 0;
 }

@@ -88,10 +88,11 @@ void RaceSession::Observe() {
 
 std::string RaceSession::ReportJson() const {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-  nlohmann::json report = {{"level", request_.level}, {"freeRide", request_.freeRide}, {"finished", finished_},
-                           {"failed", failed_},       {"time", time_},                {"stars", stars_},
-                           {"coins", coins_},         {"crashes", crashes_},          {"frames", frames_},
-                           {"seconds", seconds}};
+  nlohmann::json report = {{"level", request_.level}, {"freeRide", request_.freeRide},
+                           {"finished", finished_},   {"failed", failed_},
+                           {"time", time_},           {"stars", stars_},
+                           {"coins", coins_},         {"crashes", crashes_},
+                           {"frames", frames_},       {"seconds", seconds}};
   return report.dump() + "\n";
 }
 

@@ -59,7 +59,8 @@ Coroutine MovingCam::GlideTo(Glide glide, float duration) {
     co_await EndOfFrame{};
     Transform& me = transform();
     if (glide == Glide::Crash) {
-      if (crashCamPoint) me.SetPosition(Lerp(me.position(), crashCamPoint->position() + Vec3(0, 4, 0), 0.002f));
+      if (crashCamPoint)
+        me.SetPosition(Lerp(me.position(), crashCamPoint->position() + Vec3(0, 4, 0), 0.002f));
       if (crashTarget) me.LookAt(*crashTarget);
       continue;
     }

@@ -15,8 +15,7 @@ Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(
 // The step is the exact solution of a critically damped spring with
 // omega = 2 / smoothTime, its exponential replaced by the Taylor-like
 // 1 / (1 + x + 0.48x^2 + 0.235x^3), which stays stable for any dt.
-float SmoothDamp(float current, float goal, float& velocity, float smoothTime,
-                 float maxSpeed, float dt) {
+float SmoothDamp(float current, float goal, float& velocity, float smoothTime, float maxSpeed, float dt) {
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * dt;
@@ -35,8 +34,8 @@ float SmoothDamp(float current, float goal, float& velocity, float smoothTime,
   return result;
 }
 
-Vec3 SmoothDamp(const Vec3& current, const Vec3& goal, Vec3& velocity, float smoothTime,
-                float maxSpeed, float dt) {
+Vec3 SmoothDamp(const Vec3& current, const Vec3& goal, Vec3& velocity, float smoothTime, float maxSpeed,
+                float dt) {
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * dt;

@@ -23,10 +23,9 @@ float LerpUnclamped(float a, float b, float t);
 // smooth time (seconds, roughly the time to reach the goal). `velocity` is the
 // caller's state between calls; maxSpeed limits the rate (units per second);
 // dt is the frame's scaled time step. Never overshoots the goal.
-float SmoothDamp(float current, float goal, float& velocity, float smoothTime,
-                 float maxSpeed, float dt);
-Vec3 SmoothDamp(const Vec3& current, const Vec3& goal, Vec3& velocity, float smoothTime,
-                float maxSpeed, float dt);
+float SmoothDamp(float current, float goal, float& velocity, float smoothTime, float maxSpeed, float dt);
+Vec3 SmoothDamp(const Vec3& current, const Vec3& goal, Vec3& velocity, float smoothTime, float maxSpeed,
+                float dt);
 
 // Round to nearest, ties to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfToEven(double v);

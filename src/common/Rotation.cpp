@@ -73,8 +73,8 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 Quat Nlerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);
   const float sign = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
-  const Quat q(a.w + (sign * b.w - a.w) * t, a.x + (sign * b.x - a.x) * t,
-               a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t);
+  const Quat q(a.w + (sign * b.w - a.w) * t, a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
+               a.z + (sign * b.z - a.z) * t);
   return glm::normalize(q);
 }
 
@@ -91,8 +91,8 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
   const float s = std::sin(theta);
   const float wa = std::sin((1.0f - t) * theta) / s;
   const float wb = std::sin(t * theta) / s;
-  return glm::normalize(Quat(wa * a.w + wb * end.w, wa * a.x + wb * end.x,
-                             wa * a.y + wb * end.y, wa * a.z + wb * end.z));
+  return glm::normalize(
+      Quat(wa * a.w + wb * end.w, wa * a.x + wb * end.x, wa * a.y + wb * end.y, wa * a.z + wb * end.z));
 }
 
 float AngleBetween(const Quat& a, const Quat& b) {

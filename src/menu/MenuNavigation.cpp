@@ -72,12 +72,13 @@ void MenuNavigation::Update() {
   if (!stillThere) focused_ = Ref<Button>();
   const Vec2 step = DirectionPressed();
   if (step != Vec2(0.0f)) {
-    Button* next = focused_ ? Step(buttons, focused_.get(), step) : (buttons.empty() ? nullptr : buttons.front());
+    Button* next =
+        focused_ ? Step(buttons, focused_.get(), step) : (buttons.empty() ? nullptr : buttons.front());
     focused_ = next ? Ref<Button>(*next) : Ref<Button>();
   }
   Input& in = engine().input();
-  if (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter) || in.GetKeyDown(KeyCode::Space) ||
-      in.GetButtonDown("Submit"))
+  if (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter) ||
+      in.GetKeyDown(KeyCode::Space) || in.GetButtonDown("Submit"))
     Confirm();
   if (in.GetKeyDown(KeyCode::Escape)) Back();
   ShowFrame();

@@ -16,7 +16,7 @@ namespace moto {
 
 class MenuNavigation : public Behaviour {
  public:
-  Ref<GameObject> canvas;        // the menu's canvas: its pages are the children with a "card"
+  Ref<GameObject> canvas;         // the menu's canvas: its pages are the children with a "card"
   Ref<RectTransform> focusFrame;  // drawn round the focused button; hidden until a key is used
   float stickThreshold = 0.5f;    // axis deflection that counts as a step
 

@@ -88,8 +88,8 @@ void UIManager::EnterSubMenu() {
       if (p.y >= UpTarget - 5.0f) continue;
       const Vec3 goal(curPos[k].x - 20.0f, static_cast<float>(UpTarget), 0.0f);
       Place(k, SmoothDamp(p, goal, velocity[k], kSmooth, kNoSpeedLimit, dt));
-      rect[k]->SetLocalScale(
-          SmoothDamp(rect[k]->localScale(), Vec3(0.77f, 0.77f, 1.0f), velocity2[k], kSmooth, kNoSpeedLimit, dt));
+      rect[k]->SetLocalScale(SmoothDamp(rect[k]->localScale(), Vec3(0.77f, 0.77f, 1.0f), velocity2[k],
+                                        kSmooth, kNoSpeedLimit, dt));
     } else if (p.x > LeftTarget + 5.0f) {
       const Vec3 goal(static_cast<float>(LeftTarget), curPos[k].y, 0.0f);
       Place(k, SmoothDamp(p, goal, velocity[k], 0.4f + 0.05f * static_cast<float>(k), kNoSpeedLimit, dt));
@@ -112,8 +112,8 @@ void UIManager::ReturnToMain() {
     if (k == pressed) {
       if (p.y <= curPos[k].y + 5.0f) continue;
       Place(k, SmoothDamp(p, rest, velocity[k], kSmooth, kNoSpeedLimit, dt));
-      rect[k]->SetLocalScale(
-          SmoothDamp(rect[k]->localScale(), Vec3(1.0f, 1.0f, 1.0f), velocity2[k], kSmooth, kNoSpeedLimit, dt));
+      rect[k]->SetLocalScale(SmoothDamp(rect[k]->localScale(), Vec3(1.0f, 1.0f, 1.0f), velocity2[k], kSmooth,
+                                        kNoSpeedLimit, dt));
     } else if (p.x < curPos[k].x - 20.0f) {
       // Aimed 20 beyond rest and stopped on crossing it: no slow tail.
       const float smooth = (0.8f - 0.05f * static_cast<float>(k)) * 0.6f;

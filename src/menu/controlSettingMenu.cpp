@@ -23,7 +23,8 @@ void controlSettingMenu::Start() {
 
 void controlSettingMenu::Colour(int kontrol) {
   const Ref<GameObject>* schemes[] = {&button, &tilt, &joystick};
-  for (int k = 0; k <= 2; ++k) ColourButtonText(*schemes[k], k == kontrol ? menu_colour::kWhite : menu_colour::kGrey);
+  for (int k = 0; k <= 2; ++k)
+    ColourButtonText(*schemes[k], k == kontrol ? menu_colour::kWhite : menu_colour::kGrey);
 }
 
 // The click comes before the key in this group.

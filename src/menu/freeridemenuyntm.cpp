@@ -22,15 +22,17 @@ void freeridemenuyntm::freeRideMenuEnable() {
 }
 
 void freeridemenuyntm::freeRideMenuDisable() {
-  for (const Ref<GameObject>* b : {&freeridelvl1, &freeridelvl2, &freeridelvl3, &freeridelvl4,
-                                   &freeridelvlbilgilendirme, &freeracepnl})
+  for (const Ref<GameObject>* b :
+       {&freeridelvl1, &freeridelvl2, &freeridelvl3, &freeridelvl4, &freeridelvlbilgilendirme, &freeracepnl})
     if (*b) (*b)->SetActive(false);
 }
 
 std::array<const char*, 4> freeridemenuyntm::Description(int n) {
   if (n == 1)
-    return {" Free Ride Level1 Txt1", " Free Ride Level1 Txt2", " Free Ride Level1 Txt3", " Free Ride Level1 Txt4"};
-  return {" Free Ride Level2 Txt1", " Free Ride Level2 Txt2", " Free Ride Level2 Txt3", " Free Ride Level2 Txt4"};
+    return {" Free Ride Level1 Txt1", " Free Ride Level1 Txt2", " Free Ride Level1 Txt3",
+            " Free Ride Level1 Txt4"};
+  return {" Free Ride Level2 Txt1", " Free Ride Level2 Txt2", " Free Ride Level2 Txt3",
+          " Free Ride Level2 Txt4"};
 }
 
 void freeridemenuyntm::freeRideLvlButton(int n) {

@@ -2,7 +2,9 @@
 
 namespace moto {
 
-level1_yonetim::level1_yonetim() { Expose("level1Button", [this] { level1Button(); }); }
+level1_yonetim::level1_yonetim() {
+  Expose("level1Button", [this] { level1Button(); });
+}
 
 void level1_yonetim::level1Button() {
   if (lvl_bilgilendirme_pnl) lvl_bilgilendirme_pnl->SetActive(true);

@@ -31,7 +31,8 @@ void mltpquickrace::ColourReadyButton(const Ref<GameObject>& panel, const Color&
 }
 
 void mltpquickrace::playerRaceBttnClrChng(int panel) {
-  const Ref<GameObject>* panels[] = {&mltp_player1_pnl, &mltp_player2_pnl, &mltp_player3_pnl, &mltp_player4_pnl};
+  const Ref<GameObject>* panels[] = {&mltp_player1_pnl, &mltp_player2_pnl, &mltp_player3_pnl,
+                                     &mltp_player4_pnl};
   bool* ready[] = {&isPlayer1Ready, &isPlayer2Ready, &isPlayer3Ready, &isPlayer4Ready};
   if (panel < 1 || panel > 4) return;
   ColourReadyButton(*panels[panel - 1], menu_colour::kGreen);
@@ -39,7 +40,8 @@ void mltpquickrace::playerRaceBttnClrChng(int panel) {
 }
 
 void mltpquickrace::playerRaceButtonSifirlama() {
-  for (const Ref<GameObject>* p : {&mltp_player1_pnl, &mltp_player2_pnl, &mltp_player3_pnl, &mltp_player4_pnl})
+  for (const Ref<GameObject>* p :
+       {&mltp_player1_pnl, &mltp_player2_pnl, &mltp_player3_pnl, &mltp_player4_pnl})
     ColourReadyButton(*p, menu_colour::kRed);
   isPlayer1Ready = isPlayer2Ready = isPlayer3Ready = isPlayer4Ready = false;
 }

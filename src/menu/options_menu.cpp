@@ -8,7 +8,8 @@ options_menu::options_menu() {
 }
 
 void options_menu::Show(bool shown) {
-  for (const Ref<GameObject>* g : {&terrainQuality, &profileSet, &soundSet, &musicSet, &controlSet, &languageSet})
+  for (const Ref<GameObject>* g :
+       {&terrainQuality, &profileSet, &soundSet, &musicSet, &controlSet, &languageSet})
     if (*g) (*g)->SetActive(shown);
 }
 

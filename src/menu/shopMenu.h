@@ -10,9 +10,9 @@ namespace moto {
 
 class shopMenu : public Behaviour {
  public:
-  Ref<GameObject> videoPnl;               // the video offer
-  std::vector<Ref<GameObject>> panels;    // the shop's other panels
-  int rewardedVideoCoin = 250;            // coins one completed video pays
+  Ref<GameObject> videoPnl;             // the video offer
+  std::vector<Ref<GameObject>> panels;  // the shop's other panels
+  int rewardedVideoCoin = 250;          // coins one completed video pays
 
   shopMenu();
   void shopMenuEnable() { Show(true); }

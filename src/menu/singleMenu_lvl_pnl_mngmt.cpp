@@ -4,7 +4,9 @@
 
 namespace moto {
 
-singleMenu_lvl_pnl_mngmt::singleMenu_lvl_pnl_mngmt() { Expose("sub_pnl_mngmt", [this] { sub_pnl_mngmt(); }); }
+singleMenu_lvl_pnl_mngmt::singleMenu_lvl_pnl_mngmt() {
+  Expose("sub_pnl_mngmt", [this] { sub_pnl_mngmt(); });
+}
 
 void singleMenu_lvl_pnl_mngmt::sub_pnl_mngmt() {
   playerPrefsDegerleri* store = playerPrefsDegerleri::control.get();

@@ -67,7 +67,8 @@ void singleMenu_yonetim::CountPackStars() {
                     &YildizKontrolLevelPacket4};
   for (int before = 0; before < 4; ++before) {
     bool everyLevel = true;
-    for (int i = 0; i < kLevelsPerPack; ++i) everyLevel = everyLevel && levelYildizSayilari[before * 4 + i] >= 1;
+    for (int i = 0; i < kLevelsPerPack; ++i)
+      everyLevel = everyLevel && levelYildizSayilari[before * 4 + i] >= 1;
     *checks[before] = *totals[before] >= thresholds[before] && everyLevel;
   }
 }
@@ -79,8 +80,8 @@ int singleMenu_yonetim::packStarTotal(int pack) const {
 }
 
 bool singleMenu_yonetim::packUnlocked(int pack) const {
-  const bool checks[] = {true, YildizKontrolLevelPacket1, YildizKontrolLevelPacket2, YildizKontrolLevelPacket3,
-                         YildizKontrolLevelPacket4};
+  const bool checks[] = {true, YildizKontrolLevelPacket1, YildizKontrolLevelPacket2,
+                         YildizKontrolLevelPacket3, YildizKontrolLevelPacket4};
   return pack >= 1 && pack <= 5 && checks[pack - 1];
 }
 
@@ -169,7 +170,8 @@ void singleMenu_yonetim::liderboardTextAyarlama(int levelnumarasi) {
   const int base = kRows * (levelnumarasi - 1);
   const bool delivered = online && online->liderboardSayac[levelnumarasi - 1] >= 1;
   for (int i = 0; i < kRows; ++i) {
-    const std::string name = delivered ? online->leaderBoardTxt[base + i] : std::to_string(i + 1) + defaultBirinciIsim;
+    const std::string name =
+        delivered ? online->leaderBoardTxt[base + i] : std::to_string(i + 1) + defaultBirinciIsim;
     const std::string time = delivered ? online->leaderBoardSureTxt[base + i] : defaultBirinciDerece;
     if (liderboardisim[i]) liderboardisim[i]->text = name;
     if (liderboardderece[i]) liderboardderece[i]->text = time;

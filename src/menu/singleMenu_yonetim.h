@@ -35,8 +35,8 @@ class singleMenu_yonetim : public Behaviour {
   std::array<int, kLevels> levelYildizSayilari{};
   int LevelPacket1YildizToplam = 0, LevelPacket2YildizToplam = 0, LevelPacket3YildizToplam = 0,
       LevelPacket4YildizToplam = 0, LevelPacket5YildizToplam = 0;
-  bool YildizKontrolLevelPacket1 = false, YildizKontrolLevelPacket2 = false, YildizKontrolLevelPacket3 = false,
-       YildizKontrolLevelPacket4 = false;
+  bool YildizKontrolLevelPacket1 = false, YildizKontrolLevelPacket2 = false,
+       YildizKontrolLevelPacket3 = false, YildizKontrolLevelPacket4 = false;
   bool isSingleRaceMenuEnable = false;
   std::array<std::string, 3 * kLevels> LevelBilgilendirmeTxtArray;
   std::array<Ref<Text>, 3> level_spec_text;

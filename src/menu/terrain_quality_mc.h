@@ -8,9 +8,9 @@ namespace moto {
 
 class terrain_quality_mc : public Behaviour {
  public:
-  float yuksekKalite = 0.2f;     // high: share of the full tuft density
-  float normaKalite = 0.08f;     // medium
-  float dusukKalite = 0.0f;      // low: no tufts
+  float yuksekKalite = 0.2f;      // high: share of the full tuft density
+  float normaKalite = 0.08f;      // medium
+  float dusukKalite = 0.0f;       // low: no tufts
   float yuksekDistance = 120.0f;  // m, high: where tufts end
   float normaDistance = 60.0f;    // m, medium
   float dusukDistance = 0.0f;     // m, low

@@ -218,5 +218,4 @@ std::optional<Catalogue> Catalogue::Load(const std::string& path, std::string* e
   return c;
 }
 
-
 }  // namespace moto

@@ -4,8 +4,6 @@
 // own readers.
 #pragma once
 
-#include "platform/core/Assets.h"
-
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "common/MathTypes.h"
+#include "platform/core/Assets.h"
 
 namespace moto {
 

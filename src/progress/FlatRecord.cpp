@@ -10,10 +10,14 @@ namespace {
 
 const char* KindName(const FlatMember& m) {
   switch (m.kind) {
-    case FlatMember::Kind::Null: return "null";
-    case FlatMember::Kind::String: return "a String";
-    case FlatMember::Kind::Other: return "an object";
-    case FlatMember::Kind::Primitive: return PrimitiveTypeName(m.value.type);
+    case FlatMember::Kind::Null:
+      return "null";
+    case FlatMember::Kind::String:
+      return "a String";
+    case FlatMember::Kind::Other:
+      return "an object";
+    case FlatMember::Kind::Primitive:
+      return PrimitiveTypeName(m.value.type);
   }
   return "?";
 }
@@ -40,28 +44,40 @@ void FlatRecord::Add(FlatMember member) {
 }
 
 void FlatRecord::AddInt32(std::string name, std::int32_t v) {
-  FlatMember m{std::move(name), {BinaryType::Primitive, PrimitiveType::Int32, {}, 0}, FlatMember::Kind::Primitive,
-               Value::Primitive(PrimitiveType::Int32, std::uint32_t(v)), {}};
+  FlatMember m{std::move(name),
+               {BinaryType::Primitive, PrimitiveType::Int32, {}, 0},
+               FlatMember::Kind::Primitive,
+               Value::Primitive(PrimitiveType::Int32, std::uint32_t(v)),
+               {}};
   Add(std::move(m));
 }
 
 void FlatRecord::AddSingle(std::string name, float v) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &v, 4);
-  FlatMember m{std::move(name), {BinaryType::Primitive, PrimitiveType::Single, {}, 0}, FlatMember::Kind::Primitive,
-               Value::Primitive(PrimitiveType::Single, bits), {}};
+  FlatMember m{std::move(name),
+               {BinaryType::Primitive, PrimitiveType::Single, {}, 0},
+               FlatMember::Kind::Primitive,
+               Value::Primitive(PrimitiveType::Single, bits),
+               {}};
   Add(std::move(m));
 }
 
 void FlatRecord::AddBoolean(std::string name, bool v) {
-  FlatMember m{std::move(name), {BinaryType::Primitive, PrimitiveType::Boolean, {}, 0}, FlatMember::Kind::Primitive,
-               Value::Primitive(PrimitiveType::Boolean, v ? 1 : 0), {}};
+  FlatMember m{std::move(name),
+               {BinaryType::Primitive, PrimitiveType::Boolean, {}, 0},
+               FlatMember::Kind::Primitive,
+               Value::Primitive(PrimitiveType::Boolean, v ? 1 : 0),
+               {}};
   Add(std::move(m));
 }
 
 void FlatRecord::AddString(std::string name, const std::optional<std::string>& v) {
-  FlatMember m{std::move(name), {BinaryType::String, PrimitiveType::None, {}, 0},
-               v ? FlatMember::Kind::String : FlatMember::Kind::Null, Value::Null(), v.value_or("")};
+  FlatMember m{std::move(name),
+               {BinaryType::String, PrimitiveType::None, {}, 0},
+               v ? FlatMember::Kind::String : FlatMember::Kind::Null,
+               Value::Null(),
+               v.value_or("")};
   Add(std::move(m));
 }
 
@@ -70,7 +86,8 @@ std::string FlatRecord::GetPrimitive(std::string_view name, PrimitiveType type, 
   found = false;
   const FlatMember* m = Find(name);
   if (!m) return {};
-  if (m->kind != FlatMember::Kind::Primitive || m->value.type != type) return WrongType(*m, PrimitiveTypeName(type));
+  if (m->kind != FlatMember::Kind::Primitive || m->value.type != type)
+    return WrongType(*m, PrimitiveTypeName(type));
   bits = m->value.bits;
   found = true;
   return {};
@@ -141,7 +158,9 @@ std::optional<FlatRecord> FlatRecord::FromDocument(const Document& doc, std::str
       } else if (doc.HasObject(v.ref)) {
         m.kind = FlatMember::Kind::Other;
       } else {
-        if (error) *error = "member " + m.name + " refers to object " + std::to_string(v.ref) + ", which is not in the data";
+        if (error)
+          *error = "member " + m.name + " refers to object " + std::to_string(v.ref) +
+                   ", which is not in the data";
         return std::nullopt;
       }
     }

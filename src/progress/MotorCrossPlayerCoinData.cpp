@@ -33,9 +33,12 @@ void VisitMembers(Self& d, Visitor&& v) {
   v.Bool("is_user_special_login_local", d.is_user_special_login_local);
   for (std::size_t i = 0; i < d.adam.size(); ++i) v.Int(Numbered("adam", i + 2), d.adam[i]);
   for (std::size_t i = 0; i < d.motor.size(); ++i) v.Int(Numbered("motor", i + 2), d.motor[i]);
-  for (std::size_t i = 0; i < d.levelpacket.size(); ++i) v.Int(Numbered("levelpacket", i + 2), d.levelpacket[i]);
-  for (std::size_t i = 0; i < d.besttimelevel.size(); ++i) v.Float(Numbered("besttimelevel", i + 1), d.besttimelevel[i]);
-  for (std::size_t i = 0; i < d.starcountlevel.size(); ++i) v.Int(Numbered("starcountlevel", i + 1), d.starcountlevel[i]);
+  for (std::size_t i = 0; i < d.levelpacket.size(); ++i)
+    v.Int(Numbered("levelpacket", i + 2), d.levelpacket[i]);
+  for (std::size_t i = 0; i < d.besttimelevel.size(); ++i)
+    v.Float(Numbered("besttimelevel", i + 1), d.besttimelevel[i]);
+  for (std::size_t i = 0; i < d.starcountlevel.size(); ++i)
+    v.Int(Numbered("starcountlevel", i + 1), d.starcountlevel[i]);
   for (std::size_t i = 0; i < d.lvlNames.size(); ++i) v.Str(PlaceName(i, false), d.lvlNames[i]);
   for (std::size_t i = 0; i < d.lvlTimes.size(); ++i) v.Str(PlaceName(i, true), d.lvlTimes[i]);
 }
@@ -90,7 +93,8 @@ std::optional<MotorCrossPlayerCoinData> MotorCrossPlayerCoinData::FromRecord(con
 
 std::string MotorCrossPlayerCoinData::Encode() const { return nrbf::WriteFlatRecord(ToRecord()); }
 
-std::optional<MotorCrossPlayerCoinData> MotorCrossPlayerCoinData::Decode(std::string_view bytes, std::string* error) {
+std::optional<MotorCrossPlayerCoinData> MotorCrossPlayerCoinData::Decode(std::string_view bytes,
+                                                                         std::string* error) {
   const auto rec = nrbf::ReadFlatRecord(bytes, error);
   if (!rec) return std::nullopt;
   return FromRecord(*rec, error);

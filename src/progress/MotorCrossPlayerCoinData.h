@@ -18,13 +18,13 @@ struct MotorCrossPlayerCoinData {
   int coinData = 0;
   int noAdsData = 0;
   int gameloginstate = 0;
-  OptString TitleId;         // back-end settings the game never writes
+  OptString TitleId;  // back-end settings the game never writes
   OptString CatalogVersion;
   bool KeepSessionKey = false;
   bool SkipLogin = false;
   OptString AuthKey;
   OptString loginusername;
-  OptString loginpassword;   // written empty; the password lives in the credential store
+  OptString loginpassword;  // written empty; the password lives in the credential store
   bool is_user_special_login_local = false;
   std::array<int, 7> adam{};              // adam[i] is member "adam<i+2>"
   std::array<int, 10> motor{};            // motor[i] is "motor<i+2>"
@@ -43,7 +43,8 @@ struct MotorCrossPlayerCoinData {
   nrbf::FlatRecord ToRecord() const;
   // Members are matched by name; missing ones keep their defaults. Another
   // root class or a member of the wrong type is an error (one line).
-  static std::optional<MotorCrossPlayerCoinData> FromRecord(const nrbf::FlatRecord& record, std::string* error);
+  static std::optional<MotorCrossPlayerCoinData> FromRecord(const nrbf::FlatRecord& record,
+                                                            std::string* error);
 
   std::string Encode() const;
   static std::optional<MotorCrossPlayerCoinData> Decode(std::string_view bytes, std::string* error);

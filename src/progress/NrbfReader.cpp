@@ -93,7 +93,8 @@ class Parser {
         FillNextSlot();
       }
     }
-    if (!doc_.root()) in_.Fail("the root object " + std::to_string(doc_.rootId) + " is not a class instance in the data");
+    if (!doc_.root())
+      in_.Fail("the root object " + std::to_string(doc_.rootId) + " is not a class instance in the data");
     return std::move(doc_);
   }
 
@@ -114,9 +115,13 @@ class Parser {
   bool ReadTopLevel() {
     const auto type = in_.U8("record");
     switch (RecordType(type)) {
-      case RecordType::MessageEnd: return true;
-      case RecordType::BinaryLibrary: ReadLibrary(); return false;
-      default: break;
+      case RecordType::MessageEnd:
+        return true;
+      case RecordType::BinaryLibrary:
+        ReadLibrary();
+        return false;
+      default:
+        break;
     }
     const std::size_t at = in_.offset() - 1;
     if (ReadObjectRecord(RecordType(type)) == 0)
@@ -138,7 +143,8 @@ class Parser {
       stack_.pop_back();
       return;
     }
-    const MemberType& type = f.instance ? f.instance->info->memberTypes[std::size_t(f.next)] : f.array->elementType;
+    const MemberType& type =
+        f.instance ? f.instance->info->memberTypes[std::size_t(f.next)] : f.array->elementType;
     if (type.binary == BinaryType::Primitive) {
       Store(f, ReadPrimitive(type.primitive));
       return;
@@ -165,17 +171,26 @@ class Parser {
     }
     Frame& f = stack_.back();
     switch (RecordType(type)) {
-      case RecordType::ObjectNull: Store(f, Value::Null()); return;
-      case RecordType::ObjectNullMultiple256: StartNullRun(in_.U8("null run")); return;
-      case RecordType::ObjectNullMultiple: StartNullRun(in_.I32("null run")); return;
-      case RecordType::MemberReference: Store(f, Value::Reference(ReadIdRef())); return;
+      case RecordType::ObjectNull:
+        Store(f, Value::Null());
+        return;
+      case RecordType::ObjectNullMultiple256:
+        StartNullRun(in_.U8("null run"));
+        return;
+      case RecordType::ObjectNullMultiple:
+        StartNullRun(in_.I32("null run"));
+        return;
+      case RecordType::MemberReference:
+        Store(f, Value::Reference(ReadIdRef()));
+        return;
       case RecordType::MemberPrimitiveTyped: {
         const std::uint8_t p = in_.U8("primitive type");
         if (!IsMemberPrimitive(p)) in_.Fail("primitive type " + std::to_string(p) + " is not valid here");
         Store(f, ReadPrimitive(PrimitiveType(p)));
         return;
       }
-      default: break;
+      default:
+        break;
     }
     const std::size_t at = in_.offset() - 1;
     // The record may push its own frame; the slot belongs to the frame below.
@@ -198,7 +213,8 @@ class Parser {
   void StartNullRun(std::int64_t count) {
     if (count < 1) in_.Fail("null run of " + std::to_string(count) + " slots");
     Frame& f = stack_.back();
-    if (count > f.count - f.next) in_.Fail("a null run of " + std::to_string(count) + " is longer than the slots left");
+    if (count > f.count - f.next)
+      in_.Fail("a null run of " + std::to_string(count) + " is longer than the slots left");
     if (f.instance)
       for (std::int64_t i = f.next; i < f.next + count; ++i)
         if (f.instance->info->memberTypes[std::size_t(i)].binary == BinaryType::Primitive)
@@ -210,17 +226,28 @@ class Parser {
   // (strings excepted); returns the new object's id, 0 for any other record.
   std::int32_t ReadObjectRecord(RecordType type) {
     switch (type) {
-      case RecordType::ClassWithMembersAndTypes: return ReadClass(true, true);
-      case RecordType::SystemClassWithMembersAndTypes: return ReadClass(true, false);
-      case RecordType::ClassWithMembers: return ReadClass(false, true);
-      case RecordType::SystemClassWithMembers: return ReadClass(false, false);
-      case RecordType::ClassWithId: return ReadClassWithId();
-      case RecordType::BinaryObjectString: return ReadString();
-      case RecordType::ArraySinglePrimitive: return ReadArraySingle(BinaryType::Primitive);
-      case RecordType::ArraySingleObject: return ReadArraySingle(BinaryType::Object);
-      case RecordType::ArraySingleString: return ReadArraySingle(BinaryType::String);
-      case RecordType::BinaryArray: return ReadBinaryArray();
-      default: return 0;
+      case RecordType::ClassWithMembersAndTypes:
+        return ReadClass(true, true);
+      case RecordType::SystemClassWithMembersAndTypes:
+        return ReadClass(true, false);
+      case RecordType::ClassWithMembers:
+        return ReadClass(false, true);
+      case RecordType::SystemClassWithMembers:
+        return ReadClass(false, false);
+      case RecordType::ClassWithId:
+        return ReadClassWithId();
+      case RecordType::BinaryObjectString:
+        return ReadString();
+      case RecordType::ArraySinglePrimitive:
+        return ReadArraySingle(BinaryType::Primitive);
+      case RecordType::ArraySingleObject:
+        return ReadArraySingle(BinaryType::Object);
+      case RecordType::ArraySingleString:
+        return ReadArraySingle(BinaryType::String);
+      case RecordType::BinaryArray:
+        return ReadBinaryArray();
+      default:
+        return 0;
     }
   }
 
@@ -258,7 +285,8 @@ class Parser {
   void ReadMemberTypes(ClassInfo& info) {
     for (auto& t : info.memberTypes) {
       const std::uint8_t b = in_.U8("member type");
-      if (b > std::uint8_t(BinaryType::PrimitiveArray)) in_.Fail("member type " + std::to_string(b) + " is not valid");
+      if (b > std::uint8_t(BinaryType::PrimitiveArray))
+        in_.Fail("member type " + std::to_string(b) + " is not valid");
       t.binary = BinaryType(b);
     }
     for (auto& t : info.memberTypes) ReadAdditionalInfo(t);
@@ -273,12 +301,15 @@ class Parser {
         t.primitive = PrimitiveType(p);
         break;
       }
-      case BinaryType::SystemClass: t.className = in_.String("class name"); break;
+      case BinaryType::SystemClass:
+        t.className = in_.String("class name");
+        break;
       case BinaryType::Class:
         t.className = in_.String("class name");
         t.libraryId = in_.I32("library id");
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -292,7 +323,8 @@ class Parser {
     const std::int32_t id = NewObjectId("class record");
     const std::int32_t metadata = in_.I32("class record");
     const auto it = layouts_.find(metadata);
-    if (it == layouts_.end()) in_.Fail("class record refers to layout " + std::to_string(metadata) + " not seen before");
+    if (it == layouts_.end())
+      in_.Fail("class record refers to layout " + std::to_string(metadata) + " not seen before");
     OpenInstance(id, it->second);
     return id;
   }
@@ -343,7 +375,8 @@ class Parser {
       for (std::int32_t i = 0; i < rank; ++i) in_.I32("array lower bound");
     MemberType element;
     const std::uint8_t b = in_.U8("array element type");
-    if (b > std::uint8_t(BinaryType::PrimitiveArray)) in_.Fail("array element type " + std::to_string(b) + " is not valid");
+    if (b > std::uint8_t(BinaryType::PrimitiveArray))
+      in_.Fail("array element type " + std::to_string(b) + " is not valid");
     element.binary = BinaryType(b);
     ReadAdditionalInfo(element);
     OpenArray(id, std::move(element), std::move(lengths), total);
@@ -384,22 +417,28 @@ class Parser {
         return Value::Primitive(p, b);
       }
       case PrimitiveType::Byte:
-      case PrimitiveType::SByte: return Value::Primitive(p, in_.Raw(1, PrimitiveTypeName(p)));
+      case PrimitiveType::SByte:
+        return Value::Primitive(p, in_.Raw(1, PrimitiveTypeName(p)));
       case PrimitiveType::Int16:
-      case PrimitiveType::UInt16: return Value::Primitive(p, in_.Raw(2, PrimitiveTypeName(p)));
+      case PrimitiveType::UInt16:
+        return Value::Primitive(p, in_.Raw(2, PrimitiveTypeName(p)));
       case PrimitiveType::Int32:
       case PrimitiveType::UInt32:
-      case PrimitiveType::Single: return Value::Primitive(p, in_.Raw(4, PrimitiveTypeName(p)));
+      case PrimitiveType::Single:
+        return Value::Primitive(p, in_.Raw(4, PrimitiveTypeName(p)));
       case PrimitiveType::Int64:
       case PrimitiveType::UInt64:
       case PrimitiveType::Double:
       case PrimitiveType::TimeSpan:
-      case PrimitiveType::DateTime: return Value::Primitive(p, in_.Raw(8, PrimitiveTypeName(p)));
-      case PrimitiveType::Char: return Value::Primitive(p, ReadChar());
+      case PrimitiveType::DateTime:
+        return Value::Primitive(p, in_.Raw(8, PrimitiveTypeName(p)));
+      case PrimitiveType::Char:
+        return Value::Primitive(p, ReadChar());
       case PrimitiveType::Decimal:
         doc_.decimals.push_back(in_.String("Decimal"));
         return Value::Primitive(p, doc_.decimals.size() - 1);
-      default: break;
+      default:
+        break;
     }
     in_.Fail(std::string("primitive type ") + PrimitiveTypeName(p) + " cannot hold a value");
   }

@@ -54,21 +54,31 @@ int PrimitiveSize(PrimitiveType t) {
   switch (t) {
     case PrimitiveType::Boolean:
     case PrimitiveType::Byte:
-    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::SByte:
+      return 1;
     case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::UInt16:
+      return 2;
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
-    default: return 8;
+    case PrimitiveType::Single:
+      return 4;
+    default:
+      return 8;
   }
 }
 
 void WritePrimitive(Out& out, const FlatMember& m) {
   switch (m.value.type) {
-    case PrimitiveType::Char: out.Char(std::uint32_t(m.value.bits)); break;
-    case PrimitiveType::Decimal: out.String(m.text); break;
-    default: out.Raw(m.value.bits, PrimitiveSize(m.value.type)); break;
+    case PrimitiveType::Char:
+      out.Char(std::uint32_t(m.value.bits));
+      break;
+    case PrimitiveType::Decimal:
+      out.String(m.text);
+      break;
+    default:
+      out.Raw(m.value.bits, PrimitiveSize(m.value.type));
+      break;
   }
 }
 

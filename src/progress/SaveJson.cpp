@@ -14,13 +14,18 @@ namespace {
 nlohmann::ordered_json MemberJson(const nrbf::FlatMember& m) {
   using nrbf::PrimitiveType;
   switch (m.kind) {
-    case nrbf::FlatMember::Kind::String: return m.text;
-    case nrbf::FlatMember::Kind::Primitive: break;
-    default: return nullptr;
+    case nrbf::FlatMember::Kind::String:
+      return m.text;
+    case nrbf::FlatMember::Kind::Primitive:
+      break;
+    default:
+      return nullptr;
   }
   switch (m.value.type) {
-    case PrimitiveType::Int32: return std::int32_t(std::uint32_t(m.value.bits));
-    case PrimitiveType::Boolean: return m.value.bits != 0;
+    case PrimitiveType::Int32:
+      return std::int32_t(std::uint32_t(m.value.bits));
+    case PrimitiveType::Boolean:
+      return m.value.bits != 0;
     case PrimitiveType::Single: {
       float f = 0;
       const std::uint32_t b = std::uint32_t(m.value.bits);
@@ -31,7 +36,8 @@ nlohmann::ordered_json MemberJson(const nrbf::FlatMember& m) {
       const auto end = std::to_chars(text, text + sizeof text, f).ptr;
       return std::strtod(std::string(text, end).c_str(), nullptr);
     }
-    default: return nullptr;  // the save record holds no other primitive
+    default:
+      return nullptr;  // the save record holds no other primitive
   }
 }
 

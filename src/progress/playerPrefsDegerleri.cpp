@@ -195,7 +195,8 @@ void playerPrefsDegerleri::UpdatePlayerLevelBestTimeStatistics(int levelnumber, 
   if (engine().prefs().GetInt(prefkeys::kPlayfabLogin) != 1) return;
   // Negated, so that a higher value is a faster time (the one int without a
   // negation stays the slowest).
-  const int value = levelzaman == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -levelzaman;
+  const int value =
+      levelzaman == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -levelzaman;
   cloud_->UpdateStatistic("level" + std::to_string(levelnumber), value);
 }
 

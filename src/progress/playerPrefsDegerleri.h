@@ -23,26 +23,26 @@ class playerPrefsDegerleri : public Behaviour {
 
   // Owned values are 0 or 1; per-level arrays hold career level n at n - 1.
   int coin = 0;
-  int noads = 0;                          // 1 = no interstitials
-  std::array<int, 8> alinanAdam{};        // owned riders; [0] always owned
-  std::array<int, 11> alinanMotor{};      // owned bikes; [0] always owned
-  std::array<int, 4> levelpacket{};       // packs 2-5 unlocked ([0] = pack 2)
-  std::array<float, 20> levelBestTimes{}; // seconds; 0 = no time yet
-  std::array<int, 20> levelStars{};       // 0-5
+  int noads = 0;                           // 1 = no interstitials
+  std::array<int, 8> alinanAdam{};         // owned riders; [0] always owned
+  std::array<int, 11> alinanMotor{};       // owned bikes; [0] always owned
+  std::array<int, 4> levelpacket{};        // packs 2-5 unlocked ([0] = pack 2)
+  std::array<float, 20> levelBestTimes{};  // seconds; 0 = no time yet
+  std::array<int, 20> levelStars{};        // 0-5
   int secilenAdam = 0;
   int secilenMotor = 0;
-  int secilenLevel = 0;          // 1-20; 0 = none
-  int raceControl = 0;           // 1 = a career race is requested
+  int secilenLevel = 0;  // 1-20; 0 = none
+  int raceControl = 0;   // 1 = a career race is requested
   int freerideSecilenLevel = 0;
-  int freerideRaceControl = 0;   // 1 = a free ride is requested
-  int adamIndexMenu = 0;         // rider shown in the garage
-  int motorIndexMenu = 0;        // bike shown in the garage
-  std::array<int, 8> adamCoinDeger{};   // rider prices, coins (from the catalogue)
-  std::array<int, 11> motorCoinDeger{}; // bike prices, coins (from the catalogue)
-  bool isRewardedAd = false;     // the next level start skips its interstitial
-  int tempcoin = 0;              // coins the next completed rewarded video pays
+  int freerideRaceControl = 0;           // 1 = a free ride is requested
+  int adamIndexMenu = 0;                 // rider shown in the garage
+  int motorIndexMenu = 0;                // bike shown in the garage
+  std::array<int, 8> adamCoinDeger{};    // rider prices, coins (from the catalogue)
+  std::array<int, 11> motorCoinDeger{};  // bike prices, coins (from the catalogue)
+  bool isRewardedAd = false;             // the next level start skips its interstitial
+  int tempcoin = 0;                      // coins the next completed rewarded video pays
   std::string playerName;
-  int adsControlfromPlayFab = 0; // 1 = interstitial even after a rewarded video
+  int adsControlfromPlayFab = 0;  // 1 = interstitial even after a rewarded video
   // Cloud copy of the account's data; [i] mirrors index i + 1 locally
   // (packs: index i).
   std::array<int, 7> playfabAlinanAdam{};
@@ -54,10 +54,10 @@ class playerPrefsDegerleri : public Behaviour {
   int levelEkranYer = 0;         // page of the career level panel
   bool isRewardedWatch = false;  // a rewarded video paid the race just run
   bool levelfinishToSingleRaceMenu = false;
-  int playfabLogin = 0;          // 1 = signed in
+  int playfabLogin = 0;  // 1 = signed in
   std::string playfabTitleID;
   std::string playfabusername;
-  std::string playfabpassword;   // memory only; kept in the credential store
+  std::string playfabpassword;  // memory only; kept in the credential store
   bool is_user_special_login = false;
   int loginstate = 0;
 

@@ -34,7 +34,8 @@ void PauseMenu::ResumeGame() {
 
 void PauseMenu::LeaveForMenu(bool toLevelMenu) {
   RestoreVolume();
-  if (toLevelMenu && playerPrefsDegerleri::control) playerPrefsDegerleri::control->levelfinishToSingleRaceMenu = true;
+  if (toLevelMenu && playerPrefsDegerleri::control)
+    playerPrefsDegerleri::control->levelfinishToSingleRaceMenu = true;
   engine().scenes().LoadScene(kMenuScenePath);
   engine().time().timeScale = 1.0f;
 }

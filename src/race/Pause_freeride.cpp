@@ -21,7 +21,8 @@ void Pause_freeride::Start() {
 
 void Pause_freeride::restartGame() {
   RestoreVolume();
-  engine().scenes().LoadScene("lvl_freeride" + std::to_string(engine().prefs().GetInt(prefkeys::kFreerideLvl)));
+  engine().scenes().LoadScene("lvl_freeride" +
+                              std::to_string(engine().prefs().GetInt(prefkeys::kFreerideLvl)));
   engine().time().timeScale = 1.0f;
   if (pausePnl) pausePnl->SetActive(false);
 }

@@ -9,7 +9,7 @@ namespace moto {
 
 class baslangicSahne : public Behaviour {
  public:
-  Ref<Text> gerisay;          // the dots
+  Ref<Text> gerisay;           // the dots
   bool anaMenuisDone = false;  // loading has begun
   int a = 0;                   // dot step
 

@@ -109,7 +109,8 @@ void denemeFinishv2::ScoreFinish(float T, int L) {
   bitisYildizGosterim(starForTime);
   totalGainedStar = starForTime;
   totalGainedCoin = coinPerStar * starForTime;
-  if (kazanilanCoinTxt) kazanilanCoinTxt->text = std::to_string(store->isRewardedWatch ? 2 * totalGainedCoin : totalGainedCoin);
+  if (kazanilanCoinTxt)
+    kazanilanCoinTxt->text = std::to_string(store->isRewardedWatch ? 2 * totalGainedCoin : totalGainedCoin);
   if (L != 0 && store->levelStars[static_cast<std::size_t>(LevelIndex(L))] < totalGainedStar) {
     store->levelStars[static_cast<std::size_t>(LevelIndex(L))] = totalGainedStar;
     store->SavePlayerCoinData();
@@ -120,10 +121,12 @@ void denemeFinishv2::ScoreFinish(float T, int L) {
 }
 
 void denemeFinishv2::bitisYildizGosterim(int n) {
-  for (const auto* empty : {&rankingbosStar1, &rankingbosStar2, &rankingbosStar3, &rankingbosStar4, &rankingbosStar5})
+  for (const auto* empty :
+       {&rankingbosStar1, &rankingbosStar2, &rankingbosStar3, &rankingbosStar4, &rankingbosStar5})
     Show(*empty, true);
   if (n < 1 || n > 5) return;
-  const Ref<GameObject>* filled[] = {&rankingStar1, &rankingStar2, &rankingStar3, &rankingStar4, &rankingStar5};
+  const Ref<GameObject>* filled[] = {&rankingStar1, &rankingStar2, &rankingStar3, &rankingStar4,
+                                     &rankingStar5};
   for (int k = 0; k < 5; ++k) Show(*filled[k], k < n);
 }
 

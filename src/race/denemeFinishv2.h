@@ -17,8 +17,8 @@ class oynamaEkranYonetim;
 
 class denemeFinishv2 : public Behaviour {
  public:
-  std::array<float, 8> getMaxCoinTime{};  // s: five stars at or under, levels 1-8
-  std::array<float, 8> getMinCoinTime{};  // s: one star above, levels 1-8
+  std::array<float, 8> getMaxCoinTime{};                             // s: five stars at or under, levels 1-8
+  std::array<float, 8> getMinCoinTime{};                             // s: one star above, levels 1-8
   float startime1 = 0, startime2 = 0, startime3 = 0, startime4 = 0;  // s, startime1 the slowest
   float delta = 0;
   int starForTime = 0;

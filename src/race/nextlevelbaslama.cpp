@@ -5,7 +5,8 @@
 namespace moto {
 
 void nextlevelbaslama::Update() {
-  TakeCareerRaceRequest(*this, {nextLevelLoadingCanvas, gerisay, kDotSeconds, Level, race_control, setIntSayac, a});
+  TakeCareerRaceRequest(*this,
+                        {nextLevelLoadingCanvas, gerisay, kDotSeconds, Level, race_control, setIntSayac, a});
 }
 
 }  // namespace moto

@@ -48,7 +48,8 @@ void oynamaEkranYonetim::Start() {
       Show(SolSag, false);
       Show(GazFren, false);
       break;
-    default: break;
+    default:
+      break;
   }
   Show(finishPanel_, false);
   Show(hizVeZamanPanel, true);

@@ -36,8 +36,10 @@ void oyunBaslangicV0::KeepChosenModels() {
   const int r = engine().prefs().GetInt(prefkeys::kSecilenAdamInt);
   for (std::size_t i = 0; i < Adamlar.size(); ++i) {
     if (!Adamlar[i]) continue;
-    if (static_cast<int>(i) == RiderModelIndex(k, r)) Adamlar[i]->SetActive(true);
-    else engine().Destroy(*Adamlar[i]);
+    if (static_cast<int>(i) == RiderModelIndex(k, r))
+      Adamlar[i]->SetActive(true);
+    else
+      engine().Destroy(*Adamlar[i]);
   }
 }
 
@@ -49,7 +51,8 @@ const std::string& oyunBaslangicV0::Shown(int v) const {
 }
 
 void oyunBaslangicV0::Update() {
-  if (seciliMotorMbike && hizGostergesi) hizGostergesi->text = Shown(static_cast<int>(seciliMotorMbike->bikeSpeed));
+  if (seciliMotorMbike && hizGostergesi)
+    hizGostergesi->text = Shown(static_cast<int>(seciliMotorMbike->bikeSpeed));
   if (!seciliMotorAi) return;
   const float T = seciliMotorAi->timeAi;
   Timer_ = T;

@@ -8,7 +8,9 @@ namespace moto {
 
 void siralamav2::Start() {
   const int k = engine().prefs().GetInt(prefkeys::kSecilenMotorInt);
-  if (k < 0 || static_cast<std::size_t>(k) >= seciliMotorlar.size() || !seciliMotorlar[static_cast<std::size_t>(k)]) return;
+  if (k < 0 || static_cast<std::size_t>(k) >= seciliMotorlar.size() ||
+      !seciliMotorlar[static_cast<std::size_t>(k)])
+    return;
   if (Motor.empty()) Motor.resize(1);
   Motor[0] = seciliMotorlar[static_cast<std::size_t>(k)]->GetComponentInChildren<AiMotorv3>(true);
 }
@@ -30,8 +32,10 @@ void siralamav2::LateUpdate() {
     }
   }
   if (!OyuncuDereceText) return;
-  if (Motor.size() == 3) OyuncuDereceText->text = birinci == 0 ? "1st" : (sonuncu == 0 ? "3rd" : "2nd");
-  else if (Motor.size() == 2) OyuncuDereceText->text = birinci == 0 ? "1st" : "2nd";
+  if (Motor.size() == 3)
+    OyuncuDereceText->text = birinci == 0 ? "1st" : (sonuncu == 0 ? "3rd" : "2nd");
+  else if (Motor.size() == 2)
+    OyuncuDereceText->text = birinci == 0 ? "1st" : "2nd";
 }
 
 }  // namespace moto

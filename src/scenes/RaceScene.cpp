@@ -93,16 +93,17 @@ Text& Label(Engine& e, const char* name, Transform& parent, const Vec2& anchor, 
   return t;
 }
 
-GameObject& ButtonFor(Engine& e, const char* name, Transform& parent, const Vec2& anchor, const Vec2& position,
-                      const Vec2& size, const std::string& caption, Behaviour& target, const char* operation) {
+GameObject& ButtonFor(Engine& e, const char* name, Transform& parent, const Vec2& anchor,
+                      const Vec2& position, const Vec2& size, const std::string& caption, Behaviour& target,
+                      const char* operation) {
   GameObject& o = Panel(e, name, parent, anchor, position, size, kAccent);
   o.AddComponent<Button>().onClick.AddListener(target, operation);
   Label(e, "caption", o.transform(), {0.5f, 0.5f}, {0, 0}, size, caption, 44);
   return o;
 }
 
-GameObject& ControlButton(Engine& e, const char* name, Transform& parent, const Vec2& position, const char* axis,
-                          float value, const char* symbol) {
+GameObject& ControlButton(Engine& e, const char* name, Transform& parent, const Vec2& position,
+                          const char* axis, float value, const char* symbol) {
   GameObject& o = Panel(e, name, parent, {0.5f, 0.5f}, position, {190, 190}, {1, 1, 1, 0.28f});
   OnScreenButton& b = o.AddComponent<OnScreenButton>();
   b.axis = axis;
@@ -145,9 +146,11 @@ void AddControls(Engine& e, Transform& canvas, RaceScreen& s) {
   ControlButton(e, "sag_ok", s.steering->transform(), {110, 0}, "Horizontal", 1.0f, "▶");
   s.joystick = &Panel(e, objectnames::kJoys, canvas, {0.0f, 0.0f}, {300, 260}, {300, 300}, {1, 1, 1, 0.2f});
   OnScreenJoystick& stick = s.joystick->AddComponent<OnScreenJoystick>();
-  GameObject& handle = Panel(e, "handle", s.joystick->transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, {1, 1, 1, 0.5f});
+  GameObject& handle =
+      Panel(e, "handle", s.joystick->transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, {1, 1, 1, 0.5f});
   stick.handle = handle.GetComponent<RectTransform>();
-  GameObject& restart = Panel(e, "restartBtn", canvas, {1.0f, 1.0f}, {-360, -40}, {130, 130}, {1, 1, 1, 0.25f});
+  GameObject& restart =
+      Panel(e, "restartBtn", canvas, {1.0f, 1.0f}, {-360, -40}, {130, 130}, {1, 1, 1, 0.25f});
   restart.AddComponent<OnScreenButton>().button = "Fire1";
   Label(e, "symbol", restart.transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, "↺", 70);
   GameObject& camera = Panel(e, "cameraBtn", canvas, {1.0f, 1.0f}, {-200, -40}, {130, 130}, {1, 1, 1, 0.25f});
@@ -161,16 +164,20 @@ void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& scre
   Label(e, "title", r, {0.5f, 1.0f}, {0, -40}, {1200, 120}, "FINISH", 96, kAccent);
   for (int i = 0; i < 5; ++i) {
     const Vec2 at{-320.0f + 160.0f * float(i), 170.0f};
-    s.emptyStars[static_cast<std::size_t>(i)] = &Panel(e, "bosStar", r, {0.5f, 0.5f}, at, {120, 120}, {1, 1, 1, 0.15f});
-    s.stars[static_cast<std::size_t>(i)] = &Panel(e, "star", r, {0.5f, 0.5f}, at, {110, 110}, {1.0f, 0.82f, 0.1f, 1});
+    s.emptyStars[static_cast<std::size_t>(i)] =
+        &Panel(e, "bosStar", r, {0.5f, 0.5f}, at, {120, 120}, {1, 1, 1, 0.15f});
+    s.stars[static_cast<std::size_t>(i)] =
+        &Panel(e, "star", r, {0.5f, 0.5f}, at, {110, 110}, {1.0f, 0.82f, 0.1f, 1});
     s.stars[static_cast<std::size_t>(i)]->SetActive(false);
   }
   s.resultTime = &Label(e, "oyuncuZaman", r, {0.5f, 0.5f}, {0, 20}, {800, 110}, "00:00:00", 90);
-  s.resultCoins = &Label(e, "kazanilanCoin", r, {0.5f, 0.5f}, {-446, -23}, {400, 90}, "0", 70, {1.0f, 0.85f, 0.2f, 1});
-  s.rewardedButton = &ButtonFor(e, "rewardedAdsBtn", r, {0.5f, 0.5f}, {-743, -57}, {420, 110}, "x2 COINS", screen,
-                                "openRewardedAds");
+  s.resultCoins =
+      &Label(e, "kazanilanCoin", r, {0.5f, 0.5f}, {-446, -23}, {400, 90}, "0", 70, {1.0f, 0.85f, 0.2f, 1});
+  s.rewardedButton = &ButtonFor(e, "rewardedAdsBtn", r, {0.5f, 0.5f}, {-743, -57}, {420, 110}, "x2 COINS",
+                                screen, "openRewardedAds");
   s.rewardedText =
-      &Label(e, "rewardedAdsTxt", r, {0.5f, 0.5f}, {315, 492}, {600, 80}, "Watch a video: coins x2", 40).gameObject();
+      &Label(e, "rewardedAdsTxt", r, {0.5f, 0.5f}, {315, 492}, {600, 80}, "Watch a video: coins x2", 40)
+           .gameObject();
   ButtonFor(e, "next_btn", r, {0.5f, 0.0f}, {380, 60}, {360, 120}, "NEXT", screen, "openNextLevel");
   ButtonFor(e, "replay_btn", r, {0.5f, 0.0f}, {746, 95}, {300, 110}, "REPLAY", pause, "levelSonuReplayLevel");
   ButtonFor(e, "menu_btn", r, {0.5f, 0.0f}, {-380, 60}, {360, 120}, "MENU", pause, "levelToSingleRaceMenu");
@@ -205,7 +212,8 @@ GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause) {
   lives.head2 = heads[1];
   lives.head3 = heads[2];
   lives.failsub = &Panel(e, "failsub", panel.transform(), {0.5f, 0.5f}, {0, 0}, {1200, 600}, kPanelColor);
-  Label(e, "title", lives.failsub->transform(), {0.5f, 1.0f}, {0, -40}, {1000, 120}, "RACE LOST", 96, kAccent);
+  Label(e, "title", lives.failsub->transform(), {0.5f, 1.0f}, {0, -40}, {1000, 120}, "RACE LOST", 96,
+        kAccent);
   ButtonFor(e, "retry", lives.failsub->transform(), {0.5f, 0.5f}, {-260, -80}, {420, 120}, "RETRY", pause,
             "levelSonuReplayLevel");
   ButtonFor(e, "menu", lives.failsub->transform(), {0.5f, 0.5f}, {260, -80}, {420, 120}, "MENU", pause,
@@ -225,7 +233,8 @@ void AddSpeedAndTime(Engine& e, Transform& canvas, RaceScreen& s) {
   Label(e, "colon", p, {1.0f, 0.5f}, {-105, 4}, {30, 110}, ":", 70);
   s.hundredths = &Label(e, "salise", p, {1.0f, 0.5f}, {-20, 0}, {100, 110}, "00", 70);
   for (std::size_t i = 0; i < 4; ++i)
-    s.standings[i] = &Label(e, "derece", canvas, {0.0f, 1.0f}, {40.0f, -160.0f - 52.0f * float(i)}, {480, 50}, "", 36);
+    s.standings[i] =
+        &Label(e, "derece", canvas, {0.0f, 1.0f}, {40.0f, -160.0f - 52.0f * float(i)}, {480, 50}, "", 36);
 }
 
 // --- bikes and riders ---------------------------------------------------------
@@ -234,8 +243,9 @@ void AddSpeedAndTime(Engine& e, Transform& canvas, RaceScreen& s) {
 // race keeps or destroys.
 GameObject& RiderModel(Engine& e, GameObject& bike, int rider, const std::optional<Catalogue>& catalogue,
                        const RaceHandles& h) {
-  const RiderLook look = catalogue ? RiderLook::FromCatalogue(catalogue->riders[static_cast<std::size_t>(rider)], rider)
-                                   : RiderLook::Default(rider);
+  const RiderLook look =
+      catalogue ? RiderLook::FromCatalogue(catalogue->riders[static_cast<std::size_t>(rider)], rider)
+                : RiderLook::Default(rider);
   const BuiltRider built = BuildRider(e, bike, look);
   WireRider(built, h);
   Transform* mount = built.root->transform().parent();
@@ -296,8 +306,8 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
   std::string playerName = e.prefs().GetString(prefkeys::kPlayerName);
   if (playerName.empty()) playerName = "Player";
   for (int b = 0; b < kBikeCount; ++b) {
-    BuiltBike built = BuildBike(e, tuningOf(b), "Bike" + std::to_string(b), slot.position, slot.rotation, true,
-                                track.pathGroup.get());
+    BuiltBike built = BuildBike(e, tuningOf(b), "Bike" + std::to_string(b), slot.position, slot.rotation,
+                                true, track.pathGroup.get());
     WireBike(built, h);
     NameRider(e, *built.root, playerName);
     if (built.bike->Motor) built.bike->Motor->SetActive(false);
@@ -315,10 +325,11 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
   for (std::size_t i = 0; i < layout.data.opponents.size() && i < 3; ++i) {
     const Opponent& o = layout.data.opponents[i];
     const Pose& p = layout.startGrid[i + 1];
-    BuiltBike built = BuildBike(e, tuningOf(o.bike), "Rival" + std::to_string(i + 1), p.position, p.rotation, true,
-                                track.pathGroup.get());
+    BuiltBike built = BuildBike(e, tuningOf(o.bike), "Rival" + std::to_string(i + 1), p.position, p.rotation,
+                                true, track.pathGroup.get());
     WireBike(built, h);
-    NameRider(e, *built.root, catalogue ? catalogue->riders[static_cast<std::size_t>(o.rider)].name : "Rival");
+    NameRider(e, *built.root,
+              catalogue ? catalogue->riders[static_cast<std::size_t>(o.rider)].name : "Rival");
     RiderDriver& driver = built.root->AddComponent<RiderDriver>();
     driver.settings.skill = 0.5f + 0.5f * o.skill;
     built.bike->driver = &driver;
@@ -391,7 +402,8 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   if (denemePause* careerPause = pauseObject.GetComponent<denemePause>()) careerPause->failPanel = &failPanel;
   AddPausePanel(engine, canvas.transform(), s, *pause);
   pause->pausePnl = s.pause;
-  s.countdown = &Label(engine, "gerisay", canvas.transform(), {0.5f, 0.5f}, {0, 200}, {600, 300}, "", 200, kAccent);
+  s.countdown =
+      &Label(engine, "gerisay", canvas.transform(), {0.5f, 0.5f}, {0, 200}, {600, 300}, "", 200, kAccent);
   countdown.gerisay = &s.countdown->gameObject();
   countdown.te = s.countdown;
   chase.camText = s.camText;
@@ -449,7 +461,8 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   // The next race (result panel, restarts) loads behind this screen.
   s.loading = &Panel(engine, "nextLevelLoadingCanvas", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080},
                      {0.02f, 0.02f, 0.03f, 1});
-  s.loadingDots = &Label(engine, "gerisay", s.loading->transform(), {0.5f, 0.5f}, {0, 0}, {800, 160}, "Loading", 80);
+  s.loadingDots =
+      &Label(engine, "gerisay", s.loading->transform(), {0.5f, 0.5f}, {0, 0}, {800, 160}, "Loading", 80);
   s.loading->SetActive(false);
   nextlevelbaslama& loader = engine.CreateObject("nextlevelbaslama").AddComponent<nextlevelbaslama>();
   loader.nextLevelLoadingCanvas = s.loading;
@@ -461,7 +474,8 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   if (chosen >= 0 && chosen < kBikeCount && bikes.player[static_cast<std::size_t>(chosen)])
     standings.Motor[0] = bikes.player[static_cast<std::size_t>(chosen)]->GetComponent<AiMotorv3>();
   for (std::size_t i = 1; i < 4; ++i)
-    if (i - 1 < bikes.opponents.size()) standings.Motor[i] = bikes.opponents[i - 1]->GetComponent<AiMotorv3>();
+    if (i - 1 < bikes.opponents.size())
+      standings.Motor[i] = bikes.opponents[i - 1]->GetComponent<AiMotorv3>();
   standings.derece1Txt = s.standings[0];
   standings.derece2Txt = s.standings[1];
   standings.derece3Txt = s.standings[2];
@@ -485,10 +499,14 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
 void RegisterRaceScenes(SceneManager& scenes) {
   for (int n = 1; n <= kCareerLevelCount; ++n) {
     scenes.Register("lvl" + std::to_string(n), [n](Engine& e) { BuildRaceScene(e, {LevelKind::Career, n}); });
-    scenes.Register("level" + std::to_string(n), [n](Engine& e) { BuildRaceScene(e, {LevelKind::QuickRace, n}); });
+    scenes.Register("level" + std::to_string(n), [n](Engine& e) {
+      BuildRaceScene(e, {LevelKind::QuickRace, n});
+    });
   }
   for (int n = 1; n <= kFreeRideLevelCount; ++n)
-    scenes.Register("lvl_freeride" + std::to_string(n), [n](Engine& e) { BuildRaceScene(e, {LevelKind::FreeRide, n}); });
+    scenes.Register("lvl_freeride" + std::to_string(n), [n](Engine& e) {
+      BuildRaceScene(e, {LevelKind::FreeRide, n});
+    });
 }
 
 }  // namespace moto

@@ -1,5 +1,6 @@
 #include "scenes/RaceWiring.h"
 
+#include "bike/AiMotorv3.h"
 #include "bike/BikeBuilder.h"
 #include "bike/MBike.h"
 #include "bike/controlHub.h"
@@ -9,7 +10,6 @@
 #include "race/denemeBslngc.h"
 #include "rider/RiderBuilder.h"
 #include "rider/hareket.h"
-#include "bike/AiMotorv3.h"
 
 namespace moto {
 

@@ -25,8 +25,10 @@ void AddProgressStore(Engine& engine) {
     Log::Error(error + "; every bike and rider is priced 0");
     return;
   }
-  for (std::size_t i = 0; i < store.motorCoinDeger.size(); ++i) store.motorCoinDeger[i] = catalogue->bikes[i].price;
-  for (std::size_t i = 0; i < store.adamCoinDeger.size(); ++i) store.adamCoinDeger[i] = catalogue->riders[i].price;
+  for (std::size_t i = 0; i < store.motorCoinDeger.size(); ++i)
+    store.motorCoinDeger[i] = catalogue->bikes[i].price;
+  for (std::size_t i = 0; i < store.adamCoinDeger.size(); ++i)
+    store.adamCoinDeger[i] = catalogue->riders[i].price;
 }
 
 // The advertising component lives from here on too, with the build's identifiers.

@@ -18,11 +18,11 @@ class RenderSettings;
 class Transform;
 
 struct TrackObjects {
-  Ref<GameObject> terrain;    // "Terrain", layer 8: drawn ground and its collider
-  Ref<GameObject> finish;     // "finish", layer 21: a trigger across the track
-  Ref<Transform> pathGroup;   // "pathGroup": node 0 itself, the other nodes below it in order
+  Ref<GameObject> terrain;             // "Terrain", layer 8: drawn ground and its collider
+  Ref<GameObject> finish;              // "finish", layer 21: a trigger across the track
+  Ref<Transform> pathGroup;            // "pathGroup": node 0 itself, the other nodes below it in order
   std::array<Ref<Transform>, 4> grid;  // "grid0".."grid3": where the riders line up, slot 0 the player's
-  Ref<GameObject> sun;        // "Sun"
+  Ref<GameObject> sun;                 // "Sun"
   Ref<RenderSettings> renderSettings;  // "RenderSettings": fog, sky and ambient light
 };
 

@@ -2,8 +2,8 @@
 // level 1, a script pressing the video button on the result panel, and the
 // race's coins paid twice in the save file.
 #include <gtest/gtest.h>
-#include <filesystem>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "support/GameBinary.h"
@@ -18,7 +18,8 @@ TEST(ResultVideo, PaysTheRacesCoinsASecondTime) {
   std::filesystem::remove_all(dir);
   int status = 0;
   const std::string script = std::string(MOTO_SOURCE_DIR) + "/tests/ads/result_video.script";
-  const auto report = GameJson("--headless --race 1 --bot --report - --script " + script + " --data-dir " + dir, &status);
+  const auto report =
+      GameJson("--headless --race 1 --bot --report - --script " + script + " --data-dir " + dir, &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(report.contains("finished") && report.contains("coins"));
   ASSERT_TRUE(report["finished"].get<bool>());

@@ -51,6 +51,8 @@ class CoreFixture : public ::testing::TestWithParam<DatabaseKind> {
   std::unique_ptr<backend::ServiceCore> core_;
 };
 
-inline std::string DatabaseName(const ::testing::TestParamInfo<DatabaseKind>& info) { return KindName(info.param); }
+inline std::string DatabaseName(const ::testing::TestParamInfo<DatabaseKind>& info) {
+  return KindName(info.param);
+}
 
 }  // namespace moto::test

@@ -39,8 +39,10 @@ class Api {
     return r ? r->status : 0;
   }
   // Registers and returns {ticket, playerId}.
-  std::pair<std::string, std::string> NewPlayer(const std::string& name, const std::string& password = "secret1") {
-    Answer a = Post("/v1/register", json{{"username", name}, {"password", password}, {"requireEmail", false}});
+  std::pair<std::string, std::string> NewPlayer(const std::string& name,
+                                                const std::string& password = "secret1") {
+    Answer a =
+        Post("/v1/register", json{{"username", name}, {"password", password}, {"requireEmail", false}});
     EXPECT_EQ(a.status, 200) << a.body.dump();
     if (a.status != 200) return {};
     return {a.body["ticket"].get<std::string>(), a.body["playerId"].get<std::string>()};
@@ -48,7 +50,9 @@ class Api {
   json Board(const std::string& ticket, const std::string& statistic = "level1") {
     return Post("/v1/leaderboard", json{{"statistic", statistic}, {"start", 0}, {"max", 10}}, ticket).body;
   }
-  json Data(const std::string& ticket) { return Post("/v1/user-data/get", json{{"playerId", ""}}, ticket).body; }
+  json Data(const std::string& ticket) {
+    return Post("/v1/user-data/get", json{{"playerId", ""}}, ticket).body;
+  }
 
  private:
   httplib::Client http_;
@@ -80,28 +84,36 @@ class ServerTest : public ::testing::TestWithParam<DatabaseKind> {
 TEST_P(ServerTest, AnswersTheWholeApi) {
   auto server = Start();
   Api api(server->port());
-  Answer reg = api.Post("/v1/register",
-                        json{{"title", title_}, {"username", "rider1"}, {"password", "secret1"}, {"requireEmail", false}});
+  Answer reg = api.Post(
+      "/v1/register",
+      json{{"title", title_}, {"username", "rider1"}, {"password", "secret1"}, {"requireEmail", false}});
   ASSERT_EQ(reg.status, 200);
   EXPECT_EQ(reg.body["username"], "rider1");
-  Answer login = api.Post("/v1/login", json{{"title", title_}, {"username", "rider1"}, {"password", "secret1"}});
+  Answer login =
+      api.Post("/v1/login", json{{"title", title_}, {"username", "rider1"}, {"password", "secret1"}});
   ASSERT_EQ(login.status, 200);
   EXPECT_EQ(login.body["playerId"], reg.body["playerId"]);
   const std::string ticket = login.body["ticket"];
 
   EXPECT_EQ(api.Post("/v1/display-name", json{{"displayName", "Rider One"}}, ticket).body,
             (json{{"displayName", "Rider One"}}));
-  EXPECT_EQ(api.Post("/v1/statistics", json{{"statistics", {{{"name", "level1"}, {"value", -4520}}}}}, ticket).body,
-            json::object());
+  EXPECT_EQ(
+      api.Post("/v1/statistics", json{{"statistics", {{{"name", "level1"}, {"value", -4520}}}}}, ticket).body,
+      json::object());
   EXPECT_EQ(api.Board(ticket), (json{{"entries",
-                                      {{{"position", 0}, {"playerId", reg.body["playerId"]},
-                                        {"displayName", "Rider One"}, {"value", -4520}}}}}));
-  EXPECT_EQ(api.Post("/v1/user-data/update", json{{"data", {{"coin", "250"}, {"motor3", "1"}}}}, ticket).status, 200);
+                                      {{{"position", 0},
+                                        {"playerId", reg.body["playerId"]},
+                                        {"displayName", "Rider One"},
+                                        {"value", -4520}}}}}));
+  EXPECT_EQ(
+      api.Post("/v1/user-data/update", json{{"data", {{"coin", "250"}, {"motor3", "1"}}}}, ticket).status,
+      200);
   EXPECT_EQ(api.Post("/v1/user-data/update", json{{"data", {{"coin", "300"}}}}, ticket).status, 200);
   EXPECT_EQ(api.Data(ticket), (json{{"data", {{"coin", {{"value", "300"}}}, {"motor3", {{"value", "1"}}}}}}));
   // A title named by nobody is the server's; another is refused.
   EXPECT_EQ(api.Post("/v1/login", json{{"username", "rider1"}, {"password", "secret1"}}).status, 200);
-  Answer other = api.Post("/v1/login", json{{"title", "other"}, {"username", "rider1"}, {"password", "secret1"}});
+  Answer other =
+      api.Post("/v1/login", json{{"title", "other"}, {"username", "rider1"}, {"password", "secret1"}});
   EXPECT_EQ(other.status, 400);
   EXPECT_EQ(other.body["code"], 1000);
   EXPECT_TRUE(other.body["details"].contains("TitleId"));
@@ -143,8 +155,9 @@ TEST_P(ServerTest, TwoServersShareOneDatabase) {
   ASSERT_EQ(login.status, 200);
   const std::string ticketB = login.body["ticket"];
   // A ticket from one server is good on the other: they keep nothing of their own.
-  ASSERT_EQ(b.Post("/v1/statistics", json{{"statistics", {{{"name", "level2"}, {"value", -700}}}}}, ticketA).status,
-            200);
+  ASSERT_EQ(
+      b.Post("/v1/statistics", json{{"statistics", {{{"name", "level2"}, {"value", -700}}}}}, ticketA).status,
+      200);
   ASSERT_EQ(a.Post("/v1/user-data/update", json{{"data", {{"noads", "1"}}}}, ticketB).status, 200);
   EXPECT_EQ(a.Board(ticketB, "level2")["entries"][0]["value"], -700);
   EXPECT_EQ(b.Data(ticketA)["data"]["noads"]["value"], "1");
@@ -154,7 +167,8 @@ TEST_P(ServerTest, TwoServersShareOneDatabase) {
     writers.emplace_back([&, i] {
       Api& api = i % 2 ? a : b;
       for (int k = 0; k < 10; ++k)
-        api.Post("/v1/statistics", json{{"statistics", {{{"name", "level3"}, {"value", -1000 - i * 10 - k}}}}}, ticketA);
+        api.Post("/v1/statistics",
+                 json{{"statistics", {{{"name", "level3"}, {"value", -1000 - i * 10 - k}}}}}, ticketA);
     });
   for (auto& w : writers) w.join();
   EXPECT_EQ(a.Board(ticketA, "level3")["entries"][0]["value"], -1000);
@@ -165,7 +179,8 @@ TEST_P(ServerTest, HostileRequestsAreRefusedAndChangeNothing) {
   Api api(server->port());
   auto [alice, aliceId] = api.NewPlayer("alice1");
   auto [bob, bobId] = api.NewPlayer("bobby1");
-  ASSERT_EQ(api.Post("/v1/statistics", json{{"statistics", {{{"name", "level1"}, {"value", -5000}}}}}, alice).status,
+  ASSERT_EQ(api.Post("/v1/statistics", json{{"statistics", {{{"name", "level1"}, {"value", -5000}}}}}, alice)
+                .status,
             200);
   ASSERT_EQ(api.Post("/v1/user-data/update", json{{"data", {{"coin", "100"}}}}, alice).status, 200);
   const json board = api.Board(alice), data = api.Data(alice);
@@ -182,25 +197,28 @@ TEST_P(ServerTest, HostileRequestsAreRefusedAndChangeNothing) {
       {"not JSON", "/v1/statistics", "{\"statistics\": [", alice, 400, 1000},
       {"not an object", "/v1/statistics", "[1,2,3]", alice, 400, 1000},
       {"deep nesting", "/v1/user-data/update", "{\"data\":" + deep + "}", alice, 400, 1000},
-      {"huge body", "/v1/user-data/update", "{\"data\":{\"coin\":\"" + std::string(100000, '9') + "\"}}", alice, 413,
-       1000},
-      {"value not a number", "/v1/statistics", R"({"statistics":[{"name":"level1","value":"-1"}]})", alice, 400, 1000},
-      {"value beyond 32 bits", "/v1/statistics", R"({"statistics":[{"name":"level1","value":4294967296}]})", alice, 400,
-       1000},
+      {"huge body", "/v1/user-data/update", "{\"data\":{\"coin\":\"" + std::string(100000, '9') + "\"}}",
+       alice, 413, 1000},
+      {"value not a number", "/v1/statistics", R"({"statistics":[{"name":"level1","value":"-1"}]})", alice,
+       400, 1000},
+      {"value beyond 32 bits", "/v1/statistics", R"({"statistics":[{"name":"level1","value":4294967296}]})",
+       alice, 400, 1000},
       {"writing for another player", "/v1/statistics",
        R"({"statistics":[{"name":"level1","value":-1}],"playerId":")" + aliceId + "\"}", bob, 400, 1000},
       {"SQL in a statistic name", "/v1/statistics",
        R"({"statistics":[{"name":"level1'; DELETE FROM statistics; --","value":-1}]})", alice, 400, 1000},
       {"SQL in a key", "/v1/user-data/update", R"({"data":{"coin' OR '1'='1":"0"}})", alice, 400, 1000},
       {"SQL in a player id", "/v1/user-data/get", R"({"playerId":"' OR '1'='1"})", alice, 400, 1000},
-      {"SQL in a user name", "/v1/login", R"({"username":"' OR 1=1 --","password":"secret1"})", "", 400, 1007},
+      {"SQL in a user name", "/v1/login", R"({"username":"' OR 1=1 --","password":"secret1"})", "", 400,
+       1007},
       {"no ticket", "/v1/statistics", R"({"statistics":[{"name":"level1","value":-1}]})", "", 401, 1100},
       {"made-up ticket", "/v1/user-data/update", R"({"data":{"coin":"0"}})", std::string(64, 'f'), 401, 1100},
       {"unknown route", "/v1/admin", "{}", alice, 404, 1000},
       {"not UTF-8", "/v1/display-name", "{\"displayName\":\"ab\xff\"}", alice, 400, 1000},
       {"unknown field, cut mid-character if echoed", "/v1/display-name",
-       "{\"displayName\":\"x\",\"" + std::string(30, 'a') + "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\":1}", alice,
-       400, 1000},
+       "{\"displayName\":\"x\",\"" + std::string(30, 'a') +
+           "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\":1}",
+       alice, 400, 1000},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -210,7 +228,9 @@ TEST_P(ServerTest, HostileRequestsAreRefusedAndChangeNothing) {
     EXPECT_EQ(a.body["code"], r.code);
   }
   // Bob's ticket writes Bob's entry, never Alice's.
-  ASSERT_EQ(api.Post("/v1/statistics", json{{"statistics", {{{"name", "level1"}, {"value", -1}}}}}, bob).status, 200);
+  ASSERT_EQ(
+      api.Post("/v1/statistics", json{{"statistics", {{{"name", "level1"}, {"value", -1}}}}}, bob).status,
+      200);
   ASSERT_EQ(api.Post("/v1/user-data/update", json{{"data", {{"coin", "999999"}}}}, bob).status, 200);
   EXPECT_EQ(api.Data(alice), data);
   const json after = api.Board(alice);
@@ -226,14 +246,16 @@ TEST_P(ServerTest, TooManyRequestsOrFailedLoginsAre429) {
   Api api(server->port());
   api.NewPlayer("rider1");
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(api.Post("/v1/login", json{{"username", "rider1"}, {"password", "wrong12"}}).body["code"], 1003);
+    EXPECT_EQ(api.Post("/v1/login", json{{"username", "rider1"}, {"password", "wrong12"}}).body["code"],
+              1003);
   // Now even the right password waits: the account's failures are spent.
   Answer locked = api.Post("/v1/login", json{{"username", "rider1"}, {"password", "secret1"}});
   EXPECT_EQ(locked.status, 429);
   EXPECT_EQ(locked.body["code"], 1101);
   int limited = 0;
   for (int i = 0; i < 40; ++i)
-    if (api.Post("/v1/leaderboard", json{{"statistic", "level1"}}, std::string(64, 'a')).status == 429) ++limited;
+    if (api.Post("/v1/leaderboard", json{{"statistic", "level1"}}, std::string(64, 'a')).status == 429)
+      ++limited;
   EXPECT_GT(limited, 0);
 }
 
@@ -264,17 +286,18 @@ TEST_P(ServerTest, OperatorSetsTheAdvertisingSwitch) {
                                           std::to_string(value), value ? "--player" : "--username",
                                           value ? id : "operator1"});
     EXPECT_EQ(out.exitCode, 0) << out.out;
-    json entries = api.Post("/v1/leaderboard", json{{"statistic", "BestTime"}, {"start", 0}, {"max", 1}}, ticket)
-                       .body["entries"];
+    json entries =
+        api.Post("/v1/leaderboard", json{{"statistic", "BestTime"}, {"start", 0}, {"max", 1}}, ticket)
+            .body["entries"];
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0]["value"], value);
   }
-  ProcessOutput unknown = RunServerCommand(
-      {"--db", database_, "--title", title_, "--set-statistic", "BestTime", "1", "--player", "FFFFFFFFFFFFFFFF"});
+  ProcessOutput unknown = RunServerCommand({"--db", database_, "--title", title_, "--set-statistic",
+                                            "BestTime", "1", "--player", "FFFFFFFFFFFFFFFF"});
   EXPECT_EQ(unknown.exitCode, 1);
   EXPECT_NE(unknown.out.find("could not be found"), std::string::npos) << unknown.out;
-  EXPECT_EQ(RunServerCommand({"--db", database_, "--title", title_, "--set-statistic", "BestTime", "1", "--username",
-                              "nobody1"})
+  EXPECT_EQ(RunServerCommand({"--db", database_, "--title", title_, "--set-statistic", "BestTime", "1",
+                              "--username", "nobody1"})
                 .exitCode,
             1);
 }

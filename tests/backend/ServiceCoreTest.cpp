@@ -134,8 +134,9 @@ TEST_P(CoreTest, LeaderboardListsHighestFirstAndKeepsEachPlayersBest) {
   submit(b, -2000);  // better: Bob improves
   auto board = core_->GetLeaderboard(a, {"level1", 0, 10});
   ASSERT_TRUE(board.ok());
-  const std::vector<LeaderboardEntry> expected = {
-      {0, b.playerId, std::nullopt, -2000}, {1, c.playerId, std::nullopt, -3000}, {2, a.playerId, "Alice", -4520}};
+  const std::vector<LeaderboardEntry> expected = {{0, b.playerId, std::nullopt, -2000},
+                                                  {1, c.playerId, std::nullopt, -3000},
+                                                  {2, a.playerId, "Alice", -4520}};
   EXPECT_EQ(board.value().entries, expected);
   auto page = core_->GetLeaderboard(a, {"level1", 1, 1});
   ASSERT_TRUE(page.ok());
@@ -189,40 +190,61 @@ TEST_P(CoreTest, InputLimitsAnswer1000WithDetailsAndChangeNothing) {
   std::vector<StatisticUpdate> many(26, {"level1", 1});
   for (std::size_t i = 0; i < many.size(); ++i) many[i].name = "s" + std::to_string(i);
   const std::vector<LimitCase> cases = {
-      {"no statistics", [](ServiceCore& s, const Caller& c) { return s.UpdateStatistics(c, {}); }, "Statistics"},
-      {"26 statistics", [&](ServiceCore& s, const Caller& c) { return s.UpdateStatistics(c, {many}); }, "Statistics"},
-      {"a statistic twice", [](ServiceCore& s, const Caller& c) {
+      {"no statistics", [](ServiceCore& s, const Caller& c) { return s.UpdateStatistics(c, {}); },
+       "Statistics"},
+      {"26 statistics", [&](ServiceCore& s, const Caller& c) { return s.UpdateStatistics(c, {many}); },
+       "Statistics"},
+      {"a statistic twice",
+       [](ServiceCore& s, const Caller& c) {
          return s.UpdateStatistics(c, {{{"level1", 1}, {"level1", 2}}});
-       }, "Statistics"},
-      {"SQL in a statistic name", [](ServiceCore& s, const Caller& c) {
+       },
+       "Statistics"},
+      {"SQL in a statistic name",
+       [](ServiceCore& s, const Caller& c) {
          return s.UpdateStatistics(c, {{{"level1' OR 1=1 --", 1}}});
-       }, "Statistics"},
-      {"leaderboard max 0", [&](ServiceCore& s, const Caller& c) { return toEmpty(s.GetLeaderboard(c, {"level1", 0, 0})); },
+       },
+       "Statistics"},
+      {"leaderboard max 0",
+       [&](ServiceCore& s, const Caller& c) {
+         return toEmpty(s.GetLeaderboard(c, {"level1", 0, 0}));
+       },
        "Max"},
-      {"leaderboard max 101", [&](ServiceCore& s, const Caller& c) {
+      {"leaderboard max 101",
+       [&](ServiceCore& s, const Caller& c) {
          return toEmpty(s.GetLeaderboard(c, {"level1", 0, 101}));
-       }, "Max"},
-      {"leaderboard start -1", [&](ServiceCore& s, const Caller& c) {
+       },
+       "Max"},
+      {"leaderboard start -1",
+       [&](ServiceCore& s, const Caller& c) {
          return toEmpty(s.GetLeaderboard(c, {"level1", -1, 10}));
-       }, "Start"},
-      {"empty display name", [&](ServiceCore& s, const Caller& c) { return toEmpty(s.UpdateDisplayName(c, {""})); },
-       "DisplayName"},
-      {"26-character display name", [&](ServiceCore& s, const Caller& c) {
+       },
+       "Start"},
+      {"empty display name",
+       [&](ServiceCore& s, const Caller& c) { return toEmpty(s.UpdateDisplayName(c, {""})); }, "DisplayName"},
+      {"26-character display name",
+       [&](ServiceCore& s, const Caller& c) {
          return toEmpty(s.UpdateDisplayName(c, {std::string(26, 'n')}));
-       }, "DisplayName"},
-      {"display name with a newline", [&](ServiceCore& s, const Caller& c) {
-         return toEmpty(s.UpdateDisplayName(c, {"a\nb"}));
-       }, "DisplayName"},
+       },
+       "DisplayName"},
+      {"display name with a newline",
+       [&](ServiceCore& s, const Caller& c) { return toEmpty(s.UpdateDisplayName(c, {"a\nb"})); },
+       "DisplayName"},
       {"no data", [](ServiceCore& s, const Caller& c) { return s.UpdateUserData(c, {}); }, "Data"},
-      {"key with SQL", [](ServiceCore& s, const Caller& c) {
+      {"key with SQL",
+       [](ServiceCore& s, const Caller& c) {
          return s.UpdateUserData(c, {{{"coin'; --", "1"}}});
-       }, "Data"},
-      {"value too large", [](ServiceCore& s, const Caller& c) {
+       },
+       "Data"},
+      {"value too large",
+       [](ServiceCore& s, const Caller& c) {
          return s.UpdateUserData(c, {{{"coin", std::string(4097, '9')}}});
-       }, "Data"},
-      {"more keys than a player keeps", [](ServiceCore& s, const Caller& c) {
+       },
+       "Data"},
+      {"more keys than a player keeps",
+       [](ServiceCore& s, const Caller& c) {
          return s.UpdateUserData(c, {{{"coin", "999"}, {"motor2", "1"}, {"motor3", "1"}}});
-       }, "Data"},
+       },
+       "Data"},
   };
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -299,7 +321,9 @@ class BrokenStorage final : public Storage {
                        std::int64_t) override {
     Fail();
   }
-  std::vector<LeaderboardRow> ReadLeaderboard(const std::string&, const std::string&, int, int) override { Fail(); }
+  std::vector<LeaderboardRow> ReadLeaderboard(const std::string&, const std::string&, int, int) override {
+    Fail();
+  }
   DataWriteResult WriteUserData(const std::string&, const std::map<std::string, std::string>&, int) override {
     Fail();
   }

@@ -108,16 +108,17 @@ TEST_F(MBikeTest, GearboxCases) {
 TEST_F(MBikeTest, EngineSpeedPastTheRedline) {
   course.RunToStart();
   course.hub->Vertical = 1.0f / 1.112f;
-  Step(150);  // at full pace, still short of the climb at z 95: first gear would be far past 7800, top gear under 7500
+  Step(150);  // at full pace, still short of the climb at z 95: first gear would be far past 7800, top gear
+              // under 7500
   bike.interval = 1000000;  // no probe overwrites the in-air flags below
   struct Case {
     bool frontAir, rearAir;
-    float rpm;   // read after the step
+    float rpm;    // read after the step
     bool shifts;  // out of first gear
   } cases[] = {
-      {false, false, 7500.0f, true},   // limiter value, then the upshift search
-      {true, false, 6500.0f, false},   // one wheel up: 1000 below, no search
-      {false, true, 1500.0f, false},   // rear wheel up: the gearbox idles it
+      {false, false, 7500.0f, true},  // limiter value, then the upshift search
+      {true, false, 6500.0f, false},  // one wheel up: 1000 below, no search
+      {false, true, 1500.0f, false},  // rear wheel up: the gearbox idles it
   };
   for (const Case& c : cases) {
     bike.CurrentGear = 0;

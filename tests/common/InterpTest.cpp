@@ -33,7 +33,8 @@ TEST(SmoothDamp, MatchesReferenceValues) {
   };
   for (const auto& c : cases) {
     float value = c.start, velocity = c.velocity;
-    for (int i = 0; i < c.steps; ++i) value = SmoothDamp(value, c.goal, velocity, c.smoothTime, c.maxSpeed, c.dt);
+    for (int i = 0; i < c.steps; ++i)
+      value = SmoothDamp(value, c.goal, velocity, c.smoothTime, c.maxSpeed, c.dt);
     EXPECT_NEAR(value, c.expected, 1e-4) << c.what;
     EXPECT_NEAR(velocity, c.expectedVelocity, 1e-3) << c.what;
   }

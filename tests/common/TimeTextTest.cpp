@@ -12,10 +12,8 @@ TEST(RaceClock, SplitsIntoMinutesSecondsAndHundredths) {
     float t;
     int m, s, h;
   } cases[] = {
-      {65.25f, 1, 5, 25},
-      {600.5f, 10, 0, 50},
-      {0.0f, 0, 0, 0},
-      {1.999f, 0, 1, 99},  // truncated, never rounded up to the next second
+      {65.25f, 1, 5, 25},   {600.5f, 10, 0, 50},
+      {0.0f, 0, 0, 0},      {1.999f, 0, 1, 99},  // truncated, never rounded up to the next second
       {9000.0f, 150, 0, 0},
   };
   for (const auto& c : cases) {
@@ -31,8 +29,8 @@ TEST(RaceClock, TextsHaveAtLeastTwoDigits) {
     float t;
     const char* text;
   } cases[] = {
-      {65.25f, "01:05:25"}, {600.5f, "10:00:50"}, {75.5f, "01:15:50"},
-      {6000.5f, "100:00:50"},  // three-digit minutes stay three digits
+      {65.25f, "01:05:25"}, {600.5f, "10:00:50"},
+      {75.5f, "01:15:50"},  {6000.5f, "100:00:50"},  // three-digit minutes stay three digits
       {3.0f, "00:03:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatRaceTime(c.t), c.text) << c.t;
@@ -53,7 +51,7 @@ TEST(LeaderboardTime, ReadsWholeHundredths) {
       {6000, "01:00:00"},
       {299, "00:02:99"},  // 2.99 s, not five minutes
       {5, "00:00:05"},
-      {-7, "00:00:00"},  // a positive board value negated: no run has it
+      {-7, "00:00:00"},                // a positive board value negated: no run has it
       {2147483648LL, "357913:56:48"},  // the negation of the lowest 32-bit value
   };
   for (const auto& c : cases) EXPECT_EQ(FormatLeaderboardTime(c.hundredths), c.text) << c.hundredths;

@@ -22,8 +22,8 @@ TEST_F(EngineTest, FirstFrameRunsEveryCallPointInOrder) {
   // Started before the first frame, "next frame" is the first one.
   engine.time().timeScale = 1.2f;
   Frames(1);
-  EXPECT_EQ(log.Take(), (Calls{"a.Start", "a.FixedUpdate", "a.Update", "co.resumed", "a.LateUpdate",
-                               "co.endOfFrame"}));
+  EXPECT_EQ(log.Take(),
+            (Calls{"a.Start", "a.FixedUpdate", "a.Update", "co.resumed", "a.LateUpdate", "co.endOfFrame"}));
   Frames(1);
   EXPECT_EQ(log.Take(), (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
@@ -69,9 +69,9 @@ TEST_F(EngineTest, DestroyedObjectGetsNoFurtherCallsAndItsHandleEmptiesAtFrameEn
   engine.time().timeScale = 0.0f;
   log.Take();
   Frames(1);
-  EXPECT_EQ(log.Take(), (Calls{"a.Start", "child.Start", "b.Start", "a.Update", "child.Update", "b.Update",
-                               "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "child.OnDisable",
-                               "child.OnDestroy"}));
+  EXPECT_EQ(log.Take(),
+            (Calls{"a.Start", "child.Start", "b.Start", "a.Update", "child.Update", "b.Update",
+                   "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "child.OnDisable", "child.OnDestroy"}));
   EXPECT_FALSE(ref);
   EXPECT_FALSE(childRef);
   EXPECT_EQ(engine.Find("a"), nullptr);

@@ -91,10 +91,10 @@ TEST_F(PrefsTest, CrashDuringAWriteKeepsTheLastWrittenValues) {
 
 TEST_F(PrefsTest, DamagedFileIsSetAsideAndTheGameStartsWithDefaults) {
   const char* damaged[] = {
-      "{\"version\":1,\"int\":{\"race\":1",           // cut short
-      "\x01\x02garbage",                               // not text at all
-      "{\"version\":1,\"int\":{\"race\":\"one\"}}",   // wrong type
-      "{\"version\":7,\"int\":{}}",                    // a format this build does not know
+      "{\"version\":1,\"int\":{\"race\":1",              // cut short
+      "\x01\x02garbage",                                 // not text at all
+      "{\"version\":1,\"int\":{\"race\":\"one\"}}",      // wrong type
+      "{\"version\":7,\"int\":{}}",                      // a format this build does not know
       "{\"version\":1,\"int\":{\"coin\":99999999999}}",  // outside an int
   };
   for (const char* text : damaged) {

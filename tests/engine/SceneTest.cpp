@@ -122,7 +122,7 @@ TEST_F(SceneTest, LoadRequestedDuringAFrameReplacesTheSceneAtItsEnd) {
   engine.time().timeScale = 0.0f;
   Frames(1);
   EXPECT_EQ(log.Take(), (std::vector<std::string>{"inStart.Start", "inStart.Update", "inStart.LateUpdate",
-                                                   "inStart.OnDisable", "inStart.OnDestroy"}));
+                                                  "inStart.OnDisable", "inStart.OnDestroy"}));
   EXPECT_EQ(engine.scenes().activeSceneName(), "lvl7");
 }
 

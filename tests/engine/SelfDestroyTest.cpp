@@ -12,8 +12,10 @@ struct Single : Behaviour {
   static inline Ref<Single> first;
   bool enabledCalled = false;
   void Awake() override {
-    if (first) engine().Destroy(gameObject());
-    else first = this;
+    if (first)
+      engine().Destroy(gameObject());
+    else
+      first = this;
   }
   void OnEnable() override { enabledCalled = true; }
 };

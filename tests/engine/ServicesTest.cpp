@@ -18,7 +18,7 @@ TEST(OpenURL, OnlyPlainWebAddressesReachTheBrowser) {
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"https://", false},
-      {"https://example.org/a b", false},          // a space would split the argument
+      {"https://example.org/a b", false},             // a space would split the argument
       {"https://example.org/\n--new-window", false},  // so would a line break
       {"-https://example.org", false},
       {"", false},

@@ -22,7 +22,8 @@ TEST_F(EngineTest, ChildPoseFollowsItsParent) {
   wheel.transform().SetLocalPosition({0, 0.5f, 1});  // half a metre up, one ahead
   ExpectNear(wheel.transform().position(), {12, 1, 5}, "world position");
   ExpectNear(wheel.transform().forward(), {1, 0, 0}, "forward");
-  ExpectNear(bike.transform().InverseTransformPoint(wheel.transform().position()), {0, 0.5f, 1}, "back to local");
+  ExpectNear(bike.transform().InverseTransformPoint(wheel.transform().position()), {0, 0.5f, 1},
+             "back to local");
   ExpectNear(bike.transform().TransformDirection({0, 0, 1}), {1, 0, 0}, "direction ignores scale");
   ExpectNear(bike.transform().TransformVector({0, 0, 1}), {2, 0, 0}, "vector keeps scale");
   const Vec3 p = glm::vec3(bike.transform().localToWorldMatrix() * glm::vec4(0, 0.5f, 1, 1));
@@ -53,7 +54,7 @@ TEST_F(EngineTest, LookAtTurnsForwardToTheTarget) {
   cam.transform().LookAt(Vec3(0, 0, 0));
   ExpectNear(cam.transform().forward(), glm::normalize(Vec3(0, -5, 10)), "forward");
   EXPECT_NEAR(cam.transform().right().y, 0.0f, 1e-5f);  // camera stays level
-  EXPECT_GT(cam.transform().eulerAngles().x, 0.0f);    // looking down: positive pitch
+  EXPECT_GT(cam.transform().eulerAngles().x, 0.0f);     // looking down: positive pitch
   EXPECT_LT(cam.transform().eulerAngles().x, 90.0f);
 }
 

@@ -43,7 +43,8 @@ class CareerMenu : public MenuFixture {
     const std::size_t slash = path.find('/');
     GameObject* root = engine->FindIncludingInactive(path.substr(0, slash));
     Transform* t = root && slash != std::string::npos ? root->transform().Find(path.substr(slash + 1))
-                                                       : root ? &root->transform() : nullptr;
+                   : root                             ? &root->transform()
+                                                      : nullptr;
     EXPECT_NE(t, nullptr) << path;
     return t ? t->gameObject() : *root;
   }
@@ -68,12 +69,12 @@ TEST_F(CareerMenu, BackFromARaceReopensThePageLeftAndTheMainMenuStartsOnPageOne)
   // An open information panel closes with the page; the menu closes to 99
   // and opens again from the main menu on the first page.
   const std::string card = kCard;
-  EXPECT_EQ(Script("press " + card + "levelPage2/level14\nexpect-active " + card + "levelInfo true\n" +
-                   "press " + card + "solOk\nexpect-active " + card + "levelInfo false\n" +
-                   "expect-active " + card + "levelPage1 true\nexpect-active " + card + "solOk false\n" +
-                   "press " + card + "sagOk\nexpect-active " + card + "levelPage2 true\n" + "press " + card +
-                   "back\nwait 60\n"),
-            "");
+  EXPECT_EQ(
+      Script("press " + card + "levelPage2/level14\nexpect-active " + card + "levelInfo true\n" + "press " +
+             card + "solOk\nexpect-active " + card + "levelInfo false\n" + "expect-active " + card +
+             "levelPage1 true\nexpect-active " + card + "solOk false\n" + "press " + card +
+             "sagOk\nexpect-active " + card + "levelPage2 true\n" + "press " + card + "back\nwait 60\n"),
+      "");
   EXPECT_EQ(store->levelEkranYer, 99);
   EXPECT_EQ(Script("press Canvas/singleRaceButton\nwait 30\nexpect-active " + card + "levelPage1 true\n" +
                    "expect-active " + card + "levelPage2 false\nexpect-active " + card + "sagOk true\n"),
@@ -150,7 +151,8 @@ TEST_F(CareerMenu, ALevelWithADeliveredBoardShowsItsTenRows) {
   EXPECT_EQ(TextOf(info + "time9"), "");
 
   // The prompt under the levels opens the registration screen above the page.
-  EXPECT_EQ(Script("press " + card + "registerPrompt/register\nexpect-active Canvas/registerCanvas true\n"
+  EXPECT_EQ(Script("press " + card +
+                   "registerPrompt/register\nexpect-active Canvas/registerCanvas true\n"
                    "press Canvas/registerCanvas/card/closeBtn\nexpect-active Canvas/registerCanvas false\n"
                    "expect-active Canvas/careerPanel true\n"),
             "");
@@ -161,8 +163,9 @@ TEST_F(CareerMenu, RegistrationMasksThePasswordAndShowsTheRefusal) {
   const std::string screen = "Canvas/registerCanvas/card/";
   EXPECT_EQ(Script("expect-active Canvas/registerTop true\npress Canvas/registerTop\n"
                    "expect-active Canvas/registerCanvas true\n"
-                   "type " + screen + "userName rider77\n" + "type " + screen + "password abc\n" +
-                   "expect-text " + screen + "password/text ***\n"),
+                   "type " +
+                   screen + "userName rider77\n" + "type " + screen + "password abc\n" + "expect-text " +
+                   screen + "password/text ***\n"),
             "");
   EXPECT_EQ(Get<InputField>(screen + "password").text(), "abc");
   EXPECT_EQ(Script("press " + screen + "registerBtn\n"), "");

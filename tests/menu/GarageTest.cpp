@@ -134,7 +134,8 @@ TEST_F(Garage, LeavingOnABikeNotOwnedKeepsTheLastOwnedChoice) {
   EXPECT_FALSE(Active("Canvas/garagePanel"));
   const mainMenuMotorlar& shown = Get<mainMenuMotorlar>("menuBikeStand");
   EXPECT_EQ(shown.motor, 2);
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(shown.motorlar[static_cast<std::size_t>(i)]->activeSelf(), i == 2) << i;
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(shown.motorlar[static_cast<std::size_t>(i)]->activeSelf(), i == 2) << i;
 }
 
 // Each side's arrows as the player leaves them, whatever was pressed.
@@ -151,8 +152,8 @@ TEST_F(Garage, ArrowsHideAtTheEndsOfEachSide) {
   } sides[] = {
       {[&] { bikes.sagOkMtr(); }, [&] { bikes.solOkMtr(); }, &store->motorIndexMenu, kBikes, "sagOkMtrBtn",
        "solOkMtrBtn", 10},
-      {[&] { riders.sagOkAdam(); }, [&] { riders.solOkAdam(); }, &store->adamIndexMenu, kRiders, "sagOkAdamBtn",
-       "solOkAdamBtn", 7},
+      {[&] { riders.sagOkAdam(); }, [&] { riders.solOkAdam(); }, &store->adamIndexMenu, kRiders,
+       "sagOkAdamBtn", "solOkAdamBtn", 7},
   };
   for (const auto& s : sides) {
     EXPECT_TRUE(Active(s.path + s.rightArrow));

@@ -31,8 +31,8 @@ class Localisation : public ::testing::Test {
     languageLabel = &languageButton.AddComponent<Text>();
     loader.languageText = &languageButton;
     for (Ref<Text>* label : {&loader.singleRace, &loader.garage, &loader.shop, &loader.options, &loader.race,
-                             &loader.soundOn, &loader.soundOff, &loader.musicOn, &loader.musicOff, &loader.button,
-                             &loader.tilt, &loader.multiplayer}) {
+                             &loader.soundOn, &loader.soundOff, &loader.musicOn, &loader.musicOff,
+                             &loader.button, &loader.tilt, &loader.multiplayer}) {
       Text& t = engine.CreateObject("label").AddComponent<Text>();
       t.text = "scene text";
       *label = &t;
@@ -91,8 +91,8 @@ TEST_F(Localisation, LanguageButtonCyclesTwoToTenAndShowsEachName) {
   ItemLoader& loader = Menu();
   engine.Frame(1.0f / 60.0f);
   EXPECT_EQ(languageLabel->text, "Russian");
-  const char* expected[] = {"Türkçe", "English", "French", "German", "Arabic", "Spanish", "Chinese", "Porteguese",
-                            "Russian", "Türkçe"};
+  const char* expected[] = {"Türkçe",  "English", "French",     "German",  "Arabic",
+                            "Spanish", "Chinese", "Porteguese", "Russian", "Türkçe"};
   for (const char* name : expected) {
     loader.Call("languageSelection");
     EXPECT_EQ(languageLabel->text, name);
@@ -119,9 +119,10 @@ TEST_F(Localisation, EveryLanguageOfTheDocumentHasEveryLabel) {
     for (const Item& item : doc->items) {
       if (item.name != ItemLoader::KeyOfLanguage(d)) continue;
       ++found;
-      for (const std::string* field : {&item.singleRace, &item.garage, &item.shop, &item.options, &item.race,
-                                       &item.lowterrainquality, &item.mediumterrainquality, &item.highterrainquality,
-                                       &item.bttnOn, &item.bttnOFF, &item.button, &item.tilt})
+      for (const std::string* field :
+           {&item.singleRace, &item.garage, &item.shop, &item.options, &item.race, &item.lowterrainquality,
+            &item.mediumterrainquality, &item.highterrainquality, &item.bttnOn, &item.bttnOFF, &item.button,
+            &item.tilt})
         EXPECT_FALSE(field->empty()) << item.name;
     }
     EXPECT_EQ(found, 1) << ItemLoader::KeyOfLanguage(d);

@@ -52,9 +52,11 @@ class MenuFixture : public ::testing::Test {
     HouseAdService::Install(*engine);  // headless: no delays, ads close themselves
     RegisterGameScenes(engine->scenes());
     for (int n = 1; n <= 20; ++n)
-      engine->scenes().Register("level" + std::to_string(n), [](Engine& e) { e.CreateObject("quickRaceTrack"); });
+      engine->scenes().Register("level" + std::to_string(n),
+                                [](Engine& e) { e.CreateObject("quickRaceTrack"); });
     for (int n = 1; n <= 4; ++n)
-      engine->scenes().Register("lvl_freeride" + std::to_string(n), [](Engine& e) { e.CreateObject("rideTrack"); });
+      engine->scenes().Register("lvl_freeride" + std::to_string(n),
+                                [](Engine& e) { e.CreateObject("rideTrack"); });
     loaded.clear();
     engine->scenes().AddActiveSceneChanged(
         [this](const std::string&, const std::string& next) { loaded.push_back(next); });
@@ -83,7 +85,8 @@ class MenuFixture : public ::testing::Test {
   std::string Script(const std::string& text, int maxFrames = 2000) {
     ParsedScript parsed = ParseUiScript(text);
     if (parsed.errorLine) return "script line " + std::to_string(parsed.errorLine) + ": " + parsed.error;
-    auto& runner = engine->AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, *engine, std::move(parsed), "menu");
+    auto& runner =
+        engine->AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, *engine, std::move(parsed), "menu");
     for (int i = 0; i < maxFrames && runner.status() == ScriptStatus::Running; ++i) engine->Frame(kFrame);
     if (runner.status() == ScriptStatus::Running) return "script still running";
     return runner.failure();

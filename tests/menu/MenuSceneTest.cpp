@@ -60,15 +60,28 @@ TEST_F(MenuScene, SettingsWriteTheirKeysAndTakeEffectAtOnce) {
   Boot();
   const std::string s = kSettings;
   EXPECT_EQ(Script("press Canvas/optionsButton\nwait 30\n"
-                   "press " + s + "soundSet/soundOffBttn\nexpect-pref sound 1\n"
-                   "press " + s + "musicSet/musicOffBtn\nexpect-pref music 1\n"
-                   "press " + s + "terrainQuality/trrn_qlty_low\nexpect-pref quality 2\n"
-                   "press " + s + "terrainQuality/trrn_qlty_medium\nexpect-pref quality 1\n"
-                   "press " + s + "controlSet/tiltBtn\nexpect-pref kontrol 1\n"
-                   "press " + s + "controlSet/bluetoothBtn\nexpect-pref kontrol 3\n"
-                   "slide " + s + "sensitivitySet/Sensitivity 0\nexpect-pref sens 0\n"),
+                   "press " +
+                   s +
+                   "soundSet/soundOffBttn\nexpect-pref sound 1\n"
+                   "press " +
+                   s +
+                   "musicSet/musicOffBtn\nexpect-pref music 1\n"
+                   "press " +
+                   s +
+                   "terrainQuality/trrn_qlty_low\nexpect-pref quality 2\n"
+                   "press " +
+                   s +
+                   "terrainQuality/trrn_qlty_medium\nexpect-pref quality 1\n"
+                   "press " +
+                   s +
+                   "controlSet/tiltBtn\nexpect-pref kontrol 1\n"
+                   "press " +
+                   s +
+                   "controlSet/bluetoothBtn\nexpect-pref kontrol 3\n"
+                   "slide " +
+                   s + "sensitivitySet/Sensitivity 0\nexpect-pref sens 0\n"),
             "");
-  EXPECT_EQ(AudioListener::volume(*engine), 0.0f);       // every sound muted
+  EXPECT_EQ(AudioListener::volume(*engine), 0.0f);          // every sound muted
   EXPECT_FALSE(Get<AudioSource>("Main Camera").enabled());  // the music stopped
   const Color grey{0.5f, 0.5f, 0.5f, 1};
   for (const char* name : {"buttonBtn", "tiltBtn", "joystickBtn"})
@@ -83,8 +96,11 @@ TEST_F(MenuScene, SettingsWriteTheirKeysAndTakeEffectAtOnce) {
   EXPECT_EQ(AudioListener::volume(*engine), 0.0f);
   EXPECT_FALSE(Get<AudioSource>("Main Camera").enabled());
   EXPECT_EQ(Script("press Canvas/optionsButton\nwait 30\n"
-                   "press " + s + "soundSet/soundOnBtnn\nexpect-pref sound 0\n"
-                   "press " + s + "terrainQuality/trrn_qlty_high\nexpect-pref quality 0\n"),
+                   "press " +
+                   s +
+                   "soundSet/soundOnBtnn\nexpect-pref sound 0\n"
+                   "press " +
+                   s + "terrainQuality/trrn_qlty_high\nexpect-pref quality 0\n"),
             "");
   EXPECT_EQ(AudioListener::volume(*engine), 1.0f);
 }
@@ -110,8 +126,10 @@ TEST_F(MenuScene, MainMenuSlidesIntoEachSubMenuAndBack) {
 
   for (int k = 1; k <= 4; ++k) {
     const auto& c = cases[k - 1];
-    EXPECT_EQ(Script(std::string("press Canvas/") + c.button + "\nwait 120\nexpect-active Canvas/exitButton false\n"),
-              "") << c.button;
+    EXPECT_EQ(Script(std::string("press Canvas/") + c.button +
+                     "\nwait 120\nexpect-active Canvas/exitButton false\n"),
+              "")
+        << c.button;
     EXPECT_EQ(ui.MenuCam->cullingMask, c.mask) << c.button;
     EXPECT_TRUE(Named("shield").activeSelf());
     for (int j = 1; j <= 4; ++j) {
@@ -121,7 +139,8 @@ TEST_F(MenuScene, MainMenuSlidesIntoEachSubMenuAndBack) {
       else
         EXPECT_LE(p.x, ui.LeftTarget + 5.0f) << c.button << " moves " << j;
     }
-    EXPECT_EQ(Script(std::string("press ") + c.back + "\nwait 150\nexpect-active Canvas/exitButton true\n"), "")
+    EXPECT_EQ(Script(std::string("press ") + c.back + "\nwait 150\nexpect-active Canvas/exitButton true\n"),
+              "")
         << c.back;
     EXPECT_EQ(ui.MenuCam->cullingMask, 0xFFFFFFFFu);
     EXPECT_FALSE(Named("shield").activeSelf());
@@ -163,7 +182,9 @@ TEST_F(MenuScene, FreeRideDescribesEachLevelAndStartsItsScene) {
     Boot();
     const std::string n = std::to_string(c.level);
     const std::string card = "Canvas/freeRidePanel/card/";
-    EXPECT_EQ(Script("press Canvas/freerideButton\nwait 2\npress " + card + "freeRideLvl" + n + "Button\nwait 2\n"), "");
+    EXPECT_EQ(
+        Script("press Canvas/freerideButton\nwait 2\npress " + card + "freeRideLvl" + n + "Button\nwait 2\n"),
+        "");
     // Each line begins with a blank, which the script's text check would trim.
     EXPECT_EQ(Get<Text>(card + "freeridelvlbilgilendirme/freeridelvltext1").text, c.line1);
     EXPECT_EQ(Get<Text>(card + "freeridelvlbilgilendirme/freeridelvltext4").text, c.line4);
@@ -181,11 +202,15 @@ TEST_F(MenuScene, QuickRaceStartsOnlyWithFourSeatsReady) {
   const std::string seat = "Canvas/quickRacePanel/card/mltp_player";
   std::string three;
   for (int k = 1; k <= 3; ++k) three += "press " + seat + std::to_string(k) + "_pnl/ready\n";
-  EXPECT_EQ(Script("press Canvas/multiplayerButton\nwait 2\npress Canvas/multiplayerPanel/card/mltpQuickRace\n"
-                   "wait 2\n" + three + "wait 10\nexpect-scene menu1\n"
-                   "press Canvas/quickRacePanel/card/reset\nwait 2\n"
-                   "press " + seat + "4_pnl/ready\nwait 10\nexpect-scene menu1\n"),
-            "");
+  EXPECT_EQ(
+      Script("press Canvas/multiplayerButton\nwait 2\npress Canvas/multiplayerPanel/card/mltpQuickRace\n"
+             "wait 2\n" +
+             three +
+             "wait 10\nexpect-scene menu1\n"
+             "press Canvas/quickRacePanel/card/reset\nwait 2\n"
+             "press " +
+             seat + "4_pnl/ready\nwait 10\nexpect-scene menu1\n"),
+      "");
   mltpquickrace& quick = *engine->FindObjectOfType<mltpquickrace>();
   for (int k = 1; k <= 4; ++k) {
     const Color c = Named(seat + std::to_string(k) + "_pnl/ready").GetComponent<Image>()->color;
@@ -215,9 +240,10 @@ TEST_F(MenuScene, ShopVideoPaysExactlyItsCoinsOverAPendingRaceReward) {
   const int coinsBefore = store->coin;
   store->tempcoin = 77;  // a race reward that was never paid
   const int pays = engine->FindObjectOfType<shopMenu>(true)->rewardedVideoCoin;
-  EXPECT_EQ(Script("press Canvas/shopButton\nwait 30\npress Canvas/shopPanel/card/videoPnl/shopMenuRewardedAds\n"
-                   "wait 30\n"),
-            "");
+  EXPECT_EQ(
+      Script("press Canvas/shopButton\nwait 30\npress Canvas/shopPanel/card/videoPnl/shopMenuRewardedAds\n"
+             "wait 30\n"),
+      "");
   EXPECT_EQ(store->coin, coinsBefore + pays);
   EXPECT_EQ(store->tempcoin, 0);
   EXPECT_EQ(Get<Text>("Canvas/topPiece/coinTextDurum").text, std::to_string(coinsBefore + pays));
@@ -229,8 +255,10 @@ TEST_F(MenuScene, LinkRowAfterDisableThenEnableLeavesRateHidden) {
   // No address in this build: the whole row is hidden.
   for (const Ref<GameObject>* b : {&row.rateUs, &row.facebookBtn, &row.privacyPolicyBtn})
     EXPECT_FALSE((*b)->activeSelf());
-  row.links = {"store://game", "https://f.example", "https://t.example", "https://i.example",
-               "https://y.example", "", "https://p.example", ""};  // no Google+ page
+  row.links = {"store://game",      "https://f.example",
+               "https://t.example", "https://i.example",
+               "https://y.example", "",
+               "https://p.example", ""};  // no Google+ page
   row.sosyalBtnDisable();
   row.sosyalBtnEnable();
   EXPECT_FALSE(row.rateUs->activeSelf());
@@ -250,16 +278,17 @@ namespace {
 // Return presses, Escape goes back.
 TEST_F(MenuFixture, KeyboardReachesASubMenuAndBack) {
   Boot();
-  EXPECT_EQ(Script("key down\nwait 1\nkey down\nwait 1\nkey down\nwait 1\nkey return\nwait 60\n"
-                   "expect-active Canvas/shopPanel true\nexpect-active focusFrame false\n"
-                   "key escape\nwait 150\nexpect-active Canvas/shopPanel false\nexpect-active Canvas/exitButton true\n"
-                   "key up\nwait 1\nkey return\nwait 30\nexpect-active Canvas/careerPanel true\n"),
-            "");
+  EXPECT_EQ(
+      Script(
+          "key down\nwait 1\nkey down\nwait 1\nkey down\nwait 1\nkey return\nwait 60\n"
+          "expect-active Canvas/shopPanel true\nexpect-active focusFrame false\n"
+          "key escape\nwait 150\nexpect-active Canvas/shopPanel false\nexpect-active Canvas/exitButton true\n"
+          "key up\nwait 1\nkey return\nwait 30\nexpect-active Canvas/careerPanel true\n"),
+      "");
 }
 
 }  // namespace
 }  // namespace moto::test
-
 
 namespace moto::test {
 namespace {
@@ -267,9 +296,7 @@ namespace {
 // Phone and desktop screens: every main-menu control lies on the screen and
 // the big buttons stay clear of the top piece and of the row below them.
 TEST_F(MenuFixture, MainMenuFitsPhoneAndDesktopScreens) {
-  const struct {
-    int width, height;
-  } screens[] = {{2340, 1080}, {1280, 720}, {1920, 1080}, {2048, 1536}};
+  const struct { int width, height; } screens[] = {{2340, 1080}, {1280, 720}, {1920, 1080}, {2048, 1536}};
   Boot();
   UISystem& ui = UISystem::Install(*engine);
   for (const auto& s : screens) {

@@ -13,10 +13,10 @@ TEST(TerrainQuality, StoredQualitySetsTheTuftDetail) {
     int quality;
     float density, distance;
   } cases[] = {
-      {0, 0.2f, 120.0f},   // high
-      {1, 0.08f, 60.0f},   // medium
-      {2, 0.0f, 0.0f},     // low
-      {7, 0.9f, 75.0f},    // unknown: as the level built it
+      {0, 0.2f, 120.0f},  // high
+      {1, 0.08f, 60.0f},  // medium
+      {2, 0.0f, 0.0f},    // low
+      {7, 0.9f, 75.0f},   // unknown: as the level built it
   };
   for (const auto& c : cases) {
     Engine engine;

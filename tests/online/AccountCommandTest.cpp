@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "backend/core/OpenStorage.h"

@@ -114,23 +114,37 @@ TEST_P(ClientTest, EveryRequestGetsExactlyOneCallbackOnTheMainThread) {
     f();
     replies_.inCall = false;
   };
-  call([&] { c.Register({"", "rider1", "secret1", false}, replies_.Ok<online::RegisterReply>("register"), replies_.Err("register")); });
-  call([&] { c.Register({"", "rider1", "secret1", false}, replies_.Ok<online::RegisterReply>("again"), replies_.Err("again")); });
+  call([&] {
+    c.Register({"", "rider1", "secret1", false}, replies_.Ok<online::RegisterReply>("register"),
+               replies_.Err("register"));
+  });
+  call([&] {
+    c.Register({"", "rider1", "secret1", false}, replies_.Ok<online::RegisterReply>("again"),
+               replies_.Err("again"));
+  });
   RunUntilAnswered(engine_, c);
   EXPECT_EQ(replies_.Outcome("register"), "ok");
   EXPECT_EQ(replies_.Outcome("again"), "1009");
 
   online::LeaderboardReply board;
   online::UserDataReply data;
-  call([&] { c.Login({"", "rider1", "secret1"}, replies_.Ok<online::LoginReply>("login"), replies_.Err("login")); });
-  call([&] { c.UpdateDisplayName({"Rider One"}, replies_.Ok<online::DisplayNameReply>("name"), replies_.Err("name")); });
-  call([&] { c.UpdateStatistics({{{"level1", -4520}}}, replies_.Ok<online::NoReply>("stats"), replies_.Err("stats")); });
+  call([&] {
+    c.Login({"", "rider1", "secret1"}, replies_.Ok<online::LoginReply>("login"), replies_.Err("login"));
+  });
+  call([&] {
+    c.UpdateDisplayName({"Rider One"}, replies_.Ok<online::DisplayNameReply>("name"), replies_.Err("name"));
+  });
+  call([&] {
+    c.UpdateStatistics({{{"level1", -4520}}}, replies_.Ok<online::NoReply>("stats"), replies_.Err("stats"));
+  });
   call([&] {
     c.GetLeaderboard({"level1", 0, 10},
                      replies_.Ok<online::LeaderboardReply>("board", [&](const auto& r) { board = r; }),
                      replies_.Err("board"));
   });
-  call([&] { c.UpdateUserData({{{"coin", "250"}}}, replies_.Ok<online::NoReply>("write"), replies_.Err("write")); });
+  call([&] {
+    c.UpdateUserData({{{"coin", "250"}}}, replies_.Ok<online::NoReply>("write"), replies_.Err("write"));
+  });
   call([&] {
     c.GetUserData({""}, replies_.Ok<online::UserDataReply>("read", [&](const auto& r) { data = r; }),
                   replies_.Err("read"));
@@ -170,18 +184,22 @@ TEST_P(ClientTest, RequestsBeforeSignInFailWith1100) {
 TEST_P(ClientTest, ACallbackMaySendTheNextRequest) {
   BackendClient& c = client();
   std::string chained;
-  c.Register({"", "rider1", "secret1", false},
-             [&](const online::RegisterReply& r) {
-               c.UpdateDisplayName({r.username}, [&](const online::DisplayNameReply& n) { chained = n.displayName; },
-                                   replies_.Err("name"));
-             },
-             replies_.Err("register"));
+  c.Register(
+      {"", "rider1", "secret1", false},
+      [&](const online::RegisterReply& r) {
+        c.UpdateDisplayName(
+            {r.username}, [&](const online::DisplayNameReply& n) { chained = n.displayName; },
+            replies_.Err("name"));
+      },
+      replies_.Err("register"));
   RunUntilAnswered(engine_, c);
   EXPECT_EQ(chained, "rider1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClientTest, ::testing::Values(ClientKind::Embedded, ClientKind::Http),
-                         [](const auto& info) { return info.param == ClientKind::Http ? "Http" : "Embedded"; });
+                         [](const auto& info) {
+                           return info.param == ClientKind::Http ? "Http" : "Embedded";
+                         });
 
 // A server in the test process that answers as told, or not at all.
 class FakeServer {
@@ -207,11 +225,12 @@ class FakeServer {
 ServiceError OneError(HttpBackendClient& client) {
   ServiceError error;
   int calls = 0;
-  client.GetLeaderboard({"level1", 0, 10}, [&](const online::LeaderboardReply&) { ++calls; },
-                        [&](const ServiceError& e) {
-                          ++calls;
-                          error = e;
-                        });
+  client.GetLeaderboard(
+      {"level1", 0, 10}, [&](const online::LeaderboardReply&) { ++calls; },
+      [&](const ServiceError& e) {
+        ++calls;
+        error = e;
+      });
   for (int i = 0; i < 200 && client.pending() > 0; ++i) client.WaitAndDeliver(50ms);
   EXPECT_EQ(calls, 1);
   return error;
@@ -229,7 +248,8 @@ TEST(HttpClientFailures, TimeOutsRefusalsAndBadRepliesAreErrorCallbacks) {
     EXPECT_EQ(OneError(client).code, 1201);
   }
   {
-    FakeServer garbage([](const httplib::Request&, httplib::Response& res) { res.set_content("<html>", "text/html"); });
+    FakeServer garbage(
+        [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>", "text/html"); });
     HttpBackendClient client(garbage.url(), settings);
     EXPECT_EQ(OneError(client).code, 1202);
   }
@@ -273,7 +293,8 @@ TEST(HttpClientFailures, DestroyingTheClientEndsAWaitingRequestWithoutACallback)
   const auto start = std::chrono::steady_clock::now();
   {
     HttpBackendClient client(silent.url(), settings);
-    client.GetLeaderboard({"level1", 0, 10}, [&](const auto&) { ++calls; }, [&](const auto&) { ++calls; });
+    client.GetLeaderboard(
+        {"level1", 0, 10}, [&](const auto&) { ++calls; }, [&](const auto&) { ++calls; });
     std::this_thread::sleep_for(100ms);
   }
   // Well under the 30 s time-out: the request was ended, not waited for.
@@ -288,11 +309,13 @@ TEST(EmbeddedClient, AccountsLastInTheDataFolder) {
     EmbeddedBackendClient client(dir.File(settings.embeddedDatabaseFile), settings, CheapHashing());
     int code = -1;
     if (run == 0)
-      client.Register({"", "rider1", "secret1", false}, [&](const auto&) { code = 0; },
-                      [&](const ServiceError& e) { code = e.code; });
+      client.Register(
+          {"", "rider1", "secret1", false}, [&](const auto&) { code = 0; },
+          [&](const ServiceError& e) { code = e.code; });
     else
-      client.Login({"", "rider1", "secret1"}, [&](const auto&) { code = 0; },
-                   [&](const ServiceError& e) { code = e.code; });
+      client.Login(
+          {"", "rider1", "secret1"}, [&](const auto&) { code = 0; },
+          [&](const ServiceError& e) { code = e.code; });
     while (client.pending() > 0) client.WaitAndDeliver(100ms);
     EXPECT_EQ(code, 0) << "run " << run;
   }
@@ -301,7 +324,8 @@ TEST(EmbeddedClient, AccountsLastInTheDataFolder) {
 TEST(EmbeddedClient, AThrowingHandlerLeavesTheOtherRepliesDelivered) {
   EmbeddedBackendClient client(":memory:", OnlineSettings{}, CheapHashing());
   int later = 0;
-  client.Login({"", "nobody1", "secret1"}, {}, [](const ServiceError&) { throw std::runtime_error("handler bug"); });
+  client.Login({"", "nobody1", "secret1"}, {},
+               [](const ServiceError&) { throw std::runtime_error("handler bug"); });
   client.Login({"", "nobody2", "secret1"}, {}, [&](const ServiceError&) { ++later; });
   for (int i = 0; i < 100 && client.pending() > 0; ++i) client.WaitAndDeliver(50ms);
   EXPECT_EQ(later, 1);
@@ -311,7 +335,9 @@ TEST(EmbeddedClient, AThrowingHandlerLeavesTheOtherRepliesDelivered) {
 TEST(EmbeddedClient, AnUnopenableDatabaseFailsEachRequestWith1110) {
   EmbeddedBackendClient client("/proc/nonexistent/backend.db", OnlineSettings{}, CheapHashing());
   int code = 0;
-  client.Login({"", "rider1", "secret1"}, [&](const auto&) { code = -1; }, [&](const ServiceError& e) { code = e.code; });
+  client.Login(
+      {"", "rider1", "secret1"}, [&](const auto&) { code = -1; },
+      [&](const ServiceError& e) { code = e.code; });
   while (client.pending() > 0) client.WaitAndDeliver(100ms);
   EXPECT_EQ(code, 1110);
 }
@@ -321,9 +347,9 @@ TEST(OpenBackendOption, AcceptsEmbeddedOrAnHttpAddress) {
     std::string option;
     bool ok;
   };
-  const std::vector<Row> rows = {{"", true},           {"embedded", true},     {"http://127.0.0.1:8080", true},
-                                 {"https://x.example", true}, {"ftp://x", false}, {"http://", false},
-                                 {"http://a b", false}, {"127.0.0.1:8080", false}};
+  const std::vector<Row> rows = {
+      {"", true},         {"embedded", true}, {"http://127.0.0.1:8080", true}, {"https://x.example", true},
+      {"ftp://x", false}, {"http://", false}, {"http://a b", false},           {"127.0.0.1:8080", false}};
   for (const Row& r : rows) EXPECT_EQ(CheckBackendOption(r.option).empty(), r.ok) << r.option;
   TempDir dir;
   EXPECT_NE(OpenBackend("embedded", dir.path(), {}).client, nullptr);

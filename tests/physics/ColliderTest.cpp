@@ -60,7 +60,8 @@ TEST_F(ColliderTest, ShapesAreHitWhereTheyAre) {
          c.height = 3.0f;
        },
        0.3f},
-      {"box scaled by its object", [](GameObject& o) {
+      {"box scaled by its object",
+       [](GameObject& o) {
          o.transform().SetLocalScale(Vec3(1, 4, 1));
          o.AddComponent<BoxCollider>();
        },
@@ -82,9 +83,14 @@ TEST_F(ColliderTest, DamagedShapeDataWarnsAndMakesNoShape) {
     const char* what;
     std::function<void(GameObject&)> build;
   } cases[] = {
-      {"terrain of one sample", [](GameObject& o) { o.AddComponent<TerrainCollider>().terrain = {1, 1, 1.0f, {0.0f}}; }},
+      {"terrain of one sample",
+       [](GameObject& o) {
+         o.AddComponent<TerrainCollider>().terrain = {1, 1, 1.0f, {0.0f}};
+       }},
       {"terrain heights missing",
-       [](GameObject& o) { o.AddComponent<TerrainCollider>().terrain = {10, 10, 1.0f, std::vector<float>(50, 0.0f)}; }},
+       [](GameObject& o) {
+         o.AddComponent<TerrainCollider>().terrain = {10, 10, 1.0f, std::vector<float>(50, 0.0f)};
+       }},
       {"terrain with a NaN height",
        [](GameObject& o) {
          TerrainHeights t{3, 3, 1.0f, std::vector<float>(9, 0.0f)};
@@ -92,7 +98,9 @@ TEST_F(ColliderTest, DamagedShapeDataWarnsAndMakesNoShape) {
          o.AddComponent<TerrainCollider>().terrain = t;
        }},
       {"terrain spacing zero",
-       [](GameObject& o) { o.AddComponent<TerrainCollider>().terrain = {3, 3, 0.0f, std::vector<float>(9, 0.0f)}; }},
+       [](GameObject& o) {
+         o.AddComponent<TerrainCollider>().terrain = {3, 3, 0.0f, std::vector<float>(9, 0.0f)};
+       }},
       {"mesh index out of range",
        [](GameObject& o) {
          PhysicsMesh m = Square();
@@ -105,7 +113,10 @@ TEST_F(ColliderTest, DamagedShapeDataWarnsAndMakesNoShape) {
          m.indices.pop_back();
          o.AddComponent<MeshCollider>().mesh = m;
        }},
-      {"mesh of two points", [](GameObject& o) { o.AddComponent<MeshCollider>().mesh.vertices = {Vec3(0), Vec3(1)}; }},
+      {"mesh of two points",
+       [](GameObject& o) {
+         o.AddComponent<MeshCollider>().mesh.vertices = {Vec3(0), Vec3(1)};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

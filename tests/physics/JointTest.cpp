@@ -97,8 +97,10 @@ TEST_F(JointTest, ProjectionSnapsADriftingBodyBack) {
     // Teleported well away: the solver alone pulls it back over many steps.
     o.transform().SetPosition(Vec3(3, 5, 0));
     e.Frame(kDt);
-    if (projection) EXPECT_LE(j.AnchorError(), 0.1f + 1e-4f);
-    else EXPECT_GT(j.AnchorError(), 0.5f);
+    if (projection)
+      EXPECT_LE(j.AnchorError(), 0.1f + 1e-4f);
+    else
+      EXPECT_GT(j.AnchorError(), 0.5f);
   }
 }
 

@@ -22,7 +22,6 @@ class PhysicsTest : public ::testing::Test {
   static bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
  protected:
-
   // One rendered frame of exactly one fixed step.
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) engine.Frame(kDt);
@@ -37,7 +36,8 @@ class PhysicsTest : public ::testing::Test {
     return g;
   }
 
-  Rigidbody& Box(const Vec3& at, const Vec3& size = Vec3(1.0f), float mass = 1.0f, const std::string& name = "Box") {
+  Rigidbody& Box(const Vec3& at, const Vec3& size = Vec3(1.0f), float mass = 1.0f,
+                 const std::string& name = "Box") {
     GameObject& o = engine.CreateObject(name);
     o.transform().SetPosition(at);
     o.AddComponent<BoxCollider>().size = size;

@@ -28,7 +28,8 @@ class RoughRide {
     if (i % 50 == 0) PickInputs();
     const Vec3 p = rig_.body->transform().position();
     if (std::abs(p.x) > 400 || std::abs(p.z) > 400) {
-      rig_.body->transform().SetPositionAndRotation(Vec3(0, terrain_->SampleHeight(0, 0) + 1.0f, 0), IdentityQuat());
+      rig_.body->transform().SetPositionAndRotation(Vec3(0, terrain_->SampleHeight(0, 0) + 1.0f, 0),
+                                                    IdentityQuat());
       rig_.body->SetVelocity(Vec3(0));
       rig_.body->SetAngularVelocity(Vec3(0));
     }
@@ -77,8 +78,8 @@ TEST(RigScenarioTest, TenMinutesOfRandomRidingOverRoughTerrain) {
     fastest = std::max(fastest, glm::length(body.velocity()));
     upright += body.transform().up().y > 0.7f;
   }
-  EXPECT_GT(lowest, -0.2f);   // never through the terrain
-  EXPECT_LT(fastest, 100.0f); // never flung off
+  EXPECT_GT(lowest, -0.2f);            // never through the terrain
+  EXPECT_LT(fastest, 100.0f);          // never flung off
   EXPECT_GT(upright, steps * 9 / 10);  // and mostly riding, not lying on its side
 }
 

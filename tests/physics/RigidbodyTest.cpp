@@ -26,13 +26,16 @@ TEST_F(RigidbodyTest, MotionMatchesTheAnalyticResult) {
   const float g = 9.81f, dt = kDt;
   const MotionCase cases[] = {
       {"free fall for 1 s", Vec3(0), Vec3(0), 0, 0, 7, true, 50, Vec3(0, -g * 1.0f, 0), Vec3(0), 1e-3f},
-      {"drag 2 reaches exactly g / k", Vec3(0), Vec3(0), 2, 0, 7, true, 600, Vec3(0, -g / 2, 0), Vec3(0), 1e-3f},
+      {"drag 2 reaches exactly g / k", Vec3(0), Vec3(0), 2, 0, 7, true, 600, Vec3(0, -g / 2, 0), Vec3(0),
+       1e-3f},
       {"sliding with drag 0.5, no gravity", Vec3(10, 0, 0), Vec3(0), 0.5f, 0, 7, false, 50,
        Vec3(10 / std::pow(1 + 0.5f * dt, 50.0f), 0, 0), Vec3(0), 1e-3f},
       {"spin with angular drag 1", Vec3(0), Vec3(0, 5, 0), 0, 1, 7, false, 10, Vec3(0),
        Vec3(0, 5 / std::pow(1 + dt, 10.0f), 0), 1e-3f},
-      {"spin capped by the maximum", Vec3(0), Vec3(0, 20, 0), 0, 0, 2, false, 1, Vec3(0), Vec3(0, 2, 0), 1e-4f},
-      {"no gravity, no drag: coasting", Vec3(1, 2, 3), Vec3(0), 0, 0, 7, false, 30, Vec3(1, 2, 3), Vec3(0), 1e-5f},
+      {"spin capped by the maximum", Vec3(0), Vec3(0, 20, 0), 0, 0, 2, false, 1, Vec3(0), Vec3(0, 2, 0),
+       1e-4f},
+      {"no gravity, no drag: coasting", Vec3(1, 2, 3), Vec3(0), 0, 0, 7, false, 30, Vec3(1, 2, 3), Vec3(0),
+       1e-5f},
   };
   for (const MotionCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,8 +99,10 @@ TEST_F(RigidbodyTest, CentreOfMassDecidesHowABodyTipsNotItsInertia) {
     }
     for (int i = 0; i < 150; ++i) e.Frame(kDt);
     const float lean = o.transform().up().x;  // < 0: top towards -x
-    if (shifted) EXPECT_GT(lean, 0.0f);
-    else EXPECT_LT(lean, -0.8f);
+    if (shifted)
+      EXPECT_GT(lean, 0.0f);
+    else
+      EXPECT_LT(lean, -0.8f);
   }
 }
 
@@ -109,7 +114,8 @@ TEST_F(RigidbodyTest, CentreOfMassChangeDoesNotMoveTheObject) {
   const Vec3 p = rb.transform().position();
   rb.SetCenterOfMass(Vec3(0.3f, -0.4f, 0.2f));
   EXPECT_EQ(rb.transform().position(), p);
-  EXPECT_NEAR(glm::length(rb.worldCenterOfMass() - rb.transform().TransformPoint(Vec3(0.3f, -0.4f, 0.2f))), 0, 1e-5f);
+  EXPECT_NEAR(glm::length(rb.worldCenterOfMass() - rb.transform().TransformPoint(Vec3(0.3f, -0.4f, 0.2f))), 0,
+              1e-5f);
   Step();
   // One step of spin about the new centre: the object moves by little.
   EXPECT_LT(glm::length(rb.transform().position() - p), 0.05f);

@@ -17,7 +17,8 @@ namespace moto::test {
 
 // A square terrain centred on the origin: flat for roughness 0, otherwise
 // bumps of about `roughness` metres a few metres apart.
-inline TerrainCollider& MakeTerrain(Engine& engine, int samples, float spacing, float roughness, int layer = 8) {
+inline TerrainCollider& MakeTerrain(Engine& engine, int samples, float spacing, float roughness,
+                                    int layer = 8) {
   GameObject& g = engine.CreateObject("Terrain");
   g.SetLayer(layer);
   const float half = (samples - 1) * spacing * 0.5f;
@@ -29,8 +30,9 @@ inline TerrainCollider& MakeTerrain(Engine& engine, int samples, float spacing, 
   for (int z = 0; z < samples; ++z)
     for (int x = 0; x < samples; ++x) {
       const float fx = x * spacing, fz = z * spacing;
-      const float h = roughness * (0.5f * std::sin(fx * 0.9f) * std::cos(fz * 0.7f) +
-                                   0.3f * std::sin(fx * 2.3f + fz * 1.7f) + 0.2f * std::cos(fz * 3.1f - fx * 0.4f));
+      const float h =
+          roughness * (0.5f * std::sin(fx * 0.9f) * std::cos(fz * 0.7f) +
+                       0.3f * std::sin(fx * 2.3f + fz * 1.7f) + 0.2f * std::cos(fz * 3.1f - fx * 0.4f));
       t.terrain.height[static_cast<std::size_t>(z) * samples + x] = h;
     }
   return t;

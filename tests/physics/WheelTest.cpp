@@ -112,7 +112,8 @@ TEST_F(WheelTest, WheelRollingWithoutSlipTurnsAtSpeedOverCircumference) {
   Step(25);
   const float v = ForwardSpeed(*cart.body);
   ASSERT_GT(v, 2.0f);
-  for (WheelCollider* w : cart.wheels) EXPECT_NEAR(w->rpm(), v / (2 * kPi * w->radius) * 60.0f, 0.005f * w->rpm());
+  for (WheelCollider* w : cart.wheels)
+    EXPECT_NEAR(w->rpm(), v / (2 * kPi * w->radius) * 60.0f, 0.005f * w->rpm());
 }
 
 TEST_F(WheelTest, BrakeStopsARollingWheelAndHoldsIt) {

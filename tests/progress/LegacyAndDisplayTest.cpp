@@ -1,11 +1,11 @@
 // The legacy coin store and the menu's coin-and-name display.
 #include <gtest/gtest.h>
 
+#include "StoreFixture.h"
 #include "platform/ui/Text.h"
 #include "progress/PlayerCoinData.h"
 #include "progress/coinDurum.h"
 #include "progress/gamecontrol.h"
-#include "StoreFixture.h"
 
 namespace moto {
 namespace {

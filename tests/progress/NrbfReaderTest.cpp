@@ -2,12 +2,12 @@
 // are read, anything broken or hostile is one error and never a crash.
 #include <gtest/gtest.h>
 
+#include "NrbfStream.h"
 #include "progress/FlatRecord.h"
 #include "progress/MotorCrossPlayerCoinData.h"
 #include "progress/NrbfReader.h"
 #include "progress/PlayerCoinData.h"
 #include "progress/liderboardText.h"
-#include "NrbfStream.h"
 
 namespace moto {
 namespace {
@@ -65,9 +65,13 @@ TEST(NrbfReader, ReadsTheFormsTheFormatAllows) {
 
 TEST(NrbfReader, MatchesMembersByNameAndIgnoresExtras) {
   NrbfStream s;
-  s.Header().Library(3, "Elsewhere")
+  s.Header()
+      .Library(3, "Elsewhere")
       .Class(1, "PlayerCoinData", {{"note", 1}, {"extra", 0, test::kSingle}, {"coinData", 0, kInt32}}, 3)
-      .String(2, "hello").I32(0x3f800000).I32(4321).End();
+      .String(2, "hello")
+      .I32(0x3f800000)
+      .I32(4321)
+      .End();
   std::string error;
   const auto d = PlayerCoinData::Decode(s.bytes, &error);
   ASSERT_TRUE(d) << error;
@@ -82,20 +86,41 @@ TEST(NrbfReader, RefusesWhatIsNotOurRecord) {
   };
   std::vector<Case> cases;
   cases.push_back({"another root class", {}, "not a MotorCrossPlayerCoinData"});
-  cases.back().stream.Header().Library(2, "L").Class(1, "Intruder", {{"coinData", 0, kInt32}}, 2).I32(1).End();
+  cases.back()
+      .stream.Header()
+      .Library(2, "L")
+      .Class(1, "Intruder", {{"coinData", 0, kInt32}}, 2)
+      .I32(1)
+      .End();
   cases.push_back({"member of the wrong type", {}, "member coinData is a String, not Int32"});
-  cases.back().stream.Header().Library(2, "L").Class(1, "MotorCrossPlayerCoinData", {{"coinData", 1}}, 2)
-      .String(3, "12").End();
+  cases.back()
+      .stream.Header()
+      .Library(2, "L")
+      .Class(1, "MotorCrossPlayerCoinData", {{"coinData", 1}}, 2)
+      .String(3, "12")
+      .End();
   cases.push_back({"string member holding an int", {}, "member TitleId is Int32, not a String"});
-  cases.back().stream.Header().Library(2, "L").Class(1, "MotorCrossPlayerCoinData", {{"TitleId", 0, kInt32}}, 2)
-      .I32(5).End();
+  cases.back()
+      .stream.Header()
+      .Library(2, "L")
+      .Class(1, "MotorCrossPlayerCoinData", {{"TitleId", 0, kInt32}}, 2)
+      .I32(5)
+      .End();
   cases.push_back({"reference to nothing", {}, "refers to object 44"});
-  cases.back().stream.Header().Library(2, "L").Class(1, "MotorCrossPlayerCoinData", {{"AuthKey", 1}}, 2)
-      .Ref(44).End();
+  cases.back()
+      .stream.Header()
+      .Library(2, "L")
+      .Class(1, "MotorCrossPlayerCoinData", {{"AuthKey", 1}}, 2)
+      .Ref(44)
+      .End();
   // the root refers to itself: a cycle, read without recursion
   cases.push_back({"cycle", {}, "member AuthKey is an object"});
-  cases.back().stream.Header().Library(2, "L").Class(1, "MotorCrossPlayerCoinData", {{"AuthKey", 2}}, 2)
-      .Ref(1).End();
+  cases.back()
+      .stream.Header()
+      .Library(2, "L")
+      .Class(1, "MotorCrossPlayerCoinData", {{"AuthKey", 2}}, 2)
+      .Ref(1)
+      .End();
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
@@ -115,11 +140,14 @@ TEST(NrbfReader, HostileStreamsAreOneErrorEach) {
       {"empty", "", "header record runs past the end"},
       {"not a stream", "PK\x03\x04", "not an MS-NRBF stream"},
       {"version 2.0", NrbfStream().U8(0).I32(1).I32(-1).I32(2).I32(0).bytes, "version 2.0"},
-      {"string longer than the data", base().I32(1).U8(6).I32(3).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x07).bytes,
+      {"string longer than the data",
+       base().I32(1).U8(6).I32(3).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x07).bytes,
        "length 2147483647 runs past the end"},
-      {"length prefix of six bytes", base().I32(1).U8(6).I32(3).U8(0x80).U8(0x80).U8(0x80).U8(0x80).U8(0x80).U8(0).bytes,
+      {"length prefix of six bytes",
+       base().I32(1).U8(6).I32(3).U8(0x80).U8(0x80).U8(0x80).U8(0x80).U8(0x80).U8(0).bytes,
        "longer than 5 bytes"},
-      {"member count past the data", NrbfStream().Header().Library(2, "L").U8(5).I32(1).Text("C").I32(0x7fffffff).bytes,
+      {"member count past the data",
+       NrbfStream().Header().Library(2, "L").U8(5).I32(1).Text("C").I32(0x7fffffff).bytes,
        "member count 2147483647 does not fit"},
       {"negative member count", NrbfStream().Header().Library(2, "L").U8(5).I32(1).Text("C").I32(-1).bytes,
        "member count -1"},
@@ -127,16 +155,20 @@ TEST(NrbfReader, HostileStreamsAreOneErrorEach) {
       {"null run of zero", base().I32(1).Nulls(0).bytes, "null run of 0"},
       {"undeclared library", NrbfStream().Header().Class(1, "C", {{"n", 0, kInt32}}, 9).I32(1).End().bytes,
        "library id 9 was never declared"},
-      {"object id used twice", base().I32(1).String(1, "dup").Null().End().bytes, "object id 1 is used twice"},
+      {"object id used twice", base().I32(1).String(1, "dup").Null().End().bytes,
+       "object id 1 is used twice"},
       {"huge primitive array", NrbfStream().Header().U8(15).I32(1).I32(0x7ffffff0).U8(kInt32).bytes,
        "does not fit in the data"},
       {"remoting record", NrbfStream().Header().U8(21).bytes, "record type 21"},
       {"message end inside members", base().I32(1).End().bytes, "record type 11 cannot stand in a member"},
-      {"boolean of 2", NrbfStream().Header().Library(2, "L").Class(1, "C", {{"f", 0, test::kBoolean}}, 2).U8(2).End().bytes,
+      {"boolean of 2",
+       NrbfStream().Header().Library(2, "L").Class(1, "C", {{"f", 0, test::kBoolean}}, 2).U8(2).End().bytes,
        "Boolean value 2"},
-      {"bad primitive type", NrbfStream().Header().Library(2, "L").Class(1, "C", {{"f", 0, 17}}, 2).End().bytes,
+      {"bad primitive type",
+       NrbfStream().Header().Library(2, "L").Class(1, "C", {{"f", 0, 17}}, 2).End().bytes,
        "primitive type 17"},
-      {"no root instance", NrbfStream().Header(1).String(1, "just a string").End().bytes, "not a class instance"},
+      {"no root instance", NrbfStream().Header(1).String(1, "just a string").End().bytes,
+       "not a class instance"},
   };
   // Object arrays nested a thousand deep.
   NrbfStream deep;
@@ -144,7 +176,8 @@ TEST(NrbfReader, HostileStreamsAreOneErrorEach) {
   for (int i = 0; i < 1000; ++i) deep.U8(16).I32(i + 1).I32(1);
   cases.push_back({"deep nesting", deep.bytes, "nested deeper than 64"});
   // A null run of two billion slots in an array costs nothing to hold.
-  cases.push_back({"two billion nulls", NrbfStream().Header().U8(16).I32(1).I32(0x7fffffff).Nulls(0x7fffffff).End().bytes,
+  cases.push_back({"two billion nulls",
+                   NrbfStream().Header().U8(16).I32(1).I32(0x7fffffff).Nulls(0x7fffffff).End().bytes,
                    "not a class instance"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,7 +13,10 @@ class NrbfStream {
  public:
   std::string bytes;
 
-  NrbfStream& U8(std::uint8_t v) { bytes.push_back(char(v)); return *this; }
+  NrbfStream& U8(std::uint8_t v) {
+    bytes.push_back(char(v));
+    return *this;
+  }
   NrbfStream& I32(std::int32_t v) {
     for (int i = 0; i < 4; ++i) bytes.push_back(char((std::uint32_t(v) >> (8 * i)) & 0xff));
     return *this;
@@ -35,7 +38,8 @@ class NrbfStream {
     std::uint8_t binary;
     std::uint8_t primitive = 0;
   };
-  NrbfStream& Class(std::int32_t id, const std::string& name, const std::vector<Member>& members, std::int32_t lib) {
+  NrbfStream& Class(std::int32_t id, const std::string& name, const std::vector<Member>& members,
+                    std::int32_t lib) {
     U8(5).I32(id).Text(name).I32(std::int32_t(members.size()));
     for (const auto& m : members) Text(m.name);
     for (const auto& m : members) U8(m.binary);

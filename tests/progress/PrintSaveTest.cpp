@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "StoreFixture.h"
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "progress/SaveJson.h"
-#include "StoreFixture.h"
 
 namespace moto {
 namespace {

@@ -2,7 +2,6 @@
 // after the rename) leaves the old file or the new one, whole. Each crash is
 // a forked child that ends itself at the chosen step.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -36,10 +36,17 @@ class Cursor {
 // Every member name in file order, with its kind: 'i' Int32, 'f' Single,
 // 'b' Boolean, 's' String.
 std::vector<std::pair<std::string, char>> ExpectedMembers() {
-  std::vector<std::pair<std::string, char>> m = {
-      {"coinData", 'i'}, {"noAdsData", 'i'}, {"gameloginstate", 'i'}, {"TitleId", 's'}, {"CatalogVersion", 's'},
-      {"KeepSessionKey", 'b'}, {"SkipLogin", 'b'}, {"AuthKey", 's'}, {"loginusername", 's'},
-      {"loginpassword", 's'}, {"is_user_special_login_local", 'b'}};
+  std::vector<std::pair<std::string, char>> m = {{"coinData", 'i'},
+                                                 {"noAdsData", 'i'},
+                                                 {"gameloginstate", 'i'},
+                                                 {"TitleId", 's'},
+                                                 {"CatalogVersion", 's'},
+                                                 {"KeepSessionKey", 'b'},
+                                                 {"SkipLogin", 'b'},
+                                                 {"AuthKey", 's'},
+                                                 {"loginusername", 's'},
+                                                 {"loginpassword", 's'},
+                                                 {"is_user_special_login_local", 'b'}};
   for (int n = 2; n <= 8; ++n) m.push_back({"adam" + std::to_string(n), 'i'});
   for (int n = 2; n <= 11; ++n) m.push_back({"motor" + std::to_string(n), 'i'});
   for (int n = 2; n <= 5; ++n) m.push_back({"levelpacket" + std::to_string(n), 'i'});
@@ -77,7 +84,8 @@ TEST(SaveLayout, FreshSaveHasTheFileLayout) {
   EXPECT_EQ(c.Text(), "MotorCrossPlayerCoinData");
   EXPECT_EQ(c.I32(), 192);
   for (const auto& [name, kind] : members) EXPECT_EQ(c.Text(), name);
-  for (const auto& [name, kind] : members) EXPECT_EQ(c.U8(), kind == 's' ? 1 : 0) << name;  // String or Primitive
+  for (const auto& [name, kind] : members)
+    EXPECT_EQ(c.U8(), kind == 's' ? 1 : 0) << name;  // String or Primitive
   for (const auto& [name, kind] : members) {
     if (kind == 's') continue;
     EXPECT_EQ(c.U8(), kind == 'i' ? 8 : kind == 'f' ? 11 : 1) << name;  // Int32, Single, Boolean

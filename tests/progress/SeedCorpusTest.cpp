@@ -18,9 +18,16 @@ TEST(SeedCorpus, EveryFileReadsOrFailsAsItsNameSays) {
     const char* file;
     bool reads;
   } cases[] = {
-      {"save-fresh.dat", true},          {"save-played.dat", true},       {"save-truncated.dat", false},
-      {"save-bad-length.dat", false},    {"save-other-library-name.dat", true}, {"legacy-coins.dat", true},      {"legacy-forward-ref.dat", true},
-      {"leaderboard-cache.dat", true},   {"cache-null-multiple.dat", true}, {"deep-arrays.dat", false},
+      {"save-fresh.dat", true},
+      {"save-played.dat", true},
+      {"save-truncated.dat", false},
+      {"save-bad-length.dat", false},
+      {"save-other-library-name.dat", true},
+      {"legacy-coins.dat", true},
+      {"legacy-forward-ref.dat", true},
+      {"leaderboard-cache.dat", true},
+      {"cache-null-multiple.dat", true},
+      {"deep-arrays.dat", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -52,7 +52,8 @@ TEST_F(StoreTest, RelaunchClearsRaceRequestsAndKeepsSettings) {
   auto engine = Launch();
   Store& s = *Store::control;
   const Prefs& p = engine->prefs();
-  for (const char* key : {"race", "secilenLevel", "freeridelvl", "freerideRaceControl"}) EXPECT_EQ(p.GetInt(key), 0) << key;
+  for (const char* key : {"race", "secilenLevel", "freeridelvl", "freerideRaceControl"})
+    EXPECT_EQ(p.GetInt(key), 0) << key;
   EXPECT_EQ(s.raceControl, 0);
   EXPECT_EQ(s.secilenLevel, 0);
   EXPECT_EQ(s.freerideSecilenLevel, 0);
@@ -83,9 +84,9 @@ TEST_F(StoreTest, ASecondCopyDestroysItselfAndTouchesNothing) {
 }
 
 TEST_F(StoreTest, SaveThenLoadKeepsEveryLastingFieldBitForBit) {
-  const std::array<float, 20> times = {1e-45f, FLT_MIN, 59.99f, 60.0f, 123.456f, FLT_MAX, 0.01f, 3.0e7f,
-                                       0.1f, 0.2f, 0.3f, 1.0f / 3.0f, 7.77f, 8.0f, 9.5f, 10.25f, 11.125f,
-                                       599.99f, 3599.99f, 0.0f};
+  const std::array<float, 20> times = {1e-45f, FLT_MIN, 59.99f,  60.0f,   123.456f,    FLT_MAX, 0.01f,
+                                       3.0e7f, 0.1f,    0.2f,    0.3f,    1.0f / 3.0f, 7.77f,   8.0f,
+                                       9.5f,   10.25f,  11.125f, 599.99f, 3599.99f,    0.0f};
   {
     auto engine = Launch();
     Store& s = *Store::control;
@@ -132,8 +133,9 @@ TEST_F(StoreTest, ADamagedSaveIsKeptAsideAndTheGameStarts) {
   EXPECT_EQ(Store::control->coin, 0);
   EXPECT_EQ(ReadFile(SavePath() + ".damaged").value_or(""), junk);
   EXPECT_EQ(SavedFile().coinData, 0);  // a fresh save replaced it
-  const auto line = std::find_if(lines.begin(), lines.end(),
-                                 [](const std::string& l) { return l.find("is damaged") != std::string::npos; });
+  const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("is damaged") != std::string::npos;
+  });
   ASSERT_NE(line, lines.end());
   EXPECT_NE(line->find("kept as " + SavePath() + ".damaged"), std::string::npos) << *line;
 

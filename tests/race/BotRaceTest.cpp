@@ -1,8 +1,8 @@
 // A whole career race from a fresh data folder, ridden by the computer
 // riders' driver through the game binary, the way CI and players run it.
 #include <gtest/gtest.h>
-#include <filesystem>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "support/GameBinary.h"
@@ -29,7 +29,8 @@ TEST(BotRace, LevelOneFinishesScoresAndKeepsTheBetterTime) {
 
   const auto save = GameJson("--print-save --data-dir " + dir, &status);
   ASSERT_EQ(status, 0);
-  ASSERT_TRUE(save.contains("besttimelevel1") && save.contains("coinData") && save.contains("starcountlevel1"));
+  ASSERT_TRUE(save.contains("besttimelevel1") && save.contains("coinData") &&
+              save.contains("starcountlevel1"));
   EXPECT_FLOAT_EQ(save["besttimelevel1"].get<float>(), time);
   EXPECT_EQ(save["coinData"].get<int>(), 50 * stars);
   EXPECT_EQ(save["starcountlevel1"].get<int>(), stars);
@@ -64,11 +65,12 @@ namespace {
 class AuthoredTrack : public ::testing::TestWithParam<int> {};
 
 TEST_P(AuthoredTrack, TheDriverOnBikeZeroEarnsThreeOrFourStars) {
-  const std::string dir = std::filesystem::temp_directory_path() / ("moto-track-" + std::to_string(GetParam()));
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("moto-track-" + std::to_string(GetParam()));
   std::filesystem::remove_all(dir);
   int status = 0;
-  const auto report =
-      GameJson("--headless --race " + std::to_string(GetParam()) + " --bot --report - --data-dir " + dir, &status);
+  const auto report = GameJson(
+      "--headless --race " + std::to_string(GetParam()) + " --bot --report - --data-dir " + dir, &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(report.contains("stars") && report.contains("finished"));
   EXPECT_TRUE(report["finished"].get<bool>());

@@ -62,7 +62,9 @@ TEST_F(CountdownTest, TimeLineOfTheCount) {
 }
 
 TEST_F(CountdownTest, FiveIsSilentThreeSpeaks) {
-  auto clip = [](const char* name) { return AudioClip::Create(name, 1, 8000, std::vector<float>(800, 0.1f)); };
+  auto clip = [](const char* name) {
+    return AudioClip::Create(name, 1, 8000, std::vector<float>(800, 0.1f));
+  };
   count->uc = clip("three");
   count->iki = clip("two");
   count->bir = clip("one");

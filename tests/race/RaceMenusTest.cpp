@@ -131,7 +131,8 @@ TEST_F(RaceMenus, StarBoardShowsEachLevelsBestStars) {
   engine->Frame(kFrame);
   auto filled = [&](int level) {
     int n = 0;
-    for (int j = 0; j < 5; ++j) n += board.yildiz[static_cast<std::size_t>(5 * (level - 1) + j)]->activeSelf();
+    for (int j = 0; j < 5; ++j)
+      n += board.yildiz[static_cast<std::size_t>(5 * (level - 1) + j)]->activeSelf();
     return n;
   };
   EXPECT_EQ(filled(1), 5);
@@ -148,10 +149,12 @@ TEST_F(RaceMenus, ResultPanelPlacesItsFourElements) {
     engine->CreateObject(name, &panel.transform()).AddComponent<RectTransform>();
   panel.AddComponent<finishPanel>();
   engine->Frame(kFrame);
-  EXPECT_EQ(panel.transform().Find("replay_btn")->gameObject().GetComponent<RectTransform>()->anchoredPosition,
-            Vec2(746, 95));
-  EXPECT_EQ(panel.transform().Find("rewardedAdsBtn")->gameObject().GetComponent<RectTransform>()->anchoredPosition,
-            Vec2(-743, -57));
+  EXPECT_EQ(
+      panel.transform().Find("replay_btn")->gameObject().GetComponent<RectTransform>()->anchoredPosition,
+      Vec2(746, 95));
+  EXPECT_EQ(
+      panel.transform().Find("rewardedAdsBtn")->gameObject().GetComponent<RectTransform>()->anchoredPosition,
+      Vec2(-743, -57));
 }
 
 }  // namespace

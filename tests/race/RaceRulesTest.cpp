@@ -89,9 +89,10 @@ TEST_F(RaceRules, StarsAndCoinsOnAndAroundEachThreshold) {
     float time;
     int stars;
   } cases[] = {
-      {1, 90.0f, 5},  {1, 90.01f, 4}, {1, 113.33f, 4}, {1, 160.0f, 2}, {1, 160.01f, 1},
-      {2, 58.0f, 4},  {2, 58.01f, 3}, {2, 50.0f, 5},   {2, 74.01f, 1},
-      {12, 110.0f, 5}, {12, 200.5f, 1},  // beyond the table: the level file's times
+      {1, 90.0f, 5},  {1, 90.01f, 4}, {1, 113.33f, 4}, {1, 160.0f, 2},  {1, 160.01f, 1}, {2, 58.0f, 4},
+      {2, 58.01f, 3}, {2, 50.0f, 5},  {2, 74.01f, 1},  {12, 110.0f, 5}, {12, 200.5f, 1},  // beyond the table:
+                                                                                          // the level file's
+                                                                                          // times
   };
   for (const auto& c : cases) {
     const int coinsBefore = store->coin;
@@ -228,16 +229,17 @@ TEST_F(RaceRules, RiderContactsCrashRestartOrFinish) {
     BoxCollider* touched;
     bool crashed, restart, finished;
   } cases[] = {
-      {45.0f, false, false, &fence, false, false, false},   // at 45 nothing happens
-      {45.01f, false, false, &fence, true, false, false},   // above it the rider falls
-      {10.0f, false, false, &zone, false, true, false},     // a respawn zone at any speed
-      {80.0f, true, false, &zone, true, false, false},      // not again while crashed
-      {80.0f, false, true, &finish, false, false, false},   // a computer rider's finish ends nothing
+      {45.0f, false, false, &fence, false, false, false},  // at 45 nothing happens
+      {45.01f, false, false, &fence, true, false, false},  // above it the rider falls
+      {10.0f, false, false, &zone, false, true, false},    // a respawn zone at any speed
+      {80.0f, true, false, &zone, true, false, false},     // not again while crashed
+      {80.0f, false, true, &finish, false, false, false},  // a computer rider's finish ends nothing
       {80.0f, false, false, &finish, false, false, true},
   };
   for (const auto& c : cases) {
     TestBike b = MakeBike(*engine, "bike", c.ai);
-    CollisionDetection& rider = engine->CreateObject("rider", &b.root->transform()).AddComponent<CollisionDetection>();
+    CollisionDetection& rider =
+        engine->CreateObject("rider", &b.root->transform()).AddComponent<CollisionDetection>();
     engine->Frame(kFrame);
     b.bike->bikeSpeed = c.speed;
     b.bike->crashed = c.crashedBefore;

@@ -14,7 +14,8 @@ TEST(StartScene, SetsSixtyFramesAndMovesOnToTheMenu) {
   Engine engine;
   RegisterGameScenes(engine.scenes());
   std::vector<std::string> loaded;
-  engine.scenes().AddActiveSceneChanged([&](const std::string&, const std::string& next) { loaded.push_back(next); });
+  engine.scenes().AddActiveSceneChanged(
+      [&](const std::string&, const std::string& next) { loaded.push_back(next); });
   engine.scenes().LoadScene("start");
   for (int i = 0; i < 5; ++i) engine.Frame(kFrame);
   EXPECT_EQ(engine.time().targetFrameRate, 60);
@@ -39,9 +40,13 @@ TEST(LoadingDots, CycleOnTheStartSceneAndStopOnLevelLoaders) {
     std::vector<std::string> texts;
     int finalA;
   } cases[] = {
-      {true, {"Loading", "Loading.", "Loading..", "Loading...", "Loading", "Loading.", "Loading..", "Loading..."}, 0},
-      {false, {"Loading", "Loading.", "Loading..", "Loading...", "Loading...", "Loading...", "Loading...",
-               "Loading..."}, 4},
+      {true,
+       {"Loading", "Loading.", "Loading..", "Loading...", "Loading", "Loading.", "Loading..", "Loading..."},
+       0},
+      {false,
+       {"Loading", "Loading.", "Loading..", "Loading...", "Loading...", "Loading...", "Loading...",
+        "Loading..."},
+       4},
   };
   for (const auto& c : cases) {
     Engine engine;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/UISystem.h"
 #include "scenes/Scenes.h"
 #include "support/TempDir.h"
-#include "bike/AiMotorv3.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {

@@ -36,12 +36,15 @@ TEST(LevelFile, BrokenFilesNameTheFileAndTheField) {
   } cases[] = {
       {"{", "small.json: not a valid JSON document"},
       {"{}", "small.json: track: is missing"},
-      {R"({"track": {"points": [[1, 1], [2, 2]]}})", "small.json: track.points: needs at least 4 control points"},
-      {R"({"track": {"points": [[1, 1], [2, 2], [3], [4, 4]]}})", "small.json: track.points[2]: expected [x, z]"},
+      {R"({"track": {"points": [[1, 1], [2, 2]]}})",
+       "small.json: track.points: needs at least 4 control points"},
+      {R"({"track": {"points": [[1, 1], [2, 2], [3], [4, 4]]}})",
+       "small.json: track.points[2]: expected [x, z]"},
       {R"({"track": {"points": [[1, 1], [2, 2], [3, 3], [4000, 4]]}})",
        "small.json: track.points[3]: lies outside the terrain (0 .. 600)"},
       {R"({"track": {"points": [[1,1],[2,2],[3,3],[4,4]], "features": [{"type": "loop", "at": 3}]}})",
-       "small.json: track.features[0].type: 'loop' is not one of berm, double, roller, stepDown, stepUp, tabletop, "
+       "small.json: track.features[0].type: 'loop' is not one of berm, double, roller, stepDown, stepUp, "
+       "tabletop, "
        "triple, whoops"},
       {R"({"track": {"points": [[1,1],[2,2],[3,3],[4,4]], "features": [{"type": "berm"}]}})",
        "small.json: track.features[0].at: is missing"},
@@ -128,7 +131,8 @@ TEST_F(SmallLoop, StartGridFitsFourRidersBehindTheLineFacingAlongTheTrack) {
     const Vec3 forward = slot.rotation * kForward;
     EXPECT_GT(glm::dot(glm::normalize(Vec3(along.x, 0, along.z)), forward), 0.99f);
     EXPECT_GT(glm::dot(L().pathNodes.front().position - slot.position, forward), 1.5f);  // behind the line
-    EXPECT_LT(std::fabs(glm::dot(L().pathNodes.front().position - slot.position, slot.rotation * kRight)), 3.5f);
+    EXPECT_LT(std::fabs(glm::dot(L().pathNodes.front().position - slot.position, slot.rotation * kRight)),
+              3.5f);
     EXPECT_NEAR(L().terrain.Sample(slot.position.x, slot.position.z), slot.position.y, 0.15f);
   }
   for (std::size_t a = 0; a < 4; ++a)
@@ -139,13 +143,14 @@ TEST_F(SmallLoop, StartGridFitsFourRidersBehindTheLineFacingAlongTheTrack) {
 TEST_F(SmallLoop, FinishSpansTheTrackAndRespawnZonesCatchFallsAndRunaways) {
   const Box& f = L().finish;
   EXPECT_GE(f.size.x, 8.0f + 2.0f);
-  EXPECT_LT(glm::length(Vec2(f.center.x, f.center.z) - Vec2(L().track->SurfacePoint(4.0f, 0).x,
-                                                             L().track->SurfacePoint(4.0f, 0).z)),
+  EXPECT_LT(glm::length(Vec2(f.center.x, f.center.z) -
+                        Vec2(L().track->SurfacePoint(4.0f, 0).x, L().track->SurfacePoint(4.0f, 0).z)),
             1.0f);
   float lowest = 1e9f;
   for (float h : L().terrain.heights) lowest = std::min(lowest, h);
   bool below = false;
-  for (const Box& z : L().respawnZones) below = below || (z.center.y + z.size.y * 0.5f < lowest && z.size.x > 240.0f);
+  for (const Box& z : L().respawnZones)
+    below = below || (z.center.y + z.size.y * 0.5f < lowest && z.size.x > 240.0f);
   EXPECT_TRUE(below);
   EXPECT_EQ(L().respawnZones.size(), 5u);  // below, and the four edges
 }
@@ -154,7 +159,8 @@ TEST_F(SmallLoop, PropsKeepOffTheRiddenSurface) {
   int fences = 0, trees = 0;
   for (const PropPlacement& p : L().props) {
     float nearest = 1e9f;
-    for (const TrackSample& t : L().track->samples()) nearest = std::min(nearest, glm::length(t.xz - Vec2(p.pose.position.x, p.pose.position.z)));
+    for (const TrackSample& t : L().track->samples())
+      nearest = std::min(nearest, glm::length(t.xz - Vec2(p.pose.position.x, p.pose.position.z)));
     if (p.kind == PropKind::Fence) {
       ++fences;
       EXPECT_GT(nearest, 4.0f);
@@ -171,19 +177,22 @@ TEST(LevelLayoutTest, SameFileSameLevel) {
   const LevelLayout a = LayOutLevel(Parse(kSmallLoop)), b = LayOutLevel(Parse(kSmallLoop));
   EXPECT_EQ(a.terrain.heights, b.terrain.heights);
   ASSERT_EQ(a.props.size(), b.props.size());
-  for (std::size_t i = 0; i < a.props.size(); ++i) EXPECT_EQ(a.props[i].pose.position, b.props[i].pose.position);
+  for (std::size_t i = 0; i < a.props.size(); ++i)
+    EXPECT_EQ(a.props[i].pose.position, b.props[i].pose.position);
 }
 
 TEST(LevelFiles, EveryShippedLevelLoadsAndItsNodesLieOnTheTrack) {
   int levels = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(MOTO_SOURCE_DIR) + "/assets/levels")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(MOTO_SOURCE_DIR) + "/assets/levels")) {
     if (entry.path().extension() != ".json") continue;
     ++levels;
     const LevelLoadResult r = LoadLevelFile(entry.path().string());
     ASSERT_TRUE(r.level) << r.error;
     const LevelLayout layout = LayOutLevel(*r.level);
     for (const PathNode& n : layout.pathNodes)
-      EXPECT_NEAR(n.position.y - layout.terrain.Sample(n.position.x, n.position.z), 0.5f, 0.2f) << entry.path();
+      EXPECT_NEAR(n.position.y - layout.terrain.Sample(n.position.x, n.position.z), 0.5f, 0.2f)
+          << entry.path();
     EXPECT_GT(layout.track->length(), 600.0f) << entry.path();
   }
   EXPECT_GE(levels, 1);
@@ -216,7 +225,8 @@ TEST(GeneratedLevels, EveryCareerAndFreeRideLevelLaysOutARidableLoop) {
   EXPECT_EQ(GenerateLevel(2, LevelKind::Career).maxCoinTime, 50.0f);
   EXPECT_EQ(GenerateLevel(2, LevelKind::Career).minCoinTime, 74.0f);
   EXPECT_TRUE(GenerateLevel(18, LevelKind::Career).weather.lightning);  // the last pack is the storm
-  EXPECT_EQ(GenerateLevel(7, LevelKind::Career).track.points, GenerateLevel(7, LevelKind::Career).track.points);
+  EXPECT_EQ(GenerateLevel(7, LevelKind::Career).track.points,
+            GenerateLevel(7, LevelKind::Career).track.points);
 }
 
 }  // namespace
@@ -234,11 +244,16 @@ TEST(RaceScenes, NamesMapToTheirLevels) {
     LevelKind kind;
     int number;
   } cases[] = {
-      {"lvl1", true, LevelKind::Career, 1},          {"lvl20", true, LevelKind::Career, 20},
-      {"lvl_freeride4", true, LevelKind::FreeRide, 4}, {"level13", true, LevelKind::QuickRace, 13},
-      {"lvl21", false, LevelKind::Career, 0},        {"lvl0", false, LevelKind::Career, 0},
-      {"lvl07", false, LevelKind::Career, 0},        {"lvl_freeride5", false, LevelKind::Career, 0},
-      {"menu1", false, LevelKind::Career, 0},        {"lvl3x", false, LevelKind::Career, 0},
+      {"lvl1", true, LevelKind::Career, 1},
+      {"lvl20", true, LevelKind::Career, 20},
+      {"lvl_freeride4", true, LevelKind::FreeRide, 4},
+      {"level13", true, LevelKind::QuickRace, 13},
+      {"lvl21", false, LevelKind::Career, 0},
+      {"lvl0", false, LevelKind::Career, 0},
+      {"lvl07", false, LevelKind::Career, 0},
+      {"lvl_freeride5", false, LevelKind::Career, 0},
+      {"menu1", false, LevelKind::Career, 0},
+      {"lvl3x", false, LevelKind::Career, 0},
   };
   for (const auto& c : cases) {
     const auto parsed = ParseRaceSceneName(c.scene);

@@ -4,6 +4,7 @@
 // every component holds once its set-up has run.
 #include <gtest/gtest.h>
 
+#include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
 #include "bike/MobileControls.h"
 #include "bike/controlHub.h"
@@ -21,7 +22,6 @@
 #include "rider/hareket.h"
 #include "scenes/RaceScene.h"
 #include "support/TempDir.h"
-#include "bike/AiMotorv3.h"
 
 namespace moto::test {
 namespace {

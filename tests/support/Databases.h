@@ -13,7 +13,8 @@ enum class DatabaseKind { Sqlite, Postgres };
 inline const char* PostgresUrl() { return std::getenv("MOTO_TEST_PG_URL"); }
 
 inline const char* PostgresSkipReason() {
-  return "MOTO_TEST_PG_URL is not set: tools/test-setup/postgres.sh could not start PostgreSQL (see its message)";
+  return "MOTO_TEST_PG_URL is not set: tools/test-setup/postgres.sh could not start PostgreSQL (see its "
+         "message)";
 }
 
 inline std::string KindName(DatabaseKind k) { return k == DatabaseKind::Sqlite ? "Sqlite" : "Postgres"; }

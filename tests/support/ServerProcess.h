@@ -98,7 +98,8 @@ class ServerProcess {
 // A title no earlier run used: the PostgreSQL test cluster outlives runs, and
 // process ids come round again.
 inline std::string UniqueTitle(const std::string& stem) {
-  static const std::string run = std::to_string(std::random_device{}()) + std::to_string(std::random_device{}());
+  static const std::string run =
+      std::to_string(std::random_device{}()) + std::to_string(std::random_device{}());
   static int counter = 0;
   return stem + "-" + run + "-" + std::to_string(++counter);
 }

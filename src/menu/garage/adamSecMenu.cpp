@@ -21,7 +21,9 @@ GarageChooser::Controls adamSecMenu::controls() const {
   return {solOkAdamBtn.get(), sagOkAdamBtn.get(), adamCoinDegerObje.get(), adamCoinDegerTxt.get()};
 }
 std::span<int> adamSecMenu::Owned(playerPrefsDegerleri& store) const { return store.alinanAdam; }
-std::span<const int> adamSecMenu::Prices(const playerPrefsDegerleri& store) const { return store.adamCoinDeger; }
+std::span<const int> adamSecMenu::Prices(const playerPrefsDegerleri& store) const {
+  return store.adamCoinDeger;
+}
 int& adamSecMenu::Browsed(playerPrefsDegerleri& store) const { return store.adamIndexMenu; }
 int adamSecMenu::Chosen(const playerPrefsDegerleri& store) const { return store.secilenAdam; }
 

@@ -9,7 +9,7 @@ namespace moto {
 class adamSecMenu : public GarageChooser {
  public:
   Ref<GameObject> solOkAdamBtn, sagOkAdamBtn;  // left and right arrows
-  Ref<GameObject> adamCoinDegerObje;        // the price with its buy control
+  Ref<GameObject> adamCoinDegerObje;           // the price with its buy control
   Ref<Text> adamCoinDegerTxt;
 
   adamSecMenu();

@@ -12,7 +12,7 @@ namespace moto {
 class mainMenuAdamlar : public Behaviour {
  public:
   std::vector<Ref<GameObject>> adamlar;  // one per rider, in index order
-  int adam = 0;                        // the index last shown
+  int adam = 0;                          // the index last shown
 
   void Start() override;
   void Update() override;

@@ -12,7 +12,7 @@ namespace moto {
 class mainMenuMotorlar : public Behaviour {
  public:
   std::vector<Ref<GameObject>> motorlar;  // one per bike, in index order
-  int motor = 0;                        // the index last shown
+  int motor = 0;                          // the index last shown
 
   void Start() override;
   void Update() override;

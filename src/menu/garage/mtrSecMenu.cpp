@@ -21,7 +21,9 @@ GarageChooser::Controls mtrSecMenu::controls() const {
   return {solOkMtrBtn.get(), sagOkMtrBtn.get(), motorCoinDegerObje.get(), motorCoinDegerTxt.get()};
 }
 std::span<int> mtrSecMenu::Owned(playerPrefsDegerleri& store) const { return store.alinanMotor; }
-std::span<const int> mtrSecMenu::Prices(const playerPrefsDegerleri& store) const { return store.motorCoinDeger; }
+std::span<const int> mtrSecMenu::Prices(const playerPrefsDegerleri& store) const {
+  return store.motorCoinDeger;
+}
 int& mtrSecMenu::Browsed(playerPrefsDegerleri& store) const { return store.motorIndexMenu; }
 int mtrSecMenu::Chosen(const playerPrefsDegerleri& store) const { return store.secilenMotor; }
 

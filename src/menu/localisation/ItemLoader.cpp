@@ -8,7 +8,7 @@ namespace moto {
 
 namespace {
 
-const char* const kKeys[11] = {"", "TR", "TR", "English", "French", "German",
+const char* const kKeys[11] = {"",       "TR",      "TR",      "English",    "French", "German",
                                "Arabic", "Spanish", "Chinese", "Porteguese", "Russian"};
 
 void SetText(const Ref<Text>& label, const std::string& text) {
@@ -17,7 +17,9 @@ void SetText(const Ref<Text>& label, const std::string& text) {
 
 }  // namespace
 
-ItemLoader::ItemLoader() { Expose("languageSelection", [this] { languageSelection(); }); }
+ItemLoader::ItemLoader() {
+  Expose("languageSelection", [this] { languageSelection(); });
+}
 
 const char* ItemLoader::KeyOfLanguage(int d) { return d >= 1 && d <= 10 ? kKeys[d] : ""; }
 
@@ -32,8 +34,9 @@ int ItemLoader::LanguageIndexForLocale(const std::string& locale) {
   if (code == "ru") return 10;
   if (code == "zh") {
     // Simplified Chinese is written in mainland China and Singapore.
-    const bool traditional = locale.find("TW") != std::string::npos || locale.find("HK") != std::string::npos ||
-                             locale.find("MO") != std::string::npos || locale.find("Hant") != std::string::npos;
+    const bool traditional =
+        locale.find("TW") != std::string::npos || locale.find("HK") != std::string::npos ||
+        locale.find("MO") != std::string::npos || locale.find("Hant") != std::string::npos;
     return traditional ? 3 : 8;
   }
   return 3;

@@ -21,7 +21,8 @@ std::string FindAssets() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+    for (const fs::path& candidate :
+         {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
       if (fs::is_directory(candidate / "levels", ec)) return candidate.string();
   }
 #ifdef MOTO_SOURCE_ASSETS

@@ -26,9 +26,12 @@ class Component : public Object {
   Transform& transform() const;
   Engine& engine() const;
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
 
   // Marked for destruction: gets no further calls, freed at the end of the frame.
   bool destroyPending() const { return destroyPending_; }

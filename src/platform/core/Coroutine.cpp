@@ -143,14 +143,13 @@ bool CoroutineScheduler::IsRunning(CoroutineHandle handle) const {
 }
 
 std::size_t CoroutineScheduler::runningCount() const {
-  return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [](const Record& r) {
-    return !r.cancelled && !r.handle.done();
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      records_.begin(), records_.end(), [](const Record& r) { return !r.cancelled && !r.handle.done(); }));
 }
 
 void CoroutineScheduler::AddInvoke(Behaviour& owner, std::function<void()> operation, float delay) {
-  delayed_.push_back(DelayedCall{Ref<Behaviour>(owner), clock_.gameTime + delay, nextInvokeOrder_++,
-                                 std::move(operation)});
+  delayed_.push_back(
+      DelayedCall{Ref<Behaviour>(owner), clock_.gameTime + delay, nextInvokeOrder_++, std::move(operation)});
 }
 
 void CoroutineScheduler::CancelInvokes(const Behaviour* owner) {
@@ -197,13 +196,20 @@ bool CoroutineScheduler::WaitEnded(const CoroutineWait& w, bool endOfFramePhase)
   switch (w.kind) {
     case K::None:
     case K::Frame:
-    case K::EndOfFrame: return true;
-    case K::GameTime: return clock_.gameTime + kDeadlineSlack >= w.until;
-    case K::RealTime: return clock_.realTime + kDeadlineSlack >= w.until;
-    case K::Until: return w.condition && w.condition();
-    case K::While: return !w.condition || !w.condition();
-    case K::Operation: return !w.operation || w.operation->isDone;
-    case K::Child: return !IsRunning(CoroutineHandle{w.child});
+    case K::EndOfFrame:
+      return true;
+    case K::GameTime:
+      return clock_.gameTime + kDeadlineSlack >= w.until;
+    case K::RealTime:
+      return clock_.realTime + kDeadlineSlack >= w.until;
+    case K::Until:
+      return w.condition && w.condition();
+    case K::While:
+      return !w.condition || !w.condition();
+    case K::Operation:
+      return !w.operation || w.operation->isDone;
+    case K::Child:
+      return !IsRunning(CoroutineHandle{w.child});
   }
   return true;
 }

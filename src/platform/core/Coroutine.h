@@ -51,7 +51,7 @@ struct CoroutineHandle {
 struct CoroutineWait {
   enum class Kind { None, Frame, GameTime, RealTime, EndOfFrame, Until, While, Operation, Child };
   Kind kind = Kind::None;
-  double until = 0.0;     // GameTime / RealTime deadline
+  double until = 0.0;      // GameTime / RealTime deadline
   int notBeforeFrame = 0;  // never resumes before this frame
   std::function<bool()> condition;
   std::shared_ptr<AsyncOperation> operation;

@@ -137,7 +137,8 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   ++structureVersion_;
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& go = *objects_.back();
-  go.sceneHandle_ = scenes_.buildingSceneHandle() ? scenes_.buildingSceneHandle() : scenes_.activeSceneHandle();
+  go.sceneHandle_ =
+      scenes_.buildingSceneHandle() ? scenes_.buildingSceneHandle() : scenes_.activeSceneHandle();
   if (parent) go.transform().SetParent(parent, false);
   return go;
 }
@@ -178,8 +179,10 @@ void Engine::ActivationChanged(GameObject& go, bool nowActive) {
     if (comp->destroyPending_) continue;
     if (nowActive) {
       if (!comp->awoken_) {
-        if (deferAwake_ > 0) pendingAwake_.emplace_back(comp.get());
-        else WakeComponent(*comp);
+        if (deferAwake_ > 0)
+          pendingAwake_.emplace_back(comp.get());
+        else
+          WakeComponent(*comp);
       } else if (b && b->enabled_) {
         b->OnEnable();
       }
@@ -319,7 +322,8 @@ GameObject* Engine::Find(std::string_view path) const {
   const bool rootOnly = slash == 0;
   if (rootOnly) path.remove_prefix(1);
   const std::string_view first = path.substr(0, path.find('/'));
-  const std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view();
+  const std::string_view rest =
+      first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view();
   for (const auto& o : objects_) {
     if (o->destroyPending_ || o->name() != first || !o->activeInHierarchy()) continue;
     if (rootOnly && o->transform().parent()) continue;

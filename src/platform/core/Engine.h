@@ -135,8 +135,10 @@ class Engine {
   GameObject* Find(std::string_view nameOrPath) const;
   // Active or not.
   GameObject* FindIncludingInactive(std::string_view name) const;
-  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   std::vector<GameObject*> RootObjects() const;
   std::size_t objectCount() const { return objects_.size(); }
 
@@ -159,8 +161,10 @@ class Engine {
   void SendTriggerEnter(GameObject& target, Collider& other);
 
   // --- systems -----------------------------------------------------------
-  template <class T, class... Args> T& AddSystem(int order, Args&&... args);
-  template <class T> T* GetSystem() const;
+  template <class T, class... Args>
+  T& AddSystem(int order, Args&&... args);
+  template <class T>
+  T* GetSystem() const;
 
  private:
   friend class GameObject;
@@ -222,7 +226,8 @@ class Engine {
   mutable std::map<std::type_index, TypeCache> typeCache_;
   std::uint64_t structureVersion_ = 0;
   std::uint64_t activationVersion_ = 0;  // counts SetActive and re-parenting
-  template <class T> const std::vector<void*>& ComponentsOfType() const;
+  template <class T>
+  const std::vector<void*>& ComponentsOfType() const;
   int deferAwake_ = 0;
   // Above 0 while Awake/OnEnable run: a Destroy outside a frame then frees
   // once they are over, not under the caller's feet.

@@ -63,8 +63,10 @@ void Behaviour::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (!awoken() || destroyPending() || !gameObject().activeInHierarchy()) return;
-  if (enabled) OnEnable();
-  else OnDisable();
+  if (enabled)
+    OnEnable();
+  else
+    OnDisable();
 }
 
 bool Behaviour::isActiveAndEnabled() const {
@@ -86,7 +88,9 @@ void Behaviour::Expose(std::string name, std::function<void()> operation) {
   operations_[std::move(name)] = std::move(operation);
 }
 
-bool Behaviour::HasOperation(std::string_view name) const { return operations_.find(name) != operations_.end(); }
+bool Behaviour::HasOperation(std::string_view name) const {
+  return operations_.find(name) != operations_.end();
+}
 
 bool Behaviour::Call(std::string_view name) {
   auto it = operations_.find(name);

@@ -1,7 +1,6 @@
 #include "platform/core/Prefs.h"
 
 #include <cstdint>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Files.h"
@@ -67,9 +66,12 @@ void Prefs::Set(std::string_view key, Value value) {
 std::string Prefs::Serialise() const {
   json ints = json::object(), floats = json::object(), strings = json::object();
   for (const auto& [key, value] : values_) {
-    if (const int* i = std::get_if<int>(&value)) ints[key] = *i;
-    else if (const float* f = std::get_if<float>(&value)) floats[key] = *f;
-    else strings[key] = std::get<std::string>(value);
+    if (const int* i = std::get_if<int>(&value))
+      ints[key] = *i;
+    else if (const float* f = std::get_if<float>(&value))
+      floats[key] = *f;
+    else
+      strings[key] = std::get<std::string>(value);
   }
   json doc = {{"version", kFormatVersion}, {"int", ints}, {"float", floats}, {"string", strings}};
   // Invalid UTF-8 in a string (never typed by a player) is replaced, not fatal.
@@ -91,9 +93,12 @@ bool Prefs::Parse(const std::string& text) {
       if (name[0] == 'i' && v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
           v.get<std::int64_t>() <= INT32_MAX)
         values_[it.key()] = v.get<int>();
-      else if (name[0] == 'f' && v.is_number()) values_[it.key()] = v.get<float>();
-      else if (name[0] == 's' && v.is_string()) values_[it.key()] = v.get<std::string>();
-      else return false;
+      else if (name[0] == 'f' && v.is_number())
+        values_[it.key()] = v.get<float>();
+      else if (name[0] == 's' && v.is_string())
+        values_[it.key()] = v.get<std::string>();
+      else
+        return false;
     }
   }
   return true;

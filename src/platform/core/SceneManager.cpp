@@ -10,7 +10,9 @@ std::string SceneManager::NameOfPath(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-void SceneManager::Register(std::string path, Builder builder) { builders_[std::move(path)] = std::move(builder); }
+void SceneManager::Register(std::string path, Builder builder) {
+  builders_[std::move(path)] = std::move(builder);
+}
 
 bool SceneManager::Has(std::string_view path) const { return builders_.find(path) != builders_.end(); }
 

@@ -8,7 +8,7 @@ struct Screen {
   int width = 1280;
   int height = 720;
   float dpiScale = 1.0f;  // drawable pixels per window point
-  bool focused = true;     // false while the window has lost focus (the game may pause)
+  bool focused = true;    // false while the window has lost focus (the game may pause)
   bool fullscreen = false;
 };
 

@@ -17,8 +17,8 @@ namespace moto {
 namespace {
 
 const SecretSchema* Schema() {
-  static SecretSchema* schema =
-      secret_schema_new("org.motocross.BackendAccount", SECRET_SCHEMA_NONE, "app", SECRET_SCHEMA_ATTRIBUTE_STRING, nullptr);
+  static SecretSchema* schema = secret_schema_new("org.motocross.BackendAccount", SECRET_SCHEMA_NONE, "app",
+                                                  SECRET_SCHEMA_ATTRIBUTE_STRING, nullptr);
   return schema;
 }
 
@@ -64,8 +64,8 @@ bool SecretServiceCredentialStore::Store(const Credentials& c) {
     secret_password_clear_sync(Schema(), nullptr, &error, "app", "motocross", nullptr);
   } else {
     const std::string secret = nlohmann::json{{"user", c.user}, {"password", c.password}}.dump();
-    secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, "motocross back-end account", secret.c_str(),
-                               nullptr, &error, "app", "motocross", nullptr);
+    secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, "motocross back-end account",
+                               secret.c_str(), nullptr, &error, "app", "motocross", nullptr);
   }
   if (!error) return true;
   Log::Error(Str("credentials: the Secret Service refused the password: ", error->message));

@@ -37,7 +37,8 @@ using NoReply = backend::Empty;
 
 class BackendClient {
  public:
-  template <class Reply> using Success = std::function<void(const Reply&)>;
+  template <class Reply>
+  using Success = std::function<void(const Reply&)>;
   using Failure = std::function<void(const online::ServiceError&)>;
 
   virtual ~BackendClient() = default;
@@ -50,12 +51,12 @@ class BackendClient {
   // Register through this client); without one they fail with code 1100.
   virtual void UpdateDisplayName(const online::DisplayNameRequest& request,
                                  Success<online::DisplayNameReply> onSuccess, Failure onError) = 0;
-  virtual void GetLeaderboard(const online::LeaderboardRequest& request, Success<online::LeaderboardReply> onSuccess,
-                              Failure onError) = 0;
+  virtual void GetLeaderboard(const online::LeaderboardRequest& request,
+                              Success<online::LeaderboardReply> onSuccess, Failure onError) = 0;
   virtual void UpdateStatistics(const online::StatisticsRequest& request, Success<online::NoReply> onSuccess,
                                 Failure onError) = 0;
-  virtual void UpdateUserData(const online::UserDataUpdateRequest& request, Success<online::NoReply> onSuccess,
-                              Failure onError) = 0;
+  virtual void UpdateUserData(const online::UserDataUpdateRequest& request,
+                              Success<online::NoReply> onSuccess, Failure onError) = 0;
   virtual void GetUserData(const online::UserDataRequest& request, Success<online::UserDataReply> onSuccess,
                            Failure onError) = 0;
 

@@ -47,7 +47,8 @@ backend::Result<online::LoginReply> EmbeddedBackendClient::DoLogin(const online:
   return reply;
 }
 
-backend::Result<online::RegisterReply> EmbeddedBackendClient::DoRegister(const online::RegisterRequest& request) {
+backend::Result<online::RegisterReply> EmbeddedBackendClient::DoRegister(
+    const online::RegisterRequest& request) {
   backend::ServiceCore* core = Core();
   if (!core) return MakeError(ErrorCode::ServiceUnavailable);
   auto reply = core->Register(request);
@@ -57,8 +58,9 @@ backend::Result<online::RegisterReply> EmbeddedBackendClient::DoRegister(const o
 
 backend::Result<online::DisplayNameReply> EmbeddedBackendClient::DoUpdateDisplayName(
     const online::DisplayNameRequest& request) {
-  return AsCaller<online::DisplayNameReply>(
-      [&](backend::ServiceCore& core, const backend::Caller& c) { return core.UpdateDisplayName(c, request); });
+  return AsCaller<online::DisplayNameReply>([&](backend::ServiceCore& core, const backend::Caller& c) {
+    return core.UpdateDisplayName(c, request);
+  });
 }
 
 backend::Result<online::LeaderboardReply> EmbeddedBackendClient::DoGetLeaderboard(
@@ -67,9 +69,11 @@ backend::Result<online::LeaderboardReply> EmbeddedBackendClient::DoGetLeaderboar
       [&](backend::ServiceCore& core, const backend::Caller& c) { return core.GetLeaderboard(c, request); });
 }
 
-backend::Result<online::NoReply> EmbeddedBackendClient::DoUpdateStatistics(const online::StatisticsRequest& request) {
-  return AsCaller<online::NoReply>(
-      [&](backend::ServiceCore& core, const backend::Caller& c) { return core.UpdateStatistics(c, request); });
+backend::Result<online::NoReply> EmbeddedBackendClient::DoUpdateStatistics(
+    const online::StatisticsRequest& request) {
+  return AsCaller<online::NoReply>([&](backend::ServiceCore& core, const backend::Caller& c) {
+    return core.UpdateStatistics(c, request);
+  });
 }
 
 backend::Result<online::NoReply> EmbeddedBackendClient::DoUpdateUserData(
@@ -78,7 +82,8 @@ backend::Result<online::NoReply> EmbeddedBackendClient::DoUpdateUserData(
       [&](backend::ServiceCore& core, const backend::Caller& c) { return core.UpdateUserData(c, request); });
 }
 
-backend::Result<online::UserDataReply> EmbeddedBackendClient::DoGetUserData(const online::UserDataRequest& request) {
+backend::Result<online::UserDataReply> EmbeddedBackendClient::DoGetUserData(
+    const online::UserDataRequest& request) {
   return AsCaller<online::UserDataReply>(
       [&](backend::ServiceCore& core, const backend::Caller& c) { return core.GetUserData(c, request); });
 }

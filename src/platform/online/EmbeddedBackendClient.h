@@ -34,7 +34,8 @@ class EmbeddedBackendClient final : public WorkerBackendClient {
  private:
   // The core, opened when first needed (worker thread only).
   backend::ServiceCore* Core();
-  template <class Reply, class Op> Result<Reply> AsCaller(Op op);
+  template <class Reply, class Op>
+  Result<Reply> AsCaller(Op op);
 
   std::string databasePath_;
   backend::ServiceSettings service_;

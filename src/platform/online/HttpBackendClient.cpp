@@ -86,8 +86,8 @@ HttpBackendClient::Answer HttpBackendClient::Post(const std::string& path, const
   return answer;
 }
 
-void HttpBackendClient::Configure(void* handle, const std::string& url, curl_slist* headers, const std::string& body,
-                                  void* sink) const {
+void HttpBackendClient::Configure(void* handle, const std::string& url, curl_slist* headers,
+                                  const std::string& body, void* sink) const {
   CURL* curl = static_cast<CURL*>(handle);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -134,15 +134,18 @@ backend::Result<online::LeaderboardReply> HttpBackendClient::DoGetLeaderboard(
   return Call<online::LeaderboardReply>("/v1/leaderboard", request);
 }
 
-backend::Result<online::NoReply> HttpBackendClient::DoUpdateStatistics(const online::StatisticsRequest& request) {
+backend::Result<online::NoReply> HttpBackendClient::DoUpdateStatistics(
+    const online::StatisticsRequest& request) {
   return Call<online::NoReply>("/v1/statistics", request);
 }
 
-backend::Result<online::NoReply> HttpBackendClient::DoUpdateUserData(const online::UserDataUpdateRequest& request) {
+backend::Result<online::NoReply> HttpBackendClient::DoUpdateUserData(
+    const online::UserDataUpdateRequest& request) {
   return Call<online::NoReply>("/v1/user-data/update", request);
 }
 
-backend::Result<online::UserDataReply> HttpBackendClient::DoGetUserData(const online::UserDataRequest& request) {
+backend::Result<online::UserDataReply> HttpBackendClient::DoGetUserData(
+    const online::UserDataRequest& request) {
   return Call<online::UserDataReply>("/v1/user-data/get", request);
 }
 

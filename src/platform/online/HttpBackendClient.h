@@ -35,8 +35,10 @@ class HttpBackendClient final : public WorkerBackendClient {
     std::optional<online::ServiceError> transportError;
   };
   Answer Post(const std::string& path, const std::string& body);
-  void Configure(void* curl, const std::string& url, curl_slist* headers, const std::string& body, void* sink) const;
-  template <class Reply, class Request> Result<Reply> Call(const std::string& path, const Request& request);
+  void Configure(void* curl, const std::string& url, curl_slist* headers, const std::string& body,
+                 void* sink) const;
+  template <class Reply, class Request>
+  Result<Reply> Call(const std::string& path, const Request& request);
 
   std::string baseUrl_;
   BackendSettings settings_;

@@ -39,7 +39,8 @@ void WorkerBackendClient::WorkerLoop() {
 template <class Reply, class Work>
 void WorkerBackendClient::Submit(Work work, Success<Reply> onSuccess, Failure onError) {
   ++pending_;
-  auto job = [this, work = std::move(work), onSuccess = std::move(onSuccess), onError = std::move(onError)]() {
+  auto job = [this, work = std::move(work), onSuccess = std::move(onSuccess),
+              onError = std::move(onError)]() {
     std::optional<Result<Reply>> result;
     try {
       result.emplace(work());
@@ -96,25 +97,26 @@ int WorkerBackendClient::WaitAndDeliver(std::chrono::milliseconds timeout) {
 
 void WorkerBackendClient::Login(const online::LoginRequest& request, Success<online::LoginReply> onSuccess,
                                 Failure onError) {
-  Submit<online::LoginReply>([this, request] { return DoLogin(request); }, std::move(onSuccess), std::move(onError));
+  Submit<online::LoginReply>([this, request] { return DoLogin(request); }, std::move(onSuccess),
+                             std::move(onError));
 }
 
-void WorkerBackendClient::Register(const online::RegisterRequest& request, Success<online::RegisterReply> onSuccess,
-                                   Failure onError) {
+void WorkerBackendClient::Register(const online::RegisterRequest& request,
+                                   Success<online::RegisterReply> onSuccess, Failure onError) {
   Submit<online::RegisterReply>([this, request] { return DoRegister(request); }, std::move(onSuccess),
                                 std::move(onError));
 }
 
 void WorkerBackendClient::UpdateDisplayName(const online::DisplayNameRequest& request,
                                             Success<online::DisplayNameReply> onSuccess, Failure onError) {
-  Submit<online::DisplayNameReply>([this, request] { return DoUpdateDisplayName(request); }, std::move(onSuccess),
-                                   std::move(onError));
+  Submit<online::DisplayNameReply>([this, request] { return DoUpdateDisplayName(request); },
+                                   std::move(onSuccess), std::move(onError));
 }
 
 void WorkerBackendClient::GetLeaderboard(const online::LeaderboardRequest& request,
                                          Success<online::LeaderboardReply> onSuccess, Failure onError) {
-  Submit<online::LeaderboardReply>([this, request] { return DoGetLeaderboard(request); }, std::move(onSuccess),
-                                   std::move(onError));
+  Submit<online::LeaderboardReply>([this, request] { return DoGetLeaderboard(request); },
+                                   std::move(onSuccess), std::move(onError));
 }
 
 void WorkerBackendClient::UpdateStatistics(const online::StatisticsRequest& request,

@@ -19,11 +19,12 @@ class WorkerBackendClient : public BackendClient {
   WorkerBackendClient();
   ~WorkerBackendClient() override;
 
-  void Login(const online::LoginRequest& request, Success<online::LoginReply> onSuccess, Failure onError) override;
+  void Login(const online::LoginRequest& request, Success<online::LoginReply> onSuccess,
+             Failure onError) override;
   void Register(const online::RegisterRequest& request, Success<online::RegisterReply> onSuccess,
                 Failure onError) override;
-  void UpdateDisplayName(const online::DisplayNameRequest& request, Success<online::DisplayNameReply> onSuccess,
-                         Failure onError) override;
+  void UpdateDisplayName(const online::DisplayNameRequest& request,
+                         Success<online::DisplayNameReply> onSuccess, Failure onError) override;
   void GetLeaderboard(const online::LeaderboardRequest& request, Success<online::LeaderboardReply> onSuccess,
                       Failure onError) override;
   void UpdateStatistics(const online::StatisticsRequest& request, Success<online::NoReply> onSuccess,
@@ -38,7 +39,8 @@ class WorkerBackendClient : public BackendClient {
   int pending() const override { return pending_.load(); }
 
  protected:
-  template <class T> using Result = backend::Result<T>;
+  template <class T>
+  using Result = backend::Result<T>;
   // Carried out on the worker thread, one at a time, in the order asked.
   virtual Result<online::LoginReply> DoLogin(const online::LoginRequest& request) = 0;
   virtual Result<online::RegisterReply> DoRegister(const online::RegisterRequest& request) = 0;
@@ -56,7 +58,8 @@ class WorkerBackendClient : public BackendClient {
   const std::atomic<bool>* StopFlag() const { return &stopping_; }
 
  private:
-  template <class Reply, class Work> void Submit(Work work, Success<Reply> onSuccess, Failure onError);
+  template <class Reply, class Work>
+  void Submit(Work work, Success<Reply> onSuccess, Failure onError);
   void WorkerLoop();
 
   std::mutex mutex_;

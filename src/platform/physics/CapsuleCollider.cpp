@@ -22,9 +22,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vec3& scale
   Scaled(scale, r, h);
   // Bullet's height is the cylinder part between the caps.
   switch (std::clamp(direction, 0, 2)) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, h - 2.0f * r);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, h - 2.0f * r);
-    default: return std::make_unique<btCapsuleShape>(r, h - 2.0f * r);
+    case 0:
+      return std::make_unique<btCapsuleShapeX>(r, h - 2.0f * r);
+    case 2:
+      return std::make_unique<btCapsuleShapeZ>(r, h - 2.0f * r);
+    default:
+      return std::make_unique<btCapsuleShape>(r, h - 2.0f * r);
   }
 }
 

@@ -50,15 +50,23 @@ void CharacterJoint::Refresh() {
 }
 
 CharacterJoint::Built CharacterJoint::Current() const {
-  return Built{connectedBody.get(), anchor, axis, swingAxis, lowTwistLimit.limit, highTwistLimit.limit,
-               swing1Limit.limit, swing2Limit.limit, enableCollision};
+  return Built{connectedBody.get(),
+               anchor,
+               axis,
+               swingAxis,
+               lowTwistLimit.limit,
+               highTwistLimit.limit,
+               swing1Limit.limit,
+               swing2Limit.limit,
+               enableCollision};
 }
 
 bool CharacterJoint::SettingsChanged() const {
   const Built c = Current();
   return c.connected != built_.connected || c.anchor != built_.anchor || c.axis != built_.axis ||
          c.swingAxis != built_.swingAxis || c.low != built_.low || c.high != built_.high ||
-         c.swing1 != built_.swing1 || c.swing2 != built_.swing2 || c.enableCollision != built_.enableCollision;
+         c.swing1 != built_.swing1 || c.swing2 != built_.swing2 ||
+         c.enableCollision != built_.enableCollision;
 }
 
 void CharacterJoint::Unlink() {
@@ -90,7 +98,8 @@ void CharacterJoint::Link(PhysicsWorld& world) {
   btRigidBody& bodyB = connected_ ? *connected_->body_ : btTypedConstraint::getFixedBody();
   btTransform frameB = bodyB.getWorldTransform().inverse() * jointWorld;
   frameB.setOrigin(connected_ ? ToBt(connectedAnchor_ - connected_->centerOfMass_) : ToBt(connectedAnchor_));
-  frameA.setBasis(frameA.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high) * kDeg2Rad)));
+  frameA.setBasis(frameA.getBasis() *
+                  btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high) * kDeg2Rad)));
   constraint_ = std::make_unique<btConeTwistConstraint>(*body_->body_, bodyB, frameA, frameB);
   constraint_->setLimit(std::max(swing1Limit.limit, kMinSpanDeg) * kDeg2Rad,
                         std::max(swing2Limit.limit, kMinSpanDeg) * kDeg2Rad,
@@ -115,7 +124,8 @@ void CharacterJoint::Project() {
   if (!enableProjection || !constraint_ || !body_ || body_->isKinematic()) return;
   btRigidBody& a = *body_->body_;
   const btVector3 anchorA = a.getWorldTransform() * constraint_->getAFrame().getOrigin();
-  const btVector3 anchorB = constraint_->getRigidBodyB().getWorldTransform() * constraint_->getBFrame().getOrigin();
+  const btVector3 anchorB =
+      constraint_->getRigidBodyB().getWorldTransform() * constraint_->getBFrame().getOrigin();
   const btVector3 drift = anchorB - anchorA;
   if (drift.length() <= projectionDistance) return;
   btTransform t = a.getWorldTransform();

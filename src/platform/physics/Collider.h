@@ -59,9 +59,9 @@ class Collider : public Behaviour {
   int childIndex_ = -1;                        // place in the body's compound
   bool shapeDirty_ = true;
   std::uint64_t id_ = 0;
-  int linkedLayer_ = -1;     // layer and trigger flag when last linked:
+  int linkedLayer_ = -1;        // layer and trigger flag when last linked:
   bool linkedTrigger_ = false;  // a change relinks (pair rules depend on them)
-  Vec3 lastPosition_{0.0f};  // pose last given to object_
+  Vec3 lastPosition_{0.0f};     // pose last given to object_
   Quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

@@ -12,8 +12,8 @@ class btTriangleIndexVertexArray;
 namespace moto {
 
 struct PhysicsMesh {
-  std::vector<Vec3> vertices;         // object space, metres
-  std::vector<std::uint32_t> indices; // three per triangle
+  std::vector<Vec3> vertices;          // object space, metres
+  std::vector<std::uint32_t> indices;  // three per triangle
 };
 
 class MeshCollider final : public Collider {

@@ -13,8 +13,8 @@ struct PhysicsObjectInfo {
   enum Kind { kBody = 1, kCollider = 2 };
 
   bool valid = false;
-  Rigidbody* body = nullptr;      // the body it moves with
-  Collider* collider = nullptr;   // set for a collider's own object
+  Rigidbody* body = nullptr;     // the body it moves with
+  Collider* collider = nullptr;  // set for a collider's own object
   bool trigger = false;
   bool dynamic = false;
   int layer = 0;

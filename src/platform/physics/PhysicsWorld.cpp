@@ -48,8 +48,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), configuration_.get());
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                     configuration_.get());
   // Gravity is applied per body as a force (useGravity), so Bullet's is zero.
   world_->setGravity(btVector3(0, 0, 0));
   world_->setForceUpdateAllAabbs(false);
@@ -154,7 +154,8 @@ void PhysicsWorld::DetectChanges() {
   for (const Collider* c : colliders_)
     if (c->gameObject().layer() != c->linkedLayer_ || c->isTrigger != c->linkedTrigger_) dirty_ = true;
   for (const Rigidbody* b : bodies_)
-    if (b->gameObject().layer() != b->linkedLayer_ || b->collisionDetectionMode != b->linkedMode_) dirty_ = true;
+    if (b->gameObject().layer() != b->linkedLayer_ || b->collisionDetectionMode != b->linkedMode_)
+      dirty_ = true;
   for (CharacterJoint* j : joints_)
     if (j->SettingsChanged()) {
       j->anchored_ = false;
@@ -236,8 +237,9 @@ void PhysicsWorld::Link() {
     PhysicsObjectInfo::Tag(o, *c);
     c->lastPosition_ = c->transform().position();
     c->lastRotation_ = c->transform().rotation();
-    o.setWorldTransform(ToBt(c->lastPosition_ + c->lastRotation_ * (c->ShapeOffset() * c->transform().lossyScale()),
-                             c->lastRotation_));
+    o.setWorldTransform(
+        ToBt(c->lastPosition_ + c->lastRotation_ * (c->ShapeOffset() * c->transform().lossyScale()),
+             c->lastRotation_));
     world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   }
   for (CharacterJoint* j : joints_) j->Link(*this);
@@ -285,7 +287,8 @@ void PhysicsWorld::ClampAngularVelocities() {
     if (r->kinematic_) continue;
     btRigidBody& b = *r->body_;
     const btScalar w = b.getAngularVelocity().length();
-    if (w > r->maxAngularVelocity && w > 0) b.setAngularVelocity(b.getAngularVelocity() * (r->maxAngularVelocity / w));
+    if (w > r->maxAngularVelocity && w > 0)
+      b.setAngularVelocity(b.getAngularVelocity() * (r->maxAngularVelocity / w));
   }
 }
 
@@ -327,9 +330,7 @@ float PhysicsWorld::interpolationAlpha() const {
 // --- triggers -------------------------------------------------------------------------
 
 namespace {
-bool Reportable(const Collider* c) {
-  return c && !c->destroyPending() && !c->gameObject().destroyPending();
-}
+bool Reportable(const Collider* c) { return c && !c->destroyPending() && !c->gameObject().destroyPending(); }
 }  // namespace
 
 void PhysicsWorld::ReportTriggerEnters() {
@@ -391,7 +392,8 @@ void PhysicsWorld::SendEnter(const Ref<Collider>& self, const Ref<Collider>& oth
 
 namespace {
 bool HitsTriggers(const PhysicsWorld& w, QueryTriggerInteraction q) {
-  return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
+  return q == QueryTriggerInteraction::Collide ||
+         (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
 }
 
 // The query rules shared by rays and sweeps: layer mask, triggers, a body
@@ -435,7 +437,8 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
       const btCollisionShape* child = compound.getChildShape(i);
       if (child->getShapeType() == BOX_SHAPE_PROXYTYPE)
-        self->HitBox(o, static_cast<const btBoxShape&>(*child), o->getWorldTransform() * compound.getChildTransform(i), i);
+        self->HitBox(o, static_cast<const btBoxShape&>(*child),
+                     o->getWorldTransform() * compound.getChildTransform(i), i);
       else
         others = true;
     }
@@ -571,7 +574,8 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
   btSphereShape sphere(radius);
   const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
   const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-  SweepCallback cb(from.getOrigin(), to.getOrigin(), QueryRules{layerMask, HitsTriggers(*this, triggers), nullptr});
+  SweepCallback cb(from.getOrigin(), to.getOrigin(),
+                   QueryRules{layerMask, HitsTriggers(*this, triggers), nullptr});
   world_->convexSweepTest(&sphere, from, to, cb);
   if (!cb.hasHit()) return false;
   FillHit(hit, ToVec(cb.m_hitPointWorld), glm::normalize(ToVec(cb.m_hitNormalWorld)),

@@ -65,13 +65,13 @@ class PhysicsWorld final : public EngineSystem {
                std::uint32_t layerMask = kAllLayers,
                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
   // Closest hit of a sphere swept from origin along direction.
-  bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
-                  float maxDistance, std::uint32_t layerMask = kAllLayers,
+  bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                  std::uint32_t layerMask = kAllLayers,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
   // A ray for the wheels: ignores `self`'s colliders and every trigger, and
   // keeps to the layers that collide with `layer`.
-  bool CastForBody(const Vec3& origin, const Vec3& direction, float maxDistance,
-                   const Rigidbody* self, int layer, RaycastHit* hit) const;
+  bool CastForBody(const Vec3& origin, const Vec3& direction, float maxDistance, const Rigidbody* self,
+                   int layer, RaycastHit* hit) const;
 
   // How far the rendered frame is past the last fixed step, 0..1 of a step.
   float interpolationAlpha() const;

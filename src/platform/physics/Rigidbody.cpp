@@ -55,7 +55,8 @@ void Rigidbody::Build() {
 }
 
 void Rigidbody::DetachShapes() {
-  while (compound_->getNumChildShapes() > 0) compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
+  while (compound_->getNumChildShapes() > 0)
+    compound_->removeChildShapeByIndex(compound_->getNumChildShapes() - 1);
   body_->setCollisionShape(empty_.get());
   shapeColliders_.clear();
 }
@@ -129,7 +130,8 @@ void Rigidbody::ApplyMassProperties() {
   int flags = body_->getCollisionFlags();
   if (kinematic_) {
     body_->setMassProps(0, btVector3(0, 0, 0));
-    flags = (body_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags = (body_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+            btCollisionObject::CF_KINEMATIC_OBJECT;
   } else {
     body_->setMassProps(mass_, ToBt(inertia_));
     flags = body_->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -192,7 +194,8 @@ void Rigidbody::ApplyCenterOfMassShift(const Vec3& oldCom) {
   btTransform iw = body_->getInterpolationWorldTransform();
   iw.setOrigin(iw.getOrigin() + shift);
   body_->setInterpolationWorldTransform(iw);
-  if (!kinematic_) body_->setLinearVelocity(body_->getLinearVelocity() + body_->getAngularVelocity().cross(shift));
+  if (!kinematic_)
+    body_->setLinearVelocity(body_->getLinearVelocity() + body_->getAngularVelocity().cross(shift));
   if (!inertiaSet_) {
     Vec3 com;
     ComputeAutomaticMassProperties(com, inertia_);
@@ -266,10 +269,18 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (world_) world_->EnsureSynced();
   if (!body_ || kinematic_ || !Finite(force)) return;
   switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(ToBt(force * mass_)); break;
-    case ForceMode::Impulse: body_->applyCentralImpulse(ToBt(force)); break;
-    case ForceMode::VelocityChange: body_->applyCentralImpulse(ToBt(force * mass_)); break;
+    case ForceMode::Force:
+      body_->applyCentralForce(ToBt(force));
+      break;
+    case ForceMode::Acceleration:
+      body_->applyCentralForce(ToBt(force * mass_));
+      break;
+    case ForceMode::Impulse:
+      body_->applyCentralImpulse(ToBt(force));
+      break;
+    case ForceMode::VelocityChange:
+      body_->applyCentralImpulse(ToBt(force * mass_));
+      break;
   }
 }
 
@@ -281,10 +292,18 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (world_) world_->EnsureSynced();
   if (!body_ || kinematic_ || !Finite(torque)) return;
   switch (mode) {
-    case ForceMode::Force: body_->applyTorque(ToBt(torque)); break;
-    case ForceMode::Acceleration: body_->applyTorque(ToBt(WorldInertiaTimes(torque))); break;
-    case ForceMode::Impulse: body_->applyTorqueImpulse(ToBt(torque)); break;
-    case ForceMode::VelocityChange: body_->applyTorqueImpulse(ToBt(WorldInertiaTimes(torque))); break;
+    case ForceMode::Force:
+      body_->applyTorque(ToBt(torque));
+      break;
+    case ForceMode::Acceleration:
+      body_->applyTorque(ToBt(WorldInertiaTimes(torque)));
+      break;
+    case ForceMode::Impulse:
+      body_->applyTorqueImpulse(ToBt(torque));
+      break;
+    case ForceMode::VelocityChange:
+      body_->applyTorqueImpulse(ToBt(WorldInertiaTimes(torque)));
+      break;
   }
 }
 
@@ -297,10 +316,18 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
   if (!body_ || kinematic_ || !Finite(force) || !Finite(worldPoint)) return;
   const btVector3 rel = ToBt(worldPoint) - body_->getWorldTransform().getOrigin();
   switch (mode) {
-    case ForceMode::Force: body_->applyForce(ToBt(force), rel); break;
-    case ForceMode::Acceleration: body_->applyForce(ToBt(force * mass_), rel); break;
-    case ForceMode::Impulse: body_->applyImpulse(ToBt(force), rel); break;
-    case ForceMode::VelocityChange: body_->applyImpulse(ToBt(force * mass_), rel); break;
+    case ForceMode::Force:
+      body_->applyForce(ToBt(force), rel);
+      break;
+    case ForceMode::Acceleration:
+      body_->applyForce(ToBt(force * mass_), rel);
+      break;
+    case ForceMode::Impulse:
+      body_->applyImpulse(ToBt(force), rel);
+      break;
+    case ForceMode::VelocityChange:
+      body_->applyImpulse(ToBt(force * mass_), rel);
+      break;
   }
 }
 

@@ -17,17 +17,20 @@ bool TerrainCollider::GridValid() const {
 }
 
 std::unique_ptr<btCollisionShape> TerrainCollider::CreateShape(const Vec3& /*scale*/) {
-  const bool finite = std::all_of(terrain.height.begin(), terrain.height.end(), [](float h) { return std::isfinite(h); });
+  const bool finite =
+      std::all_of(terrain.height.begin(), terrain.height.end(), [](float h) { return std::isfinite(h); });
   if (!GridValid() || !finite) {
-    Log::Warning(Str("physics: terrain on \"", gameObject().name(),
-                     "\" needs at least 2 x 2 finite heights, a positive spacing and samplesX * samplesZ values"));
+    Log::Warning(
+        Str("physics: terrain on \"", gameObject().name(),
+            "\" needs at least 2 x 2 finite heights, a positive spacing and samplesX * samplesZ values"));
     return nullptr;
   }
   const auto [lo, hi] = std::minmax_element(terrain.height.begin(), terrain.height.end());
   minHeight_ = *lo;
   maxHeight_ = std::max(*hi, *lo + 1e-3f);
-  auto shape = std::make_unique<btHeightfieldTerrainShape>(terrain.samplesX, terrain.samplesZ, terrain.height.data(),
-                                                           1.0f, minHeight_, maxHeight_, 1, PHY_FLOAT, false);
+  auto shape =
+      std::make_unique<btHeightfieldTerrainShape>(terrain.samplesX, terrain.samplesZ, terrain.height.data(),
+                                                  1.0f, minHeight_, maxHeight_, 1, PHY_FLOAT, false);
   shape->setLocalScaling(btVector3(terrain.spacing, 1.0f, terrain.spacing));
   // Rays (wheels, probes) walk a coarse grid of chunks instead of every cell.
   shape->buildAccelerator(16);

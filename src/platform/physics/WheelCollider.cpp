@@ -153,12 +153,14 @@ bool WheelCollider::Probe(Rigidbody& body, Contact& c) {
 float WheelCollider::SuspensionForce(const Contact& c, float dt) const {
   const Rigidbody& body = *body_;
   const float xdot = -glm::dot(c.velocity, c.up);  // compression speed, m/s
-  const float sprung = std::max(body.EffectiveMassAt(c.point, c.up) /
-                                    static_cast<float>(std::max(world_->WheelCount(body), 1)), 1e-3f);
+  const float sprung = std::max(
+      body.EffectiveMassAt(c.point, c.up) / static_cast<float>(std::max(world_->WheelCount(body), 1)), 1e-3f);
   const float stopping = sprung * std::fabs(xdot) / dt;
   float damper = suspensionSpring.damper * xdot;
   damper = std::clamp(damper, -stopping, stopping);
-  float force = suspensionSpring.spring * (c.compression - suspensionSpring.targetPosition * suspensionDistance) + damper;
+  float force =
+      suspensionSpring.spring * (c.compression - suspensionSpring.targetPosition * suspensionDistance) +
+      damper;
   if (c.compression >= suspensionDistance && xdot > 0.0f) force += stopping;
   return std::max(force, 0.0f);
 }
@@ -182,11 +184,11 @@ void LimitToEllipse(float& fx, float& fy, float maxF, float maxS) {
 
 // What one sub-step of the slip solve needs.
 struct WheelCollider::SlipSolve {
-  float mF, mS;    // body mass felt at the contact along forward / right, per wheel, kg
-  float inertia;   // of the spin, kg m^2
-  float kF, kS;    // stiffness * load, N
+  float mF, mS;   // body mass felt at the contact along forward / right, per wheel, kg
+  float inertia;  // of the spin, kg m^2
+  float kF, kS;   // stiffness * load, N
   float maxF, maxS;
-  float h;         // sub-step, s
+  float h;  // sub-step, s
 };
 
 // Forward: the slip velocity u = omega r - v obeys

@@ -37,10 +37,10 @@ class WheelCollider final : public Behaviour {
   ~WheelCollider() override;
 
   // --- settings -----------------------------------------------------------------
-  float mass = 20.0f;               // kg; the spin inertia is 0.5 * mass * radius^2
-  float radius = 0.5f;              // m
-  float wheelDampingRate = 0.25f;   // N*m*s/rad against the spin
-  float suspensionDistance = 0.3f;  // m of travel
+  float mass = 20.0f;                  // kg; the spin inertia is 0.5 * mass * radius^2
+  float radius = 0.5f;                 // m
+  float wheelDampingRate = 0.25f;      // N*m*s/rad against the spin
+  float suspensionDistance = 0.3f;     // m of travel
   float forceAppPointDistance = 0.0f;  // m above the contact where tyre forces act
   Vec3 center{0.0f};  // top of the travel, object axes: the wheel hangs up to suspensionDistance below
   JointSpring suspensionSpring;
@@ -84,10 +84,10 @@ class WheelCollider final : public Behaviour {
 
   PhysicsWorld* world_ = nullptr;
   mutable Ref<Rigidbody> body_;
-  float omega_ = 0.0f;       // spin, rad/s
-  float spinAngle_ = 0.0f;   // rad, for the drawn wheel
+  float omega_ = 0.0f;      // spin, rad/s
+  float spinAngle_ = 0.0f;  // rad, for the drawn wheel
   bool grounded_ = false;
-  float hitDistance_ = 0.0f; // along the cast from the centre, m
+  float hitDistance_ = 0.0f;  // along the cast from the centre, m
   WheelHit hit_;
 };
 

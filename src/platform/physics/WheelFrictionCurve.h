@@ -6,11 +6,11 @@
 namespace moto {
 
 struct WheelFrictionCurve {
-  float extremumSlip = 0.4f;   // slip of the peak (forward: ratio; sideways: ~radians)
-  float extremumValue = 1.0f;  // coefficient at the peak
-  float asymptoteSlip = 0.8f;  // slip from which the coefficient stays flat
-  float asymptoteValue = 0.5f; // coefficient from there on
-  float stiffness = 1.0f;      // multiplies the coefficient (grip of the surface, tuning)
+  float extremumSlip = 0.4f;    // slip of the peak (forward: ratio; sideways: ~radians)
+  float extremumValue = 1.0f;   // coefficient at the peak
+  float asymptoteSlip = 0.8f;   // slip from which the coefficient stays flat
+  float asymptoteValue = 0.5f;  // coefficient from there on
+  float stiffness = 1.0f;       // multiplies the coefficient (grip of the surface, tuning)
 
   // Coefficient for a slip of either sign (the sign follows the slip);
   // stiffness not included.

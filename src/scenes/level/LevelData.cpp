@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Files.h"
@@ -45,7 +44,8 @@ class Reader {
     const json& v = node_.at(key);
     if (!v.is_number_integer()) throw FieldError{Path(key), "expected a whole number"};
     const auto i = v.get<std::int64_t>();
-    if (i < lo || i > hi) throw FieldError{Path(key), "must be between " + std::to_string(lo) + " and " + std::to_string(hi)};
+    if (i < lo || i > hi)
+      throw FieldError{Path(key), "must be between " + std::to_string(lo) + " and " + std::to_string(hi)};
     return static_cast<int>(i);
   }
   bool Bool(const char* key, bool fallback) const {
@@ -76,7 +76,8 @@ class Reader {
     if (!Has(key)) return;
     const json& a = node_.at(key);
     if (!a.is_array()) throw FieldError{Path(key), "expected a list"};
-    if (a.size() > maxCount) throw FieldError{Path(key), "has more than " + std::to_string(maxCount) + " entries"};
+    if (a.size() > maxCount)
+      throw FieldError{Path(key), "has more than " + std::to_string(maxCount) + " entries"};
     for (std::size_t i = 0; i < a.size(); ++i) each(a[i], Path(key) + "[" + std::to_string(i) + "]");
   }
   const json& node() const { return node_; }
@@ -102,7 +103,8 @@ Vec3 ReadVec3(const json& node, const std::string& path) {
   if (!node.is_array() || node.size() != 3) throw FieldError{path, "expected [x, y, z]"};
   Vec3 v;
   for (int i = 0; i < 3; ++i) {
-    if (!node[i].is_number() || !std::isfinite(node[i].get<double>())) throw FieldError{path, "expected [x, y, z]"};
+    if (!node[i].is_number() || !std::isfinite(node[i].get<double>()))
+      throw FieldError{path, "expected [x, y, z]"};
     v[i] = node[i].get<float>();
   }
   return v;
@@ -120,7 +122,8 @@ void ReadTerrain(const Reader& r, TerrainSettings& t) {
   t.octaves = r.Int("octaves", t.octaves, 1, 8);
   t.rimHeight = r.Number("rimHeight", t.rimHeight, 0.0f, 300.0f);
   t.rimWidth = r.Number("rimWidth", t.rimWidth, 1.0f, 500.0f);
-  if (t.size / t.spacing > 4096.0f) throw FieldError{r.Path("spacing"), "gives more than 4096 samples a side"};
+  if (t.size / t.spacing > 4096.0f)
+    throw FieldError{r.Path("spacing"), "gives more than 4096 samples a side"};
 }
 
 void ReadTrack(const Reader& r, TrackSettings& t, float terrainSize) {
@@ -143,10 +146,14 @@ void ReadTrack(const Reader& r, TrackSettings& t, float terrainSize) {
     const Reader f = ObjectAt(node, path);
     TrackFeature feat;
     feat.kind = f.Enum<FeatureKind>("type", feat.kind,
-                                    {{"tabletop", FeatureKind::Tabletop}, {"double", FeatureKind::Double},
-                                     {"triple", FeatureKind::Triple}, {"stepUp", FeatureKind::StepUp},
-                                     {"stepDown", FeatureKind::StepDown}, {"whoops", FeatureKind::Whoops},
-                                     {"roller", FeatureKind::Roller}, {"berm", FeatureKind::Berm}});
+                                    {{"tabletop", FeatureKind::Tabletop},
+                                     {"double", FeatureKind::Double},
+                                     {"triple", FeatureKind::Triple},
+                                     {"stepUp", FeatureKind::StepUp},
+                                     {"stepDown", FeatureKind::StepDown},
+                                     {"whoops", FeatureKind::Whoops},
+                                     {"roller", FeatureKind::Roller},
+                                     {"berm", FeatureKind::Berm}});
     if (!f.Has("at")) throw FieldError{f.Path("at"), "is missing"};
     feat.at = f.Number("at", 0.0f, 0.0f, kBig);
     feat.length = f.Number("length", feat.length, 1.0f, 400.0f);
@@ -161,8 +168,10 @@ LevelData Read(const json& doc, const std::string& file) {
   LevelData L;
   L.file = file;
   const Reader r = ObjectAt(doc, "");
-  L.kind = r.Enum<LevelKind>("kind", L.kind, {{"career", LevelKind::Career}, {"freeRide", LevelKind::FreeRide},
-                                              {"quickRace", LevelKind::QuickRace}});
+  L.kind = r.Enum<LevelKind>("kind", L.kind,
+                             {{"career", LevelKind::Career},
+                              {"freeRide", LevelKind::FreeRide},
+                              {"quickRace", LevelKind::QuickRace}});
   L.level = r.Int("level", L.level, 1, 20);
   L.name = r.String("name", "");
   if (r.Has("terrain")) ReadTerrain(r.Child("terrain"), L.terrain);
@@ -174,7 +183,8 @@ LevelData Read(const json& doc, const std::string& file) {
   r.Array("respawnZones", 200, [&](const json& node, const std::string& path) {
     const Reader z = ObjectAt(node, path);
     RespawnZone zone;
-    zone.shape = z.Enum<RespawnShape>("shape", zone.shape, {{"below", RespawnShape::Below}, {"box", RespawnShape::Box}});
+    zone.shape = z.Enum<RespawnShape>("shape", zone.shape,
+                                      {{"below", RespawnShape::Below}, {"box", RespawnShape::Box}});
     if (z.Has("center")) zone.center = ReadVec3(z.node().at("center"), z.Path("center"));
     if (z.Has("size")) zone.size = ReadVec3(z.node().at("size"), z.Path("size"));
     zone.depth = z.Number("depth", zone.depth, 0.0f, 1000.0f);
@@ -184,8 +194,12 @@ LevelData Read(const json& doc, const std::string& file) {
     const Reader p = ObjectAt(node, path);
     PropGroup g;
     g.kind = p.Enum<PropKind>("type", g.kind,
-                              {{"fence", PropKind::Fence}, {"hayBales", PropKind::HayBales}, {"tyres", PropKind::Tyres},
-                               {"trees", PropKind::Trees}, {"rocks", PropKind::Rocks}, {"banners", PropKind::Banners},
+                              {{"fence", PropKind::Fence},
+                               {"hayBales", PropKind::HayBales},
+                               {"tyres", PropKind::Tyres},
+                               {"trees", PropKind::Trees},
+                               {"rocks", PropKind::Rocks},
+                               {"banners", PropKind::Banners},
                                {"finishArch", PropKind::FinishArch}});
     g.from = p.Number("from", g.from, 0.0f, kBig);
     g.to = p.Number("to", g.to, 0.0f, kBig);
@@ -197,12 +211,17 @@ LevelData Read(const json& doc, const std::string& file) {
   if (r.Has("weather")) {
     const Reader w = r.Child("weather");
     L.weather.timeOfDay = w.Enum<TimeOfDay>("timeOfDay", L.weather.timeOfDay,
-                                            {{"morning", TimeOfDay::Morning}, {"noon", TimeOfDay::Noon},
-                                             {"evening", TimeOfDay::Evening}, {"dusk", TimeOfDay::Dusk},
+                                            {{"morning", TimeOfDay::Morning},
+                                             {"noon", TimeOfDay::Noon},
+                                             {"evening", TimeOfDay::Evening},
+                                             {"dusk", TimeOfDay::Dusk},
                                              {"night", TimeOfDay::Night}});
     L.weather.biome = w.Enum<Biome>("biome", L.weather.biome,
-                                    {{"valley", Biome::Valley}, {"quarry", Biome::Quarry}, {"coast", Biome::Coast},
-                                     {"forest", Biome::Forest}, {"mountain", Biome::Mountain}});
+                                    {{"valley", Biome::Valley},
+                                     {"quarry", Biome::Quarry},
+                                     {"coast", Biome::Coast},
+                                     {"forest", Biome::Forest},
+                                     {"mountain", Biome::Mountain}});
     L.weather.fogDensity = w.Number("fog", L.weather.fogDensity, 0.0f, 0.2f);
     L.weather.rain = w.Bool("rain", L.weather.rain);
     L.weather.lightning = w.Bool("lightning", L.weather.lightning);
@@ -219,7 +238,8 @@ LevelData Read(const json& doc, const std::string& file) {
     const Reader s = r.Child("stars");
     L.minCoinTime = s.Number("oneStarAbove", 0.0f, 0.0f, 36000.0f);
     L.maxCoinTime = s.Number("fiveStarsAtOrUnder", 0.0f, 0.0f, 36000.0f);
-    if (L.maxCoinTime > L.minCoinTime) throw FieldError{"stars.fiveStarsAtOrUnder", "is slower than stars.oneStarAbove"};
+    if (L.maxCoinTime > L.minCoinTime)
+      throw FieldError{"stars.fiveStarsAtOrUnder", "is slower than stars.oneStarAbove"};
   }
   L.coinPerStar = r.Int("coinPerStar", L.coinPerStar, 0, 10000);
   return L;

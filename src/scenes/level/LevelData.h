@@ -14,15 +14,15 @@
 namespace moto {
 
 struct TerrainSettings {
-  float size = 600.0f;        // square side, metres; the terrain spans 0 .. size on x and z
-  float spacing = 1.0f;       // metres between height samples
+  float size = 600.0f;   // square side, metres; the terrain spans 0 .. size on x and z
+  float spacing = 1.0f;  // metres between height samples
   std::uint32_t seed = 1;
-  float baseHeight = 20.0f;   // metres: the plain the hills stand on
-  float hillHeight = 12.0f;   // metres, peak to mean
-  float hillScale = 160.0f;   // metres between hills
+  float baseHeight = 20.0f;  // metres: the plain the hills stand on
+  float hillHeight = 12.0f;  // metres, peak to mean
+  float hillScale = 160.0f;  // metres between hills
   int octaves = 4;
-  float rimHeight = 25.0f;    // metres the ground rises towards the edges, closing the valley
-  float rimWidth = 60.0f;     // metres over which it rises
+  float rimHeight = 25.0f;  // metres the ground rises towards the edges, closing the valley
+  float rimWidth = 60.0f;   // metres over which it rises
 };
 
 enum class FeatureKind { Tabletop, Double, Triple, StepUp, StepDown, Whoops, Roller, Berm };
@@ -42,13 +42,13 @@ struct TrackFeature {
 };
 
 struct TrackSettings {
-  float width = 8.0f;          // ridden surface, metres
-  float shoulder = 8.0f;       // metres beyond each edge over which the track blends into the terrain
-  float smoothing = 40.0f;     // metres: the ground line follows the terrain averaged over this length
-  float maxGrade = 0.18f;      // steepest rise per metre of the ground line (features excepted)
-  float sink = 0.3f;           // metres the ridden surface lies below the natural ground line
-  bool closed = true;          // a loop: the last control point joins the first
-  std::vector<Vec2> points;    // centreline control points (x, z)
+  float width = 8.0f;        // ridden surface, metres
+  float shoulder = 8.0f;     // metres beyond each edge over which the track blends into the terrain
+  float smoothing = 40.0f;   // metres: the ground line follows the terrain averaged over this length
+  float maxGrade = 0.18f;    // steepest rise per metre of the ground line (features excepted)
+  float sink = 0.3f;         // metres the ridden surface lies below the natural ground line
+  bool closed = true;        // a loop: the last control point joins the first
+  std::vector<Vec2> points;  // centreline control points (x, z)
   std::vector<TrackFeature> features;
 };
 
@@ -63,11 +63,11 @@ struct RespawnZone {
 enum class PropKind { Fence, HayBales, Tyres, Trees, Rocks, Banners, FinishArch };
 struct PropGroup {
   PropKind kind = PropKind::Fence;
-  float from = 0.0f;         // along the track (fences, bales, tyres, banners)
-  float to = 0.0f;           // 0 = to the end
-  float spacing = 6.0f;      // metres between items
-  int count = 0;             // scattered kinds (trees, rocks)
-  float clearance = 6.0f;    // metres kept free beyond the track's edge
+  float from = 0.0f;       // along the track (fences, bales, tyres, banners)
+  float to = 0.0f;         // 0 = to the end
+  float spacing = 6.0f;    // metres between items
+  int count = 0;           // scattered kinds (trees, rocks)
+  float clearance = 6.0f;  // metres kept free beyond the track's edge
 };
 
 enum class TimeOfDay { Morning, Noon, Evening, Dusk, Night };
@@ -98,8 +98,8 @@ struct LevelData {
   TerrainSettings terrain;
   TrackSettings track;
   float pathNodeSpacing = 4.0f;
-  float startAt = 8.0f;        // start line along the track
-  float finishAt = 0.0f;       // 0: just before the start on a loop, the end otherwise
+  float startAt = 8.0f;   // start line along the track
+  float finishAt = 0.0f;  // 0: just before the start on a loop, the end otherwise
   std::vector<RespawnZone> respawnZones;
   std::vector<PropGroup> props;
   Weather weather;

@@ -45,7 +45,8 @@ std::vector<Vec2> LoopPoints(Random& random, float length, float terrainSize) {
   const int count = 12 + random.Range(0, 5);
   std::vector<float> radii(static_cast<std::size_t>(count));
   // Alternating deep and shallow points give sweepers and tighter corners.
-  for (std::size_t i = 0; i < radii.size(); ++i) radii[i] = i % 2 ? random.Range(0.45f, 0.8f) : random.Range(0.75f, 1.0f);
+  for (std::size_t i = 0; i < radii.size(); ++i)
+    radii[i] = i % 2 ? random.Range(0.45f, 0.8f) : random.Range(0.75f, 1.0f);
   // Perimeter of the unscaled loop, then scale to the wanted length.
   auto pointAt = [&radii, count, terrainSize](int i, float scale) {
     const float angle = 2.0f * kPi * float(i) / float(count);
@@ -71,8 +72,8 @@ std::vector<TrackFeature> Features(Random& random, const PackStyle& style, float
     if (pick < style.jumpShare) {
       const float kind = random.Value();
       f.kind = kind < 0.5f - 0.3f * harder ? FeatureKind::Tabletop
-               : kind < 0.8f              ? FeatureKind::Double
-                                          : (harder > 0.5f ? FeatureKind::Triple : FeatureKind::StepUp);
+               : kind < 0.8f               ? FeatureKind::Double
+                                           : (harder > 0.5f ? FeatureKind::Triple : FeatureKind::StepUp);
       f.height = style.jumpHeight * random.Range(0.8f, 1.1f);
       f.length = f.kind == FeatureKind::Triple ? 45.0f : random.Range(26.0f, 34.0f);
     } else if (pick < style.jumpShare + style.whoopShare) {
@@ -101,13 +102,16 @@ LevelData GenerateLevel(int level, LevelKind kind) {
   L.level = std::clamp(level, 1, kCareerLevelCount);
   const int pack = kind == LevelKind::FreeRide ? std::clamp(level, 1, 4) : PackOfLevel(L.level);
   const PackStyle& style = kPacks[pack - 1];
-  Random random(9000u + static_cast<std::uint64_t>(L.level) * 31u + (kind == LevelKind::FreeRide ? 500u : 0u));
-  L.file = (kind == LevelKind::FreeRide ? "generated free ride " : "generated level ") + std::to_string(level);
+  Random random(9000u + static_cast<std::uint64_t>(L.level) * 31u +
+                (kind == LevelKind::FreeRide ? 500u : 0u));
+  L.file =
+      (kind == LevelKind::FreeRide ? "generated free ride " : "generated level ") + std::to_string(level);
   L.name = L.file;
   const float length = kind == LevelKind::FreeRide ? 1800.0f : TargetLength(L.level);
 
   L.terrain.size = 700.0f;
-  L.terrain.seed = 4000u + static_cast<std::uint32_t>(L.level) * 17u + (kind == LevelKind::FreeRide ? 3u : 0u);
+  L.terrain.seed =
+      4000u + static_cast<std::uint32_t>(L.level) * 17u + (kind == LevelKind::FreeRide ? 3u : 0u);
   L.terrain.hillHeight = style.hillHeight;
   L.terrain.rimHeight = pack == 5 ? 60.0f : 30.0f;
   L.track.width = pack == 4 ? 7.5f : 9.0f;
@@ -115,8 +119,10 @@ LevelData GenerateLevel(int level, LevelKind kind) {
   L.track.features = Features(random, style, length, L.level);
   L.startAt = 12.0f;
   L.respawnZones.push_back({RespawnShape::Below, Vec3(0.0f), Vec3(0.0f), 15.0f});
-  L.props = {{PropKind::Fence, 0, 0, 5, 0, 0},       {PropKind::Banners, 0, 40, 10, 0, 0},
-             {PropKind::FinishArch, 0, 0, 1, 0, 0},  {PropKind::Trees, 0, 0, 1, pack == 4 ? 600 : 220, 8},
+  L.props = {{PropKind::Fence, 0, 0, 5, 0, 0},
+             {PropKind::Banners, 0, 40, 10, 0, 0},
+             {PropKind::FinishArch, 0, 0, 1, 0, 0},
+             {PropKind::Trees, 0, 0, 1, pack == 4 ? 600 : 220, 8},
              {PropKind::Rocks, 0, 0, 1, pack == 2 || pack == 5 ? 200 : 60, 4}};
   L.weather.biome = style.biome;
   L.weather.timeOfDay = style.time;

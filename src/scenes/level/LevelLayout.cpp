@@ -53,7 +53,8 @@ class SampleIndex {
  private:
   static std::int64_t Pack(std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffff); }
   std::int64_t Key(const Vec2& p) const {
-    return Pack(static_cast<std::int64_t>(std::floor(p.x / cell_)), static_cast<std::int64_t>(std::floor(p.y / cell_)));
+    return Pack(static_cast<std::int64_t>(std::floor(p.x / cell_)),
+                static_cast<std::int64_t>(std::floor(p.y / cell_)));
   }
   const TrackShape& track_;
   float cell_;
@@ -72,7 +73,8 @@ HeightGrid CarveTerrain(const LevelData& level, const TrackShape& track, const S
   HeightGrid g;
   g.spacing = ts.spacing;
   g.samplesPerSide = static_cast<int>(std::round(ts.size / ts.spacing)) + 1;
-  const std::size_t n = static_cast<std::size_t>(g.samplesPerSide) * static_cast<std::size_t>(g.samplesPerSide);
+  const std::size_t n =
+      static_cast<std::size_t>(g.samplesPerSide) * static_cast<std::size_t>(g.samplesPerSide);
   g.heights.resize(n);
   g.trackMask.assign(n, 0);
   const float halfWidth = track.width() * 0.5f;
@@ -83,7 +85,8 @@ HeightGrid CarveTerrain(const LevelData& level, const TrackShape& track, const S
       const float natural = NaturalHeight(ts, p.x, p.y);
       float d = 0.0f;
       const long k = index.Nearest(p, reach, &d);
-      const std::size_t at = static_cast<std::size_t>(j) * static_cast<std::size_t>(g.samplesPerSide) + static_cast<std::size_t>(i);
+      const std::size_t at = static_cast<std::size_t>(j) * static_cast<std::size_t>(g.samplesPerSide) +
+                             static_cast<std::size_t>(i);
       if (k < 0) {
         g.heights[at] = natural;
         continue;
@@ -93,7 +96,8 @@ HeightGrid CarveTerrain(const LevelData& level, const TrackShape& track, const S
       const float surface = t.height + t.bank * lateral;
       const float blend = SmoothStep((d - halfWidth) / level.track.shoulder);
       g.heights[at] = surface + (natural - surface) * blend;
-      g.trackMask[at] = static_cast<std::uint8_t>(std::lround(255.0f * (1.0f - SmoothStep((d - halfWidth + 1.0f) / 3.0f))));
+      g.trackMask[at] =
+          static_cast<std::uint8_t>(std::lround(255.0f * (1.0f - SmoothStep((d - halfWidth + 1.0f) / 3.0f))));
     }
   return g;
 }
@@ -119,7 +123,8 @@ std::array<Pose, 4> PlaceStartGrid(const LevelData& level, const TrackShape& tra
   for (int i = 0; i < 4; ++i) {
     const float s = track.Wrap(level.startAt - back[i]);
     const Vec3 f = track.Forward(s);
-    grid[static_cast<std::size_t>(i)] = {track.SurfacePoint(s, lateral[i]), LookRotation(Vec3(f.x, 0.0f, f.z))};
+    grid[static_cast<std::size_t>(i)] = {track.SurfacePoint(s, lateral[i]),
+                                         LookRotation(Vec3(f.x, 0.0f, f.z))};
   }
   return grid;
 }
@@ -147,21 +152,23 @@ std::vector<Box> PlaceRespawnZones(const LevelData& level, const HeightGrid& ter
     if (z.shape == RespawnShape::Box) {
       zones.push_back({z.center, z.size, IdentityQuat()});
     } else {
-      zones.push_back({Vec3(size * 0.5f, lowest - z.depth - 5.0f, size * 0.5f), Vec3(size + 400.0f, 10.0f, size + 400.0f),
-                       IdentityQuat()});
+      zones.push_back({Vec3(size * 0.5f, lowest - z.depth - 5.0f, size * 0.5f),
+                       Vec3(size + 400.0f, 10.0f, size + 400.0f), IdentityQuat()});
     }
   }
   // Beyond the terrain's edges every level catches a runaway bike.
   const float wall = 200.0f, h = 2000.0f;
-  zones.push_back({Vec3(-wall * 0.5f - 5.0f, 0.0f, size * 0.5f), Vec3(wall, h, size + 2 * wall), IdentityQuat()});
-  zones.push_back({Vec3(size + wall * 0.5f + 5.0f, 0.0f, size * 0.5f), Vec3(wall, h, size + 2 * wall), IdentityQuat()});
+  zones.push_back(
+      {Vec3(-wall * 0.5f - 5.0f, 0.0f, size * 0.5f), Vec3(wall, h, size + 2 * wall), IdentityQuat()});
+  zones.push_back(
+      {Vec3(size + wall * 0.5f + 5.0f, 0.0f, size * 0.5f), Vec3(wall, h, size + 2 * wall), IdentityQuat()});
   zones.push_back({Vec3(size * 0.5f, 0.0f, -wall * 0.5f - 5.0f), Vec3(size, h, wall), IdentityQuat()});
   zones.push_back({Vec3(size * 0.5f, 0.0f, size + wall * 0.5f + 5.0f), Vec3(size, h, wall), IdentityQuat()});
   return zones;
 }
 
-void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIndex& index, const HeightGrid& terrain,
-                     std::vector<PropPlacement>& out) {
+void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIndex& index,
+                     const HeightGrid& terrain, std::vector<PropPlacement>& out) {
   const float halfWidth = track.width() * 0.5f;
   const float to = g.to > 0.0f ? std::min(g.to, track.length()) : track.length();
   const float offset = halfWidth + (g.kind == PropKind::Banners ? 3.0f : 1.2f);
@@ -173,7 +180,8 @@ void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIn
       const long k = index.Nearest(Vec2(p.x, p.z), halfWidth + 1.0f, &d);
       if (k >= 0 && std::fabs(track.samples()[static_cast<std::size_t>(k)].s - s) > 20.0f) continue;
       const Vec3 f = track.Forward(s);
-      out.push_back({g.kind, {Vec3(p.x, terrain.Sample(p.x, p.z), p.z), LookRotation(Vec3(f.x, 0.0f, f.z))}, 1.0f});
+      out.push_back(
+          {g.kind, {Vec3(p.x, terrain.Sample(p.x, p.z), p.z), LookRotation(Vec3(f.x, 0.0f, f.z))}, 1.0f});
     }
   }
 }
@@ -188,7 +196,8 @@ void Scatter(const PropGroup& g, const LevelData& level, const SampleIndex& inde
     const float x = random.Range(4.0f, size - 4.0f), z = random.Range(4.0f, size - 4.0f);
     if (index.Nearest(Vec2(x, z), keepOut, nullptr) >= 0) continue;
     const float yaw = random.Range(0.0f, 360.0f);
-    out.push_back({g.kind, {Vec3(x, terrain.Sample(x, z), z), Euler(0.0f, yaw, 0.0f)}, random.Range(0.7f, 1.4f)});
+    out.push_back(
+        {g.kind, {Vec3(x, terrain.Sample(x, z), z), Euler(0.0f, yaw, 0.0f)}, random.Range(0.7f, 1.4f)});
     ++placed;
   }
 }
@@ -198,13 +207,15 @@ void Scatter(const PropGroup& g, const LevelData& level, const SampleIndex& inde
 float HeightGrid::At(int i, int j) const {
   i = std::clamp(i, 0, samplesPerSide - 1);
   j = std::clamp(j, 0, samplesPerSide - 1);
-  return heights[static_cast<std::size_t>(j) * static_cast<std::size_t>(samplesPerSide) + static_cast<std::size_t>(i)];
+  return heights[static_cast<std::size_t>(j) * static_cast<std::size_t>(samplesPerSide) +
+                 static_cast<std::size_t>(i)];
 }
 
 float HeightGrid::Sample(float x, float z) const {
   const float fx = std::clamp(x / spacing, 0.0f, float(samplesPerSide - 1));
   const float fz = std::clamp(z / spacing, 0.0f, float(samplesPerSide - 1));
-  const int i = std::min(static_cast<int>(fx), samplesPerSide - 2), j = std::min(static_cast<int>(fz), samplesPerSide - 2);
+  const int i = std::min(static_cast<int>(fx), samplesPerSide - 2),
+            j = std::min(static_cast<int>(fz), samplesPerSide - 2);
   const float u = fx - float(i), v = fz - float(j);
   const float a = At(i, j) + (At(i + 1, j) - At(i, j)) * u;
   const float b = At(i, j + 1) + (At(i + 1, j + 1) - At(i, j + 1)) * u;
@@ -229,7 +240,8 @@ LevelLayout LayOutLevel(const LevelData& level) {
   LevelLayout out;
   out.data = level;
   const TerrainSettings terrain = level.terrain;
-  auto track = std::make_shared<TrackShape>(level.track, [&](float x, float z) { return NaturalHeight(terrain, x, z); });
+  auto track = std::make_shared<TrackShape>(level.track,
+                                            [&](float x, float z) { return NaturalHeight(terrain, x, z); });
   const SampleIndex index(*track, 8.0f);
   out.terrain = CarveTerrain(level, *track, index);
   out.pathNodes = PlacePathNodes(level, *track);
@@ -237,9 +249,12 @@ LevelLayout LayOutLevel(const LevelData& level) {
   out.finish = PlaceFinish(level, *track);
   out.respawnZones = PlaceRespawnZones(level, out.terrain);
   for (const PropGroup& g : level.props) {
-    if (g.kind == PropKind::Trees || g.kind == PropKind::Rocks) Scatter(g, level, index, out.terrain, out.props);
-    else if (g.kind == PropKind::FinishArch) out.props.push_back({g.kind, {out.finish.center - Vec3(0, 2.5f, 0), out.finish.rotation}, 1.0f});
-    else PlaceAlongTrack(g, *track, index, out.terrain, out.props);
+    if (g.kind == PropKind::Trees || g.kind == PropKind::Rocks)
+      Scatter(g, level, index, out.terrain, out.props);
+    else if (g.kind == PropKind::FinishArch)
+      out.props.push_back({g.kind, {out.finish.center - Vec3(0, 2.5f, 0), out.finish.rotation}, 1.0f});
+    else
+      PlaceAlongTrack(g, *track, index, out.terrain, out.props);
   }
   out.track = std::move(track);
   return out;

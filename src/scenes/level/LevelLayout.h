@@ -19,7 +19,7 @@ namespace moto {
 struct HeightGrid {
   int samplesPerSide = 0;
   float spacing = 1.0f;
-  std::vector<float> heights;          // index j * samplesPerSide + i
+  std::vector<float> heights;           // index j * samplesPerSide + i
   std::vector<std::uint8_t> trackMask;  // 255 on the ridden surface, fading to 0 over the shoulder
 
   float At(int i, int j) const;
@@ -30,7 +30,7 @@ struct HeightGrid {
 };
 
 struct PathNode {
-  Vec3 position;  // on the ridden surface, raised a little
+  Vec3 position;   // on the ridden surface, raised a little
   float s = 0.0f;  // distance along the track
 };
 
@@ -55,9 +55,9 @@ struct LevelLayout {
   LevelData data;
   std::shared_ptr<const TrackShape> track;
   HeightGrid terrain;
-  std::vector<PathNode> pathNodes;   // from the start line, in riding order
-  std::array<Pose, 4> startGrid;     // slot 0 is the player's
-  Box finish;                        // the trigger across the track
+  std::vector<PathNode> pathNodes;  // from the start line, in riding order
+  std::array<Pose, 4> startGrid;    // slot 0 is the player's
+  Box finish;                       // the trigger across the track
   std::vector<Box> respawnZones;
   std::vector<PropPlacement> props;
 };

@@ -25,7 +25,8 @@ std::optional<int> NumberAfter(const std::string& scene, const std::string& pref
 }  // namespace
 
 std::optional<RaceSceneName> ParseRaceSceneName(const std::string& scene) {
-  if (auto n = NumberAfter(scene, "lvl_freeride", kFreeRideLevelCount)) return RaceSceneName{LevelKind::FreeRide, *n};
+  if (auto n = NumberAfter(scene, "lvl_freeride", kFreeRideLevelCount))
+    return RaceSceneName{LevelKind::FreeRide, *n};
   if (auto n = NumberAfter(scene, "lvl", kCareerLevelCount)) return RaceSceneName{LevelKind::Career, *n};
   if (auto n = NumberAfter(scene, "level", kCareerLevelCount)) return RaceSceneName{LevelKind::QuickRace, *n};
   return std::nullopt;
@@ -33,11 +34,13 @@ std::optional<RaceSceneName> ParseRaceSceneName(const std::string& scene) {
 
 LevelLoadResult LevelForScene(const RaceSceneName& scene) {
   const bool freeRide = scene.kind == LevelKind::FreeRide;
-  const std::string file =
-      AssetPath("levels/" + std::string(freeRide ? "lvl_freeride" : "lvl") + std::to_string(scene.number) + ".json");
+  const std::string file = AssetPath("levels/" + std::string(freeRide ? "lvl_freeride" : "lvl") +
+                                     std::to_string(scene.number) + ".json");
   LevelLoadResult result;
-  if (FileExists(file)) result = LoadLevelFile(file);
-  else result.level = GenerateLevel(scene.number, freeRide ? LevelKind::FreeRide : LevelKind::Career);
+  if (FileExists(file))
+    result = LoadLevelFile(file);
+  else
+    result.level = GenerateLevel(scene.number, freeRide ? LevelKind::FreeRide : LevelKind::Career);
   if (result.level) {
     result.level->kind = scene.kind;
     result.level->level = scene.number;

@@ -20,14 +20,22 @@ std::uint32_t Hash(std::uint32_t seed, std::int32_t x, std::int32_t y) {
 float Grad(std::uint32_t h, float dx, float dy) {
   constexpr float kDiag = 0.70710678f;
   switch (h & 7u) {
-    case 0: return dx;
-    case 1: return -dx;
-    case 2: return dy;
-    case 3: return -dy;
-    case 4: return (dx + dy) * kDiag;
-    case 5: return (dx - dy) * kDiag;
-    case 6: return (-dx + dy) * kDiag;
-    default: return (-dx - dy) * kDiag;
+    case 0:
+      return dx;
+    case 1:
+      return -dx;
+    case 2:
+      return dy;
+    case 3:
+      return -dy;
+    case 4:
+      return (dx + dy) * kDiag;
+    case 5:
+      return (dx - dy) * kDiag;
+    case 6:
+      return (-dx + dy) * kDiag;
+    default:
+      return (-dx - dy) * kDiag;
   }
 }
 
@@ -52,7 +60,8 @@ float GradientNoise(std::uint32_t seed, float x, float y) {
 float FractalNoise(std::uint32_t seed, float x, float y, int octaves) {
   float sum = 0.0f, amplitude = 1.0f, norm = 0.0f, frequency = 1.0f;
   for (int i = 0; i < octaves; ++i) {
-    sum += amplitude * GradientNoise(seed + 1013u * static_cast<std::uint32_t>(i), x * frequency, y * frequency);
+    sum +=
+        amplitude * GradientNoise(seed + 1013u * static_cast<std::uint32_t>(i), x * frequency, y * frequency);
     norm += amplitude;
     amplitude *= 0.5f;
     frequency *= 2.0f;

@@ -42,7 +42,8 @@ void TrackShape::SampleCurve() {
     const float len = glm::length(point(i + 1) - point(i));
     const int steps = std::max(4, static_cast<int>(len / 0.25f));
     for (int k = 0; k < steps; ++k)
-      dense.push_back(CatmullRom(point(i - 1), point(i), point(i + 1), point(i + 2), float(k) / float(steps)));
+      dense.push_back(
+          CatmullRom(point(i - 1), point(i), point(i + 1), point(i + 2), float(k) / float(steps)));
   }
   dense.push_back(settings_.closed ? point(0) : point(n - 1));
 
@@ -100,16 +101,17 @@ void TrackShape::ShapeGroundLine() {
   const float step = settings_.maxGrade * kSampleStep;
   for (int pass = 0; pass < 2; ++pass) {
     for (int i = 1; i < n; ++i)
-      smooth[static_cast<std::size_t>(i)] = std::clamp(smooth[static_cast<std::size_t>(i)],
-                                                       smooth[static_cast<std::size_t>(i - 1)] - step,
-                                                       smooth[static_cast<std::size_t>(i - 1)] + step);
+      smooth[static_cast<std::size_t>(i)] =
+          std::clamp(smooth[static_cast<std::size_t>(i)], smooth[static_cast<std::size_t>(i - 1)] - step,
+                     smooth[static_cast<std::size_t>(i - 1)] + step);
     for (int i = n - 2; i >= 0; --i)
-      smooth[static_cast<std::size_t>(i)] = std::clamp(smooth[static_cast<std::size_t>(i)],
-                                                       smooth[static_cast<std::size_t>(i + 1)] - step,
-                                                       smooth[static_cast<std::size_t>(i + 1)] + step);
+      smooth[static_cast<std::size_t>(i)] =
+          std::clamp(smooth[static_cast<std::size_t>(i)], smooth[static_cast<std::size_t>(i + 1)] - step,
+                     smooth[static_cast<std::size_t>(i + 1)] + step);
     if (settings_.closed) smooth[static_cast<std::size_t>(n - 1)] = smooth[0];
   }
-  for (int i = 0; i < n; ++i) samples_[static_cast<std::size_t>(i)].height = smooth[static_cast<std::size_t>(i)] - settings_.sink;
+  for (int i = 0; i < n; ++i)
+    samples_[static_cast<std::size_t>(i)].height = smooth[static_cast<std::size_t>(i)] - settings_.sink;
 }
 
 // Height added by a feature at u metres into it (0 .. length).
@@ -150,7 +152,8 @@ float TrackShape::FeatureProfile(const TrackFeature& f, float u) const {
       const float phase = u / L * bumps;
       return h * 0.5f * (1.0f - std::cos(2.0f * kPi * phase));
     }
-    case FeatureKind::Berm: return 0.0f;  // banks, does not lift
+    case FeatureKind::Berm:
+      return 0.0f;  // banks, does not lift
   }
   return 0.0f;
 }
@@ -163,7 +166,8 @@ void TrackShape::ApplyFeatures() {
       if (u < 0.0f || u > f.length) continue;
       if (f.kind == FeatureKind::Berm) {
         // Ramp the bank in and out over a fifth of the berm each; lean into the turn.
-        const float ramp = std::min(SmoothStep(u / (0.2f * f.length)), SmoothStep((f.length - u) / (0.2f * f.length)));
+        const float ramp =
+            std::min(SmoothStep(u / (0.2f * f.length)), SmoothStep((f.length - u) / (0.2f * f.length)));
         const float side = t.curvature >= 0.0f ? -1.0f : 1.0f;  // right turn: right side low
         t.bank = side * std::tan(f.bank * kDeg2Rad) * ramp;
       } else {

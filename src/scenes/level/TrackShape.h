@@ -12,11 +12,11 @@
 namespace moto {
 
 struct TrackSample {
-  Vec2 xz;            // centreline position on the ground plane
-  Vec2 tangent;       // unit direction of travel (x, z)
-  float s = 0.0f;     // distance along the centreline, metres
-  float height = 0;   // ridden surface height at the centreline, metres
-  float bank = 0;     // cross slope, metres of rise per metre to the right
+  Vec2 xz;              // centreline position on the ground plane
+  Vec2 tangent;         // unit direction of travel (x, z)
+  float s = 0.0f;       // distance along the centreline, metres
+  float height = 0;     // ridden surface height at the centreline, metres
+  float bank = 0;       // cross slope, metres of rise per metre to the right
   float curvature = 0;  // 1/m, positive turning right
 };
 

@@ -28,26 +28,26 @@ struct PackThresholds {
 
 // Three lines per level: the track, how hard it is, what to watch for.
 constexpr std::array<const char*, 60> kLevelLines = {
-    "Dusty Valley: a first lap on hard sand", "Difficulty: Easy", "Learn the throttle on wide bends",
-    "Farm Track: rolling fields and a creek", "Difficulty: Easy", "Keep the front wheel down on the climbs",
-    "Quarry Run: gravel and two table tops", "Difficulty: Easy", "Land on the back wheel to keep speed",
-    "River Bed: loose stones by the water", "Difficulty: Medium", "The riders ahead brake late here",
-    "Pine Ridge: forest switchbacks", "Difficulty: Medium", "Short straights, tight hairpins",
-    "Red Canyon: long jumps over the gap", "Difficulty: Medium", "Full throttle before every kicker",
-    "Mud Flats: slippery after the rain", "Difficulty: Medium", "Smooth inputs, no wheelspin",
-    "Hill Climb: one steep mountain road", "Difficulty: Medium", "Lean forward or flip over",
-    "Dune Sea: soft sand and blind crests", "Difficulty: Medium", "Watch the mini-map for the line",
-    "Old Mine: rails, ramps and timber", "Difficulty: Hard", "A crash costs you the lead",
-    "Coastal Cliffs: wind along the edge", "Difficulty: Hard", "Stay inside on the cliff bends",
-    "Whoops Alley: a chain of bumps", "Difficulty: Hard", "Skim the tops, do not pump them",
-    "Night Forest: roots in the dark", "Difficulty: Hard", "Four riders, one narrow line",
-    "Volcano Rim: black rock and ash", "Difficulty: Hard", "Big air on the crater jump",
-    "Glacier Pass: ice on the shadow side", "Difficulty: Hard", "Brake early, carry the exit",
-    "Badlands: broken ground for miles", "Difficulty: Expert", "The fastest rivals so far",
-    "Stadium: a packed supercross bowl", "Difficulty: Expert", "Rhythm lanes reward a clean line",
-    "Storm Ridge: a track that never dries", "Difficulty: Expert", "Every metre is a fight for grip",
-    "Summit: the highest track of the tour", "Difficulty: Expert", "Thin air, long descents",
-    "Championship Final: all of it at once", "Difficulty: Expert", "Win here to close the career",
+    "Dusty Valley: a first lap on hard sand", "Difficulty: Easy",   "Learn the throttle on wide bends",
+    "Farm Track: rolling fields and a creek", "Difficulty: Easy",   "Keep the front wheel down on the climbs",
+    "Quarry Run: gravel and two table tops",  "Difficulty: Easy",   "Land on the back wheel to keep speed",
+    "River Bed: loose stones by the water",   "Difficulty: Medium", "The riders ahead brake late here",
+    "Pine Ridge: forest switchbacks",         "Difficulty: Medium", "Short straights, tight hairpins",
+    "Red Canyon: long jumps over the gap",    "Difficulty: Medium", "Full throttle before every kicker",
+    "Mud Flats: slippery after the rain",     "Difficulty: Medium", "Smooth inputs, no wheelspin",
+    "Hill Climb: one steep mountain road",    "Difficulty: Medium", "Lean forward or flip over",
+    "Dune Sea: soft sand and blind crests",   "Difficulty: Medium", "Watch the mini-map for the line",
+    "Old Mine: rails, ramps and timber",      "Difficulty: Hard",   "A crash costs you the lead",
+    "Coastal Cliffs: wind along the edge",    "Difficulty: Hard",   "Stay inside on the cliff bends",
+    "Whoops Alley: a chain of bumps",         "Difficulty: Hard",   "Skim the tops, do not pump them",
+    "Night Forest: roots in the dark",        "Difficulty: Hard",   "Four riders, one narrow line",
+    "Volcano Rim: black rock and ash",        "Difficulty: Hard",   "Big air on the crater jump",
+    "Glacier Pass: ice on the shadow side",   "Difficulty: Hard",   "Brake early, carry the exit",
+    "Badlands: broken ground for miles",      "Difficulty: Expert", "The fastest rivals so far",
+    "Stadium: a packed supercross bowl",      "Difficulty: Expert", "Rhythm lanes reward a clean line",
+    "Storm Ridge: a track that never dries",  "Difficulty: Expert", "Every metre is a fight for grip",
+    "Summit: the highest track of the tour",  "Difficulty: Expert", "Thin air, long descents",
+    "Championship Final: all of it at once",  "Difficulty: Expert", "Win here to close the career",
 };
 
 constexpr Color kPackColours[5] = {{0.30f, 0.70f, 0.35f, 1.0f},
@@ -58,7 +58,8 @@ constexpr Color kPackColours[5] = {{0.30f, 0.70f, 0.35f, 1.0f},
 
 // One level button: its number, its stars, its pack's colour, and the mark
 // that dims it while the pack is locked (still pressable: the mark takes no hits).
-void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, int level, const std::string& lockLine) {
+void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, int level,
+                 const std::string& lockLine) {
   const int slot = (level - 1) % 10;
   const Place place{{0.0f, 1.0f}, {140.0f * float(slot % 5), -280.0f * float(slot / 5)}, {130.0f, 260.0f}};
   Button& b = MakeButton(e, "level" + std::to_string(level), page, place, std::to_string(level), kCard, 72);
@@ -67,14 +68,14 @@ void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, int leve
   Panel(e, "pack", b.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {130.0f, 12.0f}}, kPackColours[pack - 1])
       .raycastTarget = false;
   const int stars = playerPrefsDegerleri::control ? playerPrefsDegerleri::control->levelStars[level - 1] : 0;
-  Label(e, "stars", b.gameObject(), {{0.5f, 0.0f}, {0.0f, 12.0f}, {124.0f, 40.0f}}, std::to_string(stars) + "/5", 28,
-        TextAlign::MiddleCenter, Color{1.0f, 0.80f, 0.15f, 1.0f});
+  Label(e, "stars", b.gameObject(), {{0.5f, 0.0f}, {0.0f, 12.0f}, {124.0f, 40.0f}},
+        std::to_string(stars) + "/5", 28, TextAlign::MiddleCenter, Color{1.0f, 0.80f, 0.15f, 1.0f});
   if (pack == 1) return;
   Image& lock = Panel(e, "lock", b.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 260.0f}},
                       Color{0.0f, 0.0f, 0.0f, 0.72f});
   lock.raycastTarget = false;
-  Label(e, "locked", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, 30.0f}, {124.0f, 40.0f}}, "LOCKED", 26).raycastTarget =
-      false;
+  Label(e, "locked", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, 30.0f}, {124.0f, 40.0f}}, "LOCKED", 26)
+      .raycastTarget = false;
   Label(e, "need", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, -20.0f}, {124.0f, 60.0f}}, lockLine, 18,
         TextAlign::MiddleCenter, kTextDim)
       .raycastTarget = false;
@@ -87,7 +88,8 @@ void LevelPages(Engine& e, GameObject& card, singleMenu_yonetim& menu, singleMen
                             menu.levelPacket5Star};
   GameObject* sub[2] = {};
   for (int p = 0; p < 2; ++p) {
-    sub[p] = &Node(e, "levelPage" + std::to_string(p + 1), card, {{0.0f, 0.5f}, {110.0f, -20.0f}, {700.0f, 540.0f}});
+    sub[p] = &Node(e, "levelPage" + std::to_string(p + 1), card,
+                   {{0.0f, 0.5f}, {110.0f, -20.0f}, {700.0f, 540.0f}});
     for (int level = 10 * p + 1; level <= 10 * p + 10; ++level) {
       const int pack = (level - 1) / 4 + 1;
       const std::string need =
@@ -98,8 +100,10 @@ void LevelPages(Engine& e, GameObject& card, singleMenu_yonetim& menu, singleMen
   sub[1]->SetActive(false);
   pages.lvl_sub_pnl1 = sub[0];
   pages.lvl_sub_pnl2 = sub[1];
-  Button& left = MakeButton(e, "solOk", card, {{0.0f, 0.5f}, {20.0f, -20.0f}, {80.0f, 180.0f}}, "<", kSecondary, 64);
-  Button& right = MakeButton(e, "sagOk", card, {{0.0f, 0.5f}, {820.0f, -20.0f}, {80.0f, 180.0f}}, ">", kSecondary, 64);
+  Button& left =
+      MakeButton(e, "solOk", card, {{0.0f, 0.5f}, {20.0f, -20.0f}, {80.0f, 180.0f}}, "<", kSecondary, 64);
+  Button& right =
+      MakeButton(e, "sagOk", card, {{0.0f, 0.5f}, {820.0f, -20.0f}, {80.0f, 180.0f}}, ">", kSecondary, 64);
   left.onClick.AddListener(menu, "sol_ok");
   right.onClick.AddListener(menu, "sag_ok");
   left.gameObject().SetActive(false);
@@ -114,18 +118,21 @@ void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
                                  TextAlign::MiddleCenter, kAccent);
   for (int i = 0; i < 3; ++i)
     menu.level_spec_text[i] = &Label(e, "desc" + std::to_string(i), p,
-                                     {{0.5f, 1.0f}, {0.0f, -75.0f - 38.0f * float(i)}, {520.0f, 36.0f}}, "", 26,
-                                     TextAlign::MiddleCenter, i == 0 ? kTextLight : kTextDim);
-  Label(e, "boardTitle", p, {{0.5f, 1.0f}, {0.0f, -200.0f}, {520.0f, 36.0f}}, "Top 10", 28, TextAlign::MiddleCenter,
-        kAccent);
+                                     {{0.5f, 1.0f}, {0.0f, -75.0f - 38.0f * float(i)}, {520.0f, 36.0f}}, "",
+                                     26, TextAlign::MiddleCenter, i == 0 ? kTextLight : kTextDim);
+  Label(e, "boardTitle", p, {{0.5f, 1.0f}, {0.0f, -200.0f}, {520.0f, 36.0f}}, "Top 10", 28,
+        TextAlign::MiddleCenter, kAccent);
   for (int i = 0; i < singleMenu_yonetim::kRows; ++i) {
     const float y = -240.0f - 32.0f * float(i);
-    menu.liderboardisim[i] = &Label(e, "name" + std::to_string(i), p, {{0.0f, 1.0f}, {25.0f, y}, {360.0f, 30.0f}},
-                                    "", 24, TextAlign::MiddleLeft);
-    menu.liderboardderece[i] = &Label(e, "time" + std::to_string(i), p, {{1.0f, 1.0f}, {-25.0f, y}, {140.0f, 30.0f}},
-                                      "", 24, TextAlign::MiddleRight, kTextDim);
+    menu.liderboardisim[i] =
+        &Label(e, "name" + std::to_string(i), p, {{0.0f, 1.0f}, {25.0f, y}, {360.0f, 30.0f}}, "", 24,
+               TextAlign::MiddleLeft);
+    menu.liderboardderece[i] =
+        &Label(e, "time" + std::to_string(i), p, {{1.0f, 1.0f}, {-25.0f, y}, {140.0f, 30.0f}}, "", 24,
+               TextAlign::MiddleRight, kTextDim);
   }
-  Button& start = MakeButton(e, "startRace", p, {{0.5f, 0.0f}, {0.0f, 20.0f}, {320.0f, 90.0f}}, "Race!", kAccent, 48);
+  Button& start =
+      MakeButton(e, "startRace", p, {{0.5f, 0.0f}, {0.0f, 20.0f}, {320.0f, 90.0f}}, "Race!", kAccent, 48);
   start.onClick.AddListener(menu, "race_start");
   p.SetActive(false);
   menu.lvl_bilgilendirme_pnl = &p;
@@ -144,12 +151,14 @@ void RegisterPrompt(Engine& e, GameObject& card, singleMenu_yonetim& menu, Playf
 }
 
 InputField& Entry(Engine& e, const std::string& name, GameObject& parent, float y, const std::string& hint) {
-  Image& back = Panel(e, name, parent, {{0.5f, 1.0f}, {0.0f, y}, {640.0f, 80.0f}}, Color{0.95f, 0.95f, 0.95f, 1.0f});
+  Image& back =
+      Panel(e, name, parent, {{0.5f, 1.0f}, {0.0f, y}, {640.0f, 80.0f}}, Color{0.95f, 0.95f, 0.95f, 1.0f});
   InputField& field = back.gameObject().AddComponent<InputField>();
   Text& text = Label(e, "text", back.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {600.0f, 80.0f}}, "", 38,
                      TextAlign::MiddleLeft, Color{0.1f, 0.1f, 0.1f, 1.0f});
-  Text& placeholder = Label(e, "placeholder", back.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {600.0f, 80.0f}}, hint,
-                            38, TextAlign::MiddleLeft, Color{0.5f, 0.5f, 0.5f, 1.0f});
+  Text& placeholder =
+      Label(e, "placeholder", back.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {600.0f, 80.0f}}, hint, 38,
+            TextAlign::MiddleLeft, Color{0.5f, 0.5f, 0.5f, 1.0f});
   field.textComponent = &text;
   field.placeholder = &placeholder;
   field.characterLimit = 24;  // the service takes 3-24 letters for names, 6-24 for passwords
@@ -170,11 +179,11 @@ void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
   InputField& password = Entry(e, "password", c, -220.0f, "Password");
   password.contentType = InputContentType::Password;
   menu.register_password = &password;
-  menu.registermenu_warning = &Label(e, "status", c, {{0.5f, 1.0f}, {0.0f, -320.0f}, {720.0f, 60.0f}},
-                                     "Password must be at least 5 characters", 30,
-                                     TextAlign::MiddleCenter, kTextDim);
-  Button& reg = MakeButton(e, "registerBtn", c, {{0.5f, 0.0f}, {-170.0f, 120.0f}, {300.0f, 90.0f}}, "Register",
-                           kAccent, 40);
+  menu.registermenu_warning =
+      &Label(e, "status", c, {{0.5f, 1.0f}, {0.0f, -320.0f}, {720.0f, 60.0f}},
+             "Password must be at least 5 characters", 30, TextAlign::MiddleCenter, kTextDim);
+  Button& reg = MakeButton(e, "registerBtn", c, {{0.5f, 0.0f}, {-170.0f, 120.0f}, {300.0f, 90.0f}},
+                           "Register", kAccent, 40);
   reg.onClick.AddListener(menu, "registerforPlayfab");
   MakeButton(e, "loginBtn", c, {{0.5f, 0.0f}, {170.0f, 120.0f}, {300.0f, 90.0f}}, "Log in", kSecondary, 40)
       .onClick.AddListener(menu, "loginFromRegistercanvas");
@@ -188,8 +197,8 @@ void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
 
 // In the top bar; after the main buttons in the keyboard's order.
 void ProfileButton(Engine& e, GameObject& canvas, singleMenu_yonetim& menu, PlayfabMenu& registration) {
-  Button& profile = MakeButton(e, "registerTop", canvas, {{0.5f, 1.0f}, {60.0f, -25.0f}, {240.0f, 80.0f}}, "Profile",
-                               kSecondary, 36);
+  Button& profile = MakeButton(e, "registerTop", canvas, {{0.5f, 1.0f}, {60.0f, -25.0f}, {240.0f, 80.0f}},
+                               "Profile", kSecondary, 36);
   profile.onClick.AddListener(registration, "enableRegisterCanvas");
   menu.registerTop = &profile.gameObject();
 }

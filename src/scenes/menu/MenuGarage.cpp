@@ -59,7 +59,8 @@ GameObject& StillBike(Engine& e, const std::optional<Catalogue>& cat, int index,
   BuiltBike built = BuildBike(e, tuning, name, stand.position(), stand.rotation(), false, nullptr);
   built.bike->SetEnabled(false);
   if (auto* tracker = built.root->GetComponent<AiMotorv3>()) tracker->SetEnabled(false);
-  for (WheelCollider* wheel : built.root->GetComponentsInChildren<WheelCollider>(true)) wheel->SetEnabled(false);
+  for (WheelCollider* wheel : built.root->GetComponentsInChildren<WheelCollider>(true))
+    wheel->SetEnabled(false);
   built.root->GetComponent<Rigidbody>()->SetKinematic(true);
   built.root->transform().SetParent(&stand);
   return *built.root;
@@ -109,14 +110,19 @@ void Box(Engine& e, const char* name, Transform& parent, const Vec3& at, const V
 // The garage corner behind the menu camera, out of the main menu's view:
 // a floor, two walls and a turntable; the camera's garage pose faces the
 // turntable's side view of the bike.
-Transform& BuildCorner(Engine& e, const std::optional<Catalogue>& cat, const Transform& grid, Transform*& camPos) {
+Transform& BuildCorner(Engine& e, const std::optional<Catalogue>& cat, const Transform& grid,
+                       Transform*& camPos) {
   const Quat facing = grid.rotation();
   Transform& corner = Node3D(e, "garageCorner", nullptr, grid.position() - grid.forward() * 70.0f, facing);
-  Box(e, "floor", corner, Vec3(0.0f, -0.1f, 0.0f), Vec3(14.0f, 0.2f, 14.0f), Color{0.22f, 0.23f, 0.26f, 1.0f});
-  Box(e, "backWall", corner, Vec3(0.0f, 3.0f, -5.0f), Vec3(14.0f, 6.0f, 0.3f), Color{0.16f, 0.19f, 0.25f, 1.0f});
-  Box(e, "sideWall", corner, Vec3(-6.0f, 3.0f, 0.0f), Vec3(0.3f, 6.0f, 14.0f), Color{0.13f, 0.15f, 0.20f, 1.0f});
+  Box(e, "floor", corner, Vec3(0.0f, -0.1f, 0.0f), Vec3(14.0f, 0.2f, 14.0f),
+      Color{0.22f, 0.23f, 0.26f, 1.0f});
+  Box(e, "backWall", corner, Vec3(0.0f, 3.0f, -5.0f), Vec3(14.0f, 6.0f, 0.3f),
+      Color{0.16f, 0.19f, 0.25f, 1.0f});
+  Box(e, "sideWall", corner, Vec3(-6.0f, 3.0f, 0.0f), Vec3(0.3f, 6.0f, 14.0f),
+      Color{0.13f, 0.15f, 0.20f, 1.0f});
   Box(e, "stripe", corner, Vec3(0.0f, 2.2f, -4.8f), Vec3(14.0f, 0.25f, 0.1f), kAccent);
-  Box(e, "turntable", corner, Vec3(0.0f, 0.05f, 0.0f), Vec3(3.2f, 0.1f, 3.2f), Color{0.35f, 0.36f, 0.40f, 1.0f});
+  Box(e, "turntable", corner, Vec3(0.0f, 0.05f, 0.0f), Vec3(3.2f, 0.1f, 3.2f),
+      Color{0.35f, 0.36f, 0.40f, 1.0f});
   Transform& stand = Node3D(e, "garageStand", &corner, Vec3(0.0f, 0.1f, 0.0f), AngleAxis(90.0f, kUp));
   const Stand models = FillStand(e, cat, stand, "garage");
   corner.gameObject().AddComponent<garageMenuMotorInitial>().motorlar = models.bikes;
@@ -157,8 +163,10 @@ SideUi ChoicePanel(Engine& e, GameObject& page, const char* name, const char* ca
   Panel(e, "stripe", *s.panel, {{0.5f, 1.0f}, {0.0f, 0.0f}, {820.0f, 6.0f}}, kAccent);
   Label(e, "caption", *s.panel, {{0.5f, 1.0f}, {0.0f, -14.0f}, {760.0f, 50.0f}}, caption, 34,
         TextAlign::MiddleCenter, kTextDim);
-  s.left = &MakeButton(e, arrowL, *s.panel, {{0.0f, 1.0f}, {20.0f, -80.0f}, {110.0f, 100.0f}}, "<", kSecondary, 60);
-  s.right = &MakeButton(e, arrowR, *s.panel, {{1.0f, 1.0f}, {-20.0f, -80.0f}, {110.0f, 100.0f}}, ">", kSecondary, 60);
+  s.left = &MakeButton(e, arrowL, *s.panel, {{0.0f, 1.0f}, {20.0f, -80.0f}, {110.0f, 100.0f}}, "<",
+                       kSecondary, 60);
+  s.right = &MakeButton(e, arrowR, *s.panel, {{1.0f, 1.0f}, {-20.0f, -80.0f}, {110.0f, 100.0f}}, ">",
+                        kSecondary, 60);
   s.name = &Label(e, nameText, *s.panel, {{0.5f, 1.0f}, {0.0f, -80.0f}, {520.0f, 100.0f}}, "", 50);
   GameObject& price = Node(e, priceObj, *s.panel, {{0.5f, 0.0f}, {0.0f, 20.0f}, {760.0f, 100.0f}});
   Panel(e, "coinIcon", price, {{0.0f, 0.5f}, {20.0f, 0.0f}, {56.0f, 56.0f}}, kCoin);
@@ -176,12 +184,13 @@ std::string ItemName(const std::optional<Catalogue>& cat, bool bike, int i) {
 }
 
 // A badge per rider in the helmet's colours under the rider panel's name.
-void RiderLogos(Engine& e, GameObject& panel, const std::optional<Catalogue>& cat, garageAdamMotorIsim& names) {
+void RiderLogos(Engine& e, GameObject& panel, const std::optional<Catalogue>& cat,
+                garageAdamMotorIsim& names) {
   for (int i = 0; i < kRiderCount; ++i) {
-    const RiderLook look = cat ? RiderLook::FromCatalogue(cat->riders[static_cast<std::size_t>(i)], i)
-                               : RiderLook::Default(i);
-    Image& logo = Panel(e, "adamLogo" + std::to_string(i), panel, {{0.5f, 1.0f}, {0.0f, -185.0f}, {90.0f, 24.0f}},
-                        look.helmet);
+    const RiderLook look =
+        cat ? RiderLook::FromCatalogue(cat->riders[static_cast<std::size_t>(i)], i) : RiderLook::Default(i);
+    Image& logo = Panel(e, "adamLogo" + std::to_string(i), panel,
+                        {{0.5f, 1.0f}, {0.0f, -185.0f}, {90.0f, 24.0f}}, look.helmet);
     Panel(e, "accent", logo.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {30.0f, 24.0f}}, look.helmetAccent);
     logo.gameObject().SetActive(false);
     names.adamLogo[static_cast<std::size_t>(i)] = &logo.gameObject();
@@ -215,8 +224,8 @@ void BuildGarage(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, C
 
   Button& riderTab = MakeButton(e, "adamTab", *page.body, {{1.0f, 0.5f}, {-330.0f, 0.0f}, {260.0f, 80.0f}},
                                 "Rider", kSecondary, 38);
-  Button& bikeTab = MakeButton(e, "motorTab", *page.body, {{1.0f, 0.5f}, {-40.0f, 0.0f}, {260.0f, 80.0f}}, "Bike",
-                               kSecondary, 38);
+  Button& bikeTab = MakeButton(e, "motorTab", *page.body, {{1.0f, 0.5f}, {-40.0f, 0.0f}, {260.0f, 80.0f}},
+                               "Bike", kSecondary, 38);
   riderTab.onClick.AddListener(garage, "adamSecMenuEnable");
   bikeTab.onClick.AddListener(garage, "motorSecMenuEnable");
 

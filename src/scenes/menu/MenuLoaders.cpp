@@ -29,8 +29,10 @@ GameObject& LoadingScreen(Engine& e, const char* name, Text*& dots) {
 
 // One picture per free-ride level; each track gets its own sky colour.
 void FreeRidePictures(Engine& e, GameObject& screen, loadingfreerideResimYonetim& pictures) {
-  const Color skies[] = {{0.35f, 0.55f, 0.80f, 1.0f}, {0.80f, 0.55f, 0.30f, 1.0f},
-                         {0.30f, 0.60f, 0.40f, 1.0f}, {0.55f, 0.45f, 0.70f, 1.0f}};
+  const Color skies[] = {{0.35f, 0.55f, 0.80f, 1.0f},
+                         {0.80f, 0.55f, 0.30f, 1.0f},
+                         {0.30f, 0.60f, 0.40f, 1.0f},
+                         {0.55f, 0.45f, 0.70f, 1.0f}};
   for (int i = 0; i < 4; ++i) {
     Image& picture = Panel(e, "freeRidePicture" + std::to_string(i + 1), screen,
                            {{0.5f, 0.5f}, {0.0f, 60.0f}, {1200.0f, 640.0f}}, skies[i]);

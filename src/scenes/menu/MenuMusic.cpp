@@ -29,8 +29,8 @@ void AddNote(std::vector<float>& out, int start, double hz, double seconds, doub
 ClipRef MenuMusicLoop() {
   static const ClipRef clip = [] {
     // Four bars of two seconds: A minor, F, C, G, eight notes a bar.
-    const double chords[4][3] = {{220.0, 261.63, 329.63}, {174.61, 220.0, 261.63},
-                                 {196.0, 261.63, 329.63}, {196.0, 246.94, 293.66}};
+    const double chords[4][3] = {
+        {220.0, 261.63, 329.63}, {174.61, 220.0, 261.63}, {196.0, 261.63, 329.63}, {196.0, 246.94, 293.66}};
     std::vector<float> s(static_cast<std::size_t>(8 * kRate), 0.0f);
     for (int bar = 0; bar < 4; ++bar) {
       AddNote(s, bar * 2 * kRate, chords[bar][0] / 2.0, 2.0, 0.9, 0.22f);

@@ -62,12 +62,12 @@ RectTransform& BuildTopPiece(Engine& e, GameObject& canvas) {
   Panel(e, "stripe", top.gameObject(), {{0.5f, 0.0f}, {0.0f, 0.0f}, {1920.0f, 6.0f}}, kAccent);
   Label(e, "title", top.gameObject(), {{0.0f, 0.5f}, {50.0f, 0.0f}, {700.0f, 110.0f}}, "MOTOCROSS", 76,
         TextAlign::MiddleLeft, kAccent);
-  Text& name = Label(e, "userNameTxt", top.gameObject(), {{1.0f, 0.5f}, {-420.0f, 0.0f}, {520.0f, 80.0f}}, "Player",
-                     40, TextAlign::MiddleRight);
+  Text& name = Label(e, "userNameTxt", top.gameObject(), {{1.0f, 0.5f}, {-420.0f, 0.0f}, {520.0f, 80.0f}},
+                     "Player", 40, TextAlign::MiddleRight);
   Panel(e, "coinIcon", top.gameObject(), {{1.0f, 0.5f}, {-320.0f, 0.0f}, {56.0f, 56.0f}},
         Color{1.0f, 0.80f, 0.15f, 1.0f});
-  Text& coins = Label(e, "coinTextDurum", top.gameObject(), {{1.0f, 0.5f}, {-50.0f, 0.0f}, {250.0f, 80.0f}}, "0", 48,
-                      TextAlign::MiddleLeft, Color{1.0f, 0.85f, 0.3f, 1.0f});
+  Text& coins = Label(e, "coinTextDurum", top.gameObject(), {{1.0f, 0.5f}, {-50.0f, 0.0f}, {250.0f, 80.0f}},
+                      "0", 48, TextAlign::MiddleLeft, Color{1.0f, 0.85f, 0.3f, 1.0f});
   coinDurum& display = top.gameObject().AddComponent<coinDurum>();
   display.coinTextDurum = &coins;
   display.userNameTxt = &name;

@@ -25,7 +25,8 @@ constexpr float kGroupHeight = 150.0f;
 // A group's card with its caption on the left; its buttons go right of it.
 GameObject& Group(Engine& e, GameObject& body, const char* name, const char* caption, int column, int row) {
   const Place place{{0.0f, 1.0f},
-                    {50.0f + (kGroupWidth + 40.0f) * static_cast<float>(column), -150.0f - 165.0f * static_cast<float>(row)},
+                    {50.0f + (kGroupWidth + 40.0f) * static_cast<float>(column),
+                     -150.0f - 165.0f * static_cast<float>(row)},
                     {kGroupWidth, kGroupHeight}};
   Image& card = Panel(e, name, body, place, kCard);
   Label(e, "caption", card.gameObject(), {{0.0f, 1.0f}, {20.0f, -8.0f}, {640.0f, 50.0f}}, caption, 32,
@@ -35,10 +36,12 @@ GameObject& Group(Engine& e, GameObject& body, const char* name, const char* cap
 
 Button& Choice(Engine& e, GameObject& group, const char* name, int slot, int slots, const char* text,
                Behaviour& handler, bool clicks) {
-  const float width = (kGroupWidth - 40.0f - 12.0f * static_cast<float>(slots - 1)) / static_cast<float>(slots);
-  Button& b = MakeButton(e, name, group, {{0.0f, 0.0f}, {20.0f + (width + 12.0f) * static_cast<float>(slot), 15.0f},
-                                          {width, 78.0f}},
-                         text, kSecondary, slots > 3 ? 30 : 36);
+  const float width =
+      (kGroupWidth - 40.0f - 12.0f * static_cast<float>(slots - 1)) / static_cast<float>(slots);
+  Button& b =
+      MakeButton(e, name, group,
+                 {{0.0f, 0.0f}, {20.0f + (width + 12.0f) * static_cast<float>(slot), 15.0f}, {width, 78.0f}},
+                 text, kSecondary, slots > 3 ? 30 : 36);
   LabelOf(b).color = Color{0.5f, 0.5f, 0.5f, 1.0f};
   b.onClick.AddListener(handler, name);
   if (clicks) {
@@ -73,7 +76,8 @@ void BuildSound(Engine& e, GameObject& host, GameObject& body, options_menu& opt
   options.soundSet = &g;
 }
 
-void BuildMusic(Engine& e, GameObject& host, GameObject& body, options_menu& options, MenuScene& scene, AudioSource* music) {
+void BuildMusic(Engine& e, GameObject& host, GameObject& body, options_menu& options, MenuScene& scene,
+                AudioSource* music) {
   GameObject& g = Group(e, body, "musicSet", "Music", 0, 2);
   mscSettingMenu& menu = host.AddComponent<mscSettingMenu>();
   Button& on = Choice(e, g, "musicOnBtn", 0, 2, "On", menu, true);
@@ -93,7 +97,8 @@ void BuildSensitivity(Engine& e, GameObject& body, controlSettingMenu& menu) {
   Image& fill = Panel(e, "fill", track.gameObject(), {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}, kAccent);
   fill.raycastTarget = false;
   slider.fillRect = fill.GetComponent<RectTransform>();
-  Image& handle = Panel(e, "handle", track.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {34.0f, 60.0f}}, kTextLight);
+  Image& handle =
+      Panel(e, "handle", track.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {34.0f, 60.0f}}, kTextLight);
   handle.raycastTarget = false;
   slider.handleRect = handle.GetComponent<RectTransform>();
   slider.onValueChanged.AddListener(menu, "sensitivity");
@@ -119,13 +124,14 @@ void BuildControl(Engine& e, GameObject& host, GameObject& body, options_menu& o
 // The language button steps through the nine languages; the profile shows the name.
 void BuildLanguageAndProfile(Engine& e, GameObject& body, options_menu& options, MenuScene& scene) {
   GameObject& lang = Group(e, body, "languageSet", "Language", 1, 2);
-  Button& next = MakeButton(e, "languageButton", lang, {{0.0f, 0.0f}, {20.0f, 15.0f}, {kGroupWidth - 40.0f, 78.0f}},
-                            "English", kSecondary, 38);
+  Button& next =
+      MakeButton(e, "languageButton", lang, {{0.0f, 0.0f}, {20.0f, 15.0f}, {kGroupWidth - 40.0f, 78.0f}},
+                 "English", kSecondary, 38);
   scene.languageButton = &next.gameObject();
   options.languageSet = &lang;
   GameObject& profile = Group(e, body, "profileSet", "Profile", 0, 3);
-  Text& name = Label(e, "userNameTxt", profile, {{0.0f, 0.0f}, {20.0f, 15.0f}, {kGroupWidth - 40.0f, 78.0f}}, "Player", 40,
-        TextAlign::MiddleLeft);
+  Text& name = Label(e, "userNameTxt", profile, {{0.0f, 0.0f}, {20.0f, 15.0f}, {kGroupWidth - 40.0f, 78.0f}},
+                     "Player", 40, TextAlign::MiddleLeft);
   options.profileSet = &profile;
   profile.AddComponent<coinDurum>().userNameTxt = &name;
 }

@@ -26,8 +26,8 @@ SubMenu BuildSubMenu(Engine& e, GameObject& canvas, const std::string& name, con
   page.body = &card.gameObject();
   Panel(e, "stripe", card.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {1500.0f, 8.0f}}, kAccent);
   Label(e, "title", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -20.0f}, {1000.0f, 100.0f}}, title, 64);
-  page.back = &MakeButton(e, "back", card.gameObject(), {{0.0f, 1.0f}, {30.0f, -30.0f}, {200.0f, 80.0f}}, "< Back",
-                          kSecondary, 38);
+  page.back = &MakeButton(e, "back", card.gameObject(), {{0.0f, 1.0f}, {30.0f, -30.0f}, {200.0f, 80.0f}},
+                          "< Back", kSecondary, 38);
   if (ui) page.back->onClick.AddListener(*ui, "returnToMenuButton");
   page.root->SetActive(false);
   return page;
@@ -56,7 +56,8 @@ void BuildLinkRow(Engine& e, GameObject& canvas) {
   float x = 0.0f;
   for (const Link& l : all) {
     const float width = std::string(l.text).size() > 2 ? 150.0f : 90.0f;
-    Button& b = MakeButton(e, l.name, row, {{1.0f, 0.5f}, {-x, 0.0f}, {width, 80.0f}}, l.text, kSecondary, 32);
+    Button& b =
+        MakeButton(e, l.name, row, {{1.0f, 0.5f}, {-x, 0.0f}, {width, 80.0f}}, l.text, kSecondary, 32);
     b.onClick.AddListener(links, l.op);
     *l.field = &b.gameObject();
     x += width + 12.0f;
@@ -66,10 +67,12 @@ void BuildLinkRow(Engine& e, GameObject& canvas) {
 // Free ride and multiplayer open their own pages without the main menu's
 // slide; they sit under the big buttons.
 void BuildSideButtons(Engine& e, GameObject& canvas, MenuScene& scene) {
-  scene.freeRideButton = &MakeButton(e, "freerideButton", canvas, {{0.0f, 0.0f}, {80.0f, 40.0f}, {290.0f, 100.0f}},
-                                     "Free Ride", kSecondary, 40);
-  scene.multiplayerButton = &MakeButton(e, "multiplayerButton", canvas,
-                                        {{0.0f, 0.0f}, {390.0f, 40.0f}, {290.0f, 100.0f}}, "Multiplayer", kSecondary, 40);
+  scene.freeRideButton =
+      &MakeButton(e, "freerideButton", canvas, {{0.0f, 0.0f}, {80.0f, 40.0f}, {290.0f, 100.0f}}, "Free Ride",
+                  kSecondary, 40);
+  scene.multiplayerButton =
+      &MakeButton(e, "multiplayerButton", canvas, {{0.0f, 0.0f}, {390.0f, 40.0f}, {290.0f, 100.0f}},
+                  "Multiplayer", kSecondary, 40);
   scene.multiplayerLabel = &LabelOf(*scene.multiplayerButton);
 }
 
@@ -95,19 +98,19 @@ void BuildShopPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener
 namespace {
 
 void BuildFreeRideInfo(Engine& e, SubMenu& page, freeridemenuyntm& menu, MenuScene& scene) {
-  Image& info = Panel(e, "freeridelvlbilgilendirme", *page.body, {{0.5f, 0.0f}, {-180.0f, 60.0f}, {900.0f, 300.0f}},
-                      kCard);
+  Image& info = Panel(e, "freeridelvlbilgilendirme", *page.body,
+                      {{0.5f, 0.0f}, {-180.0f, 60.0f}, {900.0f, 300.0f}}, kCard);
   Ref<Text>* lines[] = {&menu.freeridelvltext1, &menu.freeridelvltext2, &menu.freeridelvltext3,
                         &menu.freeridelvltext4};
   for (int i = 0; i < 4; ++i)
     *lines[i] = &Label(e, "freeridelvltext" + std::to_string(i + 1), info.gameObject(),
-                       {{0.0f, 1.0f}, {30.0f, -20.0f - 68.0f * static_cast<float>(i)}, {840.0f, 64.0f}}, "", 38,
-                       TextAlign::MiddleLeft, kTextDim);
+                       {{0.0f, 1.0f}, {30.0f, -20.0f - 68.0f * static_cast<float>(i)}, {840.0f, 64.0f}}, "",
+                       38, TextAlign::MiddleLeft, kTextDim);
   info.gameObject().SetActive(false);
   menu.freeridelvlbilgilendirme = &info.gameObject();
   GameObject& start = Node(e, "freeracepnl", *page.body, {{1.0f, 0.0f}, {-60.0f, 60.0f}, {400.0f, 300.0f}});
-  Button& race = MakeButton(e, "freeRideRaceStart", start, {{0.5f, 0.5f}, {0.0f, 0.0f}, {380.0f, 160.0f}}, "Race",
-                            kAccent, 60);
+  Button& race = MakeButton(e, "freeRideRaceStart", start, {{0.5f, 0.5f}, {0.0f, 0.0f}, {380.0f, 160.0f}},
+                            "Race", kAccent, 60);
   race.onClick.AddListener(menu, "freeRideRaceStart");
   scene.raceLabel = &LabelOf(race);
   start.SetActive(false);
@@ -119,12 +122,14 @@ void BuildFreeRideInfo(Engine& e, SubMenu& page, freeridemenuyntm& menu, MenuSce
 void BuildFreeRidePanel(Engine& e, GameObject& canvas, MenuScene& scene) {
   SubMenu page = BuildSubMenu(e, canvas, "freeRidePanel", "Free Ride", nullptr);
   freeridemenuyntm& menu = page.root->AddComponent<freeridemenuyntm>();
-  Ref<GameObject>* levels[] = {&menu.freeridelvl1, &menu.freeridelvl2, &menu.freeridelvl3, &menu.freeridelvl4};
+  Ref<GameObject>* levels[] = {&menu.freeridelvl1, &menu.freeridelvl2, &menu.freeridelvl3,
+                               &menu.freeridelvl4};
   for (int n = 1; n <= 4; ++n) {
     const std::string op = "freeRideLvl" + std::to_string(n) + "Button";
-    Button& b = MakeButton(e, op, *page.body,
-                           {{0.5f, 1.0f}, {-540.0f + 360.0f * static_cast<float>(n - 1), -170.0f}, {320.0f, 220.0f}},
-                           "Level " + std::to_string(n), kSecondary, 48);
+    Button& b =
+        MakeButton(e, op, *page.body,
+                   {{0.5f, 1.0f}, {-540.0f + 360.0f * static_cast<float>(n - 1), -170.0f}, {320.0f, 220.0f}},
+                   "Level " + std::to_string(n), kSecondary, 48);
     b.onClick.AddListener(menu, op);
     *levels[n - 1] = &b.gameObject();
   }
@@ -149,8 +154,9 @@ void BuildSeats(Engine& e, GameObject& body, mltpquickrace& quick) {
                                &quick.mltp_player4_pnl};
   for (int k = 1; k <= 4; ++k) {
     const std::string n = std::to_string(k);
-    Image& seat = Panel(e, "mltp_player" + n + "_pnl", body,
-                        {{0.5f, 0.5f}, {-540.0f + 360.0f * static_cast<float>(k - 1), 40.0f}, {320.0f, 300.0f}}, kCard);
+    Image& seat =
+        Panel(e, "mltp_player" + n + "_pnl", body,
+              {{0.5f, 0.5f}, {-540.0f + 360.0f * static_cast<float>(k - 1), 40.0f}, {320.0f, 300.0f}}, kCard);
     Label(e, "name", seat.gameObject(), {{0.5f, 1.0f}, {0.0f, -20.0f}, {300.0f, 70.0f}}, "Player " + n, 42);
     Button& ready = MakeButton(e, "ready", seat.gameObject(), {{0.5f, 0.0f}, {0.0f, 30.0f}, {260.0f, 110.0f}},
                                "Ready", Color{0.80f, 0.15f, 0.12f, 1.0f}, 44);
@@ -163,8 +169,8 @@ void BuildQuickRace(Engine& e, GameObject& canvas, Button& opener) {
   SubMenu page = BuildSubMenu(e, canvas, "quickRacePanel", "Quick Race", nullptr);
   mltpquickrace& quick = page.root->AddComponent<mltpquickrace>();
   BuildSeats(e, *page.body, quick);
-  Button& reset = MakeButton(e, "reset", *page.body, {{0.0f, 0.0f}, {60.0f, 50.0f}, {300.0f, 100.0f}}, "Reset",
-                             kSecondary, 40);
+  Button& reset = MakeButton(e, "reset", *page.body, {{0.0f, 0.0f}, {60.0f, 50.0f}, {300.0f, 100.0f}},
+                             "Reset", kSecondary, 40);
   reset.onClick.AddListener(quick, "playerRaceButtonSıfırlama");
   Image& info = Panel(e, "levelInfo", *page.body, {{1.0f, 0.0f}, {-60.0f, 40.0f}, {700.0f, 200.0f}}, kCard);
   randomLevelBilgilendirme& about = info.gameObject().AddComponent<randomLevelBilgilendirme>();
@@ -173,10 +179,10 @@ void BuildQuickRace(Engine& e, GameObject& canvas, Button& opener) {
                         &about.level_spec_text3};
   for (int i = 0; i < 4; ++i)
     *texts[i] = &Label(e, "level_spec_text" + std::to_string(i), info.gameObject(),
-                       {{0.0f, 1.0f}, {260.0f, -10.0f - 45.0f * static_cast<float>(i)}, {430.0f, 44.0f}}, "", i ? 32 : 38,
-                       TextAlign::MiddleLeft, i ? kTextDim : kTextLight);
-  Button& show = MakeButton(e, "level1_bttn", info.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {220.0f, 100.0f}},
-                            "Which track?", kSecondary, 30);
+                       {{0.0f, 1.0f}, {260.0f, -10.0f - 45.0f * static_cast<float>(i)}, {430.0f, 44.0f}}, "",
+                       i ? 32 : 38, TextAlign::MiddleLeft, i ? kTextDim : kTextLight);
+  Button& show = MakeButton(e, "level1_bttn", info.gameObject(),
+                            {{0.0f, 0.5f}, {20.0f, 0.0f}, {220.0f, 100.0f}}, "Which track?", kSecondary, 30);
   show.onClick.AddListener(about, "level1_bttn");
   opener.onClick.AddListener(quick, "mltpQuickRaceMenuEnable");
   Ref<GameObject> root = page.root;
@@ -191,8 +197,9 @@ void BuildTournaments(Engine& e, GameObject& canvas, Button& opener) {
   tournament_menu& menu = page.root->AddComponent<tournament_menu>();
   const char* names[] = {"Amateur", "Professional", "All-Star"};
   for (int i = 0; i < 3; ++i) {
-    Image& card = Panel(e, names[i], *page.body,
-                        {{0.5f, 0.5f}, {-440.0f + 440.0f * static_cast<float>(i), -20.0f}, {400.0f, 360.0f}}, kCard);
+    Image& card =
+        Panel(e, names[i], *page.body,
+              {{0.5f, 0.5f}, {-440.0f + 440.0f * static_cast<float>(i), -20.0f}, {400.0f, 360.0f}}, kCard);
     Label(e, "name", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -30.0f}, {380.0f, 80.0f}}, names[i], 46);
     Label(e, "state", card.gameObject(), {{0.5f, 0.0f}, {0.0f, 40.0f}, {380.0f, 70.0f}}, "Coming soon", 34,
           TextAlign::MiddleCenter, kTextDim);
@@ -208,10 +215,11 @@ void BuildTournaments(Engine& e, GameObject& canvas, Button& opener) {
 
 void BuildMultiplayerPanels(Engine& e, GameObject& canvas, MenuScene& scene) {
   SubMenu page = BuildSubMenu(e, canvas, "multiplayerPanel", "Multiplayer", nullptr);
-  Button& quick = MakeButton(e, "mltpQuickRace", *page.body, {{0.5f, 0.5f}, {-300.0f, -20.0f}, {500.0f, 300.0f}},
-                             "Quick Race", kAccent, 56);
-  Button& tournament = MakeButton(e, "mltpTournament", *page.body, {{0.5f, 0.5f}, {300.0f, -20.0f}, {500.0f, 300.0f}},
-                                  "Tournament", kSecondary, 56);
+  Button& quick = MakeButton(e, "mltpQuickRace", *page.body,
+                             {{0.5f, 0.5f}, {-300.0f, -20.0f}, {500.0f, 300.0f}}, "Quick Race", kAccent, 56);
+  Button& tournament =
+      MakeButton(e, "mltpTournament", *page.body, {{0.5f, 0.5f}, {300.0f, -20.0f}, {500.0f, 300.0f}},
+                 "Tournament", kSecondary, 56);
   Ref<GameObject> root = page.root;
   scene.multiplayerButton->onClick.AddListener([root] {
     if (root) root->SetActive(true);

@@ -27,8 +27,8 @@ Image& Panel(Engine& e, const std::string& name, GameObject& parent, const Place
   return image;
 }
 
-Text& Label(Engine& e, const std::string& name, GameObject& parent, const Place& place, const std::string& text,
-            int fontSize, TextAlign align, Color colour) {
+Text& Label(Engine& e, const std::string& name, GameObject& parent, const Place& place,
+            const std::string& text, int fontSize, TextAlign align, Color colour) {
   Text& t = Node(e, name, parent, place).AddComponent<Text>();
   t.text = text;
   t.fontSize = fontSize;

@@ -33,8 +33,9 @@ GameObject& Node(Engine& e, const std::string& name, GameObject& parent, const P
 // The parent's whole rectangle.
 GameObject& FullNode(Engine& e, const std::string& name, GameObject& parent);
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const Place& place, Color colour);
-Text& Label(Engine& e, const std::string& name, GameObject& parent, const Place& place, const std::string& text,
-            int fontSize, TextAlign align = TextAlign::MiddleCenter, Color colour = kTextLight);
+Text& Label(Engine& e, const std::string& name, GameObject& parent, const Place& place,
+            const std::string& text, int fontSize, TextAlign align = TextAlign::MiddleCenter,
+            Color colour = kTextLight);
 // A button object named `name` with a centred label (the object "label").
 Button& MakeButton(Engine& e, const std::string& name, GameObject& parent, const Place& place,
                    const std::string& text, Color colour, int fontSize = 44);

@@ -17,7 +17,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::string error;
-  if (const auto doc = moto::nrbf::ReadNrbf(bytes, &error)) moto::nrbf::FlatRecord::FromDocument(*doc, &error);
+  if (const auto doc = moto::nrbf::ReadNrbf(bytes, &error))
+    moto::nrbf::FlatRecord::FromDocument(*doc, &error);
 
   if (const auto save = moto::MotorCrossPlayerCoinData::Decode(bytes, &error)) {
     const std::string again = save->Encode();
