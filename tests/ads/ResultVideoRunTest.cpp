@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameBinary.h"
+#include "support/TempDir.h"
 
 namespace moto {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 using test::GameJson;
 
 TEST(ResultVideo, PaysTheRacesCoinsASecondTime) {
-  const std::string dir = std::filesystem::temp_directory_path() / "moto-result-video";
+  const ::moto::test::TempDir tmp;
+  const std::string dir = tmp.path();
   std::filesystem::remove_all(dir);
   int status = 0;
   const std::string script = std::string(MOTO_SOURCE_DIR) + "/tests/ads/result_video.script";

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
+#include "support/TempDir.h"
 
 namespace moto {
 namespace {
@@ -65,7 +66,8 @@ RunResult RunGame(const std::string& args) {
 }
 
 TEST(GameBinary, HeadlessRunLoadsTheStartSceneThenTheMenu) {
-  const std::string dir = std::filesystem::temp_directory_path() / "moto-app-test-run";
+  const ::moto::test::TempDir tmp;
+  const std::string dir = tmp.path();
   std::filesystem::remove_all(dir);
   const RunResult r = RunGame("--headless --seconds 3 --data-dir " + dir);
   EXPECT_EQ(r.status, 0) << r.output;

@@ -10,6 +10,7 @@
 #include "menu/localisation/ItemLoader.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "support/TempDir.h"
 
 namespace moto {
 namespace {
@@ -130,7 +131,8 @@ TEST_F(Localisation, EveryLanguageOfTheDocumentHasEveryLabel) {
 }
 
 TEST_F(Localisation, OddDocumentsLeaveTheSceneTextsOrLetTheLaterEntryWin) {
-  const std::string dir = std::filesystem::temp_directory_path() / "moto-items-test";
+  const ::moto::test::TempDir tmp;
+  const std::string dir = tmp.path();
   std::filesystem::create_directories(dir);
   SetAssetsDir(dir);
   const struct {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameBinary.h"
+#include "support/TempDir.h"
 
 namespace moto {
 namespace {
@@ -13,7 +14,8 @@ namespace {
 using test::GameJson;
 
 TEST(BotRace, LevelOneFinishesScoresAndKeepsTheBetterTime) {
-  const std::string dir = std::filesystem::temp_directory_path() / "moto-bot-race";
+  const ::moto::test::TempDir tmp;
+  const std::string dir = tmp.path();
   std::filesystem::remove_all(dir);
   int status = 0;
   const auto first = GameJson("--headless --race 1 --bot --report - --data-dir " + dir, &status);

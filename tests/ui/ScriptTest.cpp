@@ -73,7 +73,8 @@ class ScriptRun : public ::testing::Test {
  protected:
   ScriptRun() {
     dir = std::filesystem::temp_directory_path() /
-          ("moto_ui_script_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("moto_ui_script_" + std::to_string(::getpid()) + "_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir);
   }
   ~ScriptRun() override { std::filesystem::remove_all(dir); }

@@ -15,6 +15,7 @@
 #include "platform/ui/TextShaper.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/UiTestScene.h"
+#include "support/TempDir.h"
 
 namespace moto::test {
 namespace {
@@ -156,7 +157,8 @@ namespace {
 // A configured font folder is searched before the system's paths; a folder
 // without the fonts falls back to them.
 TEST(FontLookup, ConfiguredFolderComesFirst) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "moto_ui_fonts";
+  const ::moto::test::TempDir tmp;
+  const std::filesystem::path dir = tmp.path();
   std::filesystem::create_directories(dir);
   std::filesystem::copy_file(FontLibrary::Shared().face(0).file, dir / "DejaVuSans.ttf",
                              std::filesystem::copy_options::overwrite_existing);
