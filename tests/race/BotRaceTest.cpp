@@ -67,8 +67,8 @@ namespace {
 class AuthoredTrack : public ::testing::TestWithParam<int> {};
 
 TEST_P(AuthoredTrack, TheDriverOnBikeZeroEarnsThreeOrFourStars) {
-  const std::string dir =
-      std::filesystem::temp_directory_path() / ("moto-track-" + std::to_string(GetParam()));
+  const ::moto::test::TempDir tmp;
+  const std::string dir = tmp.path();
   std::filesystem::remove_all(dir);
   int status = 0;
   const auto report = GameJson(
