@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/render/BenchWindow.h"
 #include "bike/MBike.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GlBackend.h"
@@ -86,20 +87,9 @@ std::string TempDataDir() {
 }
 
 void BM_RaceFrameWindowed(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no DISPLAY (start Xvfb: . tools/test-setup/xvfb.sh)");
-    return;
-  }
   Window window;
-  WindowSettings settings;
-  settings.vsync = false;
-  settings.gles = state.range(2) != 0;
-  std::string error;
-  auto gl = std::make_unique<GlBackend>(window);
-  if (!window.Open(settings, &error) || !gl->Init(&error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto gl = OpenBenchWindow(state, window, state.range(2) != 0);
+  if (!gl) return;
   const std::string dataDir = TempDataDir();
   {
     EngineConfig config;
@@ -119,11 +109,12 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
     gate.drawing = true;
     for (int i = 0; i < 5; ++i) engine.Frame(kFrameTime);  // GPU copies made once
     if (const char* shots = std::getenv("MOTO_BENCH_SHOTS")) {
+      std::string error;
       renderer.RequestCapture();
       engine.Frame(kFrameTime);
       WritePng(renderer.TakeCapture(),
                std::string(shots) + "/race_q" + std::to_string(state.range(0)) + "_p" +
-                   std::to_string(state.range(1)) + (settings.gles ? "_gles" : "") + ".png",
+                   std::to_string(state.range(1)) + (state.range(2) != 0 ? "_gles" : "") + ".png",
                &error);
     }
     double mainCpu = 0.0, allCpu = 0.0, wall = 0.0;
