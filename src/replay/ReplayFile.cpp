@@ -16,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace moto::replay {
 
@@ -24,8 +25,8 @@ namespace {
 constexpr char kMagic[4] = {'M', 'X', 'R', 'P'};
 constexpr uint8_t kVersion = 1;
 constexpr std::size_t kMaxName = 128;
-// A step codes to at most 1 + 3 * 3 bytes; the stream can never need more.
-constexpr std::size_t kMaxStream = kMaxSteps * 10;
+// A step codes to at most 1 + 3 * 5 bytes; the stream can never need more.
+constexpr std::size_t kMaxStream = kMaxSteps * 16;
 
 constexpr uint8_t kRun = 0x80;
 constexpr uint8_t kVertical = 0x01, kHorizontal = 0x02, kTilt = 0x04;
@@ -125,10 +126,10 @@ class Reader {
   bool ok_ = true;
 };
 
-int16_t Quantise(float value, float scale, float limit) {
+int32_t Quantise(float value, float scale, float limit) {
   if (!std::isfinite(value)) return 0;
   const float q = std::round(std::clamp(value, -limit, limit) * scale);
-  return static_cast<int16_t>(q);
+  return static_cast<int32_t>(q);
 }
 
 void WriteInfo(Writer& w, const ReplayInfo& i) {
@@ -140,9 +141,11 @@ void WriteInfo(Writer& w, const ReplayInfo& i) {
   w.Signed(i.rider);
   w.Varint(i.seed);
   w.Signed(i.controlScheme);
+  w.Signed(i.cameraView);
+  w.Signed(i.quality);
   w.Float(i.sensitivity);
   w.Varint(i.fixedStepMicros);
-  w.Byte(i.finished ? 1 : 0);
+  w.Byte(i.finished ? 1 : i.lost ? 2 : 0);
   w.Float(i.raceTime);
   w.Signed(i.recordedAt);
 }
@@ -154,15 +157,18 @@ bool ReadInfo(Reader& r, ReplayInfo& i) {
   i.simVersion = r.Fixed64();
   i.bike = static_cast<int32_t>(r.Signed());
   i.rider = static_cast<int32_t>(r.Signed());
-  i.seed = static_cast<uint32_t>(r.Varint());
+  i.seed = r.Varint();
   i.controlScheme = static_cast<int32_t>(r.Signed());
+  i.cameraView = static_cast<int32_t>(r.Signed());
+  i.quality = static_cast<int32_t>(r.Signed());
   i.sensitivity = r.Float();
   i.fixedStepMicros = static_cast<uint32_t>(r.Varint());
-  const uint8_t finished = r.Byte();
+  const uint8_t outcome = r.Byte();
   i.raceTime = r.Float();
   i.recordedAt = r.Signed();
-  i.finished = finished == 1;
-  return r.ok() && finished <= 1 && i.fixedStepMicros > 0 && std::isfinite(i.raceTime) &&
+  i.finished = outcome == 1;
+  i.lost = outcome == 2;
+  return r.ok() && outcome <= 2 && i.fixedStepMicros > 0 && std::isfinite(i.raceTime) &&
          std::isfinite(i.sensitivity);
 }
 
@@ -187,9 +193,9 @@ std::string EncodeSteps(const std::vector<StepControls>& steps) {
     }
     flush();
     w.Byte(tag);
-    if (tag & kVertical) w.Signed(s.vertical - last.vertical);
-    if (tag & kHorizontal) w.Signed(s.horizontal - last.horizontal);
-    if (tag & kTilt) w.Signed(s.tilt - last.tilt);
+    if (tag & kVertical) w.Signed(int64_t{s.vertical} - last.vertical);
+    if (tag & kHorizontal) w.Signed(int64_t{s.horizontal} - last.horizontal);
+    if (tag & kTilt) w.Signed(int64_t{s.tilt} - last.tilt);
     last = s;
     last.presses = 0;
   }
@@ -197,15 +203,17 @@ std::string EncodeSteps(const std::vector<StepControls>& steps) {
   return std::move(w.bytes());
 }
 
-// A delta that leaves the 16-bit range marks a damaged stream.
-bool AddDelta(int16_t& value, int64_t delta) {
-  const int64_t v = value + delta;
-  if (v < -32767 || v > 32767) return false;
-  value = static_cast<int16_t>(v);
+// A value outside the scheme's range marks a damaged stream.
+bool AddDelta(int32_t& value, int64_t delta, int64_t limit) {
+  const int64_t v = int64_t{value} + delta;
+  if (v < -limit - (limit > 32767) || v > limit) return false;
+  value = static_cast<int32_t>(v);
   return true;
 }
 
-bool DecodeSteps(std::string_view stream, std::size_t count, std::vector<StepControls>& steps) {
+bool DecodeSteps(std::string_view stream, std::size_t count, bool exact, std::vector<StepControls>& steps) {
+  // Rounded controls stay within 16 bits; the driver's exact bits span 32.
+  const int64_t limit = exact ? std::numeric_limits<int32_t>::max() : 32767;
   Reader r(stream);
   steps.clear();
   steps.reserve(count);
@@ -220,9 +228,9 @@ bool DecodeSteps(std::string_view stream, std::size_t count, std::vector<StepCon
     }
     if (tag & ~(kVertical | kHorizontal | kTilt | (3 << kPressShift))) return false;
     StepControls s = last;
-    if ((tag & kVertical) && !AddDelta(s.vertical, r.Signed())) return false;
-    if ((tag & kHorizontal) && !AddDelta(s.horizontal, r.Signed())) return false;
-    if ((tag & kTilt) && !AddDelta(s.tilt, r.Signed())) return false;
+    if ((tag & kVertical) && !AddDelta(s.vertical, r.Signed(), limit)) return false;
+    if ((tag & kHorizontal) && !AddDelta(s.horizontal, r.Signed(), limit)) return false;
+    if ((tag & kTilt) && !AddDelta(s.tilt, r.Signed(), limit)) return false;
     s.presses = static_cast<uint8_t>((tag >> kPressShift) & 3);
     if (steps.size() == count) return false;
     steps.push_back(s);
@@ -239,10 +247,12 @@ std::optional<Replay> Fail(std::string* error, const char* why) {
 
 }  // namespace
 
-int16_t QuantiseAxis(float value) { return Quantise(value, kAxisScale, 1.0f); }
-float AxisValue(int16_t q) { return static_cast<float>(q) / kAxisScale; }
-int16_t QuantiseTilt(float g) { return Quantise(g, kTiltScale, 32767.0f / kTiltScale); }
-float TiltValue(int16_t q) { return static_cast<float>(q) / kTiltScale; }
+int32_t QuantiseAxis(float value) { return Quantise(value, kAxisScale, 1.0f); }
+float AxisValue(int32_t q) { return static_cast<float>(q) / kAxisScale; }
+int32_t QuantiseTilt(float g) { return Quantise(g, kTiltScale, 32767.0f / kTiltScale); }
+float TiltValue(int32_t q) { return static_cast<float>(q) / kTiltScale; }
+int32_t ExactBits(float value) { return std::bit_cast<int32_t>(value); }
+float ExactValue(int32_t bits) { return std::bit_cast<float>(bits); }
 
 uint64_t HashBytes(std::string_view bytes, uint64_t seed) {
   uint64_t h = seed;
@@ -304,7 +314,8 @@ std::optional<Replay> Decode(std::string_view bytes, std::string* error) {
                  packed.size()) != Z_OK ||
       got != streamSize)
     return Fail(error, "damaged: step stream");
-  if (!DecodeSteps(stream, count, replay.steps)) return Fail(error, "damaged: step stream");
+  if (!DecodeSteps(stream, count, replay.info.controlScheme == kDriverScheme, replay.steps))
+    return Fail(error, "damaged: step stream");
   return replay;
 }
 

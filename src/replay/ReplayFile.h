@@ -19,19 +19,24 @@ namespace moto::replay {
 constexpr float kAxisScale = 1024.0f;  // vertical and horizontal: -1..1
 constexpr float kTiltScale = 1024.0f;  // tilt sensor x, in g: -32..32
 
-int16_t QuantiseAxis(float value);
-float AxisValue(int16_t q);
-int16_t QuantiseTilt(float g);
-float TiltValue(int16_t q);
+int32_t QuantiseAxis(float value);
+float AxisValue(int32_t q);
+int32_t QuantiseTilt(float g);
+float TiltValue(int32_t q);
+// The driver's values, bit for bit.
+int32_t ExactBits(float value);
+float ExactValue(int32_t bits);
 
 // Presses that happen on a step (bit flags of StepControls::presses).
 enum Press : uint8_t { kRestartPress = 1, kCameraPress = 2 };
 
-// One fixed step's controls, as the bike reads them.
+// One fixed step's controls, as the bike reads them: the player's in steps
+// of the scales above; the computer riders' driver's (kDriverScheme) as the
+// exact bits of its float values, so a driven run records losslessly.
 struct StepControls {
-  int16_t vertical = 0;    // throttle (+) and brake (-), kAxisScale
-  int16_t horizontal = 0;  // steering held, right (+), kAxisScale
-  int16_t tilt = 0;        // tilt sensor x when steering by tilt, kTiltScale
+  int32_t vertical = 0;    // throttle (+) and brake (-)
+  int32_t horizontal = 0;  // steering held, right (+)
+  int32_t tilt = 0;        // tilt sensor x when steering by tilt
   uint8_t presses = 0;     // Press flags
 
   bool operator==(const StepControls&) const = default;
@@ -45,11 +50,14 @@ struct ReplayInfo {
   uint64_t simVersion = 0;     // the simulation's pinned state hash
   int32_t bike = 0;            // garage index of the bike
   int32_t rider = 0;           // garage index of the rider
-  uint32_t seed = 0;           // the race's seed (rivals' variation)
-  int32_t controlScheme = 0;   // the "kontrol" preference: 0 buttons, 1 tilt
+  uint64_t seed = 0;           // the game's seed (--seed): the rivals' variation
+  int32_t controlScheme = 0;   // the "kontrol" preference (0 buttons, 1 tilt, ...), or kDriverScheme
+  int32_t cameraView = 0;      // the chase camera's view at the start ("cameraIndex")
+  int32_t quality = 0;         // the terrain quality preference
   float sensitivity = 0.0f;    // the steering sensitivity preference
   uint32_t fixedStepMicros = 20000;
-  bool finished = false;   // crossed the line (else the run was lost or left)
+  bool finished = false;   // crossed the line
+  bool lost = false;       // lost the race (its third crash); neither: left before its end
   float raceTime = 0.0f;   // seconds on the race clock at the end
   int64_t recordedAt = 0;  // Unix seconds, for ordering the recent runs
 
@@ -60,6 +68,9 @@ struct Replay {
   ReplayInfo info;
   std::vector<StepControls> steps;  // one per fixed step, from the first step of the race scene
 };
+
+// The controls are the computer riders' driver's, used as they are.
+constexpr int32_t kDriverScheme = 100;
 
 // Longest run a file may hold: six hours of fixed steps at 50 Hz.
 constexpr std::size_t kMaxSteps = 6u * 3600u * 50u;

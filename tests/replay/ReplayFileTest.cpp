@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <bit>
+#include <cmath>
 #include <random>
 
 #include "replay/ReplayFile.h"
@@ -24,6 +26,8 @@ ReplayInfo SomeInfo() {
   i.controlScheme = 1;
   i.sensitivity = 0.35f;
   i.finished = true;
+  i.cameraView = 1;
+  i.quality = 2;
   i.raceTime = 61.234f;
   i.recordedAt = 1798156800;
   return i;
@@ -70,6 +74,18 @@ std::string Resealed(std::string bytes) {
   return bytes;
 }
 
+// The computer riders' driver: fine float values on every step.
+std::vector<StepControls> DriverRun(std::size_t n) {
+  std::vector<StepControls> steps(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    steps[i].vertical = ExactBits(0.8f + 0.2f * std::sin(0.013f * static_cast<float>(i)));
+    steps[i].horizontal = ExactBits(0.37f * std::sin(0.05f * static_cast<float>(i)));
+  }
+  steps[1].vertical = ExactBits(-0.0f);
+  steps[2].horizontal = ExactBits(-1e-30f);
+  return steps;
+}
+
 TEST(ReplayFile, RoundTripsEveryKindOfRun) {
   struct Case {
     const char* name;
@@ -93,6 +109,20 @@ TEST(ReplayFile, RoundTripsEveryKindOfRun) {
     EXPECT_EQ(back->info, run.info);
     EXPECT_EQ(back->steps, run.steps);
   }
+}
+
+TEST(ReplayFile, TheDriversValuesComeBackBitForBit) {
+  Replay run{SomeInfo(), DriverRun(kHundredSeconds)};
+  run.info.controlScheme = kDriverScheme;
+  const std::string bytes = Encode(run);
+  RecordProperty("driver_bytes", static_cast<int>(bytes.size()));
+  const std::optional<Replay> back = Decode(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->steps, run.steps);
+  EXPECT_EQ(std::bit_cast<uint32_t>(ExactValue(back->steps[1].vertical)), 0x80000000u);  // -0 stays -0
+  // The same steps read as rounded player controls are out of range: refused.
+  run.info.controlScheme = 0;
+  EXPECT_FALSE(Decode(Encode(run)));
 }
 
 TEST(ReplayFile, AHundredSecondRaceIsSmall) {
