@@ -81,6 +81,7 @@ std::optional<Outcome> Ride(const Setup& setup, std::string* error) {
   Outcome out;
   Engine engine(EngineConfig{.dataDir = dir.path(), .seed = 1, .headless = !setup.windowed});
   engine.prefs().SetInt(prefkeys::kQuality, setup.terrainQuality);
+  engine.SetOverlayWanted(setup.windowed);  // as the game's headless race run leaves it
   RegisterGameScenes(engine.scenes());
   RaceSession& race = engine.AddSystem<RaceSession>(RaceSession::kOrder, engine, RaceRequest{1, false, true});
   AudioSystem::Of(engine);

@@ -29,7 +29,10 @@ void UISystem::BeginFrame() {
   FeedTyping();
 }
 
+// Nobody looks at a headless race's overlay: it is neither laid out again
+// nor drawn (the frame's layout for the pointers is BeginFrame's).
 void UISystem::Render() {
+  if (!engine_.overlayWanted()) return;
   LayoutAll();
   Draw(engine_.overlay());
 }

@@ -10,7 +10,6 @@
 //   bench_race                               levels 1, 4 and 13
 //   bench_race --benchmark_filter=Race/7     one level (any of 1 to 20)
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <string>
@@ -62,8 +61,10 @@ void BM_Race(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   for (auto _ : state) {
     Engine engine(EngineConfig{.dataDir = "", .seed = 1, .headless = true});
+    engine.SetOverlayWanted(false);
     RegisterGameScenes(engine.scenes());
-    RaceSession& race = engine.AddSystem<RaceSession>(RaceSession::kOrder, engine, RaceRequest{level, false, true});
+    RaceSession& race =
+        engine.AddSystem<RaceSession>(RaceSession::kOrder, engine, RaceRequest{level, false, true});
     AudioSystem::Of(engine);
     UISystem::Install(engine);
     InstallHouseAds(engine);
