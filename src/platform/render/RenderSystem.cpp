@@ -35,35 +35,34 @@ void RenderSystem::ApplyDisplayPrefs() {
 
 RenderSystem::~RenderSystem() = default;
 
-// One walk over the behaviours: a cast per kind is far cheaper than a
-// FindObjectsOfType per kind (each casts every component of every object).
-// Only a drawn frame needs it: visibility takes the cameras alone.
+// What a drawn frame needs, each kind from the engine's list of its type
+// (kept current as objects come and go), in creation order.
 void RenderSystem::Gather(Scene& scene) {
-  bool haveSettings = false;
-  for (Behaviour* b : engine_.FindObjectsOfType<Behaviour>()) {
-    if (auto* r = dynamic_cast<Renderer*>(b)) {
-      if (!r->isActiveAndEnabled()) continue;
-      if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-        // The GPU bends the bind-pose mesh; only a backend that cannot has
-        // the CPU skin it (culling takes the bones' reach either way).
-        skinned->gpuSkinning_ = backend_->SupportsGpuSkinning() && skinned->GpuSkinnable();
-        if (!skinned->gpuSkinning_) skinned->Skin();
-      }
-      const Mesh* mesh = r->drawMesh();
-      if (mesh && mesh->triangleCount() > 0) scene.renderers.push_back(r);
-    } else if (!b->isActiveAndEnabled()) {
-      continue;
-    } else if (auto* c = dynamic_cast<Camera*>(b)) {
-      scene.cameras.push_back(c);
-    } else if (auto* t = dynamic_cast<Terrain*>(b)) {
-      if (t->terrainData) scene.terrains.push_back(t);
-    } else if (auto* l = dynamic_cast<Light*>(b)) {
-      if (!scene.sun) scene.sun = l;
-    } else if (auto* s = dynamic_cast<RenderSettings*>(b); s && !haveSettings) {
-      scene.environment = s->environment;
-      haveSettings = true;
+  for (Renderer* r : engine_.FindObjectsOfType<Renderer>()) {
+    if (!r->enabled()) continue;
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+      // The GPU bends the bind-pose mesh; only a backend that cannot has
+      // the CPU skin it (culling takes the bones' reach either way).
+      skinned->gpuSkinning_ = backend_->SupportsGpuSkinning() && skinned->GpuSkinnable();
+      if (!skinned->gpuSkinning_) skinned->Skin();
     }
+    const Mesh* mesh = r->drawMesh();
+    if (mesh && mesh->triangleCount() > 0) scene.renderers.push_back(r);
   }
+  for (Camera* c : engine_.FindObjectsOfType<Camera>())
+    if (c->enabled()) scene.cameras.push_back(c);
+  for (Terrain* t : engine_.FindObjectsOfType<Terrain>())
+    if (t->enabled() && t->terrainData) scene.terrains.push_back(t);
+  for (Light* l : engine_.FindObjectsOfType<Light>())
+    if (l->enabled()) {
+      scene.sun = l;
+      break;
+    }
+  for (RenderSettings* s : engine_.FindObjectsOfType<RenderSettings>())
+    if (s->enabled()) {
+      scene.environment = s->environment;
+      break;
+    }
   // Ties in depth keep creation order.
   std::stable_sort(scene.cameras.begin(), scene.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

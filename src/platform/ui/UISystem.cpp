@@ -22,8 +22,10 @@ UISystem& UISystem::Install(Engine& engine) {
 
 // --- the frame -----------------------------------------------------------------
 
+// Without an overlay (a headless run without a script) nothing can show
+// the canvases or point at them: they are not laid out.
 void UISystem::BeginFrame() {
-  LayoutAll();
+  if (engine_.overlayWanted()) LayoutAll();
   ProcessPointers();
   FeedOnScreenControls();
   FeedTyping();
