@@ -254,6 +254,8 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   if (!InstallBackend(engine, options)) return 2;
   int status = 0;
   if (!window) {
+    // Only a script's screenshots look at a headless run's 2D overlay.
+    engine.SetOverlayWanted(!options.script.empty());
     engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
     engine.scenes().LoadScene(scene);
     status = RunHeadless(engine, options);

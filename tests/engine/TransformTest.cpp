@@ -30,6 +30,63 @@ TEST_F(EngineTest, ChildPoseFollowsItsParent) {
   ExpectNear(p, {12, 1, 5}, "matrix agrees");
 }
 
+// World poses are kept between changes: whichever level of the tree a
+// change comes from, and whichever value was asked for before it, the next
+// answer is that of a tree built afresh in the new pose.
+TEST_F(EngineTest, KeptWorldPosesFollowEveryChangeAboveThem) {
+  struct Chain {
+    Transform *root, *mid, *leaf;
+  };
+  auto build = [&] {
+    GameObject& root = engine.CreateObject("root");
+    GameObject& mid = engine.CreateObject("mid", &root.transform());
+    GameObject& leaf = engine.CreateObject("leaf", &mid.transform());
+    mid.transform().SetLocalPosition({0, 1, 0});
+    mid.transform().SetLocalRotation(Euler(0, 30, 0));
+    leaf.transform().SetLocalPosition({0, 0, 2});
+    return Chain{&root.transform(), &mid.transform(), &leaf.transform()};
+  };
+  Transform& elsewhere = engine.CreateObject("elsewhere").transform();
+  elsewhere.SetPosition({7, 0, 0});
+  using Change = void (*)(const Chain&, Transform&);
+  const std::pair<const char*, Change> changes[] = {
+      {"the root moves",
+       [](const Chain& c, Transform&) {
+         c.root->SetPosition({3, 0, 0});
+       }},
+      {"the root turns", [](const Chain& c, Transform&) { c.root->SetRotation(Euler(0, 90, 0)); }},
+      {"the middle turns", [](const Chain& c, Transform&) { c.mid->SetLocalRotation(Euler(10, 0, 0)); }},
+      {"the root scales", [](const Chain& c, Transform&) { c.root->SetLocalScale(Vec3(2)); }},
+      {"the middle moves to another parent",
+       [](const Chain& c, Transform& e) { c.mid->SetParent(&e, false); }},
+      {"the leaf moves",
+       [](const Chain& c, Transform&) {
+         c.leaf->SetLocalPosition({1, 0, 0});
+       }},
+  };
+  const Chain kept = build();
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    switch (i % 3) {  // one kept value asked for before the change
+      case 0:
+        kept.leaf->position();
+        break;
+      case 1:
+        kept.leaf->rotation();
+        break;
+      default:
+        kept.mid->localToWorldMatrix();
+        break;
+    }
+    changes[i].second(kept, elsewhere);
+    const Chain fresh = build();  // the changes so far, nothing asked before them
+    for (std::size_t j = 0; j <= i; ++j) changes[j].second(fresh, elsewhere);
+    const char* what = changes[i].first;
+    EXPECT_EQ(kept.leaf->position(), fresh.leaf->position()) << what;
+    EXPECT_EQ(kept.leaf->rotation(), fresh.leaf->rotation()) << what;
+    EXPECT_EQ(kept.leaf->localToWorldMatrix(), fresh.leaf->localToWorldMatrix()) << what;
+  }
+}
+
 TEST_F(EngineTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
   GameObject& a = engine.CreateObject("a");
   GameObject& b = engine.CreateObject("b");

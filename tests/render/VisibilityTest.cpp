@@ -2,6 +2,8 @@
 // frustum test behind Renderer::isVisible.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
@@ -123,6 +125,87 @@ TEST_F(HeadlessScene, SkinnedMeshFollowsItsBone) {
   bone.transform().SetPosition({0, 0, -10});  // the mesh goes with its bone, behind the camera
   engine.Frame(1.0f / 60.0f);
   EXPECT_FALSE(skinned.isVisible());
+}
+
+// What game logic reads may not change with the window or the quality: a
+// box beyond the lowest quality's draw distance, and one at the side of a
+// 16:9 view that a 4:3 or portrait window does not show, keep their answer.
+TEST_F(HeadlessScene, VisibilityIsTheSameAtEveryScreenAndQuality) {
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool visible;
+  } cases[] = {
+      {"beyond half the far plane (the lowest draw distance)", {0, 0, 80}, true},
+      {"at the side of a 16:9 view, outside a 4:3 one", {18, 0, 20}, true},
+      {"beyond the side of a 16:9 view", {22, 0, 20}, false},
+      {"beyond the camera's far plane", {0, 0, 102}, false},
+  };
+  std::vector<MeshRenderer*> boxes;
+  for (const Case& c : cases) boxes.push_back(&Box(c.at));
+  RenderSystem& renderer = *RenderSystem::Of(engine);
+  const std::pair<int, int> screens[] = {{1280, 720}, {800, 600}, {600, 800}, {1, 1}};
+  for (const auto& [width, height] : screens)
+    for (int quality : {0, 3}) {
+      engine.screen().width = width;
+      engine.screen().height = height;
+      renderer.quality().SetQualityLevel(quality, true);
+      engine.Frame(1.0f / 60.0f);
+      for (std::size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(boxes[i]->isVisible(), cases[i].visible)
+            << cases[i].what << " at " << width << "x" << height << ", quality " << quality;
+    }
+}
+
+// The bounds that visibility uses hold the skinned mesh in every pose, from
+// the bones alone, and stay close to it (a box's corners reach sqrt(3)
+// times its half size from its centre).
+TEST_F(HeadlessScene, SkinnedVisibilityBoundsHoldTheSkinnedMesh) {
+  GameObject& boneA = engine.CreateObject("BoneA");
+  GameObject& boneB = engine.CreateObject("BoneB");
+  GameObject& body = engine.CreateObject("Body");
+  body.transform().SetPosition({0, 0, 5});
+  auto& skinned = body.AddComponent<SkinnedMeshRenderer>();
+  skinned.sharedMesh = MeshBuilder::Box(Vec3(1, 2, 1));
+  Mesh& mesh = *skinned.sharedMesh;
+  // The upper half follows bone A, the lower half bone B.
+  mesh.boneWeights.clear();
+  for (const Vec3& v : mesh.vertices)
+    mesh.boneWeights.push_back(v.y > 0.0f ? BoneWeight{{0, 0, 0, 0}, {1, 0, 0, 0}}
+                                          : BoneWeight{{1, 0, 0, 0}, {1, 0, 0, 0}});
+  mesh.bindposes = {glm::translate(Mat4(1.0f), Vec3(0, -1, 0)), glm::translate(Mat4(1.0f), Vec3(0, 1, 0))};
+  skinned.bones = {&boneA.transform(), &boneB.transform()};
+  struct Pose {
+    const char* what;
+    Vec3 a, b;       // bone positions
+    Vec3 aEuler;     // bone A's rotation, degrees
+    float bScale;    // bone B's uniform scale
+    bool loseBoneB;  // bone B destroyed: its vertices stay on the body
+  } poses[] = {
+      {"bind pose", {0, 1, 5}, {0, -1, 5}, {0, 0, 0}, 1.0f, false},
+      {"bones far apart", {3, 4, 5}, {-2, -6, 9}, {0, 0, 0}, 1.0f, false},
+      {"bone A turned", {0, 1, 5}, {0, -1, 5}, {30, 45, 90}, 1.0f, false},
+      {"bone B scaled up", {0, 1, 5}, {0, -1, 5}, {0, 0, 0}, 3.0f, false},
+      {"bone B lost", {0, 1, 5}, {0, -1, 5}, {0, 0, 0}, 1.0f, true},
+  };
+  for (const Pose& p : poses) {
+    boneA.transform().SetPosition(p.a);
+    boneA.transform().SetEulerAngles(p.aEuler);
+    boneB.transform().SetPosition(p.b);
+    boneB.transform().SetLocalScale(Vec3(p.bScale));
+    if (p.loseBoneB) {
+      engine.Destroy(boneB);
+      engine.Frame(1.0f / 60.0f);
+    }
+    skinned.Skin();
+    const Bounds drawn = skinned.worldBounds();
+    const Bounds seen = skinned.visibilityBounds();
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_LE(seen.min[axis], drawn.min[axis] + 1e-4f) << p.what << ", axis " << axis;
+      EXPECT_GE(seen.max[axis], drawn.max[axis] - 1e-4f) << p.what << ", axis " << axis;
+    }
+    EXPECT_LT(glm::length(seen.size()), 2.0f * glm::length(drawn.size()) + 1.0f) << p.what;
+  }
 }
 
 TEST(QualitySettings, LevelsByIndexClampAndKeepAntiAliasingUnlessAsked) {

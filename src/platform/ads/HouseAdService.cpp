@@ -148,7 +148,7 @@ void HouseAdService::DeliverEvents() {
 }
 
 void HouseAdService::Render() {
-  if (!adOnScreen()) return;
+  if (!adOnScreen() || !engine_.overlayWanted()) return;
   const Screen& screen = engine_.screen();
   HouseAdPainter::Draw(engine_.overlay(), screen.width, screen.height, panel_->View(settings_), textPainter);
 }

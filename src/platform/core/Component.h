@@ -3,10 +3,12 @@
 // call points in the order documented in Engine.h.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Coroutine.h"
 #include "platform/core/Object.h"
@@ -90,6 +92,19 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  friend class GameObject;
+  // The frame phases a type implements, so the engine's per-phase lists
+  // hold only the behaviours that have something to do in them. A type
+  // whose call point is Behaviour's own (empty) one does not implement it.
+  enum Phase : std::uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4, kAllPhases = 7 };
+  template <class T>
+  static constexpr std::uint8_t PhasesOf() {
+    using Empty = void (Behaviour::*)();
+    return (std::is_same_v<decltype(&T::FixedUpdate), Empty> ? 0 : kFixedUpdatePhase) |
+           (std::is_same_v<decltype(&T::Update), Empty> ? 0 : kUpdatePhase) |
+           (std::is_same_v<decltype(&T::LateUpdate), Empty> ? 0 : kLateUpdatePhase);
+  }
+  std::uint8_t phases_ = kAllPhases;  // added other than by AddComponent<T>: every phase
   bool enabled_ = true;
   bool started_ = false;
   std::map<std::string, std::function<void()>, std::less<>> operations_;

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,24 @@ constexpr int kKeptAcrossLoads = -1;
 // steps summed in doubles must not drop a step (0.02 s of 1/60 s frames at
 // time scale 1.2 is exactly one step per frame).
 constexpr double kStepSlack = 1e-7;
+
+// Adds the time since the last lap to a phase's sum; idle unless measuring.
+class PhaseClock {
+ public:
+  explicit PhaseClock(bool on) : on_(on) {
+    if (on_) last_ = std::chrono::steady_clock::now();
+  }
+  void Lap(double& sum) {
+    if (!on_) return;
+    const auto now = std::chrono::steady_clock::now();
+    sum += std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point last_;
+};
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
@@ -39,6 +58,8 @@ void Engine::SyncSchedulerClock() {
 }
 
 void Engine::Frame(float realDt) {
+  PhaseClock clock(measurePhases_);
+  PhaseTimes& times = phaseTimes_;
   FreeRetired();  // whoever loaded a scene outside a frame has returned by now
   inFrame_ = true;
   time_.frameCount += 1;
@@ -51,12 +72,19 @@ void Engine::Frame(float realDt) {
   overlay_.Clear();  // the UI and other 2D layers draw it anew every frame
   for (auto& s : systems_) s.system->BeginFrame();
 
+  clock.Lap(times.rest);
+
   RunFixedSteps();
+  clock.Lap(times.fixedSteps);
   RunPendingStarts();
-  RunPhase(&Behaviour::Update);
+  RunPhase(updaters_, &Behaviour::Update);
+  clock.Lap(times.update);
   coroutines_.RunFramePhase();
-  RunPhase(&Behaviour::LateUpdate);
+  clock.Lap(times.coroutines);
+  RunPhase(lateUpdaters_, &Behaviour::LateUpdate);
+  clock.Lap(times.lateUpdate);
   for (auto& s : systems_) s.system->Render();
+  clock.Lap(times.render);
 
   clock_.inEndOfFrame = true;
   coroutines_.RunEndOfFramePhase();
@@ -68,6 +96,8 @@ void Engine::Frame(float realDt) {
   FreeDestroyed();
   if (prefs_->dirty()) prefs_->SaveWhenDue(time_.unscaledTime);
   inFrame_ = false;
+  clock.Lap(times.rest);
+  if (measurePhases_) ++times.frames;
 }
 
 void Engine::RunFixedSteps() {
@@ -79,7 +109,7 @@ void Engine::RunFixedSteps() {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.time = time_.fixedTime;
     RunPendingStarts();
-    RunPhase(&Behaviour::FixedUpdate);
+    RunPhase(fixedUpdaters_, &Behaviour::FixedUpdate);
     for (auto& s : systems_) s.system->FixedStep(time_.fixedDeltaTime);
   }
   time_.inFixedTimeStep = false;
@@ -94,20 +124,24 @@ bool Engine::Callable(const Behaviour& b) const {
 }
 
 void Engine::RunPendingStarts() {
+  if (unstarted_.empty()) return;
   // Index loop: a Start may add behaviours; they start in this same pass.
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  bool anyStarted = false;
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    Behaviour* b = unstarted_[i];
     if (b->started_ || !Callable(*b)) continue;
     b->started_ = true;
+    anyStarted = true;
     b->Start();
   }
+  if (anyStarted) std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
 
-void Engine::RunPhase(void (Behaviour::*call)()) {
+void Engine::RunPhase(const std::vector<Behaviour*>& list, void (Behaviour::*call)()) {
   // Behaviours added during the phase sit beyond `count` and wait for the next.
-  const std::size_t count = behaviours_.size();
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = list[i];
     if (b->started_ && Callable(*b)) (b->*call)();
   }
 }
@@ -134,18 +168,37 @@ void Engine::DispatchPlatformEvent(const SDL_Event& event) {
 // --- objects -------------------------------------------------------------------
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
-  ++structureVersion_;
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& go = *objects_.back();
+  StructureChanged(&go.transform(), true);
   go.sceneHandle_ =
       scenes_.buildingSceneHandle() ? scenes_.buildingSceneHandle() : scenes_.activeSceneHandle();
   if (parent) go.transform().SetParent(parent, false);
   return go;
 }
 
+void Engine::StructureChanged(Component* added, bool atEnd) {
+  const std::uint64_t before = structureVersion_++;
+  if (!added || !atEnd) return;
+  for (auto& [type, cache] : typeCache_) {
+    if (cache.version != before) continue;
+    if (void* t = cache.cast(added)) {
+      cache.components.push_back(t);
+      cache.owners.push_back(added);
+    }
+    cache.version = structureVersion_;
+  }
+}
+
 void Engine::ComponentAttached(Component& c) {
-  ++structureVersion_;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+  StructureChanged(&c, !objects_.empty() && &c.gameObject() == objects_.back().get());
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    behaviours_.push_back(b);
+    unstarted_.push_back(b);
+    if (b->phases_ & Behaviour::kFixedUpdatePhase) fixedUpdaters_.push_back(b);
+    if (b->phases_ & Behaviour::kUpdatePhase) updaters_.push_back(b);
+    if (b->phases_ & Behaviour::kLateUpdatePhase) lateUpdaters_.push_back(b);
+  }
   if (deferAwake_ > 0) {
     pendingAwake_.emplace_back(&c);
     return;
@@ -250,7 +303,8 @@ void Engine::FreeDestroyed() {
     for (Component* c : deadComponents) TearDown(*c, c->gameObject().activeInHierarchy());
     coroutines_.Sweep();  // frees the stopped coroutines before their owners
     auto isDead = [](const Component* c) { return c->destroyPending_; };
-    std::erase_if(behaviours_, isDead);
+    for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &unstarted_})
+      std::erase_if(*list, isDead);
     std::vector<std::unique_ptr<Component>> freedComponents;
     for (Component* c : deadComponents) {
       auto& list = c->gameObject().components_;
@@ -268,7 +322,19 @@ void Engine::FreeDestroyed() {
     kept.reserve(objects_.size());
     for (auto& o : objects_) (o->destroyPending_ ? freedObjects : kept).push_back(std::move(o));
     objects_ = std::move(kept);
-    ++structureVersion_;
+    // What went is out of the type lists; their order is otherwise kept.
+    for (auto& [type, cache] : typeCache_) {
+      if (cache.version != structureVersion_) continue;
+      std::size_t out = 0;
+      for (std::size_t i = 0; i < cache.owners.size(); ++i) {
+        const Component* c = cache.owners[i];
+        if (c->destroyPending_ || c->gameObject().destroyPending_) continue;
+        cache.owners[out] = cache.owners[i];
+        cache.components[out++] = cache.components[i];
+      }
+      cache.owners.resize(out);
+      cache.components.resize(out);
+    }
     Retire(std::move(freedComponents), std::move(freedObjects));
   }
 }

@@ -119,6 +119,26 @@ class Engine {
   void Frame(float realDeltaTime);
   bool inFrame() const { return inFrame_; }
 
+  // Seconds of CPU time in each phase of the frame, summed over the frames
+  // run while measuring (bench_race); not measuring, no clock is read.
+  struct PhaseTimes {
+    double fixedSteps = 0.0;  // step 2: fixed updates and the physics step
+    double update = 0.0;      // step 3, with the pending Starts
+    double coroutines = 0.0;  // step 4
+    double lateUpdate = 0.0;  // step 5
+    double render = 0.0;      // step 6: drawing preparation and drawing
+    double rest = 0.0;        // steps 1, 7 and 8
+    long frames = 0;
+  };
+  void MeasurePhases(bool on) { measurePhases_ = on; }
+  const PhaseTimes& phaseTimes() const { return phaseTimes_; }
+
+  // False when nothing will look at the 2D overlay (a headless run without
+  // a script, which may take screenshots of it): the UI and the ads then
+  // leave it empty.
+  bool overlayWanted() const { return overlayWanted_; }
+  void SetOverlayWanted(bool wanted) { overlayWanted_ = wanted; }
+
   // --- objects -----------------------------------------------------------
   // A new active object at the origin, in the scene being built (or the
   // active scene), under `parent` when given.
@@ -179,7 +199,7 @@ class Engine {
   void ActivationChanged(GameObject& root, bool nowActive);
   void RunPendingStarts();
   void RunFixedSteps();
-  void RunPhase(void (Behaviour::*call)());
+  void RunPhase(const std::vector<Behaviour*>& list, void (Behaviour::*call)());
   void FreeDestroyed();
   void TearDown(Component& c, bool wasActive);
   void Retire(std::vector<std::unique_ptr<Component>> components,
@@ -217,12 +237,22 @@ class Engine {
   std::vector<std::unique_ptr<Component>> retiredComponents_;
   std::vector<std::unique_ptr<GameObject>> retiredObjects_;
   std::vector<Behaviour*> behaviours_;  // creation order
+  // The same order, each only with the behaviours that implement its phase
+  // (Behaviour::PhasesOf) or have not started yet: a race's thousands of
+  // props and renderers are never visited by the frame's phases.
+  std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_, unstarted_;
   std::vector<Ref<Component>> pendingAwake_;
-  // FindObjectsOfType's scans, kept until the tree next changes.
+  // FindObjectsOfType's lists, one per type asked for: built by one scan,
+  // then kept current as components join at the end of the creation order
+  // and leave (StructureChanged, FreeDestroyed); anything else (a component
+  // added to an older object) has the next query scan again.
   struct TypeCache {
     std::uint64_t version = ~0ull;
-    std::vector<void*> components;
+    void* (*cast)(Component*) = nullptr;  // the component as a T, or nullptr
+    std::vector<void*> components;        // as T, creation order
+    std::vector<Component*> owners;       // the same, as components
   };
+  void StructureChanged(Component* added, bool atEnd);
   mutable std::map<std::type_index, TypeCache> typeCache_;
   std::uint64_t structureVersion_ = 0;
   std::uint64_t activationVersion_ = 0;  // counts SetActive and re-parenting
@@ -233,21 +263,29 @@ class Engine {
   // once they are over, not under the caller's feet.
   bool inFrame_ = false;
   bool anyDestroyPending_ = false;
+  bool measurePhases_ = false;
+  bool overlayWanted_ = true;
+  PhaseTimes phaseTimes_;
 };
 
 // --- templates ----------------------------------------------------------------
 
-// Every component of type T in creation order, found by one scan per change
-// of the object tree (a frame of a race asks for the same few types again
-// and again over a couple of thousand props).
+// Every component of type T in creation order, found by one scan and then
+// kept current (a frame of a race asks for the same few types again and
+// again over a couple of thousand props, while effects come and go).
 template <class T>
 const std::vector<void*>& Engine::ComponentsOfType() const {
   TypeCache& cache = typeCache_[std::type_index(typeid(T))];
   if (cache.version != structureVersion_) {
+    cache.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
     cache.components.clear();
+    cache.owners.clear();
     for (const auto& o : objects_)
       for (const auto& c : o->components())
-        if (T* t = dynamic_cast<T*>(c.get())) cache.components.push_back(t);
+        if (T* t = dynamic_cast<T*>(c.get())) {
+          cache.components.push_back(t);
+          cache.owners.push_back(c.get());
+        }
     cache.version = structureVersion_;
   }
   return cache.components;

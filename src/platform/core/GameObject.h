@@ -82,7 +82,9 @@ class GameObject final : public Object {
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  if constexpr (std::is_base_of_v<Behaviour, T>) component->phases_ = Behaviour::PhasesOf<T>();
+  return static_cast<T&>(Attach(std::move(component)));
 }
 
 template <class T>

@@ -10,8 +10,9 @@
 namespace moto {
 
 void Transform::MarkMatrixDirty() const {
-  if (matrixDirty_) return;
-  matrixDirty_ = true;
+  if (subtreeStale_) return;
+  subtreeStale_ = true;
+  stale_ = kAllStale;
   for (const Transform* child : children_) child->MarkMatrixDirty();
 }
 
@@ -26,10 +27,22 @@ void Transform::SetLocalEulerAngles(const Vec3& d) {
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (stale_ & kPositionStale) {
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    stale_ &= ~kPositionStale;
+    Kept();
+  }
+  return worldPosition_;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+  if (stale_ & kRotationStale) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    stale_ &= ~kRotationStale;
+    Kept();
+  }
+  return worldRotation_;
+}
 
 Vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
 
@@ -57,11 +70,12 @@ Vec3 Transform::right() const { return rotation() * kRight; }
 Vec3 Transform::up() const { return rotation() * kUp; }
 
 Mat4 Transform::localToWorldMatrix() const {
-  if (!matrixDirty_) return worldMatrix_;
+  if (!(stale_ & kMatrixStale)) return worldMatrix_;
   const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                      glm::scale(Mat4(1.0f), localScale_);
   worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-  matrixDirty_ = false;
+  stale_ &= ~kMatrixStale;
+  Kept();
   return worldMatrix_;
 }
 

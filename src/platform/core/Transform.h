@@ -2,6 +2,7 @@
 // the tree of objects. Local axes: x right, y up, z forward (left-handed).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -80,11 +81,23 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Engine;
-  // The world matrix is kept until this transform or a parent changes; a
-  // dirty transform's children are always dirty too.
+  // The world matrix, position and rotation are each kept until this
+  // transform or a parent changes (a prop never moves, a rider's bones are
+  // asked for their pose many times a frame); each is computed the way it
+  // always was, so a kept value is the same to the bit.
+  enum : std::uint8_t { kMatrixStale = 1, kPositionStale = 2, kRotationStale = 4, kAllStale = 7 };
   void MarkMatrixDirty() const;
+  // Something in this subtree keeps a value again: the next change must
+  // reach down to it (this and every parent up to one already told).
+  void Kept() const {
+    for (const Transform* t = this; t && t->subtreeStale_; t = t->parent_) t->subtreeStale_ = false;
+  }
   mutable Mat4 worldMatrix_{1.0f};
-  mutable bool matrixDirty_ = true;
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldPosition_{0.0f};
+  mutable std::uint8_t stale_ = kAllStale;
+  // Nothing here or below keeps a value: a change need not walk the subtree.
+  mutable bool subtreeStale_ = true;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};

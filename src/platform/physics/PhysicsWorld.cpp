@@ -233,7 +233,11 @@ void PhysicsWorld::Link() {
     int flags = c->body_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
-    o.setActivationState(DISABLE_DEACTIVATION);
+    // A static solid collider sleeps, as Bullet's static bodies do: the step
+    // then leaves its box alone (ReadPosesIn renews it when the object
+    // moves), and only an awake partner has its contacts found. Triggers
+    // and colliders riding on a body stay awake.
+    o.setActivationState(c->body_ || c->isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     PhysicsObjectInfo::Tag(o, *c);
     c->lastPosition_ = c->transform().position();
     c->lastRotation_ = c->transform().rotation();

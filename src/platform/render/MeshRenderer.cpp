@@ -10,6 +10,12 @@ Bounds MeshRenderer::worldBounds() const {
   return mesh->bounds.Transformed(drawMatrix());
 }
 
+Bounds MeshRenderer::visibilityBounds() const {
+  const Mesh* mesh = drawMesh();
+  if (!mesh || mesh->triangleCount() == 0) return Bounds::Empty();
+  return mesh->bounds.Transformed(drawMatrix());
+}
+
 MeshFilter* MeshRenderer::filter() const {
   MeshFilter* f = filter_.get();
   if (!f || f->destroyPending()) {

@@ -20,6 +20,7 @@ class MeshFilter final : public Component {
 class MeshRenderer final : public Renderer {
  public:
   Bounds worldBounds() const override;
+  Bounds visibilityBounds() const override;
   const Mesh* drawMesh() const override;
   Mat4 drawMatrix() const override;
   std::shared_ptr<const Mesh> drawMeshShared() const override;

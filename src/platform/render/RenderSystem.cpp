@@ -35,44 +35,89 @@ void RenderSystem::ApplyDisplayPrefs() {
 
 RenderSystem::~RenderSystem() = default;
 
-// One walk over the behaviours: a cast per kind is far cheaper than a
-// FindObjectsOfType per kind (each casts every component of every object).
+// What a drawn frame needs, each kind from the engine's list of its type
+// (kept current as objects come and go), in creation order.
 void RenderSystem::Gather(Scene& scene) {
-  bool haveSettings = false;
-  for (Behaviour* b : engine_.FindObjectsOfType<Behaviour>()) {
-    if (auto* r = dynamic_cast<Renderer*>(b)) {
-      r->visible_ = false;
-      if (!r->isActiveAndEnabled()) continue;
-      if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-        // The positions always (bounds, visibility); normals only for a
-        // backend that draws the CPU's copy.
-        skinned->gpuSkinning_ = backend_ && backend_->SupportsGpuSkinning() && skinned->GpuSkinnable();
-        if (skinned->gpuSkinning_ || !backend_)
-          skinned->SkinPositions();
-        else
-          skinned->Skin();
-      }
-      const Mesh* mesh = r->drawMesh();
-      if (mesh && mesh->triangleCount() > 0) scene.renderers.push_back(r);
-    } else if (!b->isActiveAndEnabled()) {
-      continue;
-    } else if (auto* c = dynamic_cast<Camera*>(b)) {
-      scene.cameras.push_back(c);
-    } else if (auto* t = dynamic_cast<Terrain*>(b)) {
-      if (t->terrainData) scene.terrains.push_back(t);
-    } else if (auto* l = dynamic_cast<Light*>(b)) {
-      if (!scene.sun) scene.sun = l;
-    } else if (auto* s = dynamic_cast<RenderSettings*>(b); s && !haveSettings) {
-      scene.environment = s->environment;
-      haveSettings = true;
+  for (Renderer* r : engine_.FindObjectsOfType<Renderer>()) {
+    if (!r->enabled()) continue;
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+      // The GPU bends the bind-pose mesh; only a backend that cannot has
+      // the CPU skin it (culling takes the bones' reach either way).
+      skinned->gpuSkinning_ = backend_->SupportsGpuSkinning() && skinned->GpuSkinnable();
+      if (!skinned->gpuSkinning_) skinned->Skin();
     }
+    const Mesh* mesh = r->drawMesh();
+    if (mesh && mesh->triangleCount() > 0) scene.renderers.push_back(r);
   }
+  for (Camera* c : engine_.FindObjectsOfType<Camera>())
+    if (c->enabled()) scene.cameras.push_back(c);
+  for (Terrain* t : engine_.FindObjectsOfType<Terrain>())
+    if (t->enabled() && t->terrainData) scene.terrains.push_back(t);
+  for (Light* l : engine_.FindObjectsOfType<Light>())
+    if (l->enabled()) {
+      scene.sun = l;
+      break;
+    }
+  for (RenderSettings* s : engine_.FindObjectsOfType<RenderSettings>())
+    if (s->enabled()) {
+      scene.environment = s->environment;
+      break;
+    }
   // Ties in depth keep creation order.
   std::stable_sort(scene.cameras.begin(), scene.cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
+// What game logic sees (Renderer::isVisible) must not hang on how the game
+// is drawn: each camera's volume at a fixed aspect out to its own far plane
+// (not the quality's draw distance), whatever the window and the quality,
+// headless or not. The volumes are kept; a renderer is tested against them
+// only when asked, so the frame costs nothing for the thousands of props
+// nobody asks about.
+void RenderSystem::UpdateVisibility() {
+  views_.clear();
+  for (const Camera* c : engine_.FindObjectsOfType<Camera>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    const Rect r = c->rect;
+    const float w = std::clamp(r.x + r.width, 0.0f, 1.0f) - std::clamp(r.x, 0.0f, 1.0f);
+    const float h = std::clamp(r.y + r.height, 0.0f, 1.0f) - std::clamp(r.y, 0.0f, 1.0f);
+    if (w <= 0.0f || h <= 0.0f) continue;
+    views_.push_back(
+        {Frustum(c->projectionMatrix(kVisibilityAspect) * c->worldToCameraMatrix()), c->cullingMask});
+  }
+}
+
+bool RenderSystem::Sees(const Renderer& r) const {
+  if (views_.empty()) return false;
+  const Bounds box = r.visibilityBounds();
+  if (box.IsEmpty()) return false;
+  const int layer = r.gameObject().layer();
+  for (const VisibilityView& v : views_)
+    if (((v.cullingMask >> (layer & 31)) & 1u) && v.frustum.Intersects(box)) return true;
+  return false;
+}
+
+int RenderSystem::visibleRenderers() const {
+  int count = 0;
+  for (const Renderer* r : engine_.FindObjectsOfType<Renderer>()) count += r->isVisible() ? 1 : 0;
+  return count;
+}
+
+bool Renderer::isVisible() const {
+  if (!isActiveAndEnabled()) return false;
+  Engine& e = engine();
+  const std::int64_t frame = e.time().frameCount;
+  if (visibleFrame_ != frame) {
+    const RenderSystem* system = RenderSystem::Of(e);
+    visible_ = system && system->Sees(*this);
+    visibleFrame_ = frame;
+  }
+  return visible_;
+}
+
 void RenderSystem::Render() {
+  UpdateVisibility();
+  if (!backend_) return;  // headless: nothing is drawn, so nothing is skinned, culled or sorted
   Scene scene;
   Gather(scene);
   // Shadows follow the main camera: tagged "MainCamera", else the first drawn.
@@ -83,16 +128,13 @@ void RenderSystem::Render() {
       break;
     }
   backendCpu_ = 0.0;
-  if (backend_) {
+  {
     const FrameSetup frame = MakeFrame(scene, main);
     const double start = ThreadCpuSeconds();
     backend_->BeginFrame(frame);
     backendCpu_ += ThreadCpuSeconds() - start;
   }
   for (std::size_t i = 0; i < scene.cameras.size(); ++i) DrawCamera(scene, *scene.cameras[i], i);
-  visibleCount_ = 0;
-  for (const Renderer* r : scene.renderers) visibleCount_ += r->isVisible() ? 1 : 0;
-  if (!backend_) return;
   const double start = ThreadCpuSeconds();
   backend_->DrawOverlay(engine_.overlay());
   if (captureRequested_) {
@@ -225,10 +267,9 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
   items_.clear();
   for (Renderer* r : scene.renderers) {
     if (!camera.DrawsLayer(r->gameObject().layer()) || !frustum.Intersects(r->worldBounds())) continue;
-    r->visible_ = true;
     if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly || !r->material) continue;
     const Mesh* mesh = r->drawMesh();
-    if (mesh->lod && backend_ && !r->drawBones()) {
+    if (mesh->lod && !r->drawBones()) {
       const Bounds b = r->worldBounds();
       if (glm::distance(glm::clamp(view.position, b.min, b.max), view.position) > mesh->lodDistance)
         mesh = mesh->lod.get();

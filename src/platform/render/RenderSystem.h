@@ -1,17 +1,20 @@
 // The renderer as an engine system: once per frame (after the UI filled the
-// overlay) it walks the cameras in depth order, culls every renderer and
-// terrain chunk against each camera's view volume, records which renderers
-// were seen (`Renderer::isVisible`), fits the sun's shadow map to the main
-// camera, and hands the result to the graphics backend. Without a backend
-// (headless) it does the same walk and draws nothing.
+// overlay) it keeps every camera's view volume for `Renderer::isVisible`
+// (the same test at any window size and quality, headless or not); then,
+// with a backend, it walks the cameras in depth order, culls every renderer
+// and terrain chunk against each camera's drawn view volume, fits the sun's
+// shadow map to the main camera, and hands the result to the graphics
+// backend. Without a backend (headless) it does nothing more.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/DynamicBatcher.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Image.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderBackend.h"
@@ -40,6 +43,11 @@ class RenderSystem final : public EngineSystem {
   void Render() override;
   void EndFrame() override;
 
+  // The width over height of every camera's view as game logic sees it:
+  // the race's 16:10 letterboxed view and the headless 16:9 screen fit
+  // inside it.
+  static constexpr float kVisibilityAspect = 16.0f / 9.0f;
+
   static RenderSystem* Of(Engine& engine) { return engine.GetSystem<RenderSystem>(); }
   bool headless() const { return !backend_; }
   QualitySettings& quality() { return quality_; }
@@ -52,13 +60,21 @@ class RenderSystem final : public EngineSystem {
   void RequestCapture() { captureRequested_ = true; }
   Image TakeCapture() { return std::move(capture_); }
   // Last frame: what was drawn (all 0 headless) and the main thread's CPU
-  // time inside the backend; renderers seen.
+  // time inside the backend.
   RenderStats stats() const;
-  int visibleRenderers() const { return visibleCount_; }
+  // Renderers that some camera sees (isVisible), counted when asked.
+  int visibleRenderers() const;
 
  private:
+  friend class Renderer;
   struct Scene;
+  struct VisibilityView {
+    Frustum frustum;
+    std::uint32_t cullingMask;
+  };
   void Gather(Scene& scene);
+  void UpdateVisibility();
+  bool Sees(const Renderer& r) const;
   FrameSetup MakeFrame(const Scene& scene, const Camera* shadowCamera);
   void FitShadow(FrameSetup& frame, const Scene& scene, const Camera& camera);
   void DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIndex);
@@ -72,9 +88,9 @@ class RenderSystem final : public EngineSystem {
   std::chrono::steady_clock::time_point nextFrameDue_{};  // the frame-rate cap's pace
   bool captureRequested_ = false;
   Image capture_;
-  int visibleCount_ = 0;
-  double backendCpu_ = 0.0;      // s of this thread's CPU inside the backend, this frame
-  std::vector<DrawItem> items_;  // reused between cameras and frames
+  std::vector<VisibilityView> views_;  // the last rendered frame's, for isVisible
+  double backendCpu_ = 0.0;            // s of this thread's CPU inside the backend, this frame
+  std::vector<DrawItem> items_;        // reused between cameras and frames
   // One per pass, so each merged mesh keeps its GPU copy between frames.
   DynamicBatcher shadowBatcher_;
   std::vector<DynamicBatcher> viewBatchers_;

@@ -1,5 +1,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 
+#include <algorithm>
+
 #include "platform/core/Transform.h"
 
 namespace moto {
@@ -60,9 +62,70 @@ void SkinnedMeshRenderer::Deform(bool normals) {
   if (normals) dst.MarkChanged();
 }
 
+namespace {
+
+// The box of a sphere of `radius` round the origin of `m` after m's linear
+// part: along each world axis the sphere reaches |row| * radius.
+void EncapsulateReach(Bounds& box, const Mat4& m, float radius) {
+  const Vec3 centre(m[3]);
+  Vec3 half;
+  for (int row = 0; row < 3; ++row) half[row] = glm::length(Vec3(m[0][row], m[1][row], m[2][row])) * radius;
+  box.Encapsulate(centre - half);
+  box.Encapsulate(centre + half);
+}
+
+}  // namespace
+
+// The same bone choice as Skin(): weights above 0, indices clamped, a
+// lost bone leaving its vertices on this object.
+const SkinnedMeshRenderer::Reach& SkinnedMeshRenderer::reach() const {
+  const Mesh& src = *sharedMesh;
+  if (reach_.mesh == &src && reach_.meshId == src.id() && reach_.version == src.version) return reach_;
+  reach_ = Reach{&src,
+                 src.id(),
+                 src.version,
+                 std::vector<float>(src.bindposes.size(), -1.0f),
+                 std::vector<float>(src.bindposes.size(), -1.0f),
+                 -1.0f};
+  const std::size_t bones = reach_.bone.size();
+  for (std::size_t i = 0; i < src.vertices.size(); ++i) {
+    const Vec3 v = src.vertices[i];
+    if (i >= src.boneWeights.size() || bones == 0) {
+      reach_.object = std::max(reach_.object, glm::length(v));
+      continue;
+    }
+    const BoneWeight& w = src.boneWeights[i];
+    for (int k = 0; k < 4; ++k) {
+      if (w.weight[k] <= 0.0f) continue;
+      const std::size_t b = std::clamp<std::size_t>(w.boneIndex[k], 0, bones - 1);
+      reach_.bone[b] = std::max(reach_.bone[b], glm::length(Vec3(src.bindposes[b] * Vec4(v, 1.0f))));
+      reach_.lostBone[b] = std::max(reach_.lostBone[b], glm::length(v));
+    }
+  }
+  return reach_;
+}
+
+Bounds SkinnedMeshRenderer::visibilityBounds() const {
+  if (!sharedMesh || sharedMesh->triangleCount() == 0) return Bounds::Empty();
+  const Reach& r = reach();
+  const Mat4 objectToWorld = transform().localToWorldMatrix();
+  Bounds box = Bounds::Empty();
+  if (r.object >= 0.0f) EncapsulateReach(box, objectToWorld, r.object);
+  for (std::size_t b = 0; b < r.bone.size(); ++b) {
+    if (r.bone[b] < 0.0f) continue;
+    const Transform* bone = b < bones.size() ? bones[b].get() : nullptr;
+    if (bone)
+      EncapsulateReach(box, bone->localToWorldMatrix(), r.bone[b]);
+    else
+      EncapsulateReach(box, objectToWorld, r.lostBone[b]);
+  }
+  return box;
+}
+
 Bounds SkinnedMeshRenderer::worldBounds() const {
-  if (skinned_) return skinned_->bounds;
-  if (sharedMesh) return sharedMesh->bounds.Transformed(transform().localToWorldMatrix());
+  if (skinned_ && !gpuSkinning_) return skinned_->bounds;
+  const Bounds reach = visibilityBounds();
+  if (!reach.IsEmpty()) return reach;
   return Bounds{transform().position(), transform().position()};
 }
 

@@ -1,11 +1,12 @@
 // A mesh bent by a list of bone transforms (the rider's body): each vertex
-// follows up to four bones, weighted, from the mesh's bind poses. Once per
-// rendered frame the CPU skins the positions (for the bounds that culling
-// and `isVisible` use, windowed and headless alike); the GPU bends the
-// drawn copy from the bone matrices, or, where it cannot (more bones than
-// a shader takes), the CPU skins the normals too and sends the mesh.
+// follows up to four bones, weighted, from the mesh's bind poses. The GPU
+// bends the drawn copy from the bone matrices, or, where it cannot (more
+// bones than a shader takes), the CPU skins it once per drawn frame. What
+// game logic asks of it (is it in view?) and what culling needs come from
+// the bones alone, headless and windowed alike: nothing is skinned for them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,14 @@ class SkinnedMeshRenderer final : public Renderer {
   void SkinPositions();
   // True when the GPU can bend the bind-pose mesh itself.
   bool GpuSkinnable() const;
+  // The skinned copy's box where the CPU skins it; else visibilityBounds().
   Bounds worldBounds() const override;
+  // The box round every bone's reach: each vertex is a weighted blend of
+  // its bones' rigid moves of its bind-space offset, so it lies within the
+  // box of the spheres round the bones, each as wide as the farthest vertex
+  // that bone moves. Needs no skinning, and is never smaller than the
+  // skinned mesh.
+  Bounds visibilityBounds() const override;
   const Mesh* drawMesh() const override { return gpuSkinning_ ? sharedMesh.get() : skinned_.get(); }
   Mat4 drawMatrix() const override { return Mat4(1.0f); }  // skinned vertices are in world space
   std::shared_ptr<const Mesh> drawMeshShared() const override;
@@ -42,6 +50,18 @@ class SkinnedMeshRenderer final : public Renderer {
   std::shared_ptr<Mesh> skinned_;
   std::vector<Mat4> skin_;  // per bone: world from mesh (bone pose times bind pose)
   bool gpuSkinning_ = false;
+  // How far from its bone (in bone space) the vertices of each bone reach,
+  // and how far from this object the vertices that follow it reach: found
+  // once per mesh version.
+  struct Reach {
+    const Mesh* mesh = nullptr;
+    std::uint64_t meshId = 0, version = 0;
+    std::vector<float> bone;      // from the bone, in bone space; < 0: the bone moves no vertex
+    std::vector<float> lostBone;  // the same vertices from this object, should the bone be lost
+    float object = -1.0f;         // unweighted vertices from this object; < 0: none
+  };
+  const Reach& reach() const;
+  mutable Reach reach_;
 };
 
 }  // namespace moto

@@ -22,14 +22,19 @@ UISystem& UISystem::Install(Engine& engine) {
 
 // --- the frame -----------------------------------------------------------------
 
+// Without an overlay (a headless run without a script) nothing can show
+// the canvases or point at them: they are not laid out.
 void UISystem::BeginFrame() {
-  LayoutAll();
+  if (engine_.overlayWanted()) LayoutAll();
   ProcessPointers();
   FeedOnScreenControls();
   FeedTyping();
 }
 
+// Nobody looks at a headless race's overlay: it is neither laid out again
+// nor drawn (the frame's layout for the pointers is BeginFrame's).
 void UISystem::Render() {
+  if (!engine_.overlayWanted()) return;
   LayoutAll();
   Draw(engine_.overlay());
 }
