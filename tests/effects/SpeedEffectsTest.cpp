@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bike/MBike.h"
+#include "camera/SmoothCam.h"
 #include "effects/DustPool.h"
 #include "effects/GroundSurface.h"
 #include "effects/WheelDust.h"
@@ -184,8 +185,8 @@ struct RaceRun {
 };
 
 // Level 1 as the headless game runs it, the player's bike on the computer
-// driver; with `effects` off the dust is disabled
-// from the first frame.
+// driver; with `effects` off the dust and the camera's shake and widening are
+// disabled from the first frame.
 RaceRun RideLevelOne(bool effects) {
   constexpr int kFrames = 1100, kCheckEvery = 275;
   TempDir dir;
@@ -202,6 +203,10 @@ RaceRun RideLevelOne(bool effects) {
     if (frame == 1 && !effects) {
       for (WheelDust* d : engine.FindObjectsOfType<WheelDust>(true)) d->SetEnabled(false);
       for (DustCloud* d : engine.FindObjectsOfType<DustCloud>(true)) d->SetEnabled(false);
+      for (SmoothCam* c : engine.FindObjectsOfType<SmoothCam>(true)) {
+        c->feel.maxShake = 0.0f;
+        c->feel.fovPerKmh = 0.0f;
+      }
     }
     for (MBike* bike : engine.FindObjectsOfType<MBike>())
       if (!bike->ai && !driven && bike->started()) {
