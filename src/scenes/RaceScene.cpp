@@ -13,6 +13,7 @@
 #include "common/Rotation.h"
 #include "effects/DustPool.h"
 #include "effects/LightningFlash.h"
+#include "effects/RideSound.h"
 #include "effects/Storm.h"
 #include "effects/WheelDust.h"
 #include "effects/flicker.h"
@@ -54,6 +55,7 @@
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
 #include "sounds/GameSounds.h"
+#include "sounds/SpeedSounds.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {
@@ -280,8 +282,16 @@ DustCloud& AddDustCloud(Engine& e) {
   return dust;
 }
 
-// Dust from the bike's wheels.
-void AddBikeEffects(GameObject& bike, DustCloud& dust) { bike.AddComponent<WheelDust>().cloud = &dust; }
+// Dust from the bike's wheels; its tyres' note of the ground and, for the
+// player's bikes, the wind.
+void AddBikeEffects(GameObject& bike, DustCloud& dust, bool player) {
+  bike.AddComponent<WheelDust>().cloud = &dust;
+  const SpeedSoundSet& sounds = SpeedSounds::Shared();
+  if (SFX* sfx = bike.GetComponent<SFX>()) sfx->tires = sounds.tyreDirt;
+  RideSound& ride = bike.AddComponent<RideSound>();
+  ride.windOn = player;
+  ride.Configure(sounds);
+}
 
 // A bike's dot on the mini-map: a flat disc seen only by the map camera.
 GameObject& MapMarker(GameObject& dot, const Color& color) {
@@ -326,7 +336,7 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     AddRiderContacts(e, *built.root, h);
     MapMarker(e.CreateObject("mapDot", &built.root->transform()), kAccent).AddComponent<MotorDot>();
     AddBikeSound(*built.root, b, catalogue);
-    AddBikeEffects(*built.root, dust);
+    AddBikeEffects(*built.root, dust, true);
     for (int r = 0; r < kRiderCount; ++r) {
       GameObject& rider = RiderModel(e, *built.root, r, catalogue, h);
       rider.SetActive(false);
@@ -346,7 +356,7 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     driver.settings.skill = 0.5f + 0.5f * o.skill;
     built.bike->driver = &driver;
     AddBikeSound(*built.root, o.bike, catalogue);
-    AddBikeEffects(*built.root, dust);
+    AddBikeEffects(*built.root, dust, false);
     RiderModel(e, *built.root, o.rider, catalogue, h);
     AddRiderContacts(e, *built.root, h);
     out.opponents.push_back(built.bike);

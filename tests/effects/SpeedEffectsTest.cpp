@@ -1,7 +1,7 @@
-// The feel of speed that is drawn, never simulated: the dust pool and its
-// own random numbers, how much roost a wheel throws, the ground under a
-// wheel, and a level 1 race that rides bit for bit the same with every
-// effect on or off.
+// The feel of speed that is drawn and heard, never simulated: the dust pool
+// and its own random numbers, how much roost a wheel throws, the ground
+// under a wheel, the wind and the tyres' note, and a level 1 race that
+// rides bit for bit the same with every effect on or off.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "camera/SmoothCam.h"
 #include "effects/DustPool.h"
 #include "effects/GroundSurface.h"
+#include "effects/RideSound.h"
 #include "effects/WheelDust.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -176,17 +177,50 @@ TEST(GroundSurface, TheTrackMaskAndTheSlopeTellTheGround) {
   EXPECT_NE(DustColor(Surface::Rock), DustColor(Surface::Dirt));
 }
 
+// --- wind and tyres ----------------------------------------------------------------
+
+TEST(RideSound, WindRisesWithSpeed) {
+  const RideSoundSettings k;
+  EXPECT_EQ(WindVolume(k, 10.0f), 0.0f) << "no wind at walking pace";
+  float last = 0.0f;
+  for (float kmh : {30.0f, 50.0f, 70.0f, 90.0f}) {
+    EXPECT_GT(WindVolume(k, kmh), last) << kmh << " km/h";
+    EXPECT_GT(WindPitch(k, kmh), WindPitch(k, kmh - 20.0f)) << kmh << " km/h";
+    last = WindVolume(k, kmh);
+  }
+  EXPECT_FLOAT_EQ(WindVolume(k, 140.0f), k.windVolume);
+}
+
+TEST(RideSound, TheGroundPicksTheTyreNoteAfterAMoment) {
+  const SpeedSoundSet& sounds = SpeedSounds::Shared();
+  EXPECT_EQ(TyreClipFor(sounds, Surface::Dirt), sounds.tyreDirt);
+  EXPECT_EQ(TyreClipFor(sounds, Surface::Grass), sounds.tyreGrass);
+  EXPECT_EQ(TyreClipFor(sounds, Surface::Rock), sounds.tyreRock);
+  EXPECT_EQ(TyreClipFor(sounds, Surface::Sand), sounds.tyreDirt);
+
+  Engine engine;
+  RideSound& ride = engine.CreateObject("bike").AddComponent<RideSound>();
+  EXPECT_FALSE(ride.Hear(Surface::Grass, 0.1f)) << "a tenth of a second on the grass edge";
+  EXPECT_FALSE(ride.Hear(Surface::Dirt, 0.1f));
+  EXPECT_FALSE(ride.Hear(Surface::Grass, 0.1f)) << "the hold starts again";
+  EXPECT_TRUE(ride.Hear(Surface::Grass, 0.1f));
+  EXPECT_EQ(ride.surface, Surface::Grass);
+  EXPECT_FALSE(ride.Hear(Surface::Grass, 1.0f)) << "no change, no new note";
+  EXPECT_TRUE(ride.Hear(Surface::Rock, 0.2f));
+}
+
 // --- the race is the same with or without them ---------------------------------------
 
 struct RaceRun {
   std::vector<std::uint64_t> hashes;
   std::uint32_t nextRandom = 0;
   int mostDust = 0, landings = 0;
+  float loudestWind = 0.0f;
 };
 
 // Level 1 as the headless game runs it, the player's bike on the computer
-// driver; with `effects` off the dust and the camera's shake and widening are
-// disabled from the first frame.
+// driver; with `effects` off the dust, the wind and tyre notes and the camera's
+// shake and widening are disabled from the first frame.
 RaceRun RideLevelOne(bool effects) {
   constexpr int kFrames = 1100, kCheckEvery = 275;
   TempDir dir;
@@ -203,6 +237,7 @@ RaceRun RideLevelOne(bool effects) {
     if (frame == 1 && !effects) {
       for (WheelDust* d : engine.FindObjectsOfType<WheelDust>(true)) d->SetEnabled(false);
       for (DustCloud* d : engine.FindObjectsOfType<DustCloud>(true)) d->SetEnabled(false);
+      for (RideSound* s : engine.FindObjectsOfType<RideSound>(true)) s->SetEnabled(false);
       for (SmoothCam* c : engine.FindObjectsOfType<SmoothCam>(true)) {
         c->feel.maxShake = 0.0f;
         c->feel.fovPerKmh = 0.0f;
@@ -213,6 +248,8 @@ RaceRun RideLevelOne(bool effects) {
         bike->driver = &bike->gameObject().AddComponent<RiderDriver>();
         driven = true;
       }
+    for (RideSound* s : engine.FindObjectsOfType<RideSound>())
+      if (s->windSource) run.loudestWind = std::max(run.loudestWind, s->windSource->volume);
     if (frame % kCheckEvery == 0) run.hashes.push_back(PhysicsWorld::Of(engine).StateHash());
     if (DustCloud* dust = engine.FindObjectOfType<DustCloud>())
       run.mostDust = std::max(run.mostDust, dust->pool.alive());
@@ -229,6 +266,7 @@ TEST(SpeedEffects, NeverTouchTheRace) {
   EXPECT_EQ(with.nextRandom, without.nextRandom) << "an effect drew from the game's random numbers";
   // And the effects were there to be seen and heard.
   EXPECT_GT(with.mostDust, 50);
+  EXPECT_GT(with.loudestWind, 0.1f);
   EXPECT_EQ(without.mostDust, 0);
 }
 
