@@ -105,6 +105,13 @@ const std::map<std::string, Option>& Options() {
           c.report = v;
           return std::string();
         }}},
+      {"--telemetry",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty()) return std::string("--telemetry needs a file, or - for standard output");
+          c.telemetry = v;
+          return std::string();
+        }}},
       {"--seed",
        {true,
         [](CommandLine& c, const std::string& v) {
@@ -236,6 +243,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "--race with --free-ride needs a level from 1 to 4";
   else if ((c.bot || c.report) && !c.race && c.script.empty())
     result.error = "--bot and --report go with --race N";
+  else if (c.telemetry && !c.race)
+    result.error = "--telemetry goes with --race N";
   return result;
 }
 
@@ -271,6 +280,8 @@ std::string UsageText() {
          "  --bot                the player's bike is ridden by the computer riders' driver\n"
          "  --report FILE|-      after the race, a JSON report (level, finished, failed,\n"
          "                       time, stars, coins, crashes, frames, seconds)\n"
+         "  --telemetry FILE|-   after the race, a JSON list of the player's jumps: where\n"
+         "                       (metres ridden), airtime, take-off speed and height\n"
          "  --backend URL|embedded\n"
          "                       the game's back-end: a server at http(s)://HOST:PORT,\n"
          "                       or the one inside the game (default, data folder)\n"

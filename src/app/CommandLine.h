@@ -29,8 +29,9 @@ struct CommandLine {
   std::optional<std::string> accountLogin;     // --account-login USER
   std::optional<int> race;  // --race N: career level N (free-ride level N with --free-ride)
   bool freeRide = false;
-  bool bot = false;                   // the player's bike ridden by the computer riders' driver
-  std::optional<std::string> report;  // JSON race report to this file, "-" for standard output
+  bool bot = false;                      // the player's bike ridden by the computer riders' driver
+  std::optional<std::string> report;     // JSON race report to this file, "-" for standard output
+  std::optional<std::string> telemetry;  // JSON of the player's jumps (airtime each) to this file or "-"
 };
 
 struct ParseResult {

@@ -5,11 +5,16 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "scenes/level/LevelData.h"
 
 namespace moto {
+
+class MBike;
 
 struct RaceRequest {
   int level = 1;  // 0: no race of its own, only the driver on the races others start (--bot with --script)
@@ -28,6 +33,8 @@ class RaceSession final : public EngineSystem {
   bool done() const { return done_; }
   // {"level":..,"finished":..,...}
   std::string ReportJson() const;
+  // The player's bike's flights: {"level":..,"jumps":[{"metres":..,"airtime":..,...}],...}
+  std::string TelemetryJson() const;
 
   void EndFrame() override;
 
@@ -35,6 +42,17 @@ class RaceSession final : public EngineSystem {
   void Select();
   void AttachDriver();
   void Observe();
+  void WatchFlight();
+  float AlongTrack(const MBike& bike) const;
+
+  // One spell with both wheels off the ground.
+  struct Flight {
+    float metres = 0.0f;      // ridden from the start to the take-off
+    float along = 0.0f;       // m along the track's centre line at the take-off (its path node)
+    float airtime = 0.0f;     // s of game time
+    float takeoffKmh = 0.0f;  // road speed at the take-off
+    float height = 0.0f;      // m the bike rose above its take-off
+  };
 
   Engine& engine_;
   RaceRequest request_;
@@ -44,7 +62,12 @@ class RaceSession final : public EngineSystem {
   float time_ = 0.0f;
   int stars_ = 0, coins_ = 0, crashes_ = 0;
   long frames_ = 0;
-  float afterEnd_ = 0.0f;  // s of game time since the end, so the result panel opens
+  std::vector<Flight> flights_;
+  float ridden_ = 0.0f;  // m since the start
+  bool flying_ = false;
+  float takeoffY_ = 0.0f;
+  std::optional<LevelData> level_;  // the race's level, for the telemetry's features
+  float afterEnd_ = 0.0f;           // s of game time since the end, so the result panel opens
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
