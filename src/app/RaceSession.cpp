@@ -6,12 +6,14 @@
 
 #include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
+#include "common/Interp.h"
 #include "platform/core/Log.h"
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/denemeFinishv2.h"
 #include "race/oynamaEkranYonetim.h"
 #include "scenes/level/LevelSource.h"
+#include "scenes/level/TrackShape.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {
@@ -52,6 +54,8 @@ MBike* PlayersBike(Engine& engine) {
 RaceSession::RaceSession(Engine& engine, RaceRequest request) : engine_(engine), request_(request) {
   if (request_.level == 0) return;
   if (const auto scene = ParseRaceSceneName(SceneName())) level_ = LevelForScene(*scene).level;
+  // Only the centre line's plan is needed, so the ground under it is flat.
+  if (level_) track_ = std::make_shared<TrackShape>(level_->track, [](float, float) { return 0.0f; });
 }
 
 std::string RaceSession::SceneName() const {
@@ -116,19 +120,24 @@ void RaceSession::Observe() {
   if (afterEnd_ >= kLingerSeconds) done_ = true;
 }
 
-// The centre line's metres at the bike's path node: the nodes lie every
-// pathNodeSpacing metres from the start line, round and round a loop.
-float RaceSession::AlongTrack(const MBike& bike) const {
-  const AiMotorv3* tracker = bike.aiScript.get();
-  if (!tracker || !level_) return 0.0f;
-  float s = level_->startAt + float(tracker->pathindex) * level_->pathNodeSpacing;
-  const float loop = level_->track.closed ? float(tracker->path.size()) * level_->pathNodeSpacing : 0.0f;
-  if (loop > 0.0f) s = std::fmod(s, loop);
+// The centre line's metres nearest the bike on the ground plan.
+float RaceSession::AlongTrack(const MBike& bike, float* off) const {
+  if (!track_) return 0.0f;
+  const Vec3 p = bike.transform().position();
+  float best = kInfinity, s = 0.0f;
+  for (const TrackSample& t : track_->samples()) {
+    const Vec2 d = t.xz - Vec2(p.x, p.z);
+    if (const float d2 = glm::dot(d, d); d2 < best) {
+      best = d2;
+      s = t.s;
+    }
+  }
+  if (off) *off = std::sqrt(best);
   return s;
 }
 
 // Both wheels off the ground from one step to the next is a flight; the
-// odometer and the path node place it along the track.
+// odometer and the centre line place it along the track.
 void RaceSession::WatchFlight() {
   MBike* bike = PlayersBike(engine_);
   if (!bike || !bike->rb || done_ || finished_ || !bike->coll_rearWheel || !bike->coll_frontWheel) return;
@@ -141,7 +150,9 @@ void RaceSession::WatchFlight() {
   const bool air = !bike->coll_rearWheel->isGrounded() && !bike->coll_frontWheel->isGrounded();
   const float y = bike->transform().position().y;
   if (air && !flying_) {
-    flights_.push_back({ridden_, AlongTrack(*bike), 0.0f, bike->bikeSpeed, 0.0f});
+    Flight f{ridden_, 0.0f, 0.0f, 0.0f, bike->bikeSpeed, 0.0f};
+    f.along = AlongTrack(*bike, &f.off);
+    flights_.push_back(f);
     takeoffY_ = y;
   }
   if (air) {
@@ -161,21 +172,24 @@ std::string RaceSession::TelemetryJson() const {
     if (f.airtime < kLeastFlight || f.takeoffKmh < kLeastTakeoff) continue;
     jumps.push_back({{"metres", std::round(f.metres)},
                      {"along", std::round(f.along)},
+                     {"off", hundredths(f.off)},
                      {"airtime", hundredths(f.airtime)},
                      {"takeoffKmh", std::round(f.takeoffKmh)},
                      {"height", hundredths(f.height)}});
     total += f.airtime;
   }
   nlohmann::json features = nlohmann::json::array();
+  const float onTrack = level_ ? 0.5f * level_->track.width + 1.0f : 0.0f;  // m from the centre line
   if (level_)
     for (const TrackFeature& k : level_->track.features) {
       if (k.kind == FeatureKind::Berm) continue;
-      // Flights taking off from a node over the feature (a node either side).
+      // Flights taking off on the track over the feature, or a few metres before it.
       float air = 0.0f, height = 0.0f;
       int count = 0;
       const float from = k.at - level_->pathNodeSpacing, to = k.at + k.length + level_->pathNodeSpacing;
       for (const Flight& f : flights_)
-        if (f.airtime >= kLeastFlight && f.takeoffKmh >= kLeastTakeoff && f.along >= from && f.along <= to) {
+        if (f.airtime >= kLeastFlight && f.takeoffKmh >= kLeastTakeoff && f.along >= from && f.along <= to &&
+            f.off <= onTrack) {
           air += f.airtime;
           height = std::max(height, f.height);
           ++count;
