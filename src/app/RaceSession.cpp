@@ -179,7 +179,8 @@ std::string RaceSession::TelemetryJson() const {
     total += f.airtime;
   }
   nlohmann::json features = nlohmann::json::array();
-  const float onTrack = level_ ? 0.5f * level_->track.width + 1.0f : 0.0f;  // m from the centre line
+  // m from the centre line: the ridden width and the near half of its shoulder, where the shapes still are
+  const float onTrack = level_ ? 0.5f * (level_->track.width + level_->track.shoulder) : 0.0f;
   if (level_)
     for (const TrackFeature& k : level_->track.features) {
       if (k.kind == FeatureKind::Berm) continue;
