@@ -126,6 +126,13 @@ const std::map<std::string, Option>& Options() {
           c.verifyReplay = v;
           return std::string();
         }}},
+      {"--telemetry",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty()) return std::string("--telemetry needs a file, or - for standard output");
+          c.telemetry = v;
+          return std::string();
+        }}},
       {"--seed",
        {true,
         [](CommandLine& c, const std::string& v) {
@@ -265,6 +272,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ;  // the verdict's report
   else if ((c.bot || c.report) && !c.race && c.script.empty())
     result.error = "--bot and --report go with --race N";
+  else if (c.telemetry && !c.race)
+    result.error = "--telemetry goes with --race N";
   return result;
 }
 
@@ -306,6 +315,8 @@ std::string UsageText() {
          "  --verify-replay FILE ride a replay again headless and compare its result:\n"
          "                       exit 0 when it matches, 1 when not, 2 when unreadable\n"
          "                       (with --report, the verdict as JSON)\n"
+         "  --telemetry FILE|-   after the race, a JSON list of the player's jumps: where\n"
+         "                       (metres ridden), airtime, take-off speed and height\n"
          "  --backend URL|embedded\n"
          "                       the game's back-end: a server at http(s)://HOST:PORT,\n"
          "                       or the one inside the game (default, data folder)\n"

@@ -280,6 +280,9 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   }
   if (runner && status == 0)
     status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);
+  if (race && options.race && options.telemetry && status == 0 &&
+      !WriteReport(*options.telemetry, race->TelemetryJson()))
+    status = 2;
   if (race && options.race && options.report && status == 0 &&
       !WriteReport(*options.report, race->ReportJson()))
     status = 2;

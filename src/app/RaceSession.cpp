@@ -1,20 +1,48 @@
 #include "app/RaceSession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
+#include "common/Interp.h"
 #include "platform/core/Log.h"
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/denemeFinishv2.h"
 #include "race/oynamaEkranYonetim.h"
+#include "scenes/level/LevelSource.h"
+#include "scenes/level/TrackShape.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {
 
 namespace {
 constexpr float kLingerSeconds = 1.0f;  // game time the finished race goes on before the run stops
+constexpr float kLeastFlight = 0.1f;    // s: shorter hops off a bump are not jumps
+const char* FeatureName(FeatureKind k) {
+  switch (k) {
+    case FeatureKind::Tabletop:
+      return "tabletop";
+    case FeatureKind::Double:
+      return "double";
+    case FeatureKind::Triple:
+      return "triple";
+    case FeatureKind::StepUp:
+      return "stepUp";
+    case FeatureKind::StepDown:
+      return "stepDown";
+    case FeatureKind::Whoops:
+      return "whoops";
+    case FeatureKind::Roller:
+      return "roller";
+    case FeatureKind::Berm:
+      return "berm";
+  }
+  return "feature";
+}
+constexpr float kLeastTakeoff = 10.0f;  // km/h: slower "flights" are a bike put back after a crash
 
 MBike* PlayersBike(Engine& engine) {
   for (MBike* bike : engine.FindObjectsOfType<MBike>())
@@ -23,7 +51,12 @@ MBike* PlayersBike(Engine& engine) {
 }
 }  // namespace
 
-RaceSession::RaceSession(Engine& engine, RaceRequest request) : engine_(engine), request_(request) {}
+RaceSession::RaceSession(Engine& engine, RaceRequest request) : engine_(engine), request_(request) {
+  if (request_.level == 0) return;
+  if (const auto scene = ParseRaceSceneName(SceneName())) level_ = LevelForScene(*scene).level;
+  // Only the centre line's plan is needed, so the ground under it is flat.
+  if (level_) track_ = std::make_shared<TrackShape>(level_->track, [](float, float) { return 0.0f; });
+}
 
 std::string RaceSession::SceneName() const {
   return (request_.freeRide ? "lvl_freeride" : "lvl") + std::to_string(request_.level);
@@ -34,6 +67,7 @@ void RaceSession::EndFrame() {
   Select();
   AttachDriver();
   Observe();
+  WatchFlight();
 }
 
 // The career menu's start control writes the level to the key and the
@@ -84,6 +118,96 @@ void RaceSession::Observe() {
   }
   afterEnd_ += engine_.time().deltaTime;
   if (afterEnd_ >= kLingerSeconds) done_ = true;
+}
+
+// The centre line's metres nearest the bike on the ground plan.
+float RaceSession::AlongTrack(const MBike& bike, float* off) const {
+  if (!track_) return 0.0f;
+  const Vec3 p = bike.transform().position();
+  float best = kInfinity, s = 0.0f;
+  for (const TrackSample& t : track_->samples()) {
+    const Vec2 d = t.xz - Vec2(p.x, p.z);
+    if (const float d2 = glm::dot(d, d); d2 < best) {
+      best = d2;
+      s = t.s;
+    }
+  }
+  if (off) *off = std::sqrt(best);
+  return s;
+}
+
+// Both wheels off the ground from one step to the next is a flight; the
+// odometer and the centre line place it along the track.
+void RaceSession::WatchFlight() {
+  MBike* bike = PlayersBike(engine_);
+  if (!bike || !bike->rb || done_ || finished_ || !bike->coll_rearWheel || !bike->coll_frontWheel) return;
+  if (!bike->dB1 || !bike->dB1->Basladi || bike->crashed) {
+    flying_ = false;
+    return;
+  }
+  const float dt = engine_.time().deltaTime;
+  ridden_ += std::fabs(bike->bikeSpeed) / 3.6f * dt;
+  const bool air = !bike->coll_rearWheel->isGrounded() && !bike->coll_frontWheel->isGrounded();
+  const float y = bike->transform().position().y;
+  if (air && !flying_) {
+    Flight f{ridden_, 0.0f, 0.0f, 0.0f, bike->bikeSpeed, 0.0f};
+    f.along = AlongTrack(*bike, &f.off);
+    flights_.push_back(f);
+    takeoffY_ = y;
+  }
+  if (air) {
+    flights_.back().airtime += dt;
+    flights_.back().height = std::max(flights_.back().height, y - takeoffY_);
+  } else if (flying_ && flights_.back().airtime < kLeastFlight) {
+    flights_.pop_back();
+  }
+  flying_ = air;
+}
+
+std::string RaceSession::TelemetryJson() const {
+  auto hundredths = [](float v) { return std::round(double(v) * 100.0) / 100.0; };
+  nlohmann::json jumps = nlohmann::json::array();
+  float total = 0.0f;
+  for (const Flight& f : flights_) {
+    if (f.airtime < kLeastFlight || f.takeoffKmh < kLeastTakeoff) continue;
+    jumps.push_back({{"metres", std::round(f.metres)},
+                     {"along", std::round(f.along)},
+                     {"off", hundredths(f.off)},
+                     {"airtime", hundredths(f.airtime)},
+                     {"takeoffKmh", std::round(f.takeoffKmh)},
+                     {"height", hundredths(f.height)}});
+    total += f.airtime;
+  }
+  nlohmann::json features = nlohmann::json::array();
+  // m from the centre line: the ridden width and the near half of its shoulder, where the shapes still are
+  const float onTrack = level_ ? 0.5f * (level_->track.width + level_->track.shoulder) : 0.0f;
+  if (level_)
+    for (const TrackFeature& k : level_->track.features) {
+      if (k.kind == FeatureKind::Berm) continue;
+      // Flights taking off on the track over the feature, or a few metres before it.
+      float air = 0.0f, height = 0.0f;
+      int count = 0;
+      const float from = k.at - level_->pathNodeSpacing, to = k.at + k.length + level_->pathNodeSpacing;
+      for (const Flight& f : flights_)
+        if (f.airtime >= kLeastFlight && f.takeoffKmh >= kLeastTakeoff && f.along >= from && f.along <= to &&
+            f.off <= onTrack) {
+          air += f.airtime;
+          height = std::max(height, f.height);
+          ++count;
+        }
+      features.push_back({{"type", FeatureName(k.kind)},
+                          {"at", k.at},
+                          {"length", k.length},
+                          {"height", k.height},
+                          {"flights", count},
+                          {"airtime", hundredths(air)},
+                          {"rise", hundredths(height)}});
+    }
+  nlohmann::json t = {{"level", request_.level},      {"freeRide", request_.freeRide},
+                      {"finished", finished_},        {"metres", std::round(ridden_)},
+                      {"airtime", hundredths(total)}, {"jumps", jumps},
+                      {"features", features}};
+  return t.dump() + "\n";
 }
 
 std::string RaceSession::ReportJson() const {

@@ -5,11 +5,18 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "scenes/level/LevelData.h"
 
 namespace moto {
+
+class MBike;
+class TrackShape;
 
 struct RaceRequest {
   int level = 1;  // 0: no race of its own, only the driver on the races others start (--bot with --script)
@@ -28,6 +35,8 @@ class RaceSession final : public EngineSystem {
   bool done() const { return done_; }
   // {"level":..,"finished":..,...}
   std::string ReportJson() const;
+  // The player's bike's flights: {"level":..,"jumps":[{"metres":..,"airtime":..,...}],...}
+  std::string TelemetryJson() const;
 
   void EndFrame() override;
 
@@ -35,6 +44,18 @@ class RaceSession final : public EngineSystem {
   void Select();
   void AttachDriver();
   void Observe();
+  void WatchFlight();
+  float AlongTrack(const MBike& bike, float* off = nullptr) const;
+
+  // One spell with both wheels off the ground.
+  struct Flight {
+    float metres = 0.0f;      // ridden from the start to the take-off
+    float along = 0.0f;       // m along the track's centre line at the take-off
+    float off = 0.0f;         // m from the centre line there (beyond half the width: off the track)
+    float airtime = 0.0f;     // s of game time
+    float takeoffKmh = 0.0f;  // road speed at the take-off
+    float height = 0.0f;      // m the bike rose above its take-off
+  };
 
   Engine& engine_;
   RaceRequest request_;
@@ -44,7 +65,13 @@ class RaceSession final : public EngineSystem {
   float time_ = 0.0f;
   int stars_ = 0, coins_ = 0, crashes_ = 0;
   long frames_ = 0;
-  float afterEnd_ = 0.0f;  // s of game time since the end, so the result panel opens
+  std::vector<Flight> flights_;
+  float ridden_ = 0.0f;  // m since the start
+  bool flying_ = false;
+  float takeoffY_ = 0.0f;
+  std::optional<LevelData> level_;           // the race's level, for the telemetry's features
+  std::shared_ptr<const TrackShape> track_;  // its centre line, to place the flights on
+  float afterEnd_ = 0.0f;                    // s of game time since the end, so the result panel opens
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 

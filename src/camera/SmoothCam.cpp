@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bike/controlHub.h"
+#include "bike/MBike.h"
 #include "common/Interp.h"
 #include "common/ObjectNames.h"
 #include "common/Rotation.h"
@@ -30,6 +31,8 @@ void SmoothCam::Bind() {
   camLoc1 = camLocation1 ? &camLocation1->transform() : nullptr;
   lookLoc0 = lookLocation0 ? &lookLocation0->transform() : nullptr;
   lookLoc1 = lookLocation1 ? &lookLocation1->transform() : nullptr;
+  bike = camLocation1 ? camLocation1->GetComponentInParent<MBike>() : nullptr;
+  shake.Reset();
   if (lookLoc1) {
     const Vec3 p = lookLoc1->localPosition();
     lookLoc1->SetLocalPosition(Vec3(p.x, 0.85f, p.z));
@@ -119,7 +122,7 @@ void SmoothCam::SetUpView() {
       _distance = index == 1 ? -distance1 : -distance2;
       _height = index == 1 ? height1 : height2;
       time = 0.1f;
-      if (myCam) myCam->fieldOfView = 65.0f;
+      if (myCam) myCam->fieldOfView = chaseFov_;
       headoff = false;
       break;
     default:
@@ -135,6 +138,8 @@ void SmoothCam::SetUpView() {
 
 void SmoothCam::LateUpdate() {
   if (!myT) return;
+  TakeOffShake();
+  ObserveBike();
   ProbeGround();
   SetUpView();
   _index = index;
@@ -146,7 +151,39 @@ void SmoothCam::LateUpdate() {
     else
       smoothFollow(_index, time, _distance, _height);
   }
+  LayOnShake();
   camTimer = std::max(camTimer - engine().time().deltaTime, 0.0f);
+}
+
+// The followed bike this frame: its speed sets the chase views' width, its
+// body's jolts and landings the shake.
+void SmoothCam::ObserveBike() {
+  const float dt = engine().time().deltaTime;
+  const MBike* b = bike.get();
+  const float kmh = b ? b->bikeSpeed : 0.0f;
+  chaseFov_ =
+      SmoothDamp(chaseFov_, ChaseFieldOfView(feel, kmh), chaseFovVelocity_, feel.fovDamp, kInfinity, dt);
+  if (!b || !b->rb || b->crashed) return;
+  WheelHit hit;
+  bool grounded = false;
+  for (const WheelCollider* w : {b->coll_rearWheel.get(), b->coll_frontWheel.get()})
+    if (!grounded && w && w->GetGroundHit(hit)) grounded = true;
+  shake.Observe(feel, b->rb->velocity(), grounded, grounded ? hit.normal : Vec3(0, 1, 0), dt);
+}
+
+// The shake goes on after the follow and comes off before the next one, so
+// the follow's damping never chases it.
+void SmoothCam::LayOnShake() {
+  shakeOffset_ = Vec3(0.0f);
+  if (index == 3) return;
+  const float share = index == 0 ? feel.headShare : 1.0f;
+  shakeOffset_ = shake.Offset(myT->rotation(), engine().time().time) * share;
+  myT->SetPosition(myT->position() + shakeOffset_);
+}
+
+void SmoothCam::TakeOffShake() {
+  if (shakeOffset_ != Vec3(0.0f)) myT->SetPosition(myT->position() - shakeOffset_);
+  shakeOffset_ = Vec3(0.0f);
 }
 
 void SmoothCam::smoothFollow(int viewIndex, float smoothTime, float distance, float height) {

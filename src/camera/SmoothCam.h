@@ -6,6 +6,7 @@
 
 #include "bike/RaceFacts.h"
 #include "bike/controlHub.h"
+#include "camera/CameraFeel.h"
 #include "common/Layers.h"
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/Text.h"
 
 namespace moto {
+
+class MBike;
 
 class SmoothCam : public BikeCamera {
  public:
@@ -44,6 +47,13 @@ class SmoothCam : public BikeCamera {
   RaycastHit Hit;
   std::uint32_t layer1 = LayerMask(kCameraGroundLayer), layer2 = LayerMask(kGroundLayer), layerMask = 0;
   int interval = 8;
+  // The feel of speed: the chase views widen with the bike's speed, and
+  // every view but the crash view shakes over rough ground and on landings.
+  CameraFeelSettings feel;
+  CameraShake shake;
+  Ref<MBike> bike;  // the bike followed, found from "Campoint1"
+  // m, laid on after this frame's follow and taken off before the next.
+  Vec3 shakeOffset() const { return shakeOffset_; }
 
   void Start() override;
   void Update() override;
@@ -68,6 +78,12 @@ class SmoothCam : public BikeCamera {
 
   Ref<controlHub> hub_;
   int seenPresses_ = 0;
+  void ObserveBike();
+  void LayOnShake();
+  void TakeOffShake();
+  float chaseFov_ = 65.0f;         // degrees, eased towards the speed's width
+  float chaseFovVelocity_ = 0.0f;  // degrees/s, the easing's state
+  Vec3 shakeOffset_{0.0f};
 };
 
 }  // namespace moto

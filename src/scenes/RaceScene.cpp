@@ -11,8 +11,11 @@
 #include "common/Numbering.h"
 #include "common/ObjectNames.h"
 #include "common/Rotation.h"
+#include "effects/DustPool.h"
 #include "effects/LightningFlash.h"
+#include "effects/RideSound.h"
 #include "effects/Storm.h"
+#include "effects/WheelDust.h"
 #include "effects/flicker.h"
 #include "menu/terrain_quality_mc.h"
 #include "platform/audio/AudioListener.h"
@@ -55,6 +58,7 @@
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
 #include "sounds/GameSounds.h"
+#include "sounds/SpeedSounds.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {
@@ -274,6 +278,24 @@ void AddBikeSound(GameObject& bike, int index, const std::optional<Catalogue>& c
   sound.Configure(GameSounds::Shared(), entry ? SFXTuning::From(*entry) : SFXTuning{});
 }
 
+// The dust every bike raises, drawn from one pool for the whole race.
+DustCloud& AddDustCloud(Engine& e) {
+  DustCloud& dust = e.CreateObject("Dust").AddComponent<DustCloud>();
+  dust.Build();
+  return dust;
+}
+
+// Dust from the bike's wheels; its tyres' note of the ground and, for the
+// player's bikes, the wind.
+void AddBikeEffects(GameObject& bike, DustCloud& dust, bool player) {
+  bike.AddComponent<WheelDust>().cloud = &dust;
+  const SpeedSoundSet& sounds = SpeedSounds::Shared();
+  if (SFX* sfx = bike.GetComponent<SFX>()) sfx->tires = sounds.tyreDirt;
+  RideSound& ride = bike.AddComponent<RideSound>();
+  ride.windOn = player;
+  ride.Configure(sounds);
+}
+
 // A bike's dot on the mini-map: a flat disc seen only by the map camera.
 GameObject& MapMarker(GameObject& dot, const Color& color) {
   dot.SetLayer(kMapLayer);
@@ -321,6 +343,7 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     return catalogue ? TuningFromCatalogue(catalogue->bikes[static_cast<std::size_t>(bike)]) : BikeTuning{};
   };
   const Pose& slot = layout.startGrid[0];
+  DustCloud& dust = AddDustCloud(e);
   std::string playerName = e.prefs().GetString(prefkeys::kPlayerName);
   if (playerName.empty()) playerName = "Player";
   for (int b = 0; b < kBikeCount; ++b) {
@@ -334,6 +357,7 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     AddRiderContacts(e, *built.root, h);
     MapMarker(e.CreateObject("mapDot", &built.root->transform()), kAccent).AddComponent<MotorDot>();
     AddBikeSound(*built.root, b, catalogue);
+    AddBikeEffects(*built.root, dust, true);
     for (int r = 0; r < kRiderCount; ++r) {
       GameObject& rider = RiderModel(e, *built.root, r, catalogue, h);
       rider.SetActive(false);
@@ -353,6 +377,7 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     driver.settings.skill = 0.5f + 0.5f * o.skill;
     built.bike->driver = &driver;
     AddBikeSound(*built.root, o.bike, catalogue);
+    AddBikeEffects(*built.root, dust, false);
     RiderModel(e, *built.root, o.rider, catalogue, h);
     AddRiderContacts(e, *built.root, h);
     out.opponents.push_back(built.bike);

@@ -45,6 +45,8 @@ TEST(CommandLine, RefusesBadArgumentsWithOneClearLine) {
       {{"--fps-cap", "-1"}, "--fps-cap needs frames per second from 1 to 1000, or 0 for none, not '-1'"},
       {{"--fps-cap", "30fps"},
        "--fps-cap needs frames per second from 1 to 1000, or 0 for none, not '30fps'"},
+      {{"--telemetry", ""}, "--telemetry needs a file, or - for standard output"},
+      {{"--telemetry", "-"}, "--telemetry goes with --race N"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
 }
