@@ -27,11 +27,11 @@ void Pause_freeride::restartGame() {
   if (pausePnl) pausePnl->SetActive(false);
 }
 
-// Only the career request: the loader the free-ride scene holds acts on it.
+// The result panel's REPLAY and the fail panel's RETRY ride this free ride
+// again: the career request would load a career level (or none) instead.
 void Pause_freeride::levelSonuReplayLevel() {
-  engine().prefs().SetInt(prefkeys::kRace, 1);
-  if (playerPrefsDegerleri::control) playerPrefsDegerleri::control->raceControl = 1;
   ++gameRestartSayac;
+  restartGame();
 }
 
 void Pause_freeride::toMainMenu() { LeaveForMenu(false); }

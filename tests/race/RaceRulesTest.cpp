@@ -322,7 +322,7 @@ TEST_F(DisplayFixture, ClockAndSpeedTexts) {
   EXPECT_EQ(o.hizGostergesi->text, "163");
   o.seciliMotorMbike->bikeSpeed = 7.9f;
   engine->Frame(kFrame);
-  EXPECT_EQ(o.hizGostergesi->text, "07");
+  EXPECT_EQ(o.hizGostergesi->text, "7") << "the speed is a plain number, not the clock's \"07\"";
 }
 
 TEST_F(RaceRules, MapMarkersFloatAboveTheirBikesAndWaitOutACrash) {
