@@ -21,4 +21,4 @@ for setup in tools/test-setup/*.sh; do
   # shellcheck source=/dev/null
   . "$setup"
 done
-ctest --test-dir "$dir" --output-on-failure --timeout 600 -j"$(nproc)" "$@"
+ctest --test-dir "$dir" --output-on-failure --timeout 600 -j"${MOTO_JOBS:-$(nproc)}" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures (when needed) and builds incrementally into build/ (build-asan/
 # with MOTO_SANITIZE=1). Usage: tools/build.sh [cmake --build arguments]
+# MOTO_JOBS=N limits the parallel jobs (default: every core).
 # MOTO_BUILD_TESTS=OFF (run.sh) configures without the tests and benchmarks,
 # whose frameworks only test.sh installs; a later build with tests turns them
 # on in the same folder, and one without never turns them off again.
@@ -24,4 +25,4 @@ if [ "$configured" = 0 ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMOTO_BUILD_TESTS="$tests" -DMOTO_BUILD_BENCH="$tests" "${extra[@]}" >/dev/null
 fi
-cmake --build "$dir" -j"$(nproc)" "$@"
+cmake --build "$dir" -j"${MOTO_JOBS:-$(nproc)}" "$@"

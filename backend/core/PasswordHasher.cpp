@@ -48,6 +48,11 @@ bool PasswordHasher::Verify(const std::string& encodedHash, std::string_view pas
   return crypto_pwhash_str_verify(encodedHash.c_str(), password.data(), password.size()) == 0;
 }
 
+bool PasswordHasher::NeedsRehash(const std::string& encodedHash) const {
+  return crypto_pwhash_str_needs_rehash(encodedHash.c_str(), settings_.opsLimit, settings_.memLimitBytes) !=
+         0;
+}
+
 void PasswordHasher::VerifyNothing(std::string_view password) const { (void)Verify(decoy_, password); }
 
 }  // namespace moto::backend

@@ -21,6 +21,8 @@ class PasswordHasher {
   // machine cannot spare the memory.
   std::string Hash(std::string_view password) const;
   bool Verify(const std::string& encodedHash, std::string_view password) const;
+  // Whether a stored hash was made at another cost than the current one.
+  bool NeedsRehash(const std::string& encodedHash) const;
   // Spends the time of one verification on a hash of nothing, so an unknown
   // user name answers as slowly as a wrong password.
   void VerifyNothing(std::string_view password) const;

@@ -37,12 +37,23 @@ CREATE TABLE IF NOT EXISTS statistics (
   reached_at BIGINT NOT NULL,
   PRIMARY KEY (title_id, name, player_id));
 CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (title_id, name, value DESC, reached_at, player_id);
+CREATE INDEX IF NOT EXISTS statistics_player ON statistics (title_id, player_id);
 CREATE TABLE IF NOT EXISTS user_data (
   player_id TEXT NOT NULL,
   key TEXT NOT NULL,
-  value TEXT NOT NULL,
+  value BYTEA NOT NULL,
   PRIMARY KEY (player_id, key));
+DO $$ BEGIN
+  IF (SELECT data_type FROM information_schema.columns
+      WHERE table_schema = current_schema() AND table_name = 'user_data' AND column_name = 'value') = 'text' THEN
+    ALTER TABLE user_data ALTER COLUMN value TYPE BYTEA USING convert_to(value, 'UTF8');
+  END IF;
+END $$;
 )sql";
+
+// Player data values are any UTF-8 text, NUL included, which a TEXT column
+// refuses: they are kept as the exact bytes (BYTEA), as SQLite keeps them.
+// Older databases made the column TEXT; the schema above converts it once.
 
 // Every statement with values, prepared on each connection as "s<index>".
 enum Sql : int {
@@ -50,6 +61,7 @@ enum Sql : int {
   kFindAccountById,
   kInsertAccount,
   kSetBanned,
+  kSetPasswordHash,
   kInsertTicket,
   kFindTicket,
   kDeleteTickets,
@@ -60,6 +72,7 @@ enum Sql : int {
   kUpsertData,
   kCountData,
   kReadData,
+  kPlayerStanding,
   kLockPlayer,
 };
 constexpr std::array kStatements = {
@@ -70,6 +83,7 @@ constexpr std::array kStatements = {
     "INSERT INTO accounts (player_id, title_id, username, username_key, password_hash, banned, created_at) "
     "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT DO NOTHING",
     "UPDATE accounts SET banned = $2 WHERE player_id = $1",
+    "UPDATE accounts SET password_hash = $2 WHERE player_id = $1",
     "INSERT INTO tickets (ticket_hash, player_id, title_id, expires_at) VALUES ($1, $2, $3, $4)",
     "SELECT player_id, title_id, expires_at FROM tickets WHERE ticket_hash = $1",
     "DELETE FROM tickets WHERE expires_at <= $1 AND title_id = $2",
@@ -81,14 +95,25 @@ constexpr std::array kStatements = {
     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES ($1, $2, $3, $4, $5) "
     "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, reached_at = "
     "EXCLUDED.reached_at",
-    "SELECT s.player_id, a.display_name, s.value FROM statistics s JOIN accounts a ON a.player_id = "
-    "s.player_id "
-    "WHERE s.title_id = $1 AND s.name = $2 ORDER BY s.value DESC, s.reached_at, s.player_id LIMIT $4 OFFSET "
-    "$3",
+    // The page is cut from the rank index alone (it covers the inner query),
+    // and only its rows are joined to their accounts: skipping `start`
+    // entries reads no account row, so a deep page costs little more than
+    // the top ten.
+    "SELECT s.player_id, a.display_name, s.value, s.reached_at FROM (SELECT player_id, value, reached_at "
+    "FROM statistics "
+    "WHERE title_id = $1 AND name = $2 ORDER BY value DESC, reached_at, player_id LIMIT $4 OFFSET $3) s "
+    "JOIN accounts a ON a.player_id = s.player_id ORDER BY s.value DESC, s.reached_at, s.player_id",
     "INSERT INTO user_data (player_id, key, value) VALUES ($1, $2, $3) "
     "ON CONFLICT (player_id, key) DO UPDATE SET value = EXCLUDED.value",
     "SELECT COUNT(*) FROM user_data WHERE player_id = $1",
     "SELECT key, value FROM user_data WHERE player_id = $1 ORDER BY key",
+    // A player's entries and the number ranked above each: a count over
+    // the rank index, as deep as the place (pages are cached).
+    "SELECT a.display_name, s.name, s.value, s.reached_at, (SELECT COUNT(*) FROM statistics o "
+    "WHERE o.title_id = s.title_id AND o.name = s.name AND (o.value > s.value OR (o.value = s.value AND "
+    "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))) "
+    "FROM accounts a LEFT JOIN statistics s ON s.title_id = a.title_id AND s.player_id = a.player_id "
+    "WHERE a.title_id = $1 AND a.player_id = $2 ORDER BY s.name",
     // Serialises data writes of one player across servers, so the key
     // count is checked against what is really stored.
     "SELECT player_id FROM accounts WHERE player_id = $1 FOR UPDATE",
@@ -100,6 +125,27 @@ struct ResultDeleter {
 using PgResult = std::unique_ptr<PGresult, ResultDeleter>;
 
 std::string Number(std::int64_t v) { return std::to_string(v); }
+
+// BYTEA in and out as text parameters: "\\x" and two hex digits a byte.
+std::string ByteaLiteral(const std::string& bytes) {
+  static const char* const kHex = "0123456789abcdef";
+  std::string out = "\\x";
+  out.reserve(2 + bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  }
+  return out;
+}
+
+std::string FromBytea(const char* text) {
+  std::size_t length = 0;
+  unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+  if (!bytes) throw StorageError("PostgreSQL value could not be read (out of memory)");
+  std::string out(reinterpret_cast<const char*>(bytes), length);
+  PQfreemem(bytes);
+  return out;
+}
 
 }  // namespace
 
@@ -282,6 +328,11 @@ bool PostgresStorage::SetBanned(const std::string& playerId, bool banned) {
   return Affected(c->Run(kSetBanned, {playerId, banned ? "1" : "0"}).get()) == 1;
 }
 
+bool PostgresStorage::SetPasswordHash(const std::string& playerId, const std::string& passwordHash) {
+  Lease c = Acquire();
+  return Affected(c->Run(kSetPasswordHash, {playerId, passwordHash}).get()) == 1;
+}
+
 void PostgresStorage::InsertTicket(const std::string& ticketHash, const TicketRow& t) {
   Lease c = Acquire();
   c->Run(kInsertTicket, {ticketHash, t.playerId, t.titleId, Number(t.expiresAt)});
@@ -324,7 +375,8 @@ std::vector<LeaderboardRow> PostgresStorage::ReadLeaderboard(const std::string& 
   std::vector<LeaderboardRow> rows;
   for (int i = 0; i < PQntuples(r.get()); ++i) {
     LeaderboardRow row{PQgetvalue(r.get(), i, 0), std::nullopt,
-                       static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10))};
+                       static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10)),
+                       std::strtoll(PQgetvalue(r.get(), i, 3), nullptr, 10)};
     if (!PQgetisnull(r.get(), i, 1)) row.displayName = PQgetvalue(r.get(), i, 1);
     rows.push_back(std::move(row));
   }
@@ -336,7 +388,7 @@ DataWriteResult PostgresStorage::WriteUserData(const std::string& playerId,
   Lease c = Acquire();
   PgTransaction t(c);
   if (PQntuples(c->Run(kLockPlayer, {playerId}).get()) == 0) return DataWriteResult::NoSuchPlayer;
-  for (const auto& [key, value] : data) c->Run(kUpsertData, {playerId, key, value});
+  for (const auto& [key, value] : data) c->Run(kUpsertData, {playerId, key, ByteaLiteral(value)});
   const long keys = std::strtol(PQgetvalue(c->Run(kCountData, {playerId}).get(), 0, 0), nullptr, 10);
   if (keys > maxKeys) return DataWriteResult::TooManyKeys;
   c->Control("COMMIT");
@@ -344,12 +396,30 @@ DataWriteResult PostgresStorage::WriteUserData(const std::string& playerId,
   return DataWriteResult::Written;
 }
 
+std::optional<PlayerStanding> PostgresStorage::ReadPlayerStanding(const std::string& titleId,
+                                                                  const std::string& playerId) {
+  Lease c = Acquire();
+  PgResult r = c->Run(kPlayerStanding, {titleId, playerId});
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  PlayerStanding standing;
+  if (!PQgetisnull(r.get(), 0, 0)) standing.displayName = PQgetvalue(r.get(), 0, 0);
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    if (PQgetisnull(r.get(), i, 1)) continue;  // an account with no entries
+    standing.entries.push_back(
+        {PQgetvalue(r.get(), i, 1),
+         static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10)),
+         std::strtoll(PQgetvalue(r.get(), i, 3), nullptr, 10),
+         std::strtoll(PQgetvalue(r.get(), i, 4), nullptr, 10)});
+  }
+  return standing;
+}
+
 std::map<std::string, std::string> PostgresStorage::ReadUserData(const std::string& playerId) {
   Lease c = Acquire();
   PgResult r = c->Run(kReadData, {playerId});
   std::map<std::string, std::string> out;
   for (int i = 0; i < PQntuples(r.get()); ++i)
-    out.emplace(PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1));
+    out.emplace(PQgetvalue(r.get(), i, 0), FromBytea(PQgetvalue(r.get(), i, 1)));
   return out;
 }
 

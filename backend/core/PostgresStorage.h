@@ -28,6 +28,7 @@ class PostgresStorage final : public Storage {
   std::optional<AccountRow> FindAccountById(const std::string& playerId) override;
   bool InsertAccount(const AccountRow& account, std::int64_t now) override;
   bool SetBanned(const std::string& playerId, bool banned) override;
+  bool SetPasswordHash(const std::string& playerId, const std::string& passwordHash) override;
   void InsertTicket(const std::string& ticketHash, const TicketRow& ticket) override;
   std::optional<TicketRow> FindTicket(const std::string& ticketHash) override;
   void DeleteExpiredTickets(const std::string& titleId, std::int64_t now) override;
@@ -36,6 +37,8 @@ class PostgresStorage final : public Storage {
                        const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) override;
   std::vector<LeaderboardRow> ReadLeaderboard(const std::string& titleId, const std::string& statistic,
                                               int start, int max) override;
+  std::optional<PlayerStanding> ReadPlayerStanding(const std::string& titleId,
+                                                   const std::string& playerId) override;
   DataWriteResult WriteUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
                                 int maxKeys) override;
   std::map<std::string, std::string> ReadUserData(const std::string& playerId) override;

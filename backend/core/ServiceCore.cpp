@@ -36,10 +36,7 @@ auto ServiceCore::Guard(F&& body) -> decltype(body()) {
   try {
     return body();
   } catch (const std::exception& e) {
-    if (settings_.log)
-      settings_.log(std::string("back-end: ") + e.what());
-    else
-      std::fprintf(stderr, "back-end: %s\n", e.what());
+    Log(std::string("back-end: ") + e.what());
     return MakeError(ErrorCode::ServiceUnavailable);
   }
 }
@@ -52,7 +49,11 @@ std::optional<ServiceError> ServiceCore::CheckTitle(const std::string& titleId) 
 std::string ServiceCore::IssueTicket(const std::string& playerId, const std::string& titleId) {
   const std::string ticket = SecretTokens::NewTicket();
   const std::int64_t now = NowSeconds();
-  storage_->DeleteExpiredTickets(titleId, now);
+  // Expired tickets are swept once a minute, not at every sign-in: the
+  // sweep is a write, and a sign-in would wait for its commit.
+  if (std::int64_t last = lastTicketSweep_.load();
+      now - last >= 60 && lastTicketSweep_.compare_exchange_strong(last, now))
+    storage_->DeleteExpiredTickets(titleId, now);
   storage_->InsertTicket(SecretTokens::HashTicket(ticket),
                          TicketRow{playerId, titleId, now + settings_.ticketLifetimeSeconds});
   return ticket;
@@ -71,8 +72,26 @@ Result<LoginReply> ServiceCore::Login(const LoginRequest& request) {
     if (!hasher_.Verify(account->passwordHash, request.password))
       return MakeError(ErrorCode::InvalidUsernameOrPassword);
     if (account->banned) return MakeError(ErrorCode::AccountBanned);
+    if (hasher_.NeedsRehash(account->passwordHash)) Rehash(account->playerId, request.password);
     return LoginReply{IssueTicket(account->playerId, account->titleId), account->playerId};
   });
+}
+
+// The password just checked, hashed at the current cost. A store that
+// cannot keep it costs nothing but the same work at the next sign-in.
+void ServiceCore::Rehash(const std::string& playerId, const std::string& password) {
+  try {
+    storage_->SetPasswordHash(playerId, hasher_.Hash(password));
+  } catch (const std::exception& e) {
+    Log(std::string("back-end: password rehash failed: ") + e.what());
+  }
+}
+
+void ServiceCore::Log(const std::string& line) const {
+  if (settings_.log)
+    settings_.log(line);
+  else
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 Result<RegisterReply> ServiceCore::Register(const RegisterRequest& request) {
@@ -122,6 +141,23 @@ Result<LeaderboardReply> ServiceCore::GetLeaderboard(const Caller& caller,
          storage_->ReadLeaderboard(caller.titleId, request.statistic, request.start, request.max))
       reply.entries.push_back({position++, std::move(row.playerId), std::move(row.displayName), row.value});
     return reply;
+  });
+}
+
+Result<std::vector<LeaderboardRow>> ServiceCore::ReadBoard(const std::string& statistic, int start, int max) {
+  return Guard([&]() -> Result<std::vector<LeaderboardRow>> {
+    if (auto e = rules_.Leaderboard({statistic, start, max})) return *e;
+    return storage_->ReadLeaderboard(settings_.titleId, statistic, start, max);
+  });
+}
+
+Result<PlayerStanding> ServiceCore::ReadPlayerStanding(const std::string& playerId) {
+  return Guard([&]() -> Result<PlayerStanding> {
+    if (playerId.empty()) return MakeError(ErrorCode::AccountNotFound);
+    if (auto e = rules_.PlayerId(playerId)) return *e;
+    auto standing = storage_->ReadPlayerStanding(settings_.titleId, playerId);
+    if (!standing) return MakeError(ErrorCode::AccountNotFound);
+    return *standing;
   });
 }
 

@@ -4,6 +4,7 @@
 // of cores, in one process or many, may serve one database. Thread-safe.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +43,11 @@ class ServiceCore {
   Result<Empty> UpdateUserData(const Caller& caller, const UserDataUpdateRequest& request);
   Result<UserDataReply> GetUserData(const Caller& caller, const UserDataRequest& request);
 
+  // The public boards (web pages), no ticket involved: a page of a board
+  // with the dates, and one player's places on every board.
+  Result<std::vector<LeaderboardRow>> ReadBoard(const std::string& statistic, int start, int max);
+  Result<PlayerStanding> ReadPlayerStanding(const std::string& playerId);
+
   // Operator corrections, no ticket involved: the value replaces the
   // player's entry even when lower (the advertising switch goes 1 -> 0).
   Result<Empty> SetStatistic(const std::string& playerId, const std::string& statistic, std::int32_t value);
@@ -57,6 +63,8 @@ class ServiceCore {
   auto Guard(F&& body) -> decltype(body());
   std::optional<ServiceError> CheckTitle(const std::string& titleId) const;
   std::string IssueTicket(const std::string& playerId, const std::string& titleId);
+  void Rehash(const std::string& playerId, const std::string& password);
+  void Log(const std::string& line) const;
   std::int64_t NowSeconds() const { return clock_() / 1000000; }
 
   std::shared_ptr<Storage> storage_;
@@ -64,6 +72,7 @@ class ServiceCore {
   Clock clock_;
   InputRules rules_;
   PasswordHasher hasher_;
+  std::atomic<std::int64_t> lastTicketSweep_{0};  // Unix seconds
 };
 
 }  // namespace moto::backend

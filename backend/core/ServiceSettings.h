@@ -22,7 +22,9 @@ struct InputLimits {
   int statisticNameMax = 50;
   int statisticsPerRequest = 25;
   int leaderboardMaxEntries = 100;
-  int leaderboardMaxStart = 100000;
+  // Pages start within the first 10,000 places: skipping entries costs a
+  // read in proportion, so a deeper start is refused rather than slow.
+  int leaderboardMaxStart = 10000;
   int dataKeyMax = 64;
   std::size_t dataValueMaxBytes = 4096;
   int dataKeysPerUpdate = 50;
@@ -30,12 +32,14 @@ struct InputLimits {
   int playerIdMax = 32;
 };
 
-// Argon2id cost per password. The default is libsodium's "interactive"
-// level (64 MiB, 2 passes: tens of milliseconds per sign-in); tests and
-// benchmarks may lower it, a server should never.
+// Argon2id cost per password: the OWASP minimum for Argon2id (19 MiB,
+// 2 passes, 1 lane; libsodium always uses one lane), about 20 ms a sign-in
+// on one core. A stored hash made at another cost still verifies and is
+// made again at this one when its player next signs in. Tests and
+// benchmarks may lower it, a server should not.
 struct PasswordHashSettings {
   unsigned long long opsLimit = 2;
-  std::size_t memLimitBytes = 64u * 1024u * 1024u;
+  std::size_t memLimitBytes = 19u * 1024u * 1024u;
   // Hashes computed at once, at most (memory: this times memLimitBytes).
   int concurrentHashes = 4;
 };

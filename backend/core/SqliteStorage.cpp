@@ -3,14 +3,22 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
+#include <exception>
 
 namespace moto::backend {
 
 // Durability: WAL with synchronous=FULL syncs the log at every commit, so a
 // registration, purchase or best time the service has confirmed survives a
 // power cut, not only a crash of the process (NORMAL may lose the last
-// commits on power loss). Each write is one small transaction, so the extra
-// sync costs one flush per request.
+// commits on power loss). Writes are grouped: one writer thread commits
+// every write waiting at that moment in one transaction (each in a savepoint
+// of its own), so many writers share one sync, and each caller hears back
+// only once its write is committed.
+//
+// Reads never wait for writes: each runs on a read connection of its own
+// from a small pool, and WAL lets readers see the last commit while the
+// writer works.
 namespace {
 
 const char* const kSchema = R"sql(
@@ -38,6 +46,7 @@ CREATE TABLE IF NOT EXISTS statistics (
   reached_at INTEGER NOT NULL,
   PRIMARY KEY (title_id, name, player_id));
 CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (title_id, name, value DESC, reached_at, player_id);
+CREATE INDEX IF NOT EXISTS statistics_player ON statistics (title_id, player_id);
 CREATE TABLE IF NOT EXISTS user_data (
   player_id TEXT NOT NULL,
   key TEXT NOT NULL,
@@ -50,6 +59,9 @@ constexpr std::array kStatements = {
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
+    "SAVEPOINT one_write",
+    "RELEASE one_write",
+    "ROLLBACK TO one_write",
     "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts "
     "WHERE title_id = ?1 AND username_key = ?2",
     "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts WHERE player_id "
@@ -57,6 +69,7 @@ constexpr std::array kStatements = {
     "INSERT INTO accounts (player_id, title_id, username, username_key, password_hash, banned, created_at) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT DO NOTHING",
     "UPDATE accounts SET banned = ?2 WHERE player_id = ?1",
+    "UPDATE accounts SET password_hash = ?2 WHERE player_id = ?1",
     "INSERT INTO tickets (ticket_hash, player_id, title_id, expires_at) VALUES (?1, ?2, ?3, ?4)",
     "SELECT player_id, title_id, expires_at FROM tickets WHERE ticket_hash = ?1",
     "DELETE FROM tickets WHERE expires_at <= ?1 AND title_id = ?2",
@@ -68,14 +81,25 @@ constexpr std::array kStatements = {
     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES (?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = excluded.value, reached_at = "
     "excluded.reached_at",
-    "SELECT s.player_id, a.display_name, s.value FROM statistics s JOIN accounts a ON a.player_id = "
-    "s.player_id "
-    "WHERE s.title_id = ?1 AND s.name = ?2 ORDER BY s.value DESC, s.reached_at, s.player_id LIMIT ?4 OFFSET "
-    "?3",
+    // The page is cut from the rank index alone (it covers the inner query),
+    // and only its rows are joined to their accounts: skipping `start`
+    // entries reads no account row, so a deep page costs little more than
+    // the top ten.
+    "SELECT s.player_id, a.display_name, s.value, s.reached_at FROM (SELECT player_id, value, reached_at "
+    "FROM statistics "
+    "WHERE title_id = ?1 AND name = ?2 ORDER BY value DESC, reached_at, player_id LIMIT ?4 OFFSET ?3) s "
+    "JOIN accounts a ON a.player_id = s.player_id ORDER BY s.value DESC, s.reached_at, s.player_id",
     "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value",
     "SELECT COUNT(*) FROM user_data WHERE player_id = ?1",
     "SELECT key, value FROM user_data WHERE player_id = ?1 ORDER BY key",
+    // A player's entries and the number ranked above each: a count over
+    // the rank index, as deep as the place (pages are cached).
+    "SELECT a.display_name, s.name, s.value, s.reached_at, (SELECT COUNT(*) FROM statistics o "
+    "WHERE o.title_id = s.title_id AND o.name = s.name AND (o.value > s.value OR (o.value = s.value AND "
+    "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))) "
+    "FROM accounts a LEFT JOIN statistics s ON s.title_id = a.title_id AND s.player_id = a.player_id "
+    "WHERE a.title_id = ?1 AND a.player_id = ?2 ORDER BY s.name",
 };
 
 }  // namespace
@@ -84,10 +108,14 @@ enum SqliteStorage::Sql : int {
   kBegin,
   kCommit,
   kRollback,
+  kSavepoint,
+  kRelease,
+  kRollbackTo,
   kFindAccount,
   kFindAccountById,
   kInsertAccount,
   kSetBanned,
+  kSetPasswordHash,
   kInsertTicket,
   kFindTicket,
   kDeleteTickets,
@@ -98,12 +126,78 @@ enum SqliteStorage::Sql : int {
   kUpsertData,
   kCountData,
   kReadData,
+  kPlayerStanding,
+};
+
+// One SQLite connection with every statement prepared; used by one thread
+// at a time.
+class SqliteStorage::Connection {
+ public:
+  Connection(const std::string& path, bool createSchema) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      throw StorageError("cannot open database " + path + ": " + reason);
+    }
+    try {
+      // A second process may hold the write lock for a moment; wait, not fail.
+      sqlite3_busy_timeout(db_, 5000);
+      if (createSchema) {
+        Exec("PRAGMA journal_mode=WAL");
+        Exec(kSchema);
+      }
+      Exec("PRAGMA synchronous=FULL");
+      for (const char* sql : kStatements) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+          Fail("prepare");
+        statements_.push_back(s);
+      }
+    } catch (...) {
+      Finish();
+      throw;
+    }
+  }
+  ~Connection() { Finish(); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Statement Use(Sql sql);
+  void Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+      const std::string reason = message ? message : sqlite3_errmsg(db_);
+      sqlite3_free(message);
+      throw StorageError("database set-up failed: " + reason);
+    }
+  }
+  [[noreturn]] void Fail(const char* what) {
+    throw StorageError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_));
+  }
+  // Runs a statement that carries no values, ignoring how it ends (a
+  // rollback after a failure).
+  void Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
+  void Quietly(Sql sql) {
+    sqlite3_step(statements_[sql]);
+    sqlite3_reset(statements_[sql]);
+  }
+
+ private:
+  void Finish() {
+    for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
+    statements_.clear();
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  sqlite3* db_ = nullptr;
+  std::vector<sqlite3_stmt*> statements_;
 };
 
 // A prepared statement in use: bound on the way in, reset on the way out.
 class SqliteStorage::Statement {
  public:
-  Statement(SqliteStorage& owner, sqlite3_stmt* s) : owner_(owner), s_(s) {}
+  Statement(Connection& owner, sqlite3_stmt* s) : owner_(owner), s_(s) {}
   ~Statement() {
     sqlite3_reset(s_);
     sqlite3_clear_bindings(s_);
@@ -142,74 +236,155 @@ class SqliteStorage::Statement {
   void Check(int rc) {
     if (rc != SQLITE_OK) owner_.Fail("bind");
   }
-  SqliteStorage& owner_;
+  Connection& owner_;
   sqlite3_stmt* s_;
 };
 
-// BEGIN IMMEDIATE takes the write lock up front, so two processes never
-// deadlock upgrading a read; a transaction left without Commit rolls back.
-class SqliteStorage::Transaction {
+SqliteStorage::Statement SqliteStorage::Connection::Use(Sql sql) {
+  return Statement(*this, statements_[sql]);
+}
+
+// A read connection taken from the pool for one call.
+class SqliteStorage::Reader {
  public:
-  explicit Transaction(SqliteStorage& owner) : owner_(owner) { owner_.Use(kBegin).Step(); }
-  ~Transaction() {
-    if (!done_) sqlite3_step(owner_.statements_[kRollback]), sqlite3_reset(owner_.statements_[kRollback]);
+  explicit Reader(SqliteStorage& owner) : owner_(owner) {
+    std::unique_lock lock(owner_.readersMutex_);
+    owner_.readerFree_.wait(
+        lock, [&] { return !owner_.idleReaders_.empty() || owner_.openReaders_ < kMaxReaders; });
+    if (!owner_.idleReaders_.empty()) {
+      c_ = std::move(owner_.idleReaders_.back());
+      owner_.idleReaders_.pop_back();
+      return;
+    }
+    ++owner_.openReaders_;
+    lock.unlock();
+    try {
+      c_ = std::make_unique<Connection>(owner_.path_, false);
+    } catch (...) {
+      std::lock_guard relock(owner_.readersMutex_);
+      --owner_.openReaders_;
+      owner_.readerFree_.notify_one();
+      throw;
+    }
   }
-  void Commit() {
-    owner_.Use(kCommit).Step();
-    done_ = true;
+  ~Reader() {
+    std::lock_guard lock(owner_.readersMutex_);
+    owner_.idleReaders_.push_back(std::move(c_));
+    owner_.readerFree_.notify_one();
   }
+  Connection* operator->() { return c_.get(); }
 
  private:
   SqliteStorage& owner_;
-  bool done_ = false;
+  std::unique_ptr<Connection> c_;
 };
 
-SqliteStorage::SqliteStorage(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
-    const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw StorageError("cannot open database " + path + ": " + reason);
-  }
-  try {
-    // A second process may hold the write lock for a moment; wait, not fail.
-    sqlite3_busy_timeout(db_, 5000);
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=FULL");
-    Exec(kSchema);
-    for (const char* sql : kStatements) {
-      sqlite3_stmt* s = nullptr;
-      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-        Fail("prepare");
-      statements_.push_back(s);
-    }
-  } catch (...) {
-    for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
-    sqlite3_close(db_);
-    throw;
-  }
+// A write waiting for the writer thread, and what came of it.
+struct SqliteStorage::Write {
+  std::function<int(Connection&, bool& keep)> body;
+  std::promise<int> done;
+};
+
+SqliteStorage::SqliteStorage(const std::string& path) : path_(path) {
+  // SQLite's allocation statistics take one lock around every allocation of
+  // every connection: reads on many threads would queue on it.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  writer_ = std::make_unique<Connection>(path, true);
+  // Checkpoints (copying the log into the database, with its own syncs) run
+  // on a thread of their own, not inside a commit that writers wait for.
+  writer_->Exec("PRAGMA wal_autocheckpoint=0");
+  checkpointer_ = std::make_unique<Connection>(path, false);
+  writerThread_ = std::thread([this] { WriteLoop(); });
+  checkpointThread_ = std::thread([this] { CheckpointLoop(); });
 }
 
 SqliteStorage::~SqliteStorage() {
-  for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
-  sqlite3_close(db_);
+  {
+    std::lock_guard lock(writesMutex_);
+    stopping_ = true;
+  }
+  writesReady_.notify_one();
+  checkpointWake_.notify_one();
+  writerThread_.join();
+  checkpointThread_.join();
 }
 
-void SqliteStorage::Exec(const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    const std::string reason = message ? message : sqlite3_errmsg(db_);
-    sqlite3_free(message);
-    throw StorageError("database set-up failed: " + reason);
+// Once a second, what the log holds beyond the oldest reader goes into the
+// database (PASSIVE: it never waits for readers or the writer).
+void SqliteStorage::CheckpointLoop() {
+  for (;;) {
+    {
+      std::unique_lock lock(writesMutex_);
+      if (checkpointWake_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_; })) return;
+    }
+    checkpointer_->Checkpoint();
   }
 }
 
-void SqliteStorage::Fail(const char* what) {
-  throw StorageError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_));
+int SqliteStorage::Submit(std::function<int(Connection&, bool& keep)> body) {
+  Write w{std::move(body), {}};
+  std::future<int> result = w.done.get_future();
+  {
+    std::lock_guard lock(writesMutex_);
+    writes_.push_back(std::move(w));
+  }
+  writesReady_.notify_one();
+  return result.get();
 }
 
-SqliteStorage::Statement SqliteStorage::Use(Sql sql) { return Statement(*this, statements_[sql]); }
+// Takes every write waiting (up to a bound), runs each in a savepoint so one
+// that fails or is refused leaves the others, commits once, then answers
+// them all: a write is acknowledged only after the commit that holds it.
+void SqliteStorage::WriteLoop() {
+  constexpr std::size_t kMaxGroup = 512;
+  for (;;) {
+    std::vector<Write> group;
+    {
+      std::unique_lock lock(writesMutex_);
+      writesReady_.wait(lock, [&] { return stopping_ || !writes_.empty(); });
+      if (writes_.empty()) return;  // stopping, nothing left
+      while (!writes_.empty() && group.size() < kMaxGroup) {
+        group.push_back(std::move(writes_.front()));
+        writes_.pop_front();
+      }
+    }
+    RunGroup(group);
+  }
+}
+
+void SqliteStorage::RunGroup(std::vector<Write>& group) {
+  Connection& c = *writer_;
+  std::vector<int> results(group.size(), 0);
+  std::vector<std::exception_ptr> failures(group.size());
+  try {
+    c.Use(kBegin).Step();
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      c.Use(kSavepoint).Step();
+      bool keep = true;
+      try {
+        results[i] = group[i].body(c, keep);
+      } catch (...) {
+        failures[i] = std::current_exception();
+        keep = false;
+      }
+      if (!keep) c.Quietly(kRollbackTo);
+      c.Quietly(kRelease);
+    }
+    c.Use(kCommit).Step();
+  } catch (...) {
+    c.Quietly(kRollback);
+    const std::exception_ptr all = std::current_exception();
+    for (Write& w : group) w.done.set_exception(all);
+    return;
+  }
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    if (failures[i])
+      group[i].done.set_exception(failures[i]);
+    else
+      group[i].done.set_value(results[i]);
+  }
+}
 
 std::optional<AccountRow> SqliteStorage::ReadAccount(Statement& s) {
   if (!s.Step()) return std::nullopt;
@@ -218,83 +393,107 @@ std::optional<AccountRow> SqliteStorage::ReadAccount(Statement& s) {
 
 std::optional<AccountRow> SqliteStorage::FindAccount(const std::string& titleId,
                                                      const std::string& usernameKey) {
-  std::lock_guard lock(mutex_);
-  Statement s = Use(kFindAccount);
+  Reader r(*this);
+  Statement s = r->Use(kFindAccount);
   s.Bind(1, titleId).Bind(2, usernameKey);
   return ReadAccount(s);
 }
 
 std::optional<AccountRow> SqliteStorage::FindAccountById(const std::string& playerId) {
-  std::lock_guard lock(mutex_);
-  Statement s = Use(kFindAccountById);
+  Reader r(*this);
+  Statement s = r->Use(kFindAccountById);
   s.Bind(1, playerId);
   return ReadAccount(s);
 }
 
 bool SqliteStorage::InsertAccount(const AccountRow& a, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  Statement s = Use(kInsertAccount);
-  s.Bind(1, a.playerId).Bind(2, a.titleId).Bind(3, a.username).Bind(4, a.usernameKey).Bind(5, a.passwordHash);
-  s.Bind(6, std::int64_t{a.banned}).Bind(7, now);
-  bool constrained = false;
-  s.StepConstraint(constrained);
-  return !constrained && s.Changes() == 1;
+  return Submit([&](Connection& c, bool&) {
+           Statement s = c.Use(kInsertAccount);
+           s.Bind(1, a.playerId)
+               .Bind(2, a.titleId)
+               .Bind(3, a.username)
+               .Bind(4, a.usernameKey)
+               .Bind(5, a.passwordHash);
+           s.Bind(6, std::int64_t{a.banned}).Bind(7, now);
+           bool constrained = false;
+           s.StepConstraint(constrained);
+           return !constrained && s.Changes() == 1 ? 1 : 0;
+         }) == 1;
 }
 
 bool SqliteStorage::SetBanned(const std::string& playerId, bool banned) {
-  std::lock_guard lock(mutex_);
-  Statement s = Use(kSetBanned);
-  s.Bind(1, playerId).Bind(2, std::int64_t{banned});
-  s.Step();
-  return s.Changes() == 1;
+  return Submit([&](Connection& c, bool&) {
+           Statement s = c.Use(kSetBanned);
+           s.Bind(1, playerId).Bind(2, std::int64_t{banned});
+           s.Step();
+           return s.Changes();
+         }) == 1;
+}
+
+bool SqliteStorage::SetPasswordHash(const std::string& playerId, const std::string& passwordHash) {
+  return Submit([&](Connection& c, bool&) {
+           Statement s = c.Use(kSetPasswordHash);
+           s.Bind(1, playerId).Bind(2, passwordHash);
+           s.Step();
+           return s.Changes();
+         }) == 1;
 }
 
 void SqliteStorage::InsertTicket(const std::string& ticketHash, const TicketRow& t) {
-  std::lock_guard lock(mutex_);
-  Statement s = Use(kInsertTicket);
-  s.Bind(1, ticketHash).Bind(2, t.playerId).Bind(3, t.titleId).Bind(4, t.expiresAt);
-  s.Step();
+  Submit([&](Connection& c, bool&) {
+    c.Use(kInsertTicket)
+        .Bind(1, ticketHash)
+        .Bind(2, t.playerId)
+        .Bind(3, t.titleId)
+        .Bind(4, t.expiresAt)
+        .Step();
+    return 0;
+  });
 }
 
 std::optional<TicketRow> SqliteStorage::FindTicket(const std::string& ticketHash) {
-  std::lock_guard lock(mutex_);
-  Statement s = Use(kFindTicket);
+  Reader r(*this);
+  Statement s = r->Use(kFindTicket);
   s.Bind(1, ticketHash);
   if (!s.Step()) return std::nullopt;
   return TicketRow{s.Text(0), s.Text(1), s.Int(2)};
 }
 
 void SqliteStorage::DeleteExpiredTickets(const std::string& titleId, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  Use(kDeleteTickets).Bind(1, now).Bind(2, titleId).Step();
+  Submit([&](Connection& c, bool&) {
+    c.Use(kDeleteTickets).Bind(1, now).Bind(2, titleId).Step();
+    return 0;
+  });
 }
 
 void SqliteStorage::SetDisplayName(const std::string& playerId, const std::string& displayName) {
-  std::lock_guard lock(mutex_);
-  Use(kSetDisplayName).Bind(1, playerId).Bind(2, displayName).Step();
+  Submit([&](Connection& c, bool&) {
+    c.Use(kSetDisplayName).Bind(1, playerId).Bind(2, displayName).Step();
+    return 0;
+  });
 }
 
 void SqliteStorage::WriteStatistics(const std::string& titleId, const std::string& playerId,
                                     const std::vector<StatisticWrite>& values, bool keepBest,
                                     std::int64_t at) {
-  std::lock_guard lock(mutex_);
-  Transaction t(*this);
-  for (const StatisticWrite& v : values) {
-    Statement s = Use(keepBest ? kKeepBest : kOverwrite);
-    s.Bind(1, titleId).Bind(2, v.name).Bind(3, playerId).Bind(4, std::int64_t{v.value}).Bind(5, at);
-    s.Step();
-  }
-  t.Commit();
+  Submit([&](Connection& c, bool&) {
+    for (const StatisticWrite& v : values) {
+      Statement s = c.Use(keepBest ? kKeepBest : kOverwrite);
+      s.Bind(1, titleId).Bind(2, v.name).Bind(3, playerId).Bind(4, std::int64_t{v.value}).Bind(5, at);
+      s.Step();
+    }
+    return 0;
+  });
 }
 
 std::vector<LeaderboardRow> SqliteStorage::ReadLeaderboard(const std::string& titleId,
                                                            const std::string& statistic, int start, int max) {
-  std::lock_guard lock(mutex_);
-  Statement s = Use(kLeaderboard);
+  Reader r(*this);
+  Statement s = r->Use(kLeaderboard);
   s.Bind(1, titleId).Bind(2, statistic).Bind(3, std::int64_t{start}).Bind(4, std::int64_t{max});
   std::vector<LeaderboardRow> rows;
   while (s.Step()) {
-    LeaderboardRow row{s.Text(0), std::nullopt, static_cast<std::int32_t>(s.Int(2))};
+    LeaderboardRow row{s.Text(0), std::nullopt, static_cast<std::int32_t>(s.Int(2)), s.Int(3)};
     if (!s.IsNull(1)) row.displayName = s.Text(1);
     rows.push_back(std::move(row));
   }
@@ -303,29 +502,45 @@ std::vector<LeaderboardRow> SqliteStorage::ReadLeaderboard(const std::string& ti
 
 DataWriteResult SqliteStorage::WriteUserData(const std::string& playerId,
                                              const std::map<std::string, std::string>& data, int maxKeys) {
-  std::lock_guard lock(mutex_);
-  Transaction t(*this);
-  {
-    Statement s = Use(kFindAccountById);
-    s.Bind(1, playerId);
-    if (!s.Step()) return DataWriteResult::NoSuchPlayer;
-  }
-  for (const auto& [key, value] : data) Use(kUpsertData).Bind(1, playerId).Bind(2, key).Bind(3, value).Step();
-  std::int64_t keys = 0;
-  {
-    Statement count = Use(kCountData);
+  return static_cast<DataWriteResult>(Submit([&](Connection& c, bool& keep) {
+    {
+      Statement s = c.Use(kFindAccountById);
+      s.Bind(1, playerId);
+      if (!s.Step()) return static_cast<int>(DataWriteResult::NoSuchPlayer);
+    }
+    for (const auto& [key, value] : data)
+      c.Use(kUpsertData).Bind(1, playerId).Bind(2, key).Bind(3, value).Step();
+    Statement count = c.Use(kCountData);
     count.Bind(1, playerId);
     count.Step();
-    keys = count.Int(0);
+    if (count.Int(0) > maxKeys) {
+      keep = false;  // the whole update is refused
+      return static_cast<int>(DataWriteResult::TooManyKeys);
+    }
+    return static_cast<int>(DataWriteResult::Written);
+  }));
+}
+
+std::optional<PlayerStanding> SqliteStorage::ReadPlayerStanding(const std::string& titleId,
+                                                                const std::string& playerId) {
+  Reader r(*this);
+  Statement s = r->Use(kPlayerStanding);
+  s.Bind(1, titleId).Bind(2, playerId);
+  std::optional<PlayerStanding> standing;
+  while (s.Step()) {
+    if (!standing) {
+      standing.emplace();
+      if (!s.IsNull(0)) standing->displayName = s.Text(0);
+    }
+    if (s.IsNull(1)) continue;  // an account with no entries
+    standing->entries.push_back({s.Text(1), static_cast<std::int32_t>(s.Int(2)), s.Int(3), s.Int(4)});
   }
-  if (keys > maxKeys) return DataWriteResult::TooManyKeys;
-  t.Commit();
-  return DataWriteResult::Written;
+  return standing;
 }
 
 std::map<std::string, std::string> SqliteStorage::ReadUserData(const std::string& playerId) {
-  std::lock_guard lock(mutex_);
-  Statement s = Use(kReadData);
+  Reader r(*this);
+  Statement s = r->Use(kReadData);
   s.Bind(1, playerId);
   std::map<std::string, std::string> out;
   while (s.Step()) out.emplace(s.Text(0), s.Text(1));

@@ -1,11 +1,19 @@
 // The embedded store: one SQLite file, used by the game on the device and
-// by a server that fits on one machine. Several processes may share the
-// file (WAL lets readers run beside the one writer; writers wait their turn).
+// by a server that fits on one machine. Reads run on a pool of connections
+// beside the one writer (WAL); writes are committed in groups by a writer
+// thread, each call returning once its write is durable. Several processes
+// may share the file (writers wait their turn).
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "backend/core/Storage.h"
 
@@ -27,6 +35,7 @@ class SqliteStorage final : public Storage {
   std::optional<AccountRow> FindAccountById(const std::string& playerId) override;
   bool InsertAccount(const AccountRow& account, std::int64_t now) override;
   bool SetBanned(const std::string& playerId, bool banned) override;
+  bool SetPasswordHash(const std::string& playerId, const std::string& passwordHash) override;
   void InsertTicket(const std::string& ticketHash, const TicketRow& ticket) override;
   std::optional<TicketRow> FindTicket(const std::string& ticketHash) override;
   void DeleteExpiredTickets(const std::string& titleId, std::int64_t now) override;
@@ -35,23 +44,43 @@ class SqliteStorage final : public Storage {
                        const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) override;
   std::vector<LeaderboardRow> ReadLeaderboard(const std::string& titleId, const std::string& statistic,
                                               int start, int max) override;
+  std::optional<PlayerStanding> ReadPlayerStanding(const std::string& titleId,
+                                                   const std::string& playerId) override;
   DataWriteResult WriteUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
                                 int maxKeys) override;
   std::map<std::string, std::string> ReadUserData(const std::string& playerId) override;
 
  private:
   class Statement;
-  class Transaction;
+  class Connection;
+  class Reader;
+  struct Write;
   enum Sql : int;
+  static constexpr int kMaxReaders = 256;
 
-  Statement Use(Sql sql);
-  void Exec(const char* sql);
-  [[noreturn]] void Fail(const char* what);
-  std::optional<AccountRow> ReadAccount(Statement& s);
+  // Runs `body` in the next group commit; its result once committed.
+  int Submit(std::function<int(Connection&, bool& keep)> body);
+  void WriteLoop();
+  void CheckpointLoop();
+  void RunGroup(std::vector<Write>& group);
+  static std::optional<AccountRow> ReadAccount(Statement& s);
 
-  std::mutex mutex_;  // one connection, one caller at a time
-  sqlite3* db_ = nullptr;
-  std::vector<sqlite3_stmt*> statements_;
+  std::string path_;
+  std::unique_ptr<Connection> writer_;
+
+  std::mutex readersMutex_;
+  std::condition_variable readerFree_;
+  std::vector<std::unique_ptr<Connection>> idleReaders_;
+  int openReaders_ = 0;
+
+  std::mutex writesMutex_;
+  std::condition_variable writesReady_;
+  std::deque<Write> writes_;
+  bool stopping_ = false;
+  std::thread writerThread_;
+  std::unique_ptr<Connection> checkpointer_;
+  std::condition_variable checkpointWake_;  // only to stop it
+  std::thread checkpointThread_;
 };
 
 }  // namespace moto::backend

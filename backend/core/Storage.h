@@ -37,6 +37,19 @@ struct LeaderboardRow {
   std::string playerId;
   std::optional<std::string> displayName;
   std::int32_t value = 0;
+  std::int64_t reachedAt = 0;  // as written: Unix microseconds
+};
+
+// One player's entry on one statistic, with its place (0 = first).
+struct PlayerEntry {
+  std::string statistic;
+  std::int32_t value = 0;
+  std::int64_t reachedAt = 0;
+  std::int64_t position = 0;
+};
+struct PlayerStanding {
+  std::optional<std::string> displayName;
+  std::vector<PlayerEntry> entries;  // by statistic name
 };
 
 struct StatisticWrite {
@@ -56,6 +69,12 @@ class Storage {
   // False when the title already has that user name.
   virtual bool InsertAccount(const AccountRow& account, std::int64_t now) = 0;
   virtual bool SetBanned(const std::string& playerId, bool banned) = 0;
+  // Replaces the stored hash (a sign-in at a new hashing cost); false when
+  // there is no such player or the store cannot.
+  virtual bool SetPasswordHash(const std::string& playerId, const std::string& passwordHash) {
+    (void)playerId, (void)passwordHash;
+    return false;
+  }
 
   virtual void InsertTicket(const std::string& ticketHash, const TicketRow& ticket) = 0;
   virtual std::optional<TicketRow> FindTicket(const std::string& ticketHash) = 0;
@@ -72,6 +91,14 @@ class Storage {
   // Highest value first; equal values by who reached them first.
   virtual std::vector<LeaderboardRow> ReadLeaderboard(const std::string& titleId,
                                                       const std::string& statistic, int start, int max) = 0;
+
+  // A player's entries on every statistic with their places; nothing when
+  // the title has no such player. Stores that cannot answer it throw.
+  virtual std::optional<PlayerStanding> ReadPlayerStanding(const std::string& titleId,
+                                                           const std::string& playerId) {
+    (void)titleId, (void)playerId;
+    throw StorageError("this store cannot list a player's places");
+  }
 
   // Upserts the keys; fails whole when the player would hold more than
   // `maxKeys` keys.

@@ -1,8 +1,7 @@
 #include "backend/server/HttpApi.h"
 
-#include <httplib.h>
-
 #include <chrono>
+#include <thread>
 
 #include "backend/core/WireFormat.h"
 
@@ -15,12 +14,27 @@ double NowSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void Send(httplib::Response& res, int status, const ServiceError& e) {
-  res.status = status;
-  res.set_content(WireFormat::Encode(e), "application/json");
+HttpResponse Answer(int status, std::string body) {
+  HttpResponse r;
+  r.status = status;
+  r.body = std::move(body);
+  return r;
 }
 
-void Send(httplib::Response& res, const ServiceError& e) { Send(res, HttpApi::StatusFor(e.code), e); }
+HttpResponse ErrorAnswer(const ServiceError& e) {
+  return Answer(HttpApi::StatusFor(e.code), WireFormat::Encode(e));
+}
+
+template <class T>
+HttpResponse Ok(const T& reply) {
+  return Answer(200, WireFormat::Encode(reply));
+}
+
+HttpResponse RetryLater(const ServiceError& e, double seconds) {
+  HttpResponse r = ErrorAnswer(e);
+  r.headers.emplace_back("Retry-After", std::to_string(static_cast<long>(seconds) + 1));
+  return r;
+}
 
 ServiceError TooManyFailedLogins() {
   ServiceError e = MakeError(ErrorCode::TooManyRequests);
@@ -28,8 +42,8 @@ ServiceError TooManyFailedLogins() {
   return e;
 }
 
-std::string BearerTicket(const httplib::Request& req) {
-  const std::string header = req.get_header_value("Authorization");
+std::string BearerTicket(const HttpRequest& req) {
+  const std::string header = req.Header("Authorization");
   const std::string prefix = "Bearer ";
   return header.rfind(prefix, 0) == 0 ? header.substr(prefix.size()) : std::string();
 }
@@ -52,19 +66,65 @@ std::string AccountKey(const std::string& username) {
   return key;
 }
 
+LoginThrottleSettings ThrottleSettings(const ServerLimits& limits) {
+  LoginThrottleSettings s;
+  s.failuresPerPair = limits.failedLoginsPerWindow;
+  s.failuresPerAddress = 3 * limits.failedLoginsPerWindow;
+  s.accountFailuresBeforeBackOff = limits.failedLoginsPerWindow;
+  s.windowSeconds = limits.failedLoginWindowSeconds;
+  s.maxBackOffSeconds = limits.failedLoginWindowSeconds;
+  return s;
+}
+
+// A sign-in spends most of its time hashing (as many at once as
+// SignInHashes) and the rest waiting for its ticket's commit: a few threads
+// per hash keep the hashing busy.
+int SignInThreads(const ServerLimits& limits) { return 4 * SignInHashes(limits); }
+
+// The game gives up on an answer after 10 s: a sign-in queued longer is
+// answered by nobody.
+constexpr double kClientPatienceSeconds = 10;
+// Writes mostly wait for a group commit: many threads, and a write once
+// accepted is carried out whether or not its client still listens.
+constexpr int kWriteThreads = 128;
+constexpr std::size_t kWriteQueue = 4096;
+constexpr double kWritesNeverExpire = 1e9;
+
 }  // namespace
 
-HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits)
+HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings pages)
     : core_(core),
       limits_(limits),
       requests_(limits.requestsPerMinute, 60.0),
-      failedByAddress_(limits.failedLoginsPerWindow, limits.failedLoginWindowSeconds),
-      failedByAccount_(limits.failedLoginsPerWindow, limits.failedLoginWindowSeconds) {}
+      failedLogins_(ThrottleSettings(limits)),
+      pages_(core, std::move(pages)),
+      signIns_(SignInThreads(limits), limits.signInQueue, kClientPatienceSeconds),
+      writes_(kWriteThreads, kWriteQueue, kWritesNeverExpire) {
+  AddSignInRoute<LoginRequest, LoginReply>("/v1/login",
+                                           [this](const LoginRequest& r) { return core_.Login(r); });
+  AddSignInRoute<RegisterRequest, RegisterReply>(
+      "/v1/register", [this](const RegisterRequest& r) { return core_.Register(r); });
+  AddRoute<DisplayNameRequest, DisplayNameReply>(
+      "/v1/display-name", Runs::OnWritePool,
+      [this](const Caller& c, const auto& r) { return core_.UpdateDisplayName(c, r); });
+  AddRoute<LeaderboardRequest, LeaderboardReply>(
+      "/v1/leaderboard", Runs::Here,
+      [this](const Caller& c, const auto& r) { return core_.GetLeaderboard(c, r); });
+  AddRoute<StatisticsRequest, Empty>(
+      "/v1/statistics", Runs::OnWritePool,
+      [this](const Caller& c, const auto& r) { return core_.UpdateStatistics(c, r); });
+  AddRoute<UserDataUpdateRequest, Empty>(
+      "/v1/user-data/update", Runs::OnWritePool,
+      [this](const Caller& c, const auto& r) { return core_.UpdateUserData(c, r); });
+  AddRoute<UserDataRequest, UserDataReply>(
+      "/v1/user-data/get", Runs::Here,
+      [this](const Caller& c, const auto& r) { return core_.GetUserData(c, r); });
+}
 
-std::string HttpApi::ClientAddress(const httplib::Request& req) const {
-  if (limits_.clientAddressHeader.empty()) return req.remote_addr;
-  const std::string listed = LastListed(req.get_header_value(limits_.clientAddressHeader.c_str()));
-  return listed.empty() ? req.remote_addr : listed;
+std::string HttpApi::ClientAddress(const HttpRequest& req) const {
+  if (limits_.clientAddressHeader.empty()) return req.remoteAddress;
+  const std::string listed = LastListed(req.Header(limits_.clientAddressHeader));
+  return listed.empty() ? req.remoteAddress : listed;
 }
 
 int HttpApi::StatusFor(int code) {
@@ -86,88 +146,100 @@ int HttpApi::StatusFor(int code) {
   }
 }
 
+HttpResponse HttpApi::Refusal(int status) const {
+  ServiceError e;
+  switch (status) {
+    case 413:
+      e = InvalidParameter(
+          "Body", "The request body is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes.");
+      break;
+    case 431:
+      e = InvalidParameter("Headers", "The request's headers are too many or too long.");
+      break;
+    case 503:
+      return RetryLater(MakeError(ErrorCode::ServiceUnavailable), 1);
+    default:
+      e = InvalidParameter("Body", "The request could not be read.");
+      break;
+  }
+  return Answer(status, WireFormat::Encode(e));
+}
+
+void HttpApi::Handle(const HttpRequest& request, const HttpServer::Reply& reply,
+                     const HttpServer::ClientGone& gone) {
+  // The public pages: read-only, behind the same per-address limit.
+  if (request.method == "GET" && WebPages::IsPage(request.Path())) {
+    if (!requests_.Take(ClientAddress(request), NowSeconds())) {
+      HttpResponse r = Answer(429, "Too many requests; try again in a minute.\n");
+      r.contentType = "text/plain; charset=utf-8";
+      return reply(std::move(r));
+    }
+    return reply(pages_.Render(request.target));
+  }
+  const auto route = routes_.find(request.Path());
+  if (request.method != "POST" || route == routes_.end())
+    return reply(
+        Answer(404, WireFormat::Encode(InvalidParameter("Path", "No such request; use POST /v1/..."))));
+  try {
+    route->second(request, reply, gone);
+  } catch (const std::exception&) {
+    reply(ErrorAnswer(MakeError(ErrorCode::ServiceUnavailable)));
+  }
+}
+
 // A route that needs a ticket: limit, authenticate, read, run, answer.
 template <class Request, class Reply, class Op>
-void HttpApi::Route(httplib::Server& server, const char* path, Op op) {
-  server.Post(path, [this, op](const httplib::Request& req, httplib::Response& res) {
+void HttpApi::AddRoute(const char* path, Runs runs, Op op) {
+  routes_[path] = [this, runs, op](const HttpRequest& req, const HttpServer::Reply& reply,
+                                   const HttpServer::ClientGone&) {
     if (!requests_.Take(ClientAddress(req), NowSeconds()))
-      return Send(res, MakeError(ErrorCode::TooManyRequests));
+      return reply(ErrorAnswer(MakeError(ErrorCode::TooManyRequests)));
     Result<Caller> caller = core_.Authenticate(BearerTicket(req));
-    if (!caller.ok()) return Send(res, caller.error());
+    if (!caller.ok()) return reply(ErrorAnswer(caller.error()));
     Result<Request> request = WireFormat::ParseRequest<Request>(req.body);
-    if (!request.ok()) return Send(res, request.error());
-    Result<Reply> reply = op(caller.value(), request.value());
-    if (!reply.ok()) return Send(res, reply.error());
-    res.set_content(WireFormat::Encode(reply.value()), "application/json");
-  });
+    if (!request.ok()) return reply(ErrorAnswer(request.error()));
+    auto run = [op, reply, who = caller.value(), what = request.value()] {
+      Result<Reply> answer = op(who, what);
+      reply(answer.ok() ? Ok(answer.value()) : ErrorAnswer(answer.error()));
+    };
+    if (runs == Runs::Here) return run();
+    WorkPool::Job job;
+    job.run = std::move(run);
+    job.drop = [reply] { reply(RetryLater(MakeError(ErrorCode::ServiceUnavailable), 1)); };
+    if (!writes_.Submit(std::move(job))) reply(RetryLater(MakeError(ErrorCode::ServiceUnavailable), 1));
+  };
 }
 
 // Log in and register: no ticket; every wrong password or unknown name
-// spends a token of the address and of the account, and none left is 429
-// before any password is checked.
+// counts against the address and the account (LoginThrottle), and a sign-in
+// it holds back is 429 before any password is checked. The checks are
+// cheap and done here; the hashing waits its turn on the sign-in pool.
 template <class Request, class Reply, class Op>
-void HttpApi::SignInRoute(httplib::Server& server, const char* path, Op op) {
-  server.Post(path, [this, op](const httplib::Request& req, httplib::Response& res) {
+void HttpApi::AddSignInRoute(const char* path, Op op) {
+  routes_[path] = [this, op](const HttpRequest& req, const HttpServer::Reply& reply,
+                             const HttpServer::ClientGone& gone) {
     const double now = NowSeconds();
     const std::string address = ClientAddress(req);
-    if (!requests_.Take(address, now)) return Send(res, MakeError(ErrorCode::TooManyRequests));
+    if (!requests_.Take(address, now)) return reply(ErrorAnswer(MakeError(ErrorCode::TooManyRequests)));
     Result<Request> request = WireFormat::ParseRequest<Request>(req.body);
-    if (!request.ok()) return Send(res, request.error());
+    if (!request.ok()) return reply(ErrorAnswer(request.error()));
     const std::string account = AccountKey(request.value().username);
-    if (!failedByAddress_.HasToken(address, now) || !failedByAccount_.HasToken(account, now))
-      return Send(res, TooManyFailedLogins());
-    Result<Reply> reply = op(request.value());
-    if (!reply.ok()) {
-      const int code = reply.error().code;
+    if (const double wait = failedLogins_.WaitFor(account, address, now); wait > 0)
+      return reply(RetryLater(TooManyFailedLogins(), wait));
+    WorkPool::Job job;
+    job.run = [this, op, reply, account, address, signIn = request.value()] {
+      Result<Reply> answer = op(signIn);
+      if (answer.ok()) return reply(Ok(answer.value()));
+      const int code = answer.error().code;
       if (code == static_cast<int>(ErrorCode::InvalidUsernameOrPassword) ||
-          code == static_cast<int>(ErrorCode::AccountNotFound)) {
-        failedByAddress_.Take(address, now);
-        failedByAccount_.Take(account, now);
-      }
-      return Send(res, reply.error());
-    }
-    res.set_content(WireFormat::Encode(reply.value()), "application/json");
-  });
-}
-
-void HttpApi::Mount(httplib::Server& server) {
-  server.set_payload_max_length(limits_.maxBodyBytes);
-  SignInRoute<LoginRequest, LoginReply>(server, "/v1/login",
-                                        [this](const LoginRequest& r) { return core_.Login(r); });
-  SignInRoute<RegisterRequest, RegisterReply>(server, "/v1/register",
-                                              [this](const RegisterRequest& r) { return core_.Register(r); });
-  Route<DisplayNameRequest, DisplayNameReply>(
-      server, "/v1/display-name",
-      [this](const Caller& c, const auto& r) { return core_.UpdateDisplayName(c, r); });
-  Route<LeaderboardRequest, LeaderboardReply>(
-      server, "/v1/leaderboard",
-      [this](const Caller& c, const auto& r) { return core_.GetLeaderboard(c, r); });
-  Route<StatisticsRequest, Empty>(server, "/v1/statistics", [this](const Caller& c, const auto& r) {
-    return core_.UpdateStatistics(c, r);
-  });
-  Route<UserDataUpdateRequest, Empty>(server, "/v1/user-data/update", [this](const Caller& c, const auto& r) {
-    return core_.UpdateUserData(c, r);
-  });
-  Route<UserDataRequest, UserDataReply>(server, "/v1/user-data/get", [this](const Caller& c, const auto& r) {
-    return core_.GetUserData(c, r);
-  });
-
-  // Answers httplib gives by itself (no route, body too large, unreadable
-  // request) get the same {code, message, details} body as ours.
-  const std::size_t maxBody = limits_.maxBodyBytes;
-  server.set_error_handler(
-      httplib::Server::HandlerWithResponse([maxBody](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        ServiceError e = res.status == 413   ? InvalidParameter("Body", "The request body is larger than " +
-                                                                            std::to_string(maxBody) + " bytes.")
-                         : res.status == 404 ? InvalidParameter("Path", "No such request; use POST /v1/...")
-                                             : InvalidParameter("Body", "The request could not be read.");
-        res.set_content(WireFormat::Encode(e), "application/json");
-        return httplib::Server::HandlerResponse::Handled;
-      }));
-  server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-    Send(res, MakeError(ErrorCode::ServiceUnavailable));
-  });
+          code == static_cast<int>(ErrorCode::AccountNotFound))
+        failedLogins_.Failed(account, address, NowSeconds());
+      reply(ErrorAnswer(answer.error()));
+    };
+    job.drop = [reply] { reply(RetryLater(MakeError(ErrorCode::ServiceUnavailable), 1)); };
+    job.gone = gone;
+    if (!signIns_.Submit(std::move(job))) reply(RetryLater(MakeError(ErrorCode::ServiceUnavailable), 1));
+  };
 }
 
 }  // namespace moto::backend

@@ -1,44 +1,59 @@
 // The service's HTTP face: JSON over POST /v1/..., one route per operation,
 // each behind the per-address request limit; sign-in routes also behind the
 // failed-login limits; every other route needs "Authorization: Bearer".
+// Reads are answered on the calling (connection) thread; sign-ins and
+// writes, which wait for a hash or a commit, run on pools of their own.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "backend/core/ServiceCore.h"
+#include "backend/server/HttpMessage.h"
+#include "backend/server/HttpServer.h"
+#include "backend/server/LoginThrottle.h"
 #include "backend/server/RateLimiter.h"
 #include "backend/server/ServerOptions.h"
-
-namespace httplib {
-class Server;
-struct Request;
-}  // namespace httplib
+#include "backend/server/WebPages.h"
+#include "backend/server/WorkPool.h"
 
 namespace moto::backend {
 
 class HttpApi {
  public:
-  HttpApi(ServiceCore& core, const ServerLimits& limits);
+  HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings pages = {});
 
-  // Adds the routes and the error answers to `server`.
-  void Mount(httplib::Server& server);
+  // An HttpServer::Handler: calls `reply` once, now or from the sign-in pool.
+  void Handle(const HttpRequest& request, const HttpServer::Reply& reply, const HttpServer::ClientGone& gone);
+  // The answers the connection layer gives by itself, with our error body.
+  HttpResponse Refusal(int status) const;
 
   // The HTTP status an error code is answered with.
   static int StatusFor(int code);
 
  private:
+  using Route =
+      std::function<void(const HttpRequest&, const HttpServer::Reply&, const HttpServer::ClientGone&)>;
+
   // Whose request this is, for the limits.
-  std::string ClientAddress(const httplib::Request& req) const;
+  std::string ClientAddress(const HttpRequest& req) const;
+  enum class Runs { Here, OnWritePool };
   template <class Request, class Reply, class Op>
-  void Route(httplib::Server& server, const char* path, Op op);
+  void AddRoute(const char* path, Runs runs, Op op);
   template <class Request, class Reply, class Op>
-  void SignInRoute(httplib::Server& server, const char* path, Op op);
+  void AddSignInRoute(const char* path, Op op);
 
   ServiceCore& core_;
   ServerLimits limits_;
   RateLimiter requests_;
-  RateLimiter failedByAddress_;
-  RateLimiter failedByAccount_;
+  LoginThrottle failedLogins_;
+  std::map<std::string, Route> routes_;
+  WebPages pages_;
+  // Last: their threads end (and finish their jobs) before the rest goes.
+  WorkPool signIns_;
+  WorkPool writes_;
 };
 
 }  // namespace moto::backend

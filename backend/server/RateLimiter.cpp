@@ -39,9 +39,24 @@ bool RateLimiter::Take(const std::string& key, double now) {
   return true;
 }
 
+// Looking never adds a bucket: only Take does, and Take sweeps.
 bool RateLimiter::HasToken(const std::string& key, double now) {
   std::lock_guard lock(mutex_);
+  if (!buckets_.contains(key)) return true;
   return Refilled(key, now).tokens >= 1.0;
+}
+
+bool RateLimiter::IsFull(const std::string& key, double now) {
+  std::lock_guard lock(mutex_);
+  const auto it = buckets_.find(key);
+  return it == buckets_.end() || it->second.tokens + (now - it->second.at) * perSecond_ >= capacity_;
+}
+
+double RateLimiter::SecondsToToken(const std::string& key, double now) {
+  std::lock_guard lock(mutex_);
+  if (!buckets_.contains(key)) return 0;
+  const Bucket& b = Refilled(key, now);
+  return b.tokens >= 1.0 ? 0.0 : (1.0 - b.tokens) / perSecond_;
 }
 
 }  // namespace moto::backend

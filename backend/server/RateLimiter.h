@@ -17,6 +17,10 @@ class RateLimiter {
   bool Take(const std::string& key, double nowSeconds);
   // Whether Take would succeed, without taking.
   bool HasToken(const std::string& key, double nowSeconds);
+  // Whether the key has every token (it took none lately).
+  bool IsFull(const std::string& key, double nowSeconds);
+  // Seconds until the key has a token again; 0 when it has one.
+  double SecondsToToken(const std::string& key, double nowSeconds);
 
  private:
   struct Bucket {

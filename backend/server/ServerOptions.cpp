@@ -1,6 +1,8 @@
 #include "backend/server/ServerOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <thread>
 
 #include "backend/core/OpenStorage.h"
 #include "backend/core/ShippedTitle.h"
@@ -55,10 +57,12 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
     o.mode = ServerOptions::Mode::SetStatistic;
     return "";
   }
-  const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" ||
-                          a == "--username" || a == "--ban-player" || a == "--unban-player" ||
-                          a == "--max-body" || a == "--requests-per-minute" || a == "--failed-logins" ||
-                          a == "--client-address-header";
+  const bool takesValue =
+      a == "--listen" || a == "--db" || a == "--title" || a == "--player" || a == "--username" ||
+      a == "--ban-player" || a == "--unban-player" || a == "--max-body" || a == "--requests-per-minute" ||
+      a == "--failed-logins" || a == "--client-address-header" || a == "--request-timeout" ||
+      a == "--idle-timeout" || a == "--max-connections" || a == "--sign-in-threads" ||
+      a == "--sign-in-queue" || a == "--hash-memory" || a == "--hash-passes" || a == "--levels";
   if (!takesValue) return "unknown option '" + a + "' (see --help)";
   if (!value(v)) return a + " needs a value";
   if (a == "--listen") return ParseListen(v, o);
@@ -84,6 +88,26 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
     return ParsePositive(a, v, o.limits.requestsPerMinute);
   } else if (a == "--failed-logins") {
     return ParsePositive(a, v, o.limits.failedLoginsPerWindow);
+  } else if (a == "--request-timeout") {
+    return ParsePositive(a, v, o.limits.requestSeconds);
+  } else if (a == "--idle-timeout") {
+    return ParsePositive(a, v, o.limits.idleSeconds);
+  } else if (a == "--max-connections") {
+    return ParsePositive(a, v, o.limits.maxConnections);
+  } else if (a == "--sign-in-threads") {
+    return ParsePositive(a, v, o.limits.signInThreads);
+  } else if (a == "--sign-in-queue") {
+    int n = 0;
+    if (auto e = ParsePositive(a, v, n); !e.empty()) return e;
+    o.limits.signInQueue = static_cast<std::size_t>(n);
+  } else if (a == "--hash-memory") {
+    if (auto e = ParsePositive(a, v, o.hashCost.memoryMiB); !e.empty()) return e;
+    if (o.hashCost.memoryMiB > 4096) return "--hash-memory needs MiB from 1 to 4096, not '" + v + "'";
+  } else if (a == "--hash-passes") {
+    if (auto e = ParsePositive(a, v, o.hashCost.passes); !e.empty()) return e;
+    if (o.hashCost.passes > 64) return "--hash-passes needs 1 to 64, not '" + v + "'";
+  } else if (a == "--levels") {
+    o.levelsDir = v;
   } else if (a == "--client-address-header") {
     if (v.empty() || v.find_first_of(" :\r\n") != std::string::npos)
       return "--client-address-header needs a header name";
@@ -93,6 +117,11 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
 }
 
 }  // namespace
+
+int SignInHashes(const ServerLimits& limits) {
+  return limits.signInThreads > 0 ? limits.signInThreads
+                                  : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 ServerParse ParseServerOptions(const std::vector<std::string>& args) {
   ServerParse p;
@@ -116,9 +145,22 @@ std::string ServerUsage() {
          "  --title ID                 the title served (default: the game's own)\n"
          "  --max-body BYTES           largest request body (default 65536)\n"
          "  --requests-per-minute N    per client address (default 600)\n"
-         "  --failed-logins N          per account and per address in 15 minutes (default 10)\n"
+         "  --failed-logins N          failed sign-ins per account from one address in 15 minutes\n"
+         "                             (default 10; an address may fail 3N times over all accounts;\n"
+         "                             an account failed N times backs off for the addresses that failed)\n"
          "  --client-address-header H  behind a load balancer: the limits key on the last address in H\n"
          "                             (such as X-Forwarded-For); only set it when the balancer writes H\n"
+         "  --request-timeout S        seconds for a whole request, head and body (default 10)\n"
+         "  --idle-timeout S           seconds a kept-alive connection may send nothing (default 30)\n"
+         "  --max-connections N        open connections; beyond, 503 and closed (default 20000)\n"
+         "  --sign-in-threads N        passwords hashed at once (default: one per core)\n"
+         "  --sign-in-queue N          sign-ins waiting for a thread; beyond, 503 (default 256)\n"
+         "  --hash-memory MIB          Argon2id memory of new password hashes (default 19)\n"
+         "  --hash-passes N            Argon2id passes of new password hashes (default 2); older\n"
+         "                             hashes still verify and are redone at the next sign-in\n"
+         "  --levels DIR               the career level files (lvl1.json ...): level names on the web pages\n"
+         "Web pages (GET): / every level's top three, /level/N a level's board, /player/ID a player's "
+         "places\n"
          "Operator commands (no server is started):\n"
          "  --set-statistic NAME VALUE --player ID|--username NAME\n"
          "                             set a player's statistic, even to a lower value\n"

@@ -12,13 +12,30 @@ namespace moto::backend {
 struct ServerLimits {
   std::size_t maxBodyBytes = 64 * 1024;
   int requestsPerMinute = 600;     // per client address
-  int failedLoginsPerWindow = 10;  // per account and per client address
+  int failedLoginsPerWindow = 10;  // per (account, address); 3x per address
   double failedLoginWindowSeconds = 15 * 60;
   // Behind a load balancer every request comes from the balancer: the
   // limits then key on the last address it appends to this header. Empty =
   // the connection's own address (a header a client could forge is ignored).
   std::string clientAddressHeader;
+  // Connections (HttpServerSettings has what each means).
+  int requestSeconds = 10;
+  int idleSeconds = 30;
+  int maxConnections = 20000;
+  // Sign-ins: passwords hashed at once (0 = one per core; memory: this times
+  // the hash's) and how many sign-ins may wait.
+  int signInThreads = 0;
+  std::size_t signInQueue = 256;
 };
+
+// Argon2id cost of new password hashes (PasswordHashSettings).
+struct HashCost {
+  int memoryMiB = 19;
+  int passes = 2;
+};
+
+// Passwords hashed at once.
+int SignInHashes(const ServerLimits& limits);
 
 struct ServerOptions {
   enum class Mode { Serve, SetStatistic, Ban, Unban, Help };
@@ -28,6 +45,8 @@ struct ServerOptions {
   std::string database;
   std::string titleId;
   ServerLimits limits;
+  HashCost hashCost;
+  std::string levelsDir;  // --levels DIR: the career level files, for the pages' level names
   // --set-statistic NAME VALUE --player ID, --ban-player ID
   std::string statistic;
   int value = 0;

@@ -1,8 +1,9 @@
 // motocross-server: the game's back-end over HTTP, or one operator command
 // against its database. See --help.
-#include <httplib.h>
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "backend/core/OpenStorage.h"
 #include "backend/core/ServiceCore.h"
 #include "backend/server/HttpApi.h"
+#include "backend/server/HttpServer.h"
 #include "backend/server/ServerOptions.h"
 
 namespace {
@@ -51,6 +53,29 @@ bool IsLoopback(const std::string& host) {
   return host == "127.0.0.1" || host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
 }
 
+// Every client holds a descriptor: take all the system allows (the soft
+// limit is often 1,024) and say how many that is.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  std::fprintf(stderr, "motocross-server: open files limit %llu\n",
+               static_cast<unsigned long long>(limit.rlim_cur));
+}
+
+HttpServerSettings ConnectionSettings(const ServerLimits& l) {
+  HttpServerSettings s;
+  s.requestSeconds = l.requestSeconds;
+  s.idleSeconds = l.idleSeconds;
+  s.maxConnections = l.maxConnections;
+  s.maxBodyBytes = l.maxBodyBytes;
+  return s;
+}
+
 int Serve(const ServerOptions& o, ServiceCore& core) {
   // SIGINT/SIGTERM end the server from a thread of its own: stopping it
   // from a signal handler would not be safe.
@@ -60,18 +85,22 @@ int Serve(const ServerOptions& o, ServiceCore& core) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  RaiseDescriptorLimit();
 
-  httplib::Server server;
-  server.set_read_timeout(5);
-  server.set_write_timeout(5);
-  server.set_keep_alive_max_count(100);
-  HttpApi api(core, o.limits);
-  api.Mount(server);
-
-  const int port =
-      o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);
+  WebPagesSettings pages;
+  if (!o.levelsDir.empty()) pages.levelNames = WebPages::LevelNamesFrom(o.levelsDir);
+  HttpApi api(core, o.limits, pages);
+  HttpServer server(
+      ConnectionSettings(o.limits),
+      [&api](const HttpRequest& r, HttpServer::Reply reply, HttpServer::ClientGone gone) {
+        api.Handle(r, reply, gone);
+      },
+      [&api](int status) { return api.Refusal(status); });
+  std::string error;
+  const int port = server.Listen(o.host, o.port, error);
   if (port < 0) {
-    std::fprintf(stderr, "motocross-server: cannot listen on %s:%d\n", o.host.c_str(), o.port);
+    std::fprintf(stderr, "motocross-server: cannot listen on %s:%d (%s)\n", o.host.c_str(), o.port,
+                 error.c_str());
     return 2;
   }
   if (!IsLoopback(o.host))
@@ -84,14 +113,14 @@ int Serve(const ServerOptions& o, ServiceCore& core) {
   std::thread stopper([&] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    server.stop();
+    server.Stop();
   });
-  const bool ok = server.listen_after_bind();
+  server.Run();
   if (stopper.joinable()) {
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
   }
-  return ok ? 0 : 1;
+  return 0;
 }
 
 }  // namespace
@@ -116,6 +145,9 @@ int main(int argc, char** argv) {
   }
   ServiceSettings settings;
   settings.titleId = o.titleId;
+  settings.hashing.opsLimit = static_cast<unsigned long long>(o.hashCost.passes);
+  settings.hashing.memLimitBytes = static_cast<std::size_t>(o.hashCost.memoryMiB) * 1024 * 1024;
+  settings.hashing.concurrentHashes = SignInHashes(o.limits);
   ServiceCore core(storage, settings);
   if (o.mode == ServerOptions::Mode::Serve) return Serve(o, core);
   return RunOperatorCommand(o, core);

@@ -21,6 +21,7 @@
 #include "backend/core/OpenStorage.h"
 #include "backend/core/ServiceCore.h"
 #include "backend/server/HttpApi.h"
+#include "backend/server/HttpServer.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -112,14 +113,21 @@ void BM_Http_Sqlite_ReadTop10(benchmark::State& state) {
   Board* b = SqliteBoard();
   if (!b) return state.SkipWithError("no SQLite board");
   auto ticket = b->core->Login({"", "player0", "secret1"}).value().ticket;
-  httplib::Server server;
   ServerLimits limits;
   limits.requestsPerMinute = 1 << 30;
   HttpApi api(*b->core, limits);
-  api.Mount(server);
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread t([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  HttpServerSettings connections;
+  connections.threads = 1;
+  HttpServer server(
+      connections,
+      [&api](const HttpRequest& r, HttpServer::Reply reply, HttpServer::ClientGone gone) {
+        api.Handle(r, reply, gone);
+      },
+      [&api](int status) { return api.Refusal(status); });
+  std::string error;
+  const int port = server.Listen("127.0.0.1", 0, error);
+  if (port < 0) return state.SkipWithError(error.c_str());
+  std::thread t([&] { server.Run(); });
   httplib::Client client("127.0.0.1", port);
   const httplib::Headers headers = {{"Authorization", "Bearer " + ticket}};
   for (auto _ : state) {
@@ -131,7 +139,7 @@ void BM_Http_Sqlite_ReadTop10(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations());
-  server.stop();
+  server.Stop();
   t.join();
 }
 BENCHMARK(BM_Http_Sqlite_ReadTop10)->UseRealTime();

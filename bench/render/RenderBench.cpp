@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/render/BenchWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -26,20 +27,9 @@ void Report(benchmark::State& state, const RenderSystem& renderer) {
 }
 
 void BM_RenderTestFrameWindowed(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no DISPLAY (start Xvfb: . tools/test-setup/xvfb.sh)");
-    return;
-  }
   Window window;
-  WindowSettings settings;
-  settings.vsync = false;
-  settings.gles = state.range(0) != 0;
-  std::string error;
-  auto backend = std::make_unique<GlBackend>(window);
-  if (!window.Open(settings, &error) || !backend->Init(&error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto backend = OpenBenchWindow(state, window, state.range(0) != 0);
+  if (!backend) return;
   {
     Engine engine;
     window.UpdateScreen(engine);

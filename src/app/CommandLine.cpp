@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/online/OpenBackend.h"
+#include "platform/online/BackendOption.h"
 
 namespace moto {
 
@@ -66,6 +66,24 @@ const std::map<std::string, Option>& Options() {
           if (!ParseNumber(v, n) || n < 1 || n > 20)
             return "--race needs a level from 1 to 20, not '" + v + "'";
           c.race = n;
+          return std::string();
+        }}},
+      {"--render-scale",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          double scale = 0.0;
+          if (!ParseNumber(v, scale) || !(scale >= 0.5 && scale <= 1.0))
+            return "--render-scale needs a share of the window from 0.5 to 1, not '" + v + "'";
+          c.renderScale = static_cast<float>(scale);
+          return std::string();
+        }}},
+      {"--fps-cap",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          int n = 0;
+          if (!ParseNumber(v, n) || n < 0 || n > 1000)
+            return "--fps-cap needs frames per second from 1 to 1000, or 0 for none, not '" + v + "'";
+          c.fpsCap = n;
           return std::string();
         }}},
       {"--free-ride",
@@ -133,6 +151,12 @@ const std::map<std::string, Option>& Options() {
               v.size() > 4 && (v.substr(v.size() - 4) == ".png" || v.substr(v.size() - 4) == ".PNG");
           if (!png) return "--screenshot needs a file name ending in .png, not '" + v + "'";
           c.screenshot = v;
+          return std::string();
+        }}},
+      {"--stats",
+       {false,
+        [](CommandLine& c, const std::string&) {
+          c.stats = true;
           return std::string();
         }}},
       {"--gles",
@@ -231,6 +255,14 @@ std::string UsageText() {
          "                       run the window for --frames N frames (default 1) at a\n"
          "                       fixed 1/60 s and write the last frame as PNG\n"
          "  --gles               draw with OpenGL ES 3.0 (over EGL) instead of OpenGL 3.3\n"
+         "  --render-scale S     draw the 3D scene at S (0.5-1) of the window's pixels per\n"
+         "                       side, stretched to the window; the UI stays sharp\n"
+         "                       (default: the saved setting, else 1)\n"
+         "  --fps-cap N          at most N frames per second, 0 for no cap (default: the\n"
+         "                       saved setting, else none beyond the display's)\n"
+         "  --stats              once a second on standard error: frame times (wall, main\n"
+         "                       thread's CPU, all threads' CPU) and what the frame drew\n"
+         "                       (draw calls, triangles, vertices uploaded, fragments)\n"
          "  --data-dir DIR       keep saves, preferences and logs in DIR\n"
          "                       (default $XDG_DATA_HOME/motocross)\n"
          "  --seed N             seed of the game's random numbers\n"

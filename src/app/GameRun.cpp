@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/GlBackend.h"
+#include "platform/render/RenderStats.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SystemOrder.h"
 #include "platform/render/Window.h"
@@ -37,10 +38,40 @@ constexpr float kFixedFrameTime = 1.0f / 60.0f;
 // stops after this much simulated time.
 constexpr double kRaceTimeLimit = 1200.0;
 
+// --stats: each frame's wall and CPU times go into the meter, which prints
+// a line of averages once a second.
+class FrameMeter {
+ public:
+  explicit FrameMeter(bool on) : on_(on) { Restart(); }
+  void Restart() {
+    wall_ = std::chrono::steady_clock::now();
+    main_ = ThreadCpuSeconds();
+    process_ = ProcessCpuSeconds();
+  }
+  void FrameDone(const RenderSystem* renderer) {
+    if (!on_) return;
+    const auto wall = std::chrono::steady_clock::now();
+    const double main = ThreadCpuSeconds(), process = ProcessCpuSeconds();
+    meter_.AddFrame(renderer ? renderer->stats() : RenderStats{},
+                    std::chrono::duration<double>(wall - wall_).count(), main - main_, process - process_);
+    wall_ = wall;
+    main_ = main;
+    process_ = process;
+    if (const std::string line = meter_.TakeLine(); !line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+  }
+
+ private:
+  bool on_;
+  RenderStatsMeter meter_;
+  std::chrono::steady_clock::time_point wall_;
+  double main_ = 0.0, process_ = 0.0;
+};
+
 int RunHeadless(Engine& engine, const CommandLine& options) {
   long frame = 0;
   double elapsed = 0.0;
   const RaceSession* race = engine.GetSystem<RaceSession>();
+  FrameMeter meter(options.stats);
   while (!engine.app().quitRequested()) {
     if (options.frames && frame >= *options.frames) break;
     if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
@@ -50,6 +81,7 @@ int RunHeadless(Engine& engine, const CommandLine& options) {
     engine.Frame(kFixedFrameTime);
     ++frame;
     elapsed += kFixedFrameTime;
+    meter.FrameDone(nullptr);
   }
   Log::Info(Str("stopped after ", frame, " frames"));
   return 0;
@@ -126,6 +158,7 @@ void PaceFrame(const Engine& engine, bool vsync, std::chrono::steady_clock::time
 
 int RunWindowed(Engine& engine, const CommandLine& options, const Window& window, RenderSystem& renderer) {
   const bool shot = !options.screenshot.empty();
+  FrameMeter meter(options.stats);
   const long frames = options.frames ? *options.frames : (shot ? 1 : 0);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -143,6 +176,7 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
     ++frame;
     elapsed += dt;
     if (!shot) PaceFrame(engine, window.vsync(), start);
+    meter.FrameDone(&renderer);
   }
   Log::Info(Str("stopped after ", frame, " frames"));
   if (!shot) return 0;
@@ -195,6 +229,10 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     engine.AddSystem<InputSystem>(system_order::kInput, engine, InputSettings{}, true);
     RenderSystem& renderer =
         engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
+    if (options.renderScale) renderer.display().renderScale = *options.renderScale;
+    if (options.fpsCap) renderer.display().frameRateCap = *options.fpsCap;
+    // Fixed-step frames for a picture: as fast as they come.
+    if (!options.screenshot.empty()) renderer.display().frameRateCap = 0;
     engine.scenes().LoadScene(scene);
     status = RunWindowed(engine, options, *window, renderer);
   }

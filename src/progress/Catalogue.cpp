@@ -185,26 +185,29 @@ std::string ParseItems(const json& root, const char* section, std::size_t count,
 
 }  // namespace
 
+// Every exception of the JSON library becomes one line of its own: a number
+// beyond a double's range ("1e400") is out_of_range, not a parse_error.
 std::optional<Catalogue> Catalogue::Parse(std::string_view text, std::string* error) {
-  json root;
+  std::string fault;
   try {
-    root = json::parse(text);
+    const json root = json::parse(text);
+    if (!root.is_object()) {
+      fault = "must be a JSON object";
+    } else {
+      Catalogue c;
+      fault = ParseItems(root, "bikes", kBikeCount, c.bikes);
+      if (fault.empty()) fault = ParseItems(root, "riders", kRiderCount, c.riders);
+      if (fault.empty()) return c;
+    }
   } catch (const json::parse_error& e) {
-    if (error) *error = std::string("catalogue: not JSON: ") + e.what();
-    return std::nullopt;
+    fault = std::string("not JSON: ") + e.what();
+  } catch (const json::out_of_range& e) {
+    fault = std::string("a number too large: ") + e.what();
+  } catch (const std::exception& e) {
+    fault = std::string("cannot be read: ") + e.what();
   }
-  if (!root.is_object()) {
-    if (error) *error = "catalogue: must be a JSON object";
-    return std::nullopt;
-  }
-  Catalogue c;
-  std::string e = ParseItems(root, "bikes", kBikeCount, c.bikes);
-  if (e.empty()) e = ParseItems(root, "riders", kRiderCount, c.riders);
-  if (!e.empty()) {
-    if (error) *error = "catalogue: " + e;
-    return std::nullopt;
-  }
-  return c;
+  if (error) *error = "catalogue: " + fault;
+  return std::nullopt;
 }
 
 std::optional<Catalogue> Catalogue::Load(const std::string& path, std::string* error) {

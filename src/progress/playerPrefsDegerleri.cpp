@@ -1,6 +1,7 @@
 #include "progress/playerPrefsDegerleri.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "platform/core/Engine.h"
@@ -19,6 +20,15 @@ namespace moto {
 Ref<playerPrefsDegerleri> playerPrefsDegerleri::control;
 
 namespace {
+
+// What a failed save leaves on the disk, for its log line.
+std::string KeptOnDisk(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) return "the previous save is kept";
+  if (std::filesystem::exists(path, ec))
+    return "a folder stands in its place; this session's progress is not saved";
+  return "there is no earlier save; this session's progress is not saved";
+}
 
 // A value of the right type can still be out of range in a hand-edited or
 // foreign file; these keep the game's invariants (owned is 0 or 1, stars
@@ -131,8 +141,9 @@ void playerPrefsDegerleri::SavePlayerCoinData() {
 
   const std::string path = SaveFilePath();
   if (path.empty()) return;
-  if (!WriteFileAtomic(path, d.Encode()))
-    Log::Error(Str("save: cannot write ", path, "; the previous save is kept"));
+  std::string error;
+  if (!WriteFileAtomic(path, d.Encode(), 0644, &error))
+    Log::Error(Str("save: cannot write ", path, " (", error, "); ", KeptOnDisk(path)));
 }
 
 void playerPrefsDegerleri::LoadPlayerCoinData() {

@@ -17,10 +17,17 @@ void CollisionDetection::Start() {
 void CollisionDetection::OnTriggerEnter(Collider& other) {
   MBike* bike = Motor.get();
   if (!bike) return;
-  if (finishEkranYonetim && finishEkranYonetim->isFinish) return;
   // The bike's own parts (the rider's body, its sway body) are not obstacles.
   if (other.transform().IsChildOf(bike->transform())) return;
   const int layer = 1 << other.gameObject().layer();
+  // Once the player has finished nothing crashes or finishes any more, but a
+  // computer rider still on its way is put back by a respawn zone, or it
+  // would fall out of the world.
+  if (finishEkranYonetim && finishEkranYonetim->isFinish) {
+    if (bike->ai && !bike->crashed && (layer & layerMaskYolaat))
+      bike->restartBike = bike->restartSignal = true;
+    return;
+  }
   if (!bike->crashed && (layer & layerMaskYolaat)) {
     bike->restartBike = true;
     bike->restartSignal = true;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/LevelSceneLoad.h"
@@ -14,6 +15,20 @@ PauseMenu::PauseMenu() {
 }
 
 void PauseMenu::Start() { soundselection = engine().prefs().GetInt(prefkeys::kSound); }
+
+// Runs in real frames while paused too: time scale 0 stops only the game.
+// A world held still without the pause panel is an interstitial's: the
+// Escape that closes it is not a pause.
+void PauseMenu::Update() {
+  if (!engine().input().GetKeyDown(KeyCode::Escape)) return;
+  const bool stopped = engine().time().timeScale == 0.0f;
+  if (!pausePnl)
+    stopped ? ResumeGame() : Pausebutton();
+  else if (pausePnl->activeSelf())
+    ResumeGame();
+  else if (!stopped)
+    Pausebutton();
+}
 
 void PauseMenu::RestoreVolume() {
   if (soundselection == 0) AudioListener::SetVolume(engine(), 1.0f);

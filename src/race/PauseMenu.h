@@ -1,5 +1,6 @@
-// What both pause menus share: the pause panel, pausing and resuming, and
-// the volume coming back on the way out only when sound was on.
+// What both pause menus share: the pause panel, pausing and resuming (by its
+// button, or by Escape on the keyboard and Start on a controller), and the
+// volume coming back on the way out only when sound was on.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -15,6 +16,8 @@ class PauseMenu : public Behaviour {
   int soundselection = 0;  // "sound" at set-up: 0 = on
 
   void Start() override;
+  // Escape (a controller's Start reads as Escape) pauses, and resumes again.
+  void Update() override;
   void Pausebutton();
   void ResumeGame();
 

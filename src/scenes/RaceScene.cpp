@@ -32,7 +32,7 @@
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "progress/Catalogue.h"
+#include "progress/GameCatalogue.h"
 #include "progress/PrefKeys.h"
 #include "race/CollisionDetection.h"
 #include "race/LevelSceneLoad.h"
@@ -121,9 +121,7 @@ struct Bikes {
 Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, bool withOpponents,
                const RaceHandles& h) {
   Bikes out;
-  std::string error;
-  const auto catalogue = Catalogue::Load(AssetPath(kCatalogueAsset), &error);
-  if (!catalogue) Log::Error(error + "; the bikes ride on their defaults");
+  const std::optional<Catalogue> catalogue = GameCatalogue();
   auto tuningOf = [&](int bike) {
     return catalogue ? TuningFromCatalogue(catalogue->bikes[static_cast<std::size_t>(bike)]) : BikeTuning{};
   };

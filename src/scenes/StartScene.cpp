@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "progress/Catalogue.h"
+#include "progress/GameCatalogue.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/baslangicSahne.h"
 
@@ -16,19 +16,15 @@ namespace moto {
 
 namespace {
 
-// The progress store lives from here on; its prices are the catalogue's.
+// The progress store lives from here on; its prices are the catalogue's
+// (the built-in one when the file is damaged: never a free garage).
 void AddProgressStore(Engine& engine) {
   auto& store = engine.CreateObject(objectnames::kPlayerPrefsDegerleri).AddComponent<playerPrefsDegerleri>();
-  std::string error;
-  const auto catalogue = Catalogue::Load(AssetPath(kCatalogueAsset), &error);
-  if (!catalogue) {
-    Log::Error(error + "; every bike and rider is priced 0");
-    return;
-  }
+  const Catalogue& catalogue = GameCatalogue();
   for (std::size_t i = 0; i < store.motorCoinDeger.size(); ++i)
-    store.motorCoinDeger[i] = catalogue->bikes[i].price;
+    store.motorCoinDeger[i] = catalogue.bikes[i].price;
   for (std::size_t i = 0; i < store.adamCoinDeger.size(); ++i)
-    store.adamCoinDeger[i] = catalogue->riders[i].price;
+    store.adamCoinDeger[i] = catalogue.riders[i].price;
 }
 
 // The advertising component lives from here on too, with the build's identifiers.

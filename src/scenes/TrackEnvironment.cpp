@@ -108,7 +108,9 @@ GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
 struct PropKit {
   std::shared_ptr<Mesh> fence = MeshBuilder::Box({0.05f, 0.55f, 4.8f});
   std::shared_ptr<Mesh> bale = MeshBuilder::Box({0.6f, 0.6f, 1.2f});
-  std::shared_ptr<Mesh> tyre = MeshBuilder::Tyre({0.45f, 0.28f, 0.25f, 14, 0.02f, 4});
+  // Worn-smooth tyres in stacks: no tread blocks, a coarse profile (the
+  // thirty or so beside a track were a quarter of a frame's triangles).
+  std::shared_ptr<Mesh> tyre = MeshBuilder::Tyre({0.45f, 0.28f, 0.25f, 6, 0.0f, 2});
   std::shared_ptr<Mesh> trunk = MeshBuilder::Cylinder(0.22f, 2.4f, 8);
   std::shared_ptr<Mesh> crown = MeshBuilder::Cone(1.7f, 5.0f, 9);
   std::shared_ptr<Mesh> rock = MeshBuilder::Sphere(0.9f, 9, 6);

@@ -39,6 +39,12 @@ TEST(CommandLine, RefusesBadArgumentsWithOneClearLine) {
       {{"--seed", "-3"}, "--seed needs a whole number 0 or more, not '-3'"},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--render-scale", "0.4"}, "--render-scale needs a share of the window from 0.5 to 1, not '0.4'"},
+      {{"--render-scale", "1.5"}, "--render-scale needs a share of the window from 0.5 to 1, not '1.5'"},
+      {{"--render-scale", "nan"}, "--render-scale needs a share of the window from 0.5 to 1, not 'nan'"},
+      {{"--fps-cap", "-1"}, "--fps-cap needs frames per second from 1 to 1000, or 0 for none, not '-1'"},
+      {{"--fps-cap", "30fps"},
+       "--fps-cap needs frames per second from 1 to 1000, or 0 for none, not '30fps'"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
 }

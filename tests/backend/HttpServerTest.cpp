@@ -259,6 +259,32 @@ TEST_P(ServerTest, TooManyRequestsOrFailedLoginsAre429) {
   EXPECT_GT(limited, 0);
 }
 
+// Guessing the shared account's password from many addresses slows the
+// guessers only: an address that never failed signs in at once.
+TEST_P(ServerTest, FailedLoginsFromElsewhereNeverLockTheOwnerOut) {
+  auto server = Start({"--failed-logins", "3", "--client-address-header", "X-Forwarded-For"});
+  Api api(server->port());
+  api.NewPlayer("guest1");
+  httplib::Client http("127.0.0.1", server->port());
+  auto login = [&](const std::string& from, const std::string& password) {
+    return http.Post("/v1/login", {{"X-Forwarded-For", from}},
+                     json{{"username", "guest1"}, {"password", password}}.dump(), "application/json");
+  };
+  for (int i = 0; i < 10; ++i) {
+    auto r = login("10.0.0." + std::to_string(i), "wrong12");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+  }
+  auto owner = login("192.168.7.7", "secret1");
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(owner->status, 200) << owner->body;
+  auto guesser = login("10.0.0.1", "secret1");
+  ASSERT_TRUE(guesser);
+  EXPECT_EQ(guesser->status, 429);
+  EXPECT_EQ(json::parse(guesser->body)["code"], 1101);
+  EXPECT_GT(std::stoi(guesser->get_header_value("Retry-After")), 0);
+}
+
 // Every 429 below is the rate limit; the rest are 401 (no ticket).
 TEST_P(ServerTest, BehindABalancerTheLimitsKeyOnTheAddressItAppends) {
   auto direct = Start({"--requests-per-minute", "5"});

@@ -174,6 +174,49 @@ TEST_P(CoreTest, UserDataKeepsKeysNotSentAndReadsOthers) {
   EXPECT_EQ(core_->GetUserData(b, {"x' OR '1'='1"}).error().details.count("PlayerId"), 1u);
 }
 
+// Both stores give back the bytes they were given: a value is never cut at
+// a NUL, and no code point is changed or normalised.
+TEST_P(CoreTest, UserDataKeepsNulAndEveryCodePointExactly) {
+  const Caller a = NewPlayer("alice1");
+  using namespace std::string_literals;
+  const std::map<std::string, std::string> values = {
+      {"nulInside", "ab\0cd"s},                                            // the PostgreSQL TEXT cut
+      {"nulFirst", "\0tail"s},                                             // nothing before the NUL
+      {"onlyNuls", "\0\0\0"s},                                             // nothing but NULs
+      {"controls", "\x01\x1f\x7f\t\r\n"s},                                 // C0 controls and DEL
+      {"unicode", "\u00e9 \u0645\u0631\u062d\u0628\u0627 \u4e2d\u6587"s},  // Latin, Arabic, Chinese
+      {"combining", "e\u0301 \u00e9"s},          // decomposed and composed kept apart
+      {"edges", "\uffff\U0001F3CD\U0010FFFF"s},  // the last of each plane
+      {"escapes", "\\x00 \\0 %00 \\u0000"s},     // texts that look like escapes
+  };
+  ASSERT_TRUE(core_->UpdateUserData(a, {values}).ok());
+  const auto read = core_->GetUserData(a, {""});
+  ASSERT_TRUE(read.ok());
+  for (const auto& [key, value] : values) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(read.value().data.count(key), 1u);
+    EXPECT_EQ(read.value().data.at(key).value, value);
+  }
+}
+
+// A server whose hashing cost changed still signs in players hashed at the
+// old cost, and hashes them again at the new one as they do.
+TEST_P(CoreTest, AHashOfAnotherCostVerifiesAndIsRedoneAtSignIn) {
+  NewPlayer("rider1");
+  auto stored = [&] { return storage_->FindAccount(settings_.titleId, "rider1")->passwordHash; };
+  const std::string before = stored();
+  settings_.hashing = {2, 16 * 1024};
+  Rebuild();
+  ASSERT_TRUE(core_->Login({"", "rider1", "secret1"}).ok());
+  const std::string after = stored();
+  EXPECT_NE(after, before);
+  EXPECT_NE(after.find("m=16,t=2,p=1"), std::string::npos) << after;
+  ASSERT_TRUE(core_->Login({"", "rider1", "secret1"}).ok());
+  EXPECT_EQ(stored(), after) << "a hash at the current cost is kept";
+  EXPECT_EQ(core_->Login({"", "rider1", "secret2"}).error().code, 1003);
+  EXPECT_EQ(stored(), after) << "a wrong password changes nothing";
+}
+
 struct LimitCase {
   const char* what;
   std::function<Result<Empty>(ServiceCore&, const Caller&)> call;

@@ -96,6 +96,7 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideAndTheGameStartsWithDefaults) {
       "{\"version\":1,\"int\":{\"race\":\"one\"}}",      // wrong type
       "{\"version\":7,\"int\":{}}",                      // a format this build does not know
       "{\"version\":1,\"int\":{\"coin\":99999999999}}",  // outside an int
+      "{\"version\":1,\"float\":{\"sens\":1e39}}",       // outside a float (was kept as inf, written as null)
   };
   for (const char* text : damaged) {
     ASSERT_TRUE(WriteFileAtomic(path_, text));

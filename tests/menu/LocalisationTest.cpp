@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/EngineFixture.h"
 #include "menu/localisation/ItemContainer.h"
 #include "menu/localisation/ItemLoader.h"
 #include "platform/core/Assets.h"
@@ -163,6 +164,37 @@ TEST_F(Localisation, OddDocumentsLeaveTheSceneTextsOrLetTheLaterEntryWin) {
     e.Frame(1.0f / 60.0f);
     EXPECT_EQ(garage.text, c.garage) << (c.xml ? c.xml : "(none)");
     EXPECT_EQ(e.prefs().GetInt("dil"), 5);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A damaged document is told once, with its file and what is wrong, however
+// often the language button reads it.
+TEST_F(Localisation, ADamagedDocumentIsToldOnceWithItsFault) {
+  const std::string dir = std::filesystem::temp_directory_path() / "moto-items-damaged";
+  std::filesystem::create_directories(dir);
+  SetAssetsDir(dir);
+  const struct {
+    const char* xml;  // nullptr: no document at all
+    const char* said;
+  } cases[] = {
+      {"<ItemCollection><Items><Item name=\"German\">", "not XML"},
+      {"<Other/>", "not <ItemCollection>"},
+      {nullptr, "cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    std::filesystem::remove(dir + "/items.xml");
+    if (c.xml) std::ofstream(dir + "/items.xml") << c.xml;
+    test::LogCapture log;
+    ItemLoader& loader = Menu();
+    engine.Frame(1.0f / 60.0f);  // Start applies the stored language
+    loader.languageSelection();
+    loader.languageSelection();
+    int lines = 0;
+    for (const auto& l : log.lines) lines += l.find(dir + "/items.xml") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log.Has(c.said));
   }
   std::filesystem::remove_all(dir);
 }

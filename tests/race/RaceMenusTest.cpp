@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/StoreFixture.h"
 #include "race/Pause_freeride.h"
@@ -15,6 +17,24 @@ namespace moto::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Presses a key the way the keyboard does: after the frame has begun, so the
+// press reads as "down" in that frame's updates.
+class KeyPresser : public EngineSystem {
+ public:
+  explicit KeyPresser(Engine& e) : engine_(e) {}
+  void BeginFrame() override {
+    if (pending_ == KeyCode::None) return;
+    engine_.input().SetKey(pending_, down_);
+    pending_ = KeyCode::None;
+  }
+  void Next(KeyCode key, bool down) { pending_ = key, down_ = down; }
+
+ private:
+  Engine& engine_;
+  KeyCode pending_ = KeyCode::None;
+  bool down_ = false;
+};
 
 class RaceMenus : public StoreFixture {
  protected:
@@ -59,6 +79,55 @@ TEST_F(RaceMenus, PauseStopsTheRaceAndResumingGoesOnAtNormalSpeed) {
   EXPECT_EQ(engine->time().timeScale, 1.0f);
   EXPECT_EQ(AudioListener::volume(*engine), 1.0f);
   EXPECT_FALSE(menu.pausePnl->activeSelf());
+}
+
+// Escape (and a controller's Start, which the input system reports as
+// Escape) pauses and resumes as the pause button does; holding it down does
+// not toggle again, and a game paused by the button resumes by the key.
+template <class Menu>
+void PauseAndResumeByKey(Engine& engine, Menu& menu) {
+  auto& keys = engine.AddSystem<KeyPresser>(100, engine);
+  const auto press = [&](bool down) {
+    keys.Next(KeyCode::Escape, down);
+    engine.Frame(kFrame);
+  };
+  engine.time().timeScale = 1.2f;
+  press(true);
+  EXPECT_EQ(engine.time().timeScale, 0.0f);
+  EXPECT_TRUE(menu.pausePnl->activeSelf());
+  EXPECT_EQ(AudioListener::volume(engine), 0.0f);
+  engine.Frame(kFrame);  // still held: no second toggle
+  EXPECT_TRUE(menu.pausePnl->activeSelf());
+  press(false);
+  press(true);
+  EXPECT_EQ(engine.time().timeScale, 1.0f);
+  EXPECT_FALSE(menu.pausePnl->activeSelf());
+  EXPECT_EQ(AudioListener::volume(engine), 1.0f);
+  press(false);
+  menu.Pausebutton();
+  press(true);
+  EXPECT_FALSE(menu.pausePnl->activeSelf());
+  EXPECT_EQ(engine.time().timeScale, 1.0f);
+}
+
+TEST_F(RaceMenus, EscapePausesAndResumesTheCareerRace) {
+  PauseAndResumeByKey(*engine, AddPauseMenu<denemePause>());
+}
+
+TEST_F(RaceMenus, EscapePausesAndResumesTheFreeRide) {
+  PauseAndResumeByKey(*engine, AddPauseMenu<Pause_freeride>());
+}
+
+// An interstitial holds the world still without the pause panel; the Escape
+// that closes it must not open the pause menu behind it.
+TEST_F(RaceMenus, EscapeClosingAnAdDoesNotPause) {
+  denemePause& menu = AddPauseMenu<denemePause>();
+  auto& keys = engine->AddSystem<KeyPresser>(100, *engine);
+  engine->time().timeScale = 0.0f;  // what an interstitial's opening does
+  keys.Next(KeyCode::Escape, true);
+  engine->Frame(kFrame);
+  EXPECT_FALSE(menu.pausePnl->activeSelf());
+  EXPECT_EQ(engine->time().timeScale, 0.0f);
 }
 
 TEST_F(RaceMenus, WithSoundOffTheWayOutLeavesTheVolumeAtZero) {

@@ -225,16 +225,22 @@ TEST_F(RaceRules, RiderContactsCrashRestartOrFinish) {
 
   const struct {
     float speed;
-    bool crashedBefore, ai;
+    bool crashedBefore, ai, playerFinished;
     BoxCollider* touched;
     bool crashed, restart, finished;
   } cases[] = {
-      {45.0f, false, false, &fence, false, false, false},  // at 45 nothing happens
-      {45.01f, false, false, &fence, true, false, false},  // above it the rider falls
-      {10.0f, false, false, &zone, false, true, false},    // a respawn zone at any speed
-      {80.0f, true, false, &zone, true, false, false},     // not again while crashed
-      {80.0f, false, true, &finish, false, false, false},  // a computer rider's finish ends nothing
-      {80.0f, false, false, &finish, false, false, true},
+      {45.0f, false, false, false, &fence, false, false, false},  // at 45 nothing happens
+      {45.01f, false, false, false, &fence, true, false, false},  // above it the rider falls
+      {10.0f, false, false, false, &zone, false, true, false},    // a respawn zone at any speed
+      {80.0f, true, false, false, &zone, true, false, false},     // not again while crashed
+      {80.0f, false, true, false, &finish, false, false, false},  // a computer rider's finish ends nothing
+      {80.0f, false, false, false, &finish, false, false, true},
+      // After the player's finish the computer riders still ride: a respawn
+      // zone still puts one back (it used to fall out of the world), while
+      // the player's bike and every fence are left alone.
+      {80.0f, false, true, true, &zone, false, true, true},
+      {80.0f, false, false, true, &zone, false, false, true},
+      {80.0f, false, true, true, &fence, false, false, true},
   };
   for (const auto& c : cases) {
     TestBike b = MakeBike(*engine, "bike", c.ai);
@@ -243,6 +249,7 @@ TEST_F(RaceRules, RiderContactsCrashRestartOrFinish) {
     engine->Frame(kFrame);
     b.bike->bikeSpeed = c.speed;
     b.bike->crashed = c.crashedBefore;
+    rider.finishEkranYonetim->isFinish = c.playerFinished;
     rider.OnTriggerEnter(*c.touched);
     EXPECT_EQ(b.bike->crashed, c.crashed) << c.speed;
     EXPECT_EQ(b.bike->restartBike, c.restart) << c.speed;

@@ -39,6 +39,7 @@ class ScreenshotTest : public ::testing::TestWithParam<bool> {
     ASSERT_TRUE(window_.Open(settings, &error)) << error;
     auto backend = std::make_unique<GlBackend>(window_);
     ASSERT_TRUE(backend->Init(&error)) << error;
+    gl = backend.get();
     engine = std::make_unique<Engine>();
     window_.UpdateScreen(*engine);
     engine->AddSystem<WindowSystem>(system_order::kWindow, *engine, window_);
@@ -73,8 +74,36 @@ class ScreenshotTest : public ::testing::TestWithParam<bool> {
   Window window_;  // outlives the engine: the renderer frees GL objects
   std::unique_ptr<Engine> engine;
   RenderSystem* renderer = nullptr;
+  GlBackend* gl = nullptr;
   Camera* camera = nullptr;
 };
+
+// Each material compiles its own program: every branch of the scene shader
+// builds on this context (a fault shows as a surface that is never drawn).
+TEST_P(ScreenshotTest, EveryMaterialVariantBuilds) {
+  using gl_shaders::SceneVariant;
+  const struct {
+    const char* what;
+    SceneVariant variant;
+  } cases[] = {
+      // shading, texture, vertex colour, specular, shadow taps, fog, double-sided
+      {"plain lit colour", {0, false, false, false, 0, false, false}},
+      {"lit, textured, vertex-coloured", {0, true, true, false, 0, false, false}},
+      {"paint: specular, soft shadows, fog", {0, false, false, true, 4, true, false}},
+      {"one-tap shadows", {0, false, false, false, 1, false, false}},
+      {"grass tufts: double-sided vertex colour in fog", {0, false, true, false, 1, true, true}},
+      {"unlit marker", {1, false, false, false, 0, false, false}},
+      {"unlit textured, shadows asked (ignored)", {1, true, true, true, 4, true, true}},
+      {"terrain without shadows or fog", {2, false, false, false, 0, false, false}},
+      {"terrain with one-tap shadows", {2, true, true, false, 1, true, false}},
+      {"skinned rider kit with soft shadows", {0, false, true, true, 4, true, false, true}},
+      {"skinned unlit", {1, false, false, false, 0, false, false, true}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_TRUE(gl->BuildSceneVariant(c.variant, &error)) << c.what << ": " << error;
+  }
+}
 
 TEST_P(ScreenshotTest, SkyAboveGroundBelow) {
   const Image image = Shoot(3);
@@ -95,6 +124,27 @@ TEST_P(ScreenshotTest, SkyAboveGroundBelow) {
   const Color smoothSky = smooth.Mean(0, 0, 1280, 60), smoothGround = smooth.Mean(0, 660, 1280, 60);
   EXPECT_NEAR(smoothSky.b, sky.b, 0.05f);
   EXPECT_NEAR(smoothGround.g, ground.g, 0.05f);
+}
+
+// Half the pixels per side for the 3D scene, stretched to the window: the
+// same picture, only softer, and a quarter of the pixels shaded.
+TEST_P(ScreenshotTest, RenderScaleKeepsThePicture) {
+  const Image full = Shoot(3);
+  renderer->display().renderScale = 0.5f;
+  const Image half = Shoot(2);
+  ASSERT_EQ(half.width, 1280);
+  ASSERT_EQ(half.height, 720);
+  EXPECT_EQ(renderer->stats().scenePixels, 640 * 360);
+  for (const auto& [what, y] : {std::pair{"sky", 0}, std::pair{"ground", 660}}) {
+    const Color a = full.Mean(0, y, 1280, 60), b = half.Mean(0, y, 1280, 60);
+    EXPECT_NEAR(a.r, b.r, 0.03f) << what;
+    EXPECT_NEAR(a.g, b.g, 0.03f) << what;
+    EXPECT_NEAR(a.b, b.b, 0.03f) << what;
+  }
+  // With multisampling too (High): resolved, then stretched.
+  renderer->quality().SetQualityLevel(3, true);
+  const Image smooth = Shoot(1);
+  EXPECT_NEAR(smooth.Mean(0, 0, 1280, 60).b, full.Mean(0, 0, 1280, 60).b, 0.05f);
 }
 
 TEST_P(ScreenshotTest, ShadowIsDarkerThanLitGround) {

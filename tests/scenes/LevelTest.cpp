@@ -56,6 +56,9 @@ TEST(LevelFile, BrokenFilesNameTheFileAndTheField) {
        "small.json: stars.fiveStarsAtOrUnder: is slower than stars.oneStarAbove"},
       {R"({"track": {"points": [[1,1],[2,2],[3,3],[4,4]]}, "opponents": [{}, {}, {}, {}]})",
        "small.json: opponents: has more than 3 entries"},
+      // A text of the file stays on the error's one line (found by fuzzing).
+      {R"({"kind": "hill\nshoulder", "track": {}})",
+       "small.json: kind: 'hill?shoulder' is not one of career, freeRide, quickRace"},
   };
   for (const auto& c : cases) {
     const LevelLoadResult r = ParseLevel(c.text, "small.json");

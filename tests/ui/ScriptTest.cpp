@@ -43,6 +43,8 @@ TEST(ScriptParse, MalformedLinesAreNamed) {
       {"wait 0", "whole number"},
       {"wait two", "whole number"},
       {"wait-seconds -1", "seconds"},
+      {"keydown throttle", "key name"},
+      {"axis Vertical full", "a number"},
       {"hold Vertical fast 1", "a number"},
       {"expect-active panel maybe", "true or false"},
       {"key warp", "key name"},
@@ -194,6 +196,36 @@ TEST(ScriptInProcess, HoldButtonAndKeyFeedInput) {
   EXPECT_EQ(fireDown, 1);
   EXPECT_EQ(space, 6);  // a tenth of a second
   EXPECT_EQ(runner.status(), ScriptStatus::Passed);
+  EXPECT_EQ(engine.input().GetAxis("Horizontal"), 0.0f);
+}
+
+// keydown/axis hold without waiting, so throttle and steering overlap; a
+// key still held when the script ends is let go.
+TEST(ScriptInProcess, HeldKeysAndAxesOverlapUntilReleased) {
+  Engine engine;
+  UISystem::Install(engine);
+  ParsedScript script = ParseUiScript(
+      "keydown up\nwait 10\naxis Horizontal -1\nkeydown a\nwait 5\nrelease Horizontal\n"
+      "keyup a\nwait 5\n");
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  UiScriptRunner& runner =
+      engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), "s");
+  int up = 0, both = 0, steerOnly = 0, a = 0;
+  for (int i = 0; i < 40 && !engine.app().quitRequested(); ++i) {
+    engine.Frame(1.0f / 60.0f);
+    const bool throttle = engine.input().GetKey(KeyCode::UpArrow);
+    const bool steering = engine.input().GetAxis("Horizontal") == -1.0f;
+    up += throttle;
+    both += throttle && steering;
+    steerOnly += steering && !throttle;
+    a += engine.input().GetKey(KeyCode::A);
+  }
+  EXPECT_EQ(runner.status(), ScriptStatus::Passed);
+  EXPECT_EQ(both, 5);  // steering held inside the throttle's hold
+  EXPECT_EQ(steerOnly, 0);
+  EXPECT_EQ(a, 5);
+  EXPECT_GE(up, 20);
+  EXPECT_FALSE(engine.input().GetKey(KeyCode::UpArrow));  // let go at the end
   EXPECT_EQ(engine.input().GetAxis("Horizontal"), 0.0f);
 }
 

@@ -48,11 +48,19 @@ const Field kFields[] = {
 
 }  // namespace
 
-std::optional<ItemContainer> ItemContainer::Parse(const std::string& xml) {
+std::optional<ItemContainer> ItemContainer::Parse(const std::string& xml, std::string* error) {
   pugi::xml_document doc;
-  if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8)) return std::nullopt;
+  if (const pugi::xml_parse_result r =
+          doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+      !r) {
+    if (error) *error = std::string("not XML: ") + r.description() + " at byte " + std::to_string(r.offset);
+    return std::nullopt;
+  }
   const pugi::xml_node root = doc.document_element();
-  if (std::string(root.name()) != "ItemCollection") return std::nullopt;
+  if (std::string(root.name()) != "ItemCollection") {
+    if (error) *error = "its root is <" + std::string(root.name()) + ">, not <ItemCollection>";
+    return std::nullopt;
+  }
   ItemContainer container;
   for (const pugi::xml_node node : root.child("Items").children("Item")) {
     Item item;
@@ -63,10 +71,13 @@ std::optional<ItemContainer> ItemContainer::Parse(const std::string& xml) {
   return container;
 }
 
-std::optional<ItemContainer> ItemContainer::Load(const std::string& path) {
+std::optional<ItemContainer> ItemContainer::Load(const std::string& path, std::string* error) {
   const auto text = ReadFile(AssetPath(path + ".xml"));
-  if (!text) return std::nullopt;
-  return Parse(*text);
+  if (!text) {
+    if (error) *error = "cannot be read";
+    return std::nullopt;
+  }
+  return Parse(*text, error);
 }
 
 }  // namespace moto

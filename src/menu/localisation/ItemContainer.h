@@ -24,9 +24,9 @@ struct ItemContainer {
 
   // Reads the text resource `path` ("items" is assets/items.xml) and parses
   // it; nothing when the resource is missing, malformed or not an
-  // "ItemCollection".
-  static std::optional<ItemContainer> Load(const std::string& path);
-  static std::optional<ItemContainer> Parse(const std::string& xml);
+  // "ItemCollection", with the reason in *error when given.
+  static std::optional<ItemContainer> Load(const std::string& path, std::string* error = nullptr);
+  static std::optional<ItemContainer> Parse(const std::string& xml, std::string* error = nullptr);
 };
 
 }  // namespace moto

@@ -1,7 +1,9 @@
 #include "menu/localisation/ItemLoader.h"
 
 #include "menu/localisation/ItemContainer.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "progress/PrefKeys.h"
 
 namespace moto {
@@ -69,8 +71,18 @@ void ItemLoader::languageSelection() {
 
 void ItemLoader::ApplyLanguage(int d) {
   if (d < 1 || d > 10) return;
-  const auto document = ItemContainer::Load(path);
-  if (!document) return;  // the labels set in the scene stay
+  std::string error;
+  const auto document = ItemContainer::Load(path, &error);
+  if (!document) {
+    // The labels set in the scene stay; each fault is said once a run, not
+    // at every press of the language button.
+    static std::string told;
+    const std::string line = Str("language document ", AssetPath(path + ".xml"), " ", error,
+                                 "; the menu keeps the labels it was built with");
+    if (told != line) Log::Error(line);
+    told = line;
+    return;
+  }
   const std::string key = kKeys[d];
   for (const Item& item : document->items) {
     if (item.name != key) continue;  // every match applies: a later duplicate wins

@@ -66,7 +66,7 @@ void Engine::Frame(float realDt) {
   FreeDestroyed();
   scenes_.ProcessPendingLoads();
   FreeDestroyed();
-  if (prefs_->dirty()) prefs_->Save();
+  if (prefs_->dirty()) prefs_->SaveWhenDue(time_.unscaledTime);
   inFrame_ = false;
 }
 

@@ -22,6 +22,11 @@ std::function<void(const std::string&, std::size_t)>& Probe() {
   return probe;
 }
 
+std::function<int(const std::string&)>& Fault() {
+  static std::function<int(const std::string&)> fault;
+  return fault;
+}
+
 bool WriteAll(int fd, const std::string& tmp, const std::string& data) {
   constexpr std::size_t kChunk = 4096;
   std::size_t written = 0;
@@ -76,19 +81,26 @@ bool FileExists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& data, unsigned mode) {
+bool WriteFileAtomic(const std::string& path, const std::string& data, unsigned mode, std::string* error) {
+  const auto fail = [&](int code) {
+    if (error) *error = std::strerror(code);
+    return false;
+  };
+  if (const int code = Fault() ? Fault()(path) : 0) return fail(code);
   const std::string tmp = path + ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) return false;
+  if (fd < 0) return fail(errno);
   // A leftover temporary file keeps its old bits through O_CREAT, so a
   // private file sets its bits itself (the usual 0644 leaves the umask be).
   const bool bitsOk = mode == 0644 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
   const bool ok = bitsOk && WriteAll(fd, tmp, data) && ::fsync(fd) == 0;
+  const int writeError = errno;
   ::close(fd);
   if (ok && Probe()) Probe()(tmp, data.size());
   if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    const int code = ok ? errno : writeError;
     ::unlink(tmp.c_str());
-    return false;
+    return fail(code);
   }
   if (Probe()) Probe()(path, data.size());
   SyncDir(path);
@@ -105,5 +117,7 @@ std::string SetAside(const std::string& path) {
 void SetAtomicWriteProbe(std::function<void(const std::string&, std::size_t)> probe) {
   Probe() = std::move(probe);
 }
+
+void SetWriteFault(std::function<int(const std::string&)> fault) { Fault() = std::move(fault); }
 
 }  // namespace moto

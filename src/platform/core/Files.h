@@ -17,9 +17,11 @@ bool EnsureDir(const std::string& dir, std::string* error = nullptr);
 std::optional<std::string> ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 // Writes `data` to path.tmp, flushes it to the device, renames it over path
-// and flushes the folder. False (and path untouched) on any failure. `mode`
-// is the new file's permission bits (0600 for a file only the user may read).
-bool WriteFileAtomic(const std::string& path, const std::string& data, unsigned mode = 0644);
+// and flushes the folder. False (and path untouched) on any failure, with
+// the system's reason in *error ("No space left on device"). `mode` is the
+// new file's permission bits (0600 for a file only the user may read).
+bool WriteFileAtomic(const std::string& path, const std::string& data, unsigned mode = 0644,
+                     std::string* error = nullptr);
 // Moves a damaged file aside as <path>.damaged (replacing an older one);
 // returns the new name, or "" when it could not.
 std::string SetAside(const std::string& path);
@@ -29,5 +31,8 @@ std::string SetAside(const std::string& path);
 // final path after the rename; a test can end the process at any of these
 // calls to play a crash.
 void SetAtomicWriteProbe(std::function<void(const std::string& path, std::size_t written)> probe);
+// Test hook: asked before each atomic write with its final path; a non-zero
+// errno (ENOSPC for a full disk) fails that write as the system would.
+void SetWriteFault(std::function<int(const std::string& path)> fault);
 
 }  // namespace moto

@@ -1,6 +1,9 @@
 #include "platform/core/Prefs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Files.h"
@@ -12,7 +15,9 @@ using nlohmann::json;
 
 namespace {
 constexpr int kFormatVersion = 1;
-}
+constexpr double kFirstRetry = 1.0;  // s after the first failed write
+constexpr double kLastRetry = 30.0;  // s: the longest pause between tries
+}  // namespace
 
 Prefs::Prefs(std::string path) : path_(std::move(path)) {
   const auto text = ReadFile(path_);
@@ -93,7 +98,10 @@ bool Prefs::Parse(const std::string& text) {
       if (name[0] == 'i' && v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
           v.get<std::int64_t>() <= INT32_MAX)
         values_[it.key()] = v.get<int>();
-      else if (name[0] == 'f' && v.is_number())
+      // A number past a float's range would be kept as infinity, written
+      // back as null and lose the whole file on the next start.
+      else if (name[0] == 'f' && v.is_number() &&
+               std::fabs(v.get<double>()) <= double(std::numeric_limits<float>::max()))
         values_[it.key()] = v.get<float>();
       else if (name[0] == 's' && v.is_string())
         values_[it.key()] = v.get<std::string>();
@@ -106,10 +114,29 @@ bool Prefs::Parse(const std::string& text) {
 
 bool Prefs::Save() {
   if (!dirty_ || path_.empty()) return true;
-  if (!WriteFileAtomic(path_, Serialise())) {
-    Log::Warning(Str("cannot write the preferences file ", path_, "; will try again"));
+  return Write();
+}
+
+bool Prefs::SaveWhenDue(double now) {
+  lastNow_ = now;
+  if (!dirty_ || path_.empty()) return true;
+  if (failing_ && now < retryAt_) return false;
+  return Write();
+}
+
+bool Prefs::Write() {
+  std::string error;
+  if (!WriteFileAtomic(path_, Serialise(), 0644, &error)) {
+    if (!failing_)
+      Log::Warning(Str("cannot write the preferences file ", path_, " (", error,
+                       "); the settings are kept in memory and the write is tried again"));
+    retryDelay_ = failing_ ? std::min(retryDelay_ * 2.0, kLastRetry) : kFirstRetry;
+    retryAt_ = lastNow_ + retryDelay_;
+    failing_ = true;
     return false;
   }
+  if (failing_) Log::Info("preferences file written again: " + path_);
+  failing_ = false;
   dirty_ = false;
   return true;
 }

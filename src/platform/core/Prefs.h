@@ -2,7 +2,10 @@
 // A key never written reads 0, 0.0 or "" (as does a key holding another
 // type). Writes are seen at once; the store is written to its file at the end
 // of any frame that changed it (and by Save), atomically, so a crash loses at
-// most that frame's changes and never the file.
+// most that frame's changes and never the file. When the disk refuses a
+// write (full), the changes stay in memory and the end-of-frame write backs
+// off (1 s, doubling to 30 s), told once in the log, and once more when a
+// write works again.
 #pragma once
 
 #include <map>
@@ -28,9 +31,12 @@ class Prefs {
   void SetString(std::string_view key, std::string value);
   bool HasKey(std::string_view key) const;
 
-  // Writes the file if anything changed since the last write; false when
-  // the write failed (the changes stay pending and are tried again).
+  // Writes the file now if anything changed since the last write; false
+  // when the write failed (the changes stay pending and are tried again).
   bool Save();
+  // The end of a frame's write: as Save, but after a failure only once the
+  // back-off has passed. `now` in seconds of real time.
+  bool SaveWhenDue(double now);
   bool dirty() const { return dirty_; }
   const std::string& path() const { return path_; }
 
@@ -42,9 +48,15 @@ class Prefs {
   void Set(std::string_view key, Value value);
   bool Parse(const std::string& text);
 
+  bool Write();
+
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  bool failing_ = false;     // the last write failed (and was told)
+  double retryDelay_ = 0.0;  // s until the next end-of-frame try after a failure
+  double retryAt_ = 0.0;     // real time of that try
+  double lastNow_ = 0.0;     // the real time SaveWhenDue last saw
 };
 
 }  // namespace moto

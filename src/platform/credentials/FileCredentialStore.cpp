@@ -15,7 +15,12 @@ std::optional<Credentials> FileCredentialStore::Load() {
   const auto j = nlohmann::json::parse(*text, nullptr, false);
   if (!j.is_object() || !j.contains("user") || !j["user"].is_string() || !j.contains("password") ||
       !j["password"].is_string()) {
-    Log::Warning(Str("credentials: ", path_, " is not readable; the stored password is ignored"));
+    // Set aside like the other damaged files (its bits stay 0600), so the
+    // next sign-in writes a whole one.
+    const std::string aside = SetAside(path_);
+    Log::Warning(
+        Str("credentials: ", path_, " is damaged; the stored password is ignored",
+            aside.empty() ? std::string(" (it could not be moved aside)") : " (kept as " + aside + ")"));
     return std::nullopt;
   }
   return Credentials{j["user"].get<std::string>(), j["password"].get<std::string>()};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/online/BackendClient.h"
+#include "platform/online/BackendOption.h"
 #include "platform/online/BackendSettings.h"
 
 namespace moto {
@@ -19,7 +20,5 @@ struct OpenedBackend {
 // `dataDir` holds the embedded back-end's database ("" keeps it in memory).
 OpenedBackend OpenBackend(const std::string& option, const std::string& dataDir,
                           const BackendSettings& settings);
-// "" when `option` is a value --backend accepts, else the one-line reason.
-std::string CheckBackendOption(const std::string& option);
 
 }  // namespace moto

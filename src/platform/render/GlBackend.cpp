@@ -20,6 +20,7 @@ namespace moto {
 namespace {
 
 constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kBoneFloats = 8;     // skinned meshes: bone indices 4, weights 4
 constexpr std::uint64_t kEvictAfterFrames = 180;
 constexpr GLuint kShadowUnit = 3;
 
@@ -40,8 +41,9 @@ GLuint CompileShader(GLenum type, const std::string& source, std::string* error)
   return shader;
 }
 
-GLuint LinkProgram(bool gles, const char* vertex, const char* fragment, std::string* error) {
-  const std::string header = gl_shaders::Header(gles);
+GLuint LinkProgram(bool gles, const char* vertex, const char* fragment, std::string* error,
+                   const std::string& defines = "") {
+  const std::string header = gl_shaders::Header(gles) + defines;
   const GLuint vs = CompileShader(GL_VERTEX_SHADER, header + vertex, error);
   if (!vs) return 0;
   const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, header + fragment, error);
@@ -88,9 +90,16 @@ void SetMat4(GLint at, const Mat4& m) { glUniformMatrix4fv(at, 1, GL_FALSE, &m[0
 
 }  // namespace
 
+struct GlBackend::SceneProgram {
+  GLuint program = 0;  // 0: did not build (said once)
+  Uniforms u;
+  std::uint64_t viewStamp = 0;  // the view whose uniforms it holds
+};
+
 struct GlBackend::Programs {
-  GLuint scene = 0, depth = 0, sky = 0, overlay = 0;
-  Uniforms sceneU, depthU, skyU, overlayU;
+  GLuint depth = 0, depthSkinned = 0, sky = 0, overlay = 0;
+  Uniforms depthU, depthSkinnedU, skyU, overlayU;
+  std::map<int, SceneProgram> scene;  // by SceneVariant::Key()
 };
 
 struct GlBackend::GpuMesh {
@@ -130,8 +139,9 @@ GlBackend::~GlBackend() {
   glDeleteFramebuffers(2, fbos);
   const GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
   glDeleteRenderbuffers(3, rbs);
-  for (GLuint p : {programs_->scene, programs_->depth, programs_->sky, programs_->overlay})
+  for (GLuint p : {programs_->depth, programs_->depthSkinned, programs_->sky, programs_->overlay})
     glDeleteProgram(p);
+  for (auto& [key, p] : programs_->scene) glDeleteProgram(p.program);
 }
 
 bool GlBackend::Init(std::string* error) {
@@ -144,24 +154,31 @@ bool GlBackend::Init(std::string* error) {
     const char* vs;
     const char* fs;
     const char* name;
+    const char* defines;
   } builds[] = {
-      {&p.scene, &p.sceneU, gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, "scene"},
-      {&p.depth, &p.depthU, gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, "shadow"},
-      {&p.sky, &p.skyU, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky"},
-      {&p.overlay, &p.overlayU, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "overlay"}};
+      {&p.depth, &p.depthU, gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, "shadow",
+       "#define SKINNED 0\n"},
+      {&p.depthSkinned, &p.depthSkinnedU, gl_shaders::kDepthVertex, gl_shaders::kDepthFragment,
+       "skinned shadow", "#define SKINNED 1\n"},
+      {&p.sky, &p.skyU, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, "sky", ""},
+      {&p.overlay, &p.overlayU, gl_shaders::kOverlayVertex, gl_shaders::kOverlayFragment, "overlay", ""}};
   for (Build& b : builds) {
-    *b.out = LinkProgram(gles, b.vs, b.fs, &why);
+    *b.out = LinkProgram(gles, b.vs, b.fs, &why, b.defines);
     if (!*b.out) {
       if (error) *error = std::string("the ") + b.name + " shader does not build: " + why;
       return false;
     }
     b.uniforms->Bind(*b.out);
   }
-  glUseProgram(p.scene);
-  glUniform1i(p.sceneU["uTex0"], 0);
-  glUniform1i(p.sceneU["uTex1"], 1);
-  glUniform1i(p.sceneU["uTex2"], 2);
-  glUniform1i(p.sceneU["uShadowMap"], kShadowUnit);
+  // The richest scene variants build now, so a context that cannot take
+  // them fails here with the reason; the others build when first drawn.
+  for (const gl_shaders::SceneVariant& v :
+       {gl_shaders::SceneVariant{2, true, true, false, 4, true, false},
+        gl_shaders::SceneVariant{0, true, true, true, 4, true, true, true}})
+    if (!SceneProgramFor(v).program) {
+      if (error) *error = "the scene shader does not build: " + sceneError_;
+      return false;
+    }
   glUseProgram(p.overlay);
   glUniform1i(p.overlayU["uImage"], 0);
 
@@ -199,6 +216,31 @@ bool GlBackend::Init(std::string* error) {
   return true;
 }
 
+bool GlBackend::BuildSceneVariant(const gl_shaders::SceneVariant& variant, std::string* error) {
+  if (SceneProgramFor(variant).program) return true;
+  if (error) *error = sceneError_;
+  return false;
+}
+
+GlBackend::SceneProgram& GlBackend::SceneProgramFor(const gl_shaders::SceneVariant& variant) {
+  auto [it, added] = programs_->scene.try_emplace(variant.Key());
+  SceneProgram& p = it->second;
+  if (!added) return p;
+  p.program = LinkProgram(window_.gles(), gl_shaders::kSceneVertex, gl_shaders::kSceneFragment, &sceneError_,
+                          gl_shaders::SceneDefines(variant));
+  if (!p.program) {
+    Log::Error("a scene shader variant does not build (its surfaces are not drawn): " + sceneError_);
+    return p;
+  }
+  p.u.Bind(p.program);
+  glUseProgram(p.program);
+  glUniform1i(p.u["uTex0"], 0);
+  glUniform1i(p.u["uTex1"], 1);
+  glUniform1i(p.u["uTex2"], 2);
+  glUniform1i(p.u["uShadowMap"], kShadowUnit);
+  return p;
+}
+
 // --- GPU resources --------------------------------------------------------------
 
 const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
@@ -217,9 +259,13 @@ const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
   }
-  std::vector<float> data(mesh.vertices.size() * kVertexFloats);
+  // Skinned meshes carry their bone indices and weights too (the GPU bends them).
+  const bool skinned = mesh.boneWeights.size() == mesh.vertices.size() && !mesh.bindposes.empty();
+  const int floats = kVertexFloats + (skinned ? kBoneFloats : 0);
+  const int lastBone = std::max(0, static_cast<int>(mesh.bindposes.size()) - 1);
+  std::vector<float> data(mesh.vertices.size() * floats);
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-    float* v = &data[i * kVertexFloats];
+    float* v = &data[i * floats];
     const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : kUp;
     const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2(0.0f);
     const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
@@ -236,7 +282,14 @@ const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
                                          c.b,
                                          c.a};
     std::memcpy(v, values, sizeof values);
+    if (!skinned) continue;
+    const BoneWeight& w = mesh.boneWeights[i];
+    for (int k = 0; k < 4; ++k) {
+      v[kVertexFloats + k] = float(std::clamp(w.boneIndex[k], 0, lastBone));
+      v[kVertexFloats + 4 + k] = std::max(0.0f, w.weight[k]);  // the CPU path skips weights not above 0
+    }
   }
+  stats_.verticesUploaded += static_cast<long>(mesh.vertices.size());
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
@@ -244,11 +297,12 @@ const GlBackend::GpuMesh& GlBackend::UploadMesh(const Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = kVertexFloats * sizeof(float);
-  const int sizes[4] = {3, 3, 2, 4}, offsets[4] = {0, 3, 6, 8};
-  for (GLuint a = 0; a < 4; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+  const GLsizei stride = floats * sizeof(float);
+  const int sizes[6] = {3, 3, 2, 4, 4, 4}, offsets[6] = {0, 3, 6, 8, 12, 16};
+  const GLuint locations[6] = {0, 1, 2, 3, 8, 9};
+  for (int a = 0; a < (skinned ? 6 : 4); ++a) {
+    glEnableVertexAttribArray(locations[a]);
+    glVertexAttribPointer(locations[a], sizes[a], GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsets[a] * sizeof(float)));
   }
   for (GLuint a = 4; a < 8; ++a) {
@@ -334,9 +388,14 @@ void GlBackend::EvictUnused() {
   evictTextures(overlayTextures_);
 }
 
+// The 3D scene's own target: multisampled at High, smaller than the window
+// with a render scale below 1, else none (the scene draws into the window).
 void GlBackend::EnsureSceneTarget() {
   const int samples = msaaBroken_ ? 0 : frame_.antiAliasing;
-  if (samples == msaaSamples_ && frame_.width == msaaWidth_ && frame_.height == msaaHeight_) return;
+  const float scale = scaleBroken_ ? 1.0f : std::clamp(frame_.renderScale, 0.25f, 1.0f);
+  sceneWidth_ = std::max(1, int(std::lround(frame_.width * scale)));
+  sceneHeight_ = std::max(1, int(std::lround(frame_.height * scale)));
+  if (samples == msaaSamples_ && sceneWidth_ == msaaWidth_ && sceneHeight_ == msaaHeight_) return;
   if (msaaFbo_) {
     const GLuint fbos[] = {msaaFbo_, resolveFbo_};
     glDeleteFramebuffers(2, fbos);
@@ -345,9 +404,10 @@ void GlBackend::EnsureSceneTarget() {
     msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = 0;
   }
   msaaSamples_ = samples;
-  msaaWidth_ = frame_.width;
-  msaaHeight_ = frame_.height;
-  if (samples <= 0) return;
+  msaaWidth_ = sceneWidth_;
+  msaaHeight_ = sceneHeight_;
+  const int w = sceneWidth_, h = sceneHeight_;
+  if (samples <= 0 && w == frame_.width && h == frame_.height) return;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   const GLsizei n = std::min<GLint>(samples, maxSamples);
@@ -355,47 +415,63 @@ void GlBackend::EnsureSceneTarget() {
   glGenRenderbuffers(1, &msaaColor_);
   glGenRenderbuffers(1, &msaaDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, frame_.width, frame_.height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, w, h);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, frame_.width, frame_.height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  // OpenGL ES resolves only between identical formats, and the window's
-  // format is not ours to choose: resolve into RGBA8 first, then copy.
-  glGenFramebuffers(1, &resolveFbo_);
-  glGenRenderbuffers(1, &resolveColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frame_.width, frame_.height);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-  complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (n > 0) {
+    // OpenGL ES resolves only between identical formats, and the window's
+    // format is not ours to choose: resolve into RGBA8 first, then copy.
+    glGenFramebuffers(1, &resolveFbo_);
+    glGenRenderbuffers(1, &resolveColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   if (!complete) {
-    Log::Warning("multisampled rendering is not available here; drawing without anti-aliasing");
-    msaaBroken_ = true;
+    if (n > 0) {
+      Log::Warning("multisampled rendering is not available here; drawing without anti-aliasing");
+      msaaBroken_ = true;
+    } else {
+      Log::Warning("a smaller scene target is not available here; drawing the scene at full size");
+      scaleBroken_ = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     EnsureSceneTarget();
   }
 }
 
+// Into the window: multisamples resolved, a smaller scene stretched (with
+// filtering) to the full window; the overlay is drawn after this, sharp.
 void GlBackend::ResolveSceneTarget() {
   if (sceneResolved_) return;
   sceneResolved_ = true;
   if (!msaaFbo_) return;
   glDisable(GL_SCISSOR_TEST);
-  const int w = frame_.width, h = frame_.height;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  const int w = sceneWidth_, h = sceneHeight_;
+  GLuint source = msaaFbo_;
+  if (resolveFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolveFbo_;
+  }
+  const bool stretch = w != frame_.width || h != frame_.height;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,
+                    stretch ? GL_LINEAR : GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (glGetError() != GL_NO_ERROR) {
-    // The window's buffer format does not take the resolve: stop multisampling.
-    Log::Warning("cannot resolve the multisampled frame; drawing without anti-aliasing");
+    // The window's buffer format does not take the copy: stop multisampling and scaling.
+    Log::Warning("cannot copy the scene into the window; drawing it there directly");
     msaaBroken_ = true;
+    scaleBroken_ = true;
   }
 }
 
@@ -409,8 +485,9 @@ void GlBackend::BeginFrame(const FrameSetup& frame) {
   sceneResolved_ = false;
   DrawShadowMap();
   EnsureSceneTarget();
+  stats_.scenePixels = sceneWidth_ * sceneHeight_;
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-  glViewport(0, 0, frame_.width, frame_.height);
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // letterbox bars: wherever no camera draws
   glDepthMask(GL_TRUE);
@@ -442,6 +519,8 @@ void GlBackend::DrawShadowMap() {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(programs_->depthSkinned);
+  SetMat4(programs_->depthSkinnedU["uLightViewProj"], frame_.lightViewProjection);
   glUseProgram(programs_->depth);
   SetMat4(programs_->depthU["uLightViewProj"], frame_.lightViewProjection);
   glDisable(GL_CULL_FACE);  // thin casters (ribbons, blades) shade from both sides
@@ -454,7 +533,11 @@ void GlBackend::DrawShadowMap() {
 
 void GlBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& items) {
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-  const auto& v = view.viewport;
+  // Window pixels to the scene target's (smaller with a render scale).
+  const float sx = float(sceneWidth_) / float(frame_.width), sy = float(sceneHeight_) / float(frame_.height);
+  const int x0 = int(std::lround(view.viewport[0] * sx)), y0 = int(std::lround(view.viewport[1] * sy));
+  const std::array<int, 4> v = {x0, y0, int(std::lround((view.viewport[0] + view.viewport[2]) * sx)) - x0,
+                                int(std::lround((view.viewport[1] + view.viewport[3]) * sy)) - y0};
   glViewport(v[0], v[1], v[2], v[3]);
   glScissor(v[0], v[1], v[2], v[3]);
   glEnable(GL_SCISSOR_TEST);
@@ -462,7 +545,6 @@ void GlBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& ite
   switch (view.clearFlags) {
     case CameraClearFlags::Skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(view);
       break;
     case CameraClearFlags::SolidColor:
       glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
@@ -480,9 +562,16 @@ void GlBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& ite
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  glUseProgram(programs_->scene);
-  SetViewUniforms(view);
+  view_ = view;
+  ++viewStamp_;
+  viewProjection_ = view.projection * view.view;
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  viewportSize_ = {v[2], v[3]};
   DrawBatches(items, false);
+  // The sky last, on the far plane: only where nothing else was drawn.
+  if (view.clearFlags == CameraClearFlags::Skybox) DrawSky(view);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -500,18 +589,23 @@ void GlBackend::DrawSky(const ViewSetup& view) {
   glUniform1f(u["uSunSize"], frame_.hasSun ? e.sunSize : 2.0f);
   glUniform1i(u["uFogOn"], e.fog ? 1 : 0);
   SetColor3(u["uFogColor"], e.fogColor);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  stats_.shadedFragments += double(viewportSize_[0]) * viewportSize_[1];
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
-void GlBackend::SetViewUniforms(const ViewSetup& view) {
+void GlBackend::SetViewUniforms(SceneProgram& p) {
+  const ViewSetup& view = view_;
   const Environment& e = frame_.environment;
-  Uniforms& u = programs_->sceneU;
+  Uniforms& u = p.u;
+  p.viewStamp = viewStamp_;
   SetMat4(u["uViewProj"], view.projection * view.view);
   SetMat4(u["uLightViewProj"], frame_.lightViewProjection);
   SetVec3(u["uCamPos"], view.position);
@@ -519,27 +613,46 @@ void GlBackend::SetViewUniforms(const ViewSetup& view) {
   SetColor3(u["uSunColor"], frame_.hasSun ? frame_.sunColor : Color{0, 0, 0, 1});
   SetColor3(u["uAmbientSky"], e.ambientSky);
   SetColor3(u["uAmbientGround"], e.groundColor);
-  glUniform1i(u["uFogOn"], e.fog ? 1 : 0);
   SetColor3(u["uFogColor"], e.fogColor);
   glUniform2f(u["uFogRange"], e.fogStart, e.fogEnd);
   glUniform1f(u["uShadowStrength"], frame_.shadowStrength);
   glUniform1f(u["uShadowTexel"], shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
   glUniform1f(u["uShadowBias"], frame_.shadowBiasDepth);
-  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glActiveTexture(GL_TEXTURE0);
 }
 
-void GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
-  Uniforms& u = programs_->sceneU;
-  glUniform1i(u["uShading"], static_cast<int>(m.shading));
+// The program for a material (compiled on first use) with its uniforms
+// set; false when that variant does not build here.
+bool GlBackend::SetMaterial(const Material& m, bool receiveShadows, bool skinned) {
+  gl_shaders::SceneVariant v;
+  v.shading = static_cast<int>(m.shading);
+  const bool packed = m.shading == Shading::Terrain && m.terrainNoise;
+  v.texture = m.shading == Shading::Terrain ? packed : m.mainTexture != nullptr;
+  v.vertexColor = m.vertexColor;
+  v.specular = m.specular > 0.0f;
+  v.shadowTaps = receiveShadows && frame_.shadowResolution > 0 ? frame_.shadowTaps : 0;
+  v.fog = frame_.environment.fog;
+  v.doubleSided = m.doubleSided;
+  v.skinned = skinned;
+  SceneProgram& p = SceneProgramFor(v);
+  if (!p.program) return false;
+  glUseProgram(p.program);
+  if (p.viewStamp != viewStamp_) SetViewUniforms(p);
+  Uniforms& u = p.u;
+  boneUniform_ = skinned ? u["uBones[0]"] : -1;
   glUniform4f(u["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform1i(u["uUseTexture"], m.mainTexture ? 1 : 0);
-  glUniform1i(u["uUseVertexColor"], m.vertexColor ? 1 : 0);
   glUniform2f(u["uTexScale"], m.textureScale.x, m.textureScale.y);
   glUniform1f(u["uSpecular"], m.specular);
-  glUniform1i(u["uShadows"], receiveShadows && frame_.shadowResolution > 0 ? 1 : 0);
-  const Texture* units[3] = {m.mainTexture.get(), m.dirtTexture.get(), m.rockTexture.get()};
+  if (packed) {
+    float palette[18];
+    for (int i = 0; i < 6; ++i) {
+      palette[i * 3] = m.terrainPalette[i].r;
+      palette[i * 3 + 1] = m.terrainPalette[i].g;
+      palette[i * 3 + 2] = m.terrainPalette[i].b;
+    }
+    glUniform3fv(u["uPalette[0]"], 6, palette);
+  }
+  const Texture* units[3] = {packed ? m.terrainNoise.get() : m.mainTexture.get(), m.dirtTexture.get(),
+                             m.rockTexture.get()};
   for (int i = 0; i < 3; ++i) {
     glActiveTexture(GL_TEXTURE0 + i);
     glBindTexture(GL_TEXTURE_2D, TextureFor(units[i]));
@@ -549,6 +662,7 @@ void GlBackend::SetMaterial(const Material& m, bool receiveShadows) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
+  return true;
 }
 
 // Consecutive items with the same mesh and material become one instanced
@@ -561,21 +675,34 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool depthOnly) 
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Mat4)), models.data(),
                GL_STREAM_DRAW);
   const Material* boundMaterial = nullptr;
-  bool boundReceive = false;
+  bool boundReceive = false, materialOk = true, boundSkinned = false;
   for (std::size_t first = 0; first < items.size();) {
     std::size_t last = first + 1;
-    while (last < items.size() && items[last].mesh == items[first].mesh &&
+    // A skinned mesh has bones of its own: never instanced.
+    while (last < items.size() && !items[first].bones && !items[last].bones &&
+           items[last].mesh == items[first].mesh &&
            (depthOnly || (items[last].material == items[first].material &&
                           items[last].receiveShadows == items[first].receiveShadows)))
       ++last;
     const DrawItem& item = items[first];
-    if (!depthOnly && (item.material != boundMaterial || item.receiveShadows != boundReceive)) {
-      SetMaterial(*item.material, item.receiveShadows);
+    const bool skinned = item.bones != nullptr;
+    if (!depthOnly &&
+        (item.material != boundMaterial || item.receiveShadows != boundReceive || skinned != boundSkinned)) {
+      materialOk = SetMaterial(*item.material, item.receiveShadows, skinned);
       boundMaterial = item.material;
       boundReceive = item.receiveShadows;
     }
+    if (depthOnly && skinned != boundSkinned) {
+      glUseProgram(skinned ? programs_->depthSkinned : programs_->depth);
+      boneUniform_ = skinned ? programs_->depthSkinnedU["uBones[0]"] : -1;
+    }
+    boundSkinned = skinned;
+    if (skinned && boneUniform_ >= 0 && !item.bones->empty()) {
+      const auto n = static_cast<GLsizei>(std::min<std::size_t>(item.bones->size(), 32));
+      glUniformMatrix4fv(boneUniform_, n, GL_FALSE, &(*item.bones)[0][0][0]);
+    }
     const GpuMesh& g = UploadMesh(*item.mesh);
-    if (g.indexCount == 0) {
+    if (g.indexCount == 0 || !materialOk) {
       first = last;
       continue;
     }
@@ -587,7 +714,15 @@ void GlBackend::DrawBatches(const std::vector<DrawItem>& items, bool depthOnly) 
     const auto count = static_cast<GLsizei>(last - first);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats_.drawCalls;
-    stats_.triangles += g.indexCount / 3 * count;
+    stats_.triangles += long(g.indexCount / 3) * count;
+    if (depthOnly)
+      ++stats_.shadowDraws;
+    else
+      for (std::size_t i = first; i < last; ++i)
+        stats_.shadedFragments += items[i].estimatedPixels >= 0.0
+                                      ? items[i].estimatedPixels
+                                      : ProjectedArea(item.mesh->bounds, viewProjection_ * items[i].model,
+                                                      viewportSize_[0], viewportSize_[1]);
     first = last;
   }
   glBindVertexArray(0);

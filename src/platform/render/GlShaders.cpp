@@ -9,6 +9,9 @@ std::string Header(bool gles) {
 }
 
 // Instanced: the model matrix arrives per instance in locations 4..7.
+// Both scene shaders are compiled per variant of the material (SceneDefines):
+// a software rasteriser runs every branch of a shader under a mask, so a
+// program holds only the work its surfaces need.
 const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -18,23 +21,44 @@ layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+#if SKINNED
+layout(location = 8) in vec4 aBoneIndex;
+layout(location = 9) in vec4 aBoneWeight;
+uniform mat4 uBones[32];       // world from mesh, per bone
+#endif
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+#if USE_UV
 out vec2 vUv;
+#endif
+#if USE_VERTEX_COLOR
 out vec4 vColor;
+#endif
+#if SHADOWS
+uniform mat4 uLightViewProj;
 out vec4 vShadow;
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#if SKINNED
+  model = model * (uBones[int(aBoneIndex.x)] * aBoneWeight.x + uBones[int(aBoneIndex.y)] * aBoneWeight.y +
+                   uBones[int(aBoneIndex.z)] * aBoneWeight.z + uBones[int(aBoneIndex.w)] * aBoneWeight.w);
+#endif
   vec4 world = model * vec4(aPosition, 1.0);
   // Inverse-transpose of a rotation-and-scale matrix: M * S^-2.
   vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
   vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
   vWorld = world.xyz;
+#if USE_UV
   vUv = aUv;
+#endif
+#if USE_VERTEX_COLOR
   vColor = aColor;
+#endif
+#if SHADOWS
   vShadow = uLightViewProj * world;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -42,46 +66,68 @@ void main() {
 const char* const kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+#if USE_UV
 in vec2 vUv;
+#endif
+#if USE_VERTEX_COLOR
 in vec4 vColor;
+#endif
+#if SHADOWS
 in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uShadowBias;     // depth units per metre of bias
+#endif
 layout(location = 0) out vec4 fragColor;
-uniform int uShading;          // 0 lit, 1 unlit, 2 terrain
 uniform vec4 uColor;
-uniform int uUseTexture;
-uniform int uUseVertexColor;
 uniform vec2 uTexScale;
 uniform float uSpecular;
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
 uniform sampler2D uTex2;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
-uniform float uShadowBias;     // depth units per metre of bias
 uniform vec3 uSunDir;          // the way the light travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCamPos;
-uniform int uFogOn;
+#if FOG
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;        // start, end in metres
+#endif
 
+#if SHADOWS
 float ShadowFactor(vec3 n) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Slope-scaled bias: grazing light needs more.
   float bias = uShadowBias * (1.0 + 3.0 * (1.0 - clamp(dot(n, -uSunDir), 0.0, 1.0)));
-  float sum = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * uShadowTexel * 1.5;
-    sum += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-  }
-  return sum * 0.25;
+  float z = p.z - bias;
+#if SHADOW_TAPS == 4
+  // Four filtered taps 1.5 texels apart: a soft edge.
+  float o = uShadowTexel * 0.75;
+  return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o, -o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(-o, o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), z)));
+#else
+  // One filtered tap: the map's bilinear compare softens the edge a texel.
+  return texture(uShadowMap, vec3(p.xy, z));
+#endif
 }
+#endif
 
+#if SHADING == 2 && TERRAIN_PACKED
+uniform vec3 uPalette[6];      // grass, dirt, rock: dark and light
+vec4 TerrainColor(vec3 n) {
+  vec3 k = texture(uTex0, vUv * uTexScale).rgb;  // grass, dirt, rock noise
+  vec3 grass = mix(uPalette[0], uPalette[1], k.r) * (0.75 + 0.5 * vColor.g);
+  vec3 dirt = mix(uPalette[2], uPalette[3], k.g);
+  vec3 rock = mix(uPalette[4], uPalette[5], k.b);
+  float slope = 1.0 - clamp(n.y, 0.0, 1.0);
+  float rockWeight = smoothstep(0.22, 0.42, slope);
+  float dirtWeight = smoothstep(0.15, 0.85, vColor.r);
+  return vec4(mix(mix(grass, dirt, dirtWeight), rock, rockWeight), 1.0);
+}
+#elif SHADING == 2
 vec4 TerrainColor(vec3 n) {
   vec2 uv = vUv * uTexScale;
   vec4 grass = texture(uTex0, uv);
@@ -94,47 +140,89 @@ vec4 TerrainColor(vec3 n) {
   float dirtWeight = smoothstep(0.15, 0.85, vColor.r);
   return mix(mix(grass, dirt, dirtWeight), rock, rockWeight);
 }
+#endif
 
 void main() {
   vec3 n = normalize(vNormal);
-  // Two-sided surfaces are lit on the side the camera sees (single-sided
-  // back faces are culled, so this only turns those).
+#if DOUBLE_SIDED
+  // Two-sided surfaces are lit on the side the camera sees.
   if (!gl_FrontFacing && dot(n, uCamPos - vWorld) < 0.0) n = -n;
+#endif
   vec4 base = uColor;
-  if (uShading == 2) {
-    base *= TerrainColor(n);
-  } else {
-    if (uUseTexture == 1) base *= texture(uTex0, vUv * uTexScale);
-    if (uUseVertexColor == 1) base *= vColor;
-  }
+#if SHADING == 2
+  base *= TerrainColor(n);
+#else
+#if USE_TEXTURE
+  base *= texture(uTex0, vUv * uTexScale);
+#endif
+#if USE_VERTEX_COLOR
+  base *= vColor;
+#endif
+#endif
   vec3 rgb = base.rgb;
-  if (uShading != 1) {
-    float sunLight = max(dot(n, -uSunDir), 0.0);
-    if (uShadows == 1 && sunLight > 0.0) sunLight *= mix(1.0, ShadowFactor(n), uShadowStrength);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    rgb = base.rgb * (ambient + uSunColor * sunLight);
-    if (uSpecular > 0.0) {
-      vec3 h = normalize(-uSunDir + normalize(uCamPos - vWorld));
-      rgb += uSunColor * uSpecular * pow(max(dot(n, h), 0.0), 48.0) * sunLight;
-    }
-  }
-  if (uFogOn == 1) {
-    float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    rgb = mix(rgb, uFogColor, f);
-  }
+#if SHADING != 1
+  float sunLight = max(dot(n, -uSunDir), 0.0);
+#if SHADOWS
+  if (sunLight > 0.0) sunLight *= mix(1.0, ShadowFactor(n), uShadowStrength);
+#endif
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  rgb = base.rgb * (ambient + uSunColor * sunLight);
+#if SPECULAR
+  vec3 h = normalize(-uSunDir + normalize(uCamPos - vWorld));
+  rgb += uSunColor * uSpecular * pow(max(dot(n, h), 0.0), 48.0) * sunLight;
+#endif
+#endif
+#if FOG
+  // Per pixel: a large flat mesh has its corners far beyond the fog.
+  float f = clamp((distance(vWorld, uCamPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  rgb = mix(rgb, uFogColor, f);
+#endif
   fragColor = vec4(rgb, base.a);
 }
 )";
 
+std::string SceneDefines(const SceneVariant& v) {
+  const bool terrain = v.shading == 2;
+  const bool vertexColor = terrain || v.vertexColor;
+  const bool uv = terrain || v.texture;
+  std::string d;
+  auto define = [&d](const char* name, int value) {
+    d += "#define " + std::string(name) + " " + std::to_string(value) + "\n";
+  };
+  define("SHADING", v.shading);
+  define("USE_TEXTURE", v.texture && !terrain ? 1 : 0);
+  define("TERRAIN_PACKED", v.texture && terrain ? 1 : 0);
+  define("USE_UV", uv ? 1 : 0);
+  define("USE_VERTEX_COLOR", vertexColor ? 1 : 0);
+  define("SPECULAR", v.specular && v.shading == 0 ? 1 : 0);
+  define("SHADOWS", v.shadowTaps > 0 && v.shading != 1 ? 1 : 0);
+  define("SHADOW_TAPS", v.shadowTaps);
+  define("FOG", v.fog ? 1 : 0);
+  define("DOUBLE_SIDED", v.doubleSided ? 1 : 0);
+  define("SKINNED", v.skinned ? 1 : 0);
+  return d;
+}
+
+// Built twice: SKINNED 0 and 1.
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+#if SKINNED
+layout(location = 8) in vec4 aBoneIndex;
+layout(location = 9) in vec4 aBoneWeight;
+uniform mat4 uBones[32];
+#endif
 uniform mat4 uLightViewProj;
 void main() {
-  gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#if SKINNED
+  model = model * (uBones[int(aBoneIndex.x)] * aBoneWeight.x + uBones[int(aBoneIndex.y)] * aBoneWeight.y +
+                   uBones[int(aBoneIndex.z)] * aBoneWeight.z + uBones[int(aBoneIndex.w)] * aBoneWeight.w);
+#endif
+  gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
 }
 )";
 
@@ -148,7 +236,7 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn last, only where nothing else is
 }
 )";
 

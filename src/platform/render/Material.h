@@ -3,6 +3,7 @@
 // grass, dirt and rock).
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "common/MathTypes.h"
@@ -17,8 +18,14 @@ struct Material {
   std::shared_ptr<Texture> mainTexture;  // Terrain: grass
   std::shared_ptr<Texture> dirtTexture;  // Terrain only: the track
   std::shared_ptr<Texture> rockTexture;  // Terrain only: steep slopes
-  Vec2 textureScale{1.0f, 1.0f};         // repeats per uv unit (Terrain: per metre)
-  bool vertexColor = false;              // multiply by the mesh's vertex colours
+  // Terrain only: the grass, dirt (at twice the repeat) and rock noise in
+  // one texture's red, green and blue, each a share between the dark and
+  // light colour of its pair (grass, dirt, rock): one texture read per
+  // pixel instead of four. Without it the three textures above are read.
+  std::shared_ptr<Texture> terrainNoise;
+  std::array<Color, 6> terrainPalette{};
+  Vec2 textureScale{1.0f, 1.0f};  // repeats per uv unit (Terrain: per metre)
+  bool vertexColor = false;       // multiply by the mesh's vertex colours
   Shading shading = Shading::Lit;
   float specular = 0.0f;     // 0..1 sun highlight (paint, chrome)
   bool doubleSided = false;  // thin things (grass blades, flags)

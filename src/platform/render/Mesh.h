@@ -31,6 +31,10 @@ class Mesh {
   std::vector<BoneWeight> boneWeights;  // skinned meshes: one per vertex
   std::vector<Mat4> bindposes;          // skinned meshes: bone space from mesh space, per bone
   Bounds bounds;
+  // A coarser stand-in, drawn beyond `lodDistance` metres from the camera
+  // and always in the shadow map (where its detail would not show).
+  std::shared_ptr<const Mesh> lod;
+  float lodDistance = 0.0f;
 
   // Unique for the life of the process: the GPU cache keys on it.
   std::uint64_t id() const { return id_; }

@@ -259,6 +259,15 @@ std::shared_ptr<Mesh> MeshBuilder::Tyre(const TyreSettings& s) {
   const std::size_t crownQuad = static_cast<std::size_t>(s.profileSteps + 1) * 6;
   const Vec3 c = m->vertices[m->indices[crownQuad]];
   OrientAllLike(*m, crownQuad, Vec3(0.0f, c.y, c.z));
+  // Tread blocks are a few pixels past 10 m: a smooth, coarse tyre there.
+  if (s.knobs > 6 || s.knobDepth > 0.0f || s.profileSteps > 2) {
+    TyreSettings coarse = s;
+    coarse.knobs = 6;
+    coarse.knobDepth = 0.0f;
+    coarse.profileSteps = 2;
+    m->lod = Tyre(coarse);
+    m->lodDistance = 10.0f;
+  }
   return Finish(m, "Tyre", true);
 }
 

@@ -8,10 +8,10 @@ namespace moto {
 
 QualitySettings::QualitySettings()
     : levels_{
-          {"Fastest", 0, 0.0f, 0.5f, 0, 0.0f},
-          {"Fast", 512, 40.0f, 0.7f, 0, 0.3f},
-          {"Good", 1024, 60.0f, 0.85f, 0, 0.6f},
-          {"Beautiful", 2048, 80.0f, 1.0f, 4, 1.0f},
+          {"Fastest", 0, 0.0f, 0.5f, 0, 0.0f, 1, 0.0f},
+          {"Fast", 512, 40.0f, 0.7f, 0, 0.3f, 1, 0.4f},
+          {"Good", 1024, 60.0f, 0.85f, 0, 0.6f, 1, 0.5f},
+          {"Beautiful", 2048, 80.0f, 1.0f, 4, 1.0f, 4, 1.0f},
       } {
   SetQualityLevel(2, true);
 }

@@ -16,6 +16,9 @@ struct QualityLevel {
   float drawDistance = 1.0f;     // multiplies every camera's far plane
   int antiAliasing = 0;          // MSAA samples: 0, 2, 4
   float detailDensity = 1.0f;    // multiplies terrain detail density
+  int shadowTaps = 4;
+  float detailDistance = 1.0f;  // multiplies how far from the camera terrain detail is drawn            //
+                                // filtered shadow-map taps per pixel: 4 soft, 1 a texel's blur
 };
 
 class QualitySettings {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "common/MathTypes.h"
@@ -11,17 +12,25 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderStats.h"
 
 namespace moto {
 
 class Mesh;
 struct Material;
 
+// Which part of a view an item belongs to; drawn in this order.
+enum class DrawOrder : std::uint8_t { Objects, Ground, Detail };
+
 struct DrawItem {
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;
   Mat4 model{1.0f};
   bool receiveShadows = true;
+  DrawOrder order = DrawOrder::Objects;
+  float distance = 0.0f;          // metres from the camera to the nearest point (ground and detail)
+  double estimatedPixels = -1.0;  // screen pixels it covers, when known beforehand (merged meshes)
+  const std::vector<Mat4>* bones = nullptr;  // skin matrices: the GPU bends the mesh by its bone weights
 };
 
 struct ViewSetup {
@@ -37,21 +46,18 @@ struct FrameSetup {
   int width = 1;  // drawable pixels
   int height = 1;
   int antiAliasing = 0;
+  float renderScale = 1.0f;  // the 3D scene's share of the window's pixels per side (0.5..1)
   Environment environment;
   bool hasSun = false;
   Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the light travels
   Color sunColor;                        // times intensity
   // Shadows: off when resolution is 0.
   int shadowResolution = 0;
+  int shadowTaps = 4;  // filtered shadow-map taps per pixel: 1 or 4
   float shadowStrength = 0.0f;
   float shadowBiasDepth = 0.0f;  // the sun's bias plus a texel, in shadow-map depth units
   Mat4 lightViewProjection{1.0f};
   std::vector<DrawItem> shadowCasters;
-};
-
-struct RenderStats {
-  int drawCalls = 0;
-  int triangles = 0;
 };
 
 class RenderBackend {
@@ -67,6 +73,8 @@ class RenderBackend {
   virtual Image ReadPixels() = 0;
   virtual void Present() = 0;
   virtual RenderStats stats() const = 0;
+  // True when DrawItem::bones are honoured (skinning in the vertex shader).
+  virtual bool SupportsGpuSkinning() const { return false; }
 };
 
 }  // namespace moto

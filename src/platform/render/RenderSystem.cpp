@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <thread>
 
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
@@ -22,7 +23,15 @@ struct RenderSystem::Scene {
 };
 
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
-    : engine_(engine), backend_(std::move(backend)) {}
+    : engine_(engine), backend_(std::move(backend)) {
+  ApplyDisplayPrefs();
+}
+
+void RenderSystem::ApplyDisplayPrefs() {
+  const float scale = engine_.prefs().GetFloat(kRenderScalePref, 1.0f);
+  display_.renderScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.0f) : 1.0f;
+  display_.frameRateCap = std::clamp(engine_.prefs().GetInt(kFrameRateCapPref, 0), 0, 1000);
+}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -34,7 +43,15 @@ void RenderSystem::Gather(Scene& scene) {
     if (auto* r = dynamic_cast<Renderer*>(b)) {
       r->visible_ = false;
       if (!r->isActiveAndEnabled()) continue;
-      if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) skinned->Skin();
+      if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+        // The positions always (bounds, visibility); normals only for a
+        // backend that draws the CPU's copy.
+        skinned->gpuSkinning_ = backend_ && backend_->SupportsGpuSkinning() && skinned->GpuSkinnable();
+        if (skinned->gpuSkinning_ || !backend_)
+          skinned->SkinPositions();
+        else
+          skinned->Skin();
+      }
       const Mesh* mesh = r->drawMesh();
       if (mesh && mesh->triangleCount() > 0) scene.renderers.push_back(r);
     } else if (!b->isActiveAndEnabled()) {
@@ -65,20 +82,55 @@ void RenderSystem::Render() {
       main = c;
       break;
     }
-  if (backend_) backend_->BeginFrame(MakeFrame(scene, main));
-  for (Camera* camera : scene.cameras) DrawCamera(scene, *camera);
+  backendCpu_ = 0.0;
+  if (backend_) {
+    const FrameSetup frame = MakeFrame(scene, main);
+    const double start = ThreadCpuSeconds();
+    backend_->BeginFrame(frame);
+    backendCpu_ += ThreadCpuSeconds() - start;
+  }
+  for (std::size_t i = 0; i < scene.cameras.size(); ++i) DrawCamera(scene, *scene.cameras[i], i);
   visibleCount_ = 0;
   for (const Renderer* r : scene.renderers) visibleCount_ += r->isVisible() ? 1 : 0;
   if (!backend_) return;
+  const double start = ThreadCpuSeconds();
   backend_->DrawOverlay(engine_.overlay());
   if (captureRequested_) {
     capture_ = backend_->ReadPixels();
     captureRequested_ = false;
   }
+  backendCpu_ += ThreadCpuSeconds() - start;
 }
 
 void RenderSystem::EndFrame() {
-  if (backend_) backend_->Present();
+  if (!backend_) return;
+  const double start = ThreadCpuSeconds();
+  backend_->Present();
+  backendCpu_ += ThreadCpuSeconds() - start;
+  PaceFrame();
+}
+
+// Sleeps until the next frame is due at the cap; a frame that ran late
+// starts the count again rather than rushing the ones after it.
+void RenderSystem::PaceFrame() {
+  if (display_.frameRateCap <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / display_.frameRateCap));
+  const Clock::time_point now = Clock::now();
+  if (nextFrameDue_ > now && nextFrameDue_ - now <= period) {
+    std::this_thread::sleep_until(nextFrameDue_);
+    nextFrameDue_ += period;
+  } else {
+    nextFrameDue_ = now + period;
+  }
+}
+
+RenderStats RenderSystem::stats() const {
+  if (!backend_) return {};
+  RenderStats s = backend_->stats();
+  s.backendCpuMs = backendCpu_ * 1e3;
+  return s;
 }
 
 FrameSetup RenderSystem::MakeFrame(const Scene& scene, const Camera* shadowCamera) {
@@ -86,6 +138,7 @@ FrameSetup RenderSystem::MakeFrame(const Scene& scene, const Camera* shadowCamer
   frame.width = std::max(1, engine_.screen().width);
   frame.height = std::max(1, engine_.screen().height);
   frame.antiAliasing = quality_.current().antiAliasing;
+  frame.renderScale = std::clamp(display_.renderScale, 0.5f, 1.0f);
   frame.environment = scene.environment;
   if (scene.sun) {
     frame.hasSun = true;
@@ -121,6 +174,7 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthReach + radius);
   frame.lightViewProjection = proj * view;
   frame.shadowResolution = q.shadowResolution;
+  frame.shadowTaps = q.shadowTaps;
   frame.shadowStrength = scene.sun->shadowStrength;
   // A texel's width in metres of slope, plus the light's own bias.
   frame.shadowBiasDepth = (scene.sun->shadowBias + texel) / (depthReach + radius);
@@ -128,7 +182,11 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   for (Renderer* r : scene.renderers) {
     if (r->shadowCastingMode == ShadowCastingMode::Off || !r->material) continue;
     if (!box.Intersects(r->worldBounds())) continue;
-    frame.shadowCasters.push_back({r->drawMesh(), r->material.get(), r->drawMatrix(), false});
+    const Mesh* mesh = r->drawMesh();
+    DrawItem item{mesh->lod && !r->drawBones() ? mesh->lod.get() : mesh, r->material.get(), r->drawMatrix(),
+                  false};
+    item.bones = r->drawBones();
+    frame.shadowCasters.push_back(item);
   }
   for (Terrain* t : scene.terrains) {
     if (!t->castShadows) continue;
@@ -139,6 +197,7 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   // The depth pass batches by mesh alone.
   std::stable_sort(frame.shadowCasters.begin(), frame.shadowCasters.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
+  shadowBatcher_.Batch(frame.shadowCasters, true);
 }
 
 ViewSetup RenderSystem::MakeView(const Camera& camera, float farPlane) const {
@@ -158,7 +217,7 @@ ViewSetup RenderSystem::MakeView(const Camera& camera, float farPlane) const {
   return view;
 }
 
-void RenderSystem::DrawCamera(Scene& scene, Camera& camera) {
+void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIndex) {
   const float farPlane = camera.farClipPlane * quality_.current().drawDistance;
   const ViewSetup view = MakeView(camera, farPlane);
   if (view.viewport[2] <= 0 || view.viewport[3] <= 0) return;
@@ -168,28 +227,55 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera) {
     if (!camera.DrawsLayer(r->gameObject().layer()) || !frustum.Intersects(r->worldBounds())) continue;
     r->visible_ = true;
     if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly || !r->material) continue;
-    items_.push_back({r->drawMesh(), r->material.get(), r->drawMatrix(), r->receiveShadows});
+    const Mesh* mesh = r->drawMesh();
+    if (mesh->lod && backend_ && !r->drawBones()) {
+      const Bounds b = r->worldBounds();
+      if (glm::distance(glm::clamp(view.position, b.min, b.max), view.position) > mesh->lodDistance)
+        mesh = mesh->lod.get();
+    }
+    DrawItem item{mesh, r->material.get(), r->drawMatrix(), r->receiveShadows};
+    item.bones = r->drawBones();
+    items_.push_back(item);
   }
   if (backend_) {
     const float detailScale = quality_.current().detailDensity;
+    const float detailReach = quality_.current().detailDistance;
     for (Terrain* t : scene.terrains) {
       if (!camera.DrawsLayer(t->gameObject().layer())) continue;
       for (const TerrainChunk& chunk : t->Chunks(detailScale)) {
         if (!frustum.Intersects(chunk.bounds)) continue;
         const Vec3 nearest = glm::clamp(view.position, chunk.bounds.min, chunk.bounds.max);
         const float distance = glm::distance(nearest, view.position);
-        items_.push_back({&chunk.ground(distance), t->material.get(), Mat4(1.0f), true});
-        if (chunk.detail && distance < t->detailObjectDistance)
-          items_.push_back({chunk.detail.get(), t->detailMaterial().get(), Mat4(1.0f), true});
+        items_.push_back(
+            {&chunk.ground(distance), t->material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
+        // Tufts thin out over the far half of their reach; they are too
+        // thin to show a shadow falling on them.
+        const float reach = t->detailObjectDistance * detailReach;
+        const Mesh* tufts =
+            distance < 0.5f * reach || !chunk.detailFar ? chunk.detail.get() : chunk.detailFar.get();
+        if (tufts && distance < reach)
+          items_.push_back(
+              {tufts, t->detailMaterial().get(), Mat4(1.0f), false, DrawOrder::Detail, distance});
       }
     }
   }
-  // Group equal meshes and materials so the backend can draw them instanced.
+  // Objects first, grouped by material and mesh so the backend can draw
+  // equal ones instanced; then the ground and the tufts, each nearest
+  // first. A software rasteriser skips the shading of a fragment that
+  // fails the depth test, and the near things hide most of the far ground.
   std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.order != DrawOrder::Objects) return a.distance < b.distance;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh->id() < b.mesh->id();
   });
-  if (backend_) backend_->DrawView(view, items_);
+  if (!backend_) return;
+  if (cameraIndex >= viewBatchers_.size()) viewBatchers_.resize(cameraIndex + 1);
+  const Mat4 viewProjection = view.projection * view.view;
+  viewBatchers_[cameraIndex].Batch(items_, false, &viewProjection, view.viewport[2], view.viewport[3]);
+  const double start = ThreadCpuSeconds();
+  backend_->DrawView(view, items_);
+  backendCpu_ += ThreadCpuSeconds() - start;
 }
 
 }  // namespace moto

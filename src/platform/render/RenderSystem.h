@@ -6,10 +6,12 @@
 // (headless) it does the same walk and draws nothing.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/DynamicBatcher.h"
 #include "platform/render/Image.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderBackend.h"
@@ -19,6 +21,16 @@ namespace moto {
 class Renderer;
 class Terrain;
 class Light;
+
+// What the player may trade for speed, whatever the quality level.
+struct DisplaySettings {
+  float renderScale = 1.0f;  // 0.5..1 of the window's pixels per side for the 3D scene; the UI stays sharp
+  int frameRateCap = 0;      // frames per second at most (the renderer waits out the rest); 0 = none
+};
+
+// The preference keys that keep them (a float and an int).
+inline constexpr const char* kRenderScalePref = "renderScale";
+inline constexpr const char* kFrameRateCapPref = "fpsCap";
 
 class RenderSystem final : public EngineSystem {
  public:
@@ -31,11 +43,17 @@ class RenderSystem final : public EngineSystem {
   static RenderSystem* Of(Engine& engine) { return engine.GetSystem<RenderSystem>(); }
   bool headless() const { return !backend_; }
   QualitySettings& quality() { return quality_; }
+  DisplaySettings& display() { return display_; }
+  // Reads the display settings from the preferences (done at creation;
+  // again after a settings page changed them). Out-of-range values are
+  // brought into range.
+  void ApplyDisplayPrefs();
   // Keeps the next finished frame (before it is shown) for TakeCapture().
   void RequestCapture() { captureRequested_ = true; }
   Image TakeCapture() { return std::move(capture_); }
-  // Last frame: draw calls and triangles (0 headless), renderers seen.
-  RenderStats stats() const { return backend_ ? backend_->stats() : RenderStats{}; }
+  // Last frame: what was drawn (all 0 headless) and the main thread's CPU
+  // time inside the backend; renderers seen.
+  RenderStats stats() const;
   int visibleRenderers() const { return visibleCount_; }
 
  private:
@@ -43,16 +61,23 @@ class RenderSystem final : public EngineSystem {
   void Gather(Scene& scene);
   FrameSetup MakeFrame(const Scene& scene, const Camera* shadowCamera);
   void FitShadow(FrameSetup& frame, const Scene& scene, const Camera& camera);
-  void DrawCamera(Scene& scene, Camera& camera);
+  void DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIndex);
   ViewSetup MakeView(const Camera& camera, float farPlane) const;
+  void PaceFrame();
 
   Engine& engine_;
   std::unique_ptr<RenderBackend> backend_;
   QualitySettings quality_;
+  DisplaySettings display_;
+  std::chrono::steady_clock::time_point nextFrameDue_{};  // the frame-rate cap's pace
   bool captureRequested_ = false;
   Image capture_;
   int visibleCount_ = 0;
+  double backendCpu_ = 0.0;      // s of this thread's CPU inside the backend, this frame
   std::vector<DrawItem> items_;  // reused between cameras and frames
+  // One per pass, so each merged mesh keeps its GPU copy between frames.
+  DynamicBatcher shadowBatcher_;
+  std::vector<DynamicBatcher> viewBatchers_;
 };
 
 }  // namespace moto

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/render/Bounds.h"
@@ -31,6 +32,9 @@ class Renderer : public Behaviour {
   virtual Mat4 drawMatrix() const = 0;
   // Keeps the drawn mesh alive while a frame refers to it.
   virtual std::shared_ptr<const Mesh> drawMeshShared() const = 0;
+  // Skin matrices (world from mesh, per bone) when the GPU bends drawMesh()
+  // by its bone weights; nullptr for a mesh drawn as it is.
+  virtual const std::vector<Mat4>* drawBones() const { return nullptr; }
 
  private:
   friend class RenderSystem;

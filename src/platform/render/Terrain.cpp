@@ -9,8 +9,11 @@ namespace moto {
 
 namespace {
 
-// Tufts per square metre at density 1 on flat grass.
-constexpr float kTuftsPerSquareMetre = 0.5f;
+// Tufts per square metre at density 1 on flat grass: half as many as the
+// first tufts, each 1.4 times their size, cover the ground as well with
+// half the tiny triangles a software rasteriser pays for one by one.
+constexpr float kTuftsPerSquareMetre = 0.25f;
+constexpr float kTuftSize = 1.4f;
 
 std::uint32_t Hash(std::uint32_t x) {
   x ^= x >> 16;
@@ -33,8 +36,9 @@ void AddTuft(Mesh& m, const Vec3& at, float height, std::uint32_t& rng) {
   const Color tip{0.50f + 0.15f * tint, 0.66f + 0.1f * tint, 0.24f, 1.0f};
   for (int b = 0; b < 3; ++b) {
     const float a = 2.0f * kPi * (b / 3.0f + Unit(rng) * 0.2f);
-    const Vec3 side(std::cos(a) * 0.05f, 0.0f, std::sin(a) * 0.05f);
-    const Vec3 lean(std::sin(a) * 0.1f, height * (0.8f + 0.4f * Unit(rng)), -std::cos(a) * 0.1f);
+    const Vec3 side(std::cos(a) * 0.05f * kTuftSize, 0.0f, std::sin(a) * 0.05f * kTuftSize);
+    const Vec3 lean(std::sin(a) * 0.1f * kTuftSize, height * kTuftSize * (0.8f + 0.4f * Unit(rng)),
+                    -std::cos(a) * 0.1f * kTuftSize);
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     m.vertices.insert(m.vertices.end(), {at - side, at + side, at + lean});
     m.colors.insert(m.colors.end(), {root, root, tip});
@@ -122,12 +126,35 @@ void Terrain::BuildChunks() {
     for (int x0 = 0; x0 < cells; x0 += step) {
       const int nx = std::min(step, cells - x0), nz = std::min(step, cells - z0);
       TerrainChunk chunk;
-      for (int lod = 0; lod < 3; ++lod) chunk.lods[lod] = BuildGround(x0, z0, nx, nz, 1 << lod);
+      for (int lod = 0; lod < TerrainChunk::kLods; ++lod)
+        chunk.lods[lod] = BuildGround(x0, z0, nx, nz, 1 << lod);
       chunk.bounds = chunk.lods[0]->bounds;
       BuildDetail(chunk, x0, z0, std::max(nx, nz));
       if (chunk.detail) chunk.bounds.Encapsulate(chunk.detail->bounds.max);
       chunks_.push_back(std::move(chunk));
     }
+}
+
+// The slow light and dark patches of the grass (its texture read at a
+// ninth of its repeat, about 70 m), kept per vertex: they change too
+// slowly across a cell to be worth a texture read per pixel.
+float Terrain::GrassFar(float worldX, float worldZ) const {
+  const Texture* grass = material ? material->mainTexture.get() : nullptr;
+  if (!grass || grass->width() <= 0 || grass->height() <= 0) return 0.5f;
+  const float u = worldX * material->textureScale.x * 0.11f, v = worldZ * material->textureScale.y * 0.11f;
+  const float fx = (u - std::floor(u)) * grass->width() - 0.5f,
+              fy = (v - std::floor(v)) * grass->height() - 0.5f;
+  const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+  const float tx = fx - x0, ty = fy - y0;
+  auto g = [&](int x, int y) {
+    return grass
+        ->GetPixel((x % grass->width() + grass->width()) % grass->width(),
+                   (y % grass->height() + grass->height()) % grass->height())
+        .g;
+  };
+  const float a = g(x0, y0) + (g(x0 + 1, y0) - g(x0, y0)) * tx;
+  const float b = g(x0, y0 + 1) + (g(x0 + 1, y0 + 1) - g(x0, y0 + 1)) * tx;
+  return a + (b - a) * ty;
 }
 
 std::shared_ptr<Mesh> Terrain::BuildGround(int x0, int z0, int nx, int nz, int step) const {
@@ -140,7 +167,7 @@ std::shared_ptr<Mesh> Terrain::BuildGround(int x0, int z0, int nx, int nz, int s
     m->vertices.push_back(origin + Vec3(lx, d.GetHeight(x, z) - drop, lz));
     m->normals.push_back(d.GetNormal(lx, lz));
     m->uv.push_back({origin.x + lx, origin.z + lz});  // metres: the material scales per metre
-    m->colors.push_back({d.GetMask(x, z), 0.0f, 0.0f, 1.0f});
+    m->colors.push_back({d.GetMask(x, z), GrassFar(origin.x + lx, origin.z + lz), 0.0f, 1.0f});
   };
   // Grid coordinates along each side, always including the far edge.
   auto steps = [step](int from, int count) {
@@ -184,11 +211,13 @@ std::shared_ptr<Mesh> Terrain::BuildGround(int x0, int z0, int nx, int nz, int s
 }
 
 const Mesh& TerrainChunk::ground(float distance) const {
-  // Cells stay under about a pixel's worth of error: halve the detail at
-  // 70 m, again at 150 m.
-  if (distance > 150.0f) return *lods[2];
-  if (distance > 70.0f) return *lods[1];
-  return *lods[0];
+  // A software rasteriser pays for every triangle it sets up, so the detail
+  // halves with each doubling of distance from 25 m: a cell then spans
+  // about the same few pixels at 720p wherever it is (the hills are smooth
+  // over tens of metres; the carved track's bumps are near the rider).
+  int lod = 0;
+  for (float reach = 25.0f; lod + 1 < kLods && distance > reach; reach *= 2.0f) ++lod;
+  return *lods[lod];
 }
 
 void Terrain::BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const {
@@ -196,30 +225,59 @@ void Terrain::BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const 
   const float area = cells * d.cellSizeX() * cells * d.cellSizeZ();
   const int tufts = static_cast<int>(area * kTuftsPerSquareMetre * builtDensity_);
   if (tufts <= 0) return;
-  auto m = std::make_shared<Mesh>();
+  auto m = std::make_shared<Mesh>(), far = std::make_shared<Mesh>();
   m->name = "TerrainDetail";
+  far->name = "TerrainDetailFar";
   std::uint32_t rng = Hash(static_cast<std::uint32_t>(x0 * 7919 + z0 * 104729 + 1));
   const Vec3 origin = transform().position();
   for (int i = 0; i < tufts; ++i) {
     const float lx = (x0 + Unit(rng) * cells) * d.cellSizeX(), lz = (z0 + Unit(rng) * cells) * d.cellSizeZ();
     const float mask = d.GetMask(int(std::round(lx / d.cellSizeX())), int(std::round(lz / d.cellSizeZ())));
     if (mask > 0.25f || d.GetNormal(lx, lz).y < 0.85f) continue;  // none on the track or on rock
-    AddTuft(*m, origin + Vec3(lx, d.GetInterpolatedHeight(lx, lz), lz), 0.22f + 0.18f * Unit(rng), rng);
+    const Vec3 at = origin + Vec3(lx, d.GetInterpolatedHeight(lx, lz), lz);
+    const float height = 0.22f + 0.18f * Unit(rng);
+    std::uint32_t shape = rng;  // the far copy of a tuft has the same blades
+    AddTuft(*m, at, height, rng);
+    if (i % 2 == 0) AddTuft(*far, at, height, shape);
   }
   if (m->vertices.empty()) return;
   m->RecalculateBounds();
   chunk.detail = m;
+  if (far->vertices.empty()) return;
+  far->RecalculateBounds();
+  chunk.detailFar = far;
 }
 
+namespace {
+
+// The noise of one texture texel as MakeNoiseTexture computes it, at
+// `repeat` times that texture's own repeat.
+float NoiseAt(const NoiseTextureSettings& s, int x, int y, int repeat) {
+  const float u = float(x * repeat % s.size) / float(s.size), v = float(y * repeat % s.size) / float(s.size);
+  const float n = TileableNoise(u, v, s.cells, s.octaves, s.seed);
+  return std::clamp((n - 0.5f) * s.contrast + 0.5f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
 std::shared_ptr<Material> MakeTerrainMaterial(std::uint32_t seed) {
+  const NoiseTextureSettings grass{256, 16, 5, 1.4f, {0.20f, 0.36f, 0.11f, 1}, {0.42f, 0.58f, 0.22f, 1},
+                                   seed};
+  const NoiseTextureSettings dirt{256,     24, 5, 1.6f, {0.36f, 0.25f, 0.15f, 1}, {0.62f, 0.47f, 0.31f, 1},
+                                  seed + 1};
+  const NoiseTextureSettings rock{256,     6, 6, 2.0f, {0.33f, 0.32f, 0.31f, 1}, {0.64f, 0.62f, 0.58f, 1},
+                                  seed + 2};
   auto m = std::make_shared<Material>();
   m->shading = Shading::Terrain;
-  m->mainTexture =
-      MakeNoiseTexture({256, 16, 5, 1.4f, {0.20f, 0.36f, 0.11f, 1}, {0.42f, 0.58f, 0.22f, 1}, seed});
-  m->dirtTexture =
-      MakeNoiseTexture({256, 24, 5, 1.6f, {0.36f, 0.25f, 0.15f, 1}, {0.62f, 0.47f, 0.31f, 1}, seed + 1});
-  m->rockTexture =
-      MakeNoiseTexture({256, 6, 6, 2.0f, {0.33f, 0.32f, 0.31f, 1}, {0.64f, 0.62f, 0.58f, 1}, seed + 2});
+  m->mainTexture = MakeNoiseTexture(grass);
+  m->dirtTexture = MakeNoiseTexture(dirt);
+  m->rockTexture = MakeNoiseTexture(rock);
+  auto noise = std::make_shared<Texture>(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      noise->SetPixel(x, y, {NoiseAt(grass, x, y, 1), NoiseAt(dirt, x, y, 2), NoiseAt(rock, x, y, 1), 1.0f});
+  m->terrainNoise = noise;
+  m->terrainPalette = {grass.dark, grass.light, dirt.dark, dirt.light, rock.dark, rock.light};
   m->textureScale = {1.0f / 8.0f, 1.0f / 8.0f};  // one texture repeat per 8 m
   return m;
 }

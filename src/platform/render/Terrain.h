@@ -12,6 +12,7 @@
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
 
 namespace moto {
 
@@ -35,12 +36,14 @@ struct TerrainData {
 };
 
 struct TerrainChunk {
-  // Every grid point, then every second, then every fourth; each with a
-  // skirt hanging below its edges so neighbours of different detail show
-  // no cracks between them.
-  std::array<std::shared_ptr<Mesh>, 3> lods;
-  std::shared_ptr<Mesh> detail;  // grass tufts; may be empty
-  Bounds bounds;                 // world space
+  static constexpr int kLods = 5;
+  // Every grid point, then every second, fourth, eighth and sixteenth; each
+  // with a skirt hanging below its edges so neighbours of different detail
+  // show no cracks between them.
+  std::array<std::shared_ptr<Mesh>, kLods> lods;
+  std::shared_ptr<Mesh> detail;     // grass tufts; may be empty
+  std::shared_ptr<Mesh> detailFar;  // every other tuft: the far half of the tufts' reach
+  Bounds bounds;                    // world space
   // The level of detail for a viewer this many metres away.
   const Mesh& ground(float distance) const;
 };
@@ -52,7 +55,9 @@ class Terrain final : public Behaviour {
   float detailObjectDensity = 1.0f;    // 0..1 of the full tuft density
   float detailObjectDistance = 80.0f;  // metres from the camera where tufts end
   bool castShadows = false;            // hills rarely shade a track; costs a depth pass of every chunk
-  int chunkCells = 32;                 // grid cells per chunk side
+  // Grid cells per chunk side: each chunk is a draw, so fewer and larger
+  // ones cost less than the few extra triangles of the nearest.
+  int chunkCells = 64;
 
   // World height of the ground below a world point (the point's y ignored).
   float SampleHeight(const Vec3& worldPosition) const;
@@ -66,6 +71,7 @@ class Terrain final : public Behaviour {
  private:
   void BuildChunks();
   std::shared_ptr<Mesh> BuildGround(int x0, int z0, int nx, int nz, int step) const;
+  float GrassFar(float worldX, float worldZ) const;
   void BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const;
   std::vector<TerrainChunk> chunks_;
   std::shared_ptr<Material> detailMaterial_;

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlDriverPin.h"
 
 namespace moto {
 
@@ -58,6 +59,7 @@ bool Window::Open(const WindowSettings& settings, std::string* error) {
   if (!context_)
     return fail(settings.gles ? "cannot create an OpenGL ES 3.0 context"
                               : "cannot create an OpenGL 3.3 context");
+  PinGlDriverForLeakReports();
   // Late swap tearing first (smoother when a frame is late), then plain vsync.
   vsync_ = settings.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);

@@ -4,6 +4,9 @@
 //
 //   wait N | wait-seconds S | wait-scene NAME [TIMEOUT_S] | wait-active PATH [TIMEOUT_S]
 //   press PATH | hold AXIS VALUE SECONDS | button NAME | key KEY [SECONDS]
+//   keydown KEY | keyup KEY | axis AXIS VALUE | release AXIS
+//     (held without waiting: the script goes on while they stay down, so a
+//     ride can hold throttle and steer at once; the script's end lets go)
 //   type PATH TEXT | slide PATH VALUE
 //   expect-scene NAME | expect-text PATH TEXT | expect-active PATH true|false
 //   expect-pref KEY VALUE | screenshot FILE.png | dump | quit

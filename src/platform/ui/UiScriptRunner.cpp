@@ -98,6 +98,10 @@ bool UiScriptRunner::Step(const ScriptCommand& c) {
   if (v == "slide") return Slide(c);
   if (v == "hold") return Hold(c);
   if (v == "key" || v == "button") return Key(c);
+  if (v == "keydown" || v == "keyup" || v == "axis" || v == "release") {
+    HoldOn(c);
+    return true;
+  }
   if (v.rfind("expect-", 0) == 0) return Expect(c);
   if (v == "dump") {
     Dump();
@@ -122,6 +126,8 @@ void UiScriptRunner::Fail(const ScriptCommand& c, const std::string& expected, c
 void UiScriptRunner::Finish(ScriptStatus status) {
   status_ = status;
   engine_.input().ClearSource("script");
+  for (KeyCode k : heldKeys_) engine_.input().SetKey(k, false);
+  heldKeys_.clear();
   if (UISystem* ui = engine_.GetSystem<UISystem>()) ui->SetScriptPointer(kScriptPointer, point_, false);
   engine_.app().Quit();
 }
@@ -259,6 +265,20 @@ bool UiScriptRunner::Key(const ScriptCommand& c) {
     engine_.input().SetButton(c.args[0], "script", !release);
   ++stage_;
   return release;
+}
+
+// Down (or at a value) from now until its release, while the script goes on.
+void UiScriptRunner::HoldOn(const ScriptCommand& c) {
+  Input& in = engine_.input();
+  if (c.verb == "axis" || c.verb == "release") {
+    in.SetAxis(c.args[0], "script", c.verb == "axis" ? Number(c.args[1]) : 0.0f);
+    return;
+  }
+  const KeyCode key = *KeyByName(c.args[0]);
+  const bool down = c.verb == "keydown";
+  in.SetKey(key, down);
+  std::erase(heldKeys_, key);
+  if (down) heldKeys_.push_back(key);
 }
 
 // --- waiting and expecting -----------------------------------------------------

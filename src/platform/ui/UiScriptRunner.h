@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/MathTypes.h"
 #include "platform/core/Engine.h"
@@ -52,6 +53,7 @@ class UiScriptRunner : public EngineSystem {
   bool Slide(const ScriptCommand& c);
   bool Hold(const ScriptCommand& c);
   bool Key(const ScriptCommand& c);
+  void HoldOn(const ScriptCommand& c);
   bool Expect(const ScriptCommand& c);
   void Dump() const;
   // The screen point a player would press the element at, or a failure.
@@ -71,6 +73,7 @@ class UiScriptRunner : public EngineSystem {
   long frames_ = 0;     // frames within the current command
   bool begun_ = false;  // the current command has had its first frame
   Vec2 point_{0.0f};
+  std::vector<KeyCode> heldKeys_;  // keydown without its keyup yet
   ScriptStatus status_ = ScriptStatus::Running;
   std::string failure_;
 };

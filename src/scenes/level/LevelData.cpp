@@ -12,6 +12,15 @@ using nlohmann::json;
 
 namespace {
 
+// A text from the file as a message shows it: control bytes (a line break
+// would split the one-line error) as '?', and at most 40 bytes.
+std::string Shown(const std::string& s) {
+  std::string out = s.size() > 40 ? s.substr(0, 40) + "..." : s;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
 // Thrown inside the parser only; ParseLevel turns it into one line.
 struct FieldError {
   std::string field;
@@ -66,7 +75,7 @@ class Reader {
     if (it == names.end()) {
       std::string options;
       for (const auto& [n, e] : names) options += (options.empty() ? "" : ", ") + n;
-      throw FieldError{Path(key), "'" + s + "' is not one of " + options};
+      throw FieldError{Path(key), "'" + Shown(s) + "' is not one of " + options};
     }
     return it->second;
   }

@@ -28,7 +28,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
-#include "progress/Catalogue.h"
+#include "progress/GameCatalogue.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "rider/RiderBuilder.h"
 #include "rider/RiderLook.h"
@@ -200,9 +200,7 @@ void RiderLogos(Engine& e, GameObject& panel, const std::optional<Catalogue>& ca
 }  // namespace
 
 void BuildGarage(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, Camera& menuCamera) {
-  std::string error;
-  const std::optional<Catalogue> cat = Catalogue::Load(AssetPath(kCatalogueAsset), &error);
-  if (!cat) Log::Error(error + "; the garage shows the built-in bikes and riders");
+  const std::optional<Catalogue> cat = GameCatalogue();
 
   // The page: the sub-menu's card shrunk to a title bar so the models show.
   SubMenu page = BuildSubMenu(e, canvas, "garagePanel", "Garage", &ui);

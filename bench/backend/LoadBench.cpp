@@ -1,0 +1,642 @@
+// bench_backend_load: motocross-server as a player population uses it.
+// Seeds a SQLite board (200,000 entries by default), starts the server, and
+// drives it with N keep-alive clients spread over many 127.x source
+// addresses, phase by phase: top-ten reads, a mix (reads, deep reads, best
+// times, sign-ins), best times alone, sign-ins beside reads, slow-header
+// clients beside reads, the board's web page, idle connections; then redis-server's ZREVRANGE
+// over the same number of clients, for comparison. Each phase is bounded in
+// time and prints throughput and p50/p99 per route, and the server's CPU.
+//
+// Run: build/bench_backend_load [--clients N] [--seconds S] [--entries N]
+//                               [--idle N] [--slow N] [--mix TOP,DEEP,BEST,SIGNIN]
+// clang-format off
+#include <utility>  // first: Boost 1.74's Asio uses std::exchange without including it
+// clang-format on
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/core/PasswordHasher.h"
+#include "backend/core/SecretTokens.h"
+#include "backend/core/SqliteStorage.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  int clients = 1000;
+  double seconds = 5;
+  int entries = 200000;
+  int idle = 10000;
+  int slow = 1000;
+  int mix[4] = {80, 5, 13, 2};  // --mix TOP,DEEP,BEST,SIGNIN (per cent)
+};
+
+const char* const kTitle = "bench";
+
+std::string TicketOf(int i) {
+  char t[65];
+  std::snprintf(t, sizeof t, "%064x", i + 1);
+  return t;
+}
+std::string UserOf(int i) {
+  char u[16];
+  std::snprintf(u, sizeof u, "u%07d", i);
+  return u;
+}
+
+// ---- Seeding: one transaction straight into the server's schema --------
+
+void Exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "seed: %s\n", error ? error : "?");
+    std::exit(1);
+  }
+}
+
+void Seed(const std::string& file, int entries) {
+  { moto::backend::SqliteStorage schema(file); }
+  // Every seeded player has the same password, hashed at the default cost.
+  const std::string hash =
+      moto::backend::PasswordHasher(moto::backend::PasswordHashSettings{}).Hash("secret1");
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  Exec(db, "PRAGMA synchronous=OFF");
+  Exec(db, "BEGIN");
+  sqlite3_stmt *account, *stat, *ticket;
+  sqlite3_prepare_v2(
+      db,
+      "INSERT INTO accounts (player_id, title_id, username, username_key, password_hash, display_name, "
+      "created_at) VALUES (?1, 'bench', ?2, ?2, ?3, ?4, 0)",
+      -1, &account, nullptr);
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES ('bench', "
+                     "'level1', ?1, ?2, ?3)",
+                     -1, &stat, nullptr);
+  sqlite3_prepare_v2(
+      db, "INSERT INTO tickets (ticket_hash, player_id, title_id, expires_at) VALUES (?1, ?2, 'bench', ?3)",
+      -1, &ticket, nullptr);
+  std::mt19937 rng(7);
+  const std::int64_t later = std::time(nullptr) + 7 * 24 * 3600;
+  for (int i = 0; i < entries; ++i) {
+    char id[17];
+    std::snprintf(id, sizeof id, "%016X", i);
+    const std::string user = UserOf(i), name = "Rider " + std::to_string(i);
+    sqlite3_bind_text(account, 1, id, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(account, 2, user.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(account, 3, hash.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(account, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(account);
+    sqlite3_reset(account);
+    sqlite3_bind_text(stat, 1, id, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stat, 2, -1000 - static_cast<int>(rng() % 99000));
+    sqlite3_bind_int64(stat, 3, i);
+    sqlite3_step(stat);
+    sqlite3_reset(stat);
+    if (i < 20000) {
+      const std::string h = moto::backend::SecretTokens::HashTicket(TicketOf(i));
+      sqlite3_bind_text(ticket, 1, h.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(ticket, 2, id, -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(ticket, 3, later);
+      sqlite3_step(ticket);
+      sqlite3_reset(ticket);
+    }
+  }
+  sqlite3_finalize(account);
+  sqlite3_finalize(stat);
+  sqlite3_finalize(ticket);
+  Exec(db, "COMMIT");
+  sqlite3_close(db);
+}
+
+// ---- A child process: its port, CPU and memory --------------------------
+
+struct Child {
+  pid_t pid = -1;
+  int port = 0;
+  ~Child() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  double CpuSeconds() const {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string f;
+    double utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+      if (i == 14) utime = std::stod(f);
+      if (i == 15) stime = std::stod(f);
+    }
+    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  double RssMiB() const {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+  }
+};
+
+std::unique_ptr<Child> Spawn(std::vector<std::string> args, const std::string& portMarker) {
+  auto child = std::make_unique<Child>();
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return nullptr;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  if (posix_spawn(&child->pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return nullptr;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (portMarker.empty()) {
+    close(fds[0]);
+    return child;
+  }
+  FILE* out = fdopen(fds[0], "r");
+  char line[512] = {0};
+  if (out && std::fgets(line, sizeof line, out)) {
+    const std::string text = line;
+    const std::size_t at = text.find(portMarker);
+    if (at != std::string::npos) child->port = std::atoi(text.c_str() + at + portMarker.size());
+  }
+  // Keep reading its output away so it never blocks on a full pipe.
+  std::thread([out] {
+    char sink[512];
+    while (out && std::fgets(sink, sizeof sink, out)) {
+    }
+    if (out) std::fclose(out);
+  }).detach();
+  return child;
+}
+
+// ---- Clients ---------------------------------------------------------------
+
+enum Route { kTop10, kDeep, kBest, kLogin, kPage, kRedis, kRoutes };
+const char* const kRouteNames[] = {"top-10 read", "deep read",    "best time",
+                                   "sign-in",     "GET /level/1", "redis ZREVRANGE"};
+constexpr int kHttpRoutes = 5;
+
+struct Tally {
+  std::vector<float> millis[kRoutes];
+  std::map<int, int> statuses[kRoutes];  // non-200 answers by status
+  int failures = 0;                      // connections lost
+};
+
+struct Group {
+  int clients;
+  int weights[kHttpRoutes];  // top-10, deep, best, sign-in, web page
+  int firstClient;           // which seeded players (and tickets) the group uses
+};
+
+// The source address of client i: 127.1.0.0 onwards, 250 per /24.
+asio::ip::address_v4 SourceOf(int i, int base) {
+  const int n = base + i;
+  return asio::ip::address_v4(static_cast<std::uint32_t>((127u << 24) | ((1u + n / 62500) << 16) |
+                                                         (((n / 250) % 250) << 8) | (1 + n % 250)));
+}
+
+class Load;
+
+class HttpClient : public std::enable_shared_from_this<HttpClient> {
+ public:
+  HttpClient(asio::io_context& io, Load& load, int index, int player, const int* weights)
+      : socket_(asio::make_strand(io)), load_(load), index_(index), player_(player), rng_(index) {
+    std::copy(weights, weights + kHttpRoutes, weights_);
+  }
+  void Start(const tcp::endpoint& server, asio::ip::address_v4 source);
+
+ private:
+  void Next();
+  Route Pick() {
+    int total = 0;
+    for (int w : weights_) total += w;
+    int r = static_cast<int>(rng_() % static_cast<unsigned>(total));
+    for (int k = 0; k < kHttpRoutes; ++k)
+      if ((r -= weights_[k]) < 0) return static_cast<Route>(k);
+    return kTop10;
+  }
+
+  tcp::socket socket_;
+  Load& load_;
+  int index_, player_;
+  int weights_[kHttpRoutes];
+  std::mt19937 rng_;
+  beast::flat_buffer buffer_;
+  http::request<http::string_body> request_;
+  std::optional<http::response<http::string_body>> response_;
+  Route route_ = kTop10;
+  Clock::time_point sent_;
+  int best_ = -999;
+  friend class Load;
+};
+
+class Load {
+ public:
+  explicit Load(int threads) : threads_(threads) {}
+  std::atomic<bool> over{false};
+  std::mutex mutex;
+  Tally tally;
+  asio::io_context io;
+  void Record(Route r, double ms, int status) {
+    std::lock_guard lock(mutex);
+    tally.millis[r].push_back(static_cast<float>(ms));
+    if (status != 200) ++tally.statuses[r][status];
+  }
+  void Lost() {
+    std::lock_guard lock(mutex);
+    ++tally.failures;
+  }
+  void RunFor(double seconds) {
+    auto guard = asio::make_work_guard(io);
+    std::vector<std::thread> ts;
+    for (int i = 0; i < threads_; ++i) ts.emplace_back([this] { io.run(); });
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    over = true;
+    io.stop();
+    for (auto& t : ts) t.join();
+  }
+
+ private:
+  int threads_;
+};
+
+void HttpClient::Start(const tcp::endpoint& server, asio::ip::address_v4 source) {
+  beast::error_code ec;
+  socket_.open(tcp::v4(), ec);
+  socket_.set_option(asio::socket_base::reuse_address(true), ec);
+  socket_.bind(tcp::endpoint(source, 0), ec);
+  if (ec) return load_.Lost();
+  socket_.async_connect(server, [self = shared_from_this()](beast::error_code ec) {
+    if (ec) return self->load_.Lost();
+    self->socket_.set_option(tcp::no_delay(true), ec);
+    self->Next();
+  });
+}
+
+void HttpClient::Next() {
+  if (load_.over) return;
+  route_ = Pick();
+  request_ = {};
+  request_.version(11);
+  request_.method(http::verb::post);
+  request_.set(http::field::host, "bench");
+  request_.set(http::field::content_type, "application/json");
+  std::string body;
+  switch (route_) {
+    case kTop10:
+      request_.target("/v1/leaderboard");
+      body = R"({"statistic":"level1","start":0,"max":10})";
+      break;
+    case kDeep:
+      request_.target("/v1/leaderboard");
+      body = R"({"statistic":"level1","start":)" + std::to_string(rng_() % 10000) + R"(,"max":10})";
+      break;
+    case kBest:
+      request_.target("/v1/statistics");
+      body = R"({"statistics":[{"name":"level1","value":)" + std::to_string(++best_) + "}]}";
+      break;
+    case kPage:
+      request_.method(http::verb::get);
+      request_.target("/level/1");
+      break;
+    default:
+      request_.target("/v1/login");
+      body = R"({"username":")" + UserOf(player_) + R"(","password":"secret1"})";
+      break;
+  }
+  if (route_ != kLogin && route_ != kPage)
+    request_.set(http::field::authorization, "Bearer " + TicketOf(player_));
+  request_.body() = std::move(body);
+  request_.prepare_payload();
+  sent_ = Clock::now();
+  http::async_write(socket_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    if (ec) return self->load_.over ? void() : self->load_.Lost();
+    self->response_.emplace();
+    http::async_read(
+        self->socket_, self->buffer_, *self->response_, [self](beast::error_code ec, std::size_t) {
+          if (ec) return self->load_.over ? void() : self->load_.Lost();
+          const double ms = std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count();
+          self->load_.Record(self->route_, ms, self->response_->result_int());
+          self->Next();
+        });
+  });
+}
+
+// A client that sends a request head one byte at a time, forever.
+class SlowClient : public std::enable_shared_from_this<SlowClient> {
+ public:
+  SlowClient(asio::io_context& io, Load& load)
+      : socket_(asio::make_strand(io)), timer_(socket_.get_executor()), load_(load) {}
+  void Start(const tcp::endpoint& server) {
+    socket_.async_connect(server, [self = shared_from_this(), server](beast::error_code ec) {
+      if (ec) return;
+      self->Drip();
+    });
+  }
+
+ private:
+  void Drip() {
+    if (load_.over) return;
+    static const std::string head = "POST /v1/leaderboard HTTP/1.1\r\nHost: x\r\nX-Pad: ";
+    const char byte = at_ < head.size() ? head[at_] : 'a';
+    ++at_;
+    asio::async_write(socket_, asio::buffer(&byte, 1),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        if (ec) return;  // the server cut it off (its deadline)
+                        self->timer_.expires_after(std::chrono::milliseconds(500));
+                        self->timer_.async_wait([self](beast::error_code) { self->Drip(); });
+                      });
+  }
+  tcp::socket socket_;
+  asio::steady_timer timer_;
+  Load& load_;
+  std::size_t at_ = 0;
+};
+
+// RESP: the length of the complete reply at the front of `b`, 0 if partial.
+std::size_t CompleteReply(const std::string& b, std::size_t at = 0) {
+  const std::size_t eol = b.find("\r\n", at);
+  if (eol == std::string::npos) return 0;
+  const char kind = b[at];
+  const long n = std::atol(b.c_str() + at + 1);
+  std::size_t end = eol + 2;
+  if (kind == '$') return n < 0 ? end : (b.size() >= end + n + 2 ? end + n + 2 : 0);
+  if (kind != '*') return end;
+  for (long i = 0; i < n; ++i)
+    if ((end = CompleteReply(b, end)) == 0) return 0;
+  return end;
+}
+
+class RedisClient : public std::enable_shared_from_this<RedisClient> {
+ public:
+  RedisClient(asio::io_context& io, Load& load) : socket_(asio::make_strand(io)), load_(load) {}
+  void Start(const tcp::endpoint& server) {
+    socket_.async_connect(server, [self = shared_from_this()](beast::error_code ec) {
+      if (ec) return self->load_.Lost();
+      self->socket_.set_option(tcp::no_delay(true), ec);
+      self->Next();
+    });
+  }
+
+ private:
+  void Next() {
+    if (load_.over) return;
+    static const std::string command =
+        "*5\r\n$9\r\nZREVRANGE\r\n$5\r\nboard\r\n$1\r\n0\r\n$1\r\n9\r\n$10\r\nWITHSCORES\r\n";
+    sent_ = Clock::now();
+    asio::async_write(socket_, asio::buffer(command),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        if (ec) return self->load_.Lost();
+                        self->in_.clear();
+                        self->Read();
+                      });
+  }
+  void Read() {
+    socket_.async_read_some(
+        asio::buffer(chunk_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+          if (ec) return self->load_.over ? void() : self->load_.Lost();
+          self->in_.append(self->chunk_, n);
+          if (CompleteReply(self->in_) == 0) return self->Read();
+          self->load_.Record(
+              kRedis, std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count(), 200);
+          self->Next();
+        });
+  }
+  tcp::socket socket_;
+  Load& load_;
+  char chunk_[4096];
+  std::string in_;
+  Clock::time_point sent_;
+};
+
+// ---- Phases ---------------------------------------------------------------
+
+double Percentile(std::vector<float>& v, double p) {
+  if (v.empty()) return 0;
+  const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+  return v[k];
+}
+
+void Report(const char* phase, Tally& t, double seconds, double cpu) {
+  std::printf("\n== %s (%.1f s, server CPU %.2f s = %.2f cores)\n", phase, seconds, cpu, cpu / seconds);
+  std::printf("  %-16s %9s %10s %9s %9s  %s\n", "route", "answers", "per s", "p50 ms", "p99 ms", "not 200");
+  std::size_t all = 0;
+  for (int r = 0; r < kRoutes; ++r) {
+    auto& v = t.millis[r];
+    if (v.empty()) continue;
+    all += v.size();
+    std::string bad;
+    for (auto [status, n] : t.statuses[r]) bad += std::to_string(status) + "x" + std::to_string(n) + " ";
+    const double rate = static_cast<double>(v.size()) / seconds;
+    const double p50 = Percentile(v, 0.5), p99 = Percentile(v, 0.99);
+    std::printf("  %-16s %9zu %10.0f %9.2f %9.2f  %s\n", kRouteNames[r], v.size(), rate, p50, p99,
+                bad.c_str());
+  }
+  if (cpu > 0) std::printf("  all answers per server CPU-second: %.0f\n", static_cast<double>(all) / cpu);
+  if (t.failures) std::printf("  connections lost or refused: %d\n", t.failures);
+}
+
+void HttpPhase(const char* name, const Child& server, const std::vector<Group>& groups, double seconds,
+               int slowClients = 0) {
+  Load load(4);
+  const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port));
+  int index = 0;
+  for (const Group& g : groups)
+    for (int i = 0; i < g.clients; ++i, ++index) {
+      auto c = std::make_shared<HttpClient>(load.io, load, index, g.firstClient + i, g.weights);
+      c->Start(at, SourceOf(index, 0));
+    }
+  for (int i = 0; i < slowClients; ++i)
+    std::make_shared<SlowClient>(load.io, load)->Start(at);  // all from 127.0.0.1
+  const double cpu0 = server.CpuSeconds();
+  load.RunFor(seconds);
+  Report(name, load.tally, seconds, server.CpuSeconds() - cpu0);
+}
+
+void RedisPhase(const Child& redis, int clients, double seconds) {
+  Load load(4);
+  const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(redis.port));
+  for (int i = 0; i < clients; ++i) std::make_shared<RedisClient>(load.io, load)->Start(at);
+  const double cpu0 = redis.CpuSeconds();
+  load.RunFor(seconds);
+  Report("redis-server ZREVRANGE board 0 9 WITHSCORES", load.tally, seconds, redis.CpuSeconds() - cpu0);
+}
+
+void IdlePhase(const Child& server, int connections) {
+  asio::io_context io;
+  const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port));
+  const double before = server.RssMiB();
+  std::vector<std::unique_ptr<tcp::socket>> sockets;
+  int failed = 0;
+  for (int i = 0; i < connections; ++i) {
+    auto s = std::make_unique<tcp::socket>(io);
+    beast::error_code ec;
+    s->open(tcp::v4(), ec);
+    s->bind(tcp::endpoint(SourceOf(i, 100000), 0), ec);
+    s->connect(at, ec);
+    if (ec) ++failed;
+    sockets.push_back(std::move(s));
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::printf(
+      "\n== %d idle keep-alive connections: server RSS %.1f MiB (%.1f MiB before), %d not connected\n",
+      connections, server.RssMiB(), before, failed);
+}
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i];
+    const double v = std::atof(argv[i + 1]);
+    if (a == "--mix") {
+      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &o.mix[0], &o.mix[1], &o.mix[2], &o.mix[3]) != 4 ||
+          o.mix[0] + o.mix[1] + o.mix[2] + o.mix[3] <= 0) {
+        std::fprintf(stderr, "bench_backend_load: --mix needs TOP,DEEP,BEST,SIGNIN\n");
+        std::exit(2);
+      }
+      continue;
+    }
+    if (a == "--clients")
+      o.clients = static_cast<int>(v);
+    else if (a == "--seconds")
+      o.seconds = v;
+    else if (a == "--entries")
+      o.entries = static_cast<int>(v);
+    else if (a == "--idle")
+      o.idle = static_cast<int>(v);
+    else if (a == "--slow")
+      o.slow = static_cast<int>(v);
+    else {
+      std::fprintf(stderr, "bench_backend_load: unknown option %s\n", a.c_str());
+      std::exit(2);
+    }
+  }
+  o.clients = std::clamp(o.clients, 1, 19000);
+  o.entries = std::max(o.entries, 20000);
+  return o;
+}
+
+std::string Beside(const char* self, const std::string& name) {
+  const std::string path = self;
+  return path.substr(0, path.rfind('/') + 1) + name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = Parse(argc, argv);
+  signal(SIGPIPE, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+
+  moto::test::TempDir dir;
+  const std::string file = dir.File("load.db");
+  const auto seedStart = Clock::now();
+  Seed(file, o.entries);
+  std::printf("seeded %d board entries in %.1f s; %d clients, %.1f s a phase, %u cores\n", o.entries,
+              std::chrono::duration<double>(Clock::now() - seedStart).count(), o.clients, o.seconds,
+              std::thread::hardware_concurrency());
+
+  // Every client has an address of its own, so the per-address limit is the
+  // one a player meets; it is raised only because a bench client asks far
+  // more often than a player.
+  auto server =
+      Spawn({Beside(argv[0], "motocross-server"), "--listen", "127.0.0.1:0", "--db", "sqlite:" + file,
+             "--title", kTitle, "--requests-per-minute", "1000000000", "--request-timeout", "10"},
+            "127.0.0.1:");
+  if (!server || server->port == 0) {
+    std::fprintf(stderr, "bench_backend_load: motocross-server did not start\n");
+    return 1;
+  }
+  const int n = o.clients;
+  HttpPhase("top-10 reads", *server, {{n, {1, 0, 0, 0}, 0}}, o.seconds);
+  const std::string mix = "mix: " + std::to_string(o.mix[0]) + "% top-10, " + std::to_string(o.mix[1]) +
+                          "% deep, " + std::to_string(o.mix[2]) + "% best times, " +
+                          std::to_string(o.mix[3]) + "% sign-ins";
+  HttpPhase(mix.c_str(), *server, {{n, {o.mix[0], o.mix[1], o.mix[2], o.mix[3]}, 0}}, o.seconds);
+  HttpPhase("the web page GET /level/1 (cached five seconds)", *server, {{n, {0, 0, 0, 0, 1}, 0}}, o.seconds);
+  HttpPhase("best times alone (group commit, synchronous=FULL)", *server, {{n, {0, 0, 1, 0}, 0}}, o.seconds);
+  HttpPhase("sign-ins saturating the hashing pool, beside top-10 reads", *server,
+            {{200, {0, 0, 0, 1}, 0}, {100, {1, 0, 0, 0}, 1000}}, o.seconds);
+  HttpPhase("slow-header clients from one address, beside top-10 reads from others", *server,
+            {{200, {1, 0, 0, 0}, 2000}}, o.seconds, o.slow);
+  IdlePhase(*server, o.idle);
+  server.reset();
+
+  if (access("/usr/bin/redis-server", X_OK) == 0) {
+    const int port = 20000 + getpid() % 20000;
+    auto redis = Spawn({"/usr/bin/redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1",
+                        "--save", "", "--appendonly", "no", "--daemonize", "no", "--loglevel", "warning",
+                        "--dir", dir.path(), "--maxclients", "20000"},
+                       "");
+    redis->port = port;
+    asio::io_context io;
+    tcp::socket s(io);
+    for (int i = 0; i < 200; ++i) {
+      beast::error_code ec;
+      s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)), ec);
+      if (!ec) break;
+      s.close();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The same board: o.entries members, 1,000 to a command.
+    std::mt19937 rng(7);
+    for (int i = 0; i < o.entries; i += 1000) {
+      std::string words = "*" + std::to_string(2 + 2 * 1000) + "\r\n$4\r\nZADD\r\n$5\r\nboard\r\n";
+      for (int k = i; k < i + 1000; ++k) {
+        const std::string score = std::to_string(-1000 - static_cast<int>(rng() % 99000)), member = UserOf(k);
+        words += "$" + std::to_string(score.size()) + "\r\n" + score + "\r\n$" +
+                 std::to_string(member.size()) + "\r\n" + member + "\r\n";
+      }
+      asio::write(s, asio::buffer(words));
+      std::string reply;
+      char c;
+      while (reply.size() < 2 || reply.substr(reply.size() - 2) != "\r\n") {
+        asio::read(s, asio::buffer(&c, 1));
+        reply += c;
+      }
+    }
+    RedisPhase(*redis, n, o.seconds);
+  } else {
+    std::printf("\nredis-server is not installed: no comparison\n");
+  }
+  return 0;
+}

@@ -1,0 +1,112 @@
+#include "platform/render/DynamicBatcher.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <map>
+
+#include "platform/render/RenderStats.h"
+
+namespace moto {
+
+// A damaged mesh stays out, so the backend skips it (and says so) alone.
+bool DynamicBatcher::Valid(const Mesh& mesh) {
+  if (validated_.size() > 4096) validated_.clear();  // meshes of scenes long gone
+  auto [it, added] = validated_.try_emplace(mesh.id(), Validation{});
+  if (added || it->second.version != mesh.version) it->second = {mesh.version, mesh.Validate()};
+  return it->second.valid;
+}
+
+bool DynamicBatcher::Batchable(const DrawItem& item, bool depthOnly) {
+  if (item.order != DrawOrder::Objects || item.bones || item.mesh->vertices.size() > kMaxVertices)
+    return false;
+  if (!Valid(*item.mesh)) return false;
+  if (depthOnly) return true;
+  const Material& m = *item.material;
+  // A texture cannot move into the vertices; the terrain shades by its own rules.
+  return !m.mainTexture && m.shading != Shading::Terrain;
+}
+
+void DynamicBatcher::Append(Mesh& into, const DrawItem& item, bool withColour) {
+  const Mesh& src = *item.mesh;
+  const Material& material = *item.material;
+  const auto base = static_cast<std::uint32_t>(into.vertices.size());
+  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+  const bool ownColours = material.vertexColor && src.colors.size() == src.vertices.size();
+  for (std::size_t i = 0; i < src.vertices.size(); ++i) {
+    into.vertices.push_back(Vec3(item.model * Vec4(src.vertices[i], 1.0f)));
+    if (!withColour) continue;
+    const Vec3 n = i < src.normals.size() ? normalMatrix * src.normals[i] : kUp;
+    into.normals.push_back(glm::length(n) > 1e-12f ? glm::normalize(n) : kUp);
+    Color c = material.color;
+    if (ownColours)
+      c = {c.r * src.colors[i].r, c.g * src.colors[i].g, c.b * src.colors[i].b, c.a * src.colors[i].a};
+    into.colors.push_back(c);
+  }
+  for (std::uint32_t index : src.indices) into.indices.push_back(base + index);
+}
+
+// Groups by what the merged program must still tell apart: shading,
+// highlight, two-sidedness and whether shadows fall on it.
+DynamicBatcher::Group& DynamicBatcher::GroupFor(const DrawItem& item, bool depthOnly, std::size_t& used) {
+  const Material& m = *item.material;
+  for (std::size_t g = 0; g < used; ++g) {
+    const Group& group = groups_[g];
+    if (depthOnly) return groups_[g];
+    const Material& gm = *group.material;
+    if (gm.shading == m.shading && gm.specular == m.specular && gm.doubleSided == m.doubleSided &&
+        group.receiveShadows == item.receiveShadows)
+      return groups_[g];
+  }
+  if (used == groups_.size()) groups_.emplace_back();
+  Group& group = groups_[used++];
+  Material& gm = *group.material;
+  gm = Material{};
+  gm.shading = m.shading;
+  gm.specular = m.specular;
+  gm.doubleSided = m.doubleSided;
+  gm.vertexColor = true;
+  group.receiveShadows = item.receiveShadows;
+  group.pixels = 0.0;
+  Mesh& mesh = *group.mesh;
+  mesh.name = "batch";
+  mesh.vertices.clear();
+  mesh.normals.clear();
+  mesh.colors.clear();
+  mesh.uv.clear();
+  mesh.indices.clear();
+  return group;
+}
+
+void DynamicBatcher::Batch(std::vector<DrawItem>& items, bool depthOnly, const Mat4* viewProjection,
+                           int viewportWidth, int viewportHeight) {
+  std::map<std::uint64_t, int> uses;
+  for (const DrawItem& item : items) ++uses[item.mesh->id()];
+  std::size_t used = 0, kept = 0, firstAfterObjects = items.size();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    if (firstAfterObjects == items.size() && item.order != DrawOrder::Objects) firstAfterObjects = kept;
+    if (!Batchable(item, depthOnly) || uses[item.mesh->id()] >= kInstancedFrom) {
+      items[kept++] = item;
+      continue;
+    }
+    Group& group = GroupFor(item, depthOnly, used);
+    Append(*group.mesh, item, !depthOnly);
+    if (viewProjection)
+      group.pixels +=
+          ProjectedArea(item.mesh->bounds, *viewProjection * item.model, viewportWidth, viewportHeight);
+  }
+  items.resize(kept);
+  std::vector<DrawItem> merged;
+  for (std::size_t g = 0; g < used; ++g) {
+    Group& group = groups_[g];
+    group.mesh->RecalculateBounds();
+    group.mesh->MarkChanged();
+    DrawItem item{group.mesh.get(), group.material.get(), Mat4(1.0f), group.receiveShadows};
+    item.estimatedPixels = viewProjection ? group.pixels : -1.0;
+    merged.push_back(item);
+  }
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(firstAfterObjects, items.size())),
+               merged.begin(), merged.end());
+}
+
+}  // namespace moto
