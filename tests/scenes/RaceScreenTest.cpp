@@ -54,8 +54,9 @@ bool Inside(const UiRect& inner, const UiRect& outer) {
 
 void ExpectInside(Transform& parent, const UiRect& card) {
   for (Transform* child : parent.children()) {
-    if (const RectTransform* r = child->gameObject().GetComponent<RectTransform>())
+    if (const RectTransform* r = child->gameObject().GetComponent<RectTransform>()) {
       EXPECT_TRUE(Inside(r->canvasRect(), card)) << child->gameObject().name() << " sticks out of the card";
+    }
     ExpectInside(*child, card);
   }
 }
