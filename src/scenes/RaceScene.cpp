@@ -54,6 +54,7 @@
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
 #include "sounds/GameSounds.h"
+#include "sounds/RaceJingles.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {
@@ -176,6 +177,15 @@ GameObject& AddMiniMap(Engine& e) {
   return map;
 }
 
+// The two panels' music, made once per process (about 30 ms) and shared.
+struct RaceMusicClips {
+  ClipRef finish, fail;
+};
+const RaceMusicClips& RaceMusic() {
+  static const RaceMusicClips clips{FinishMusic(), FailMusic()};
+  return clips;
+}
+
 }  // namespace
 
 void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
@@ -199,6 +209,13 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   denemeBslngc& countdown = script.AddComponent<denemeBslngc>();
   oynamaEkranYonetim& screenManager = script.AddComponent<oynamaEkranYonetim>();
   script.AddComponent<AudioSource>().playOnAwake = false;
+  // The count is spoken; the result panel and the race-lost card have music.
+  const CountdownVoice& voice = SharedCountdownVoice();
+  countdown.uc = voice.three;
+  countdown.iki = voice.two;
+  countdown.bir = voice.one;
+  countdown.go = voice.go;
+  screenManager.finish = RaceMusic().finish;
   GameObject& hub = engine.CreateObject(objectnames::kGameScenario);
   controlHub& controls = hub.AddComponent<controlHub>();
   MobileControls& mobile = hub.AddComponent<MobileControls>();
@@ -226,8 +243,10 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
                               : &pauseObject.AddComponent<denemePause>();
   AddSpeedAndTime(engine, canvas.transform(), s);
   AddControls(engine, canvas.transform(), s);
-  AddResultPanel(engine, canvas.transform(), s, screenManager, *pause);
+  if (auto* ride = pauseObject.GetComponent<Pause_freeride>()) ride->sceneLevel = scene.number;
+  AddResultPanel(engine, canvas.transform(), s, screenManager, *pause, freeRide);
   GameObject& failPanel = AddFailPanel(engine, canvas.transform(), *pause);
+  failPanel.GetComponent<crashFail>()->finish = RaceMusic().fail;
   if (denemePause* careerPause = pauseObject.GetComponent<denemePause>()) careerPause->failPanel = &failPanel;
   AddPausePanel(engine, canvas.transform(), s, *pause);
   pause->pausePnl = s.pause;

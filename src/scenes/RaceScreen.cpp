@@ -146,18 +146,22 @@ void AddResultPlace(Engine& e, Transform& card, RaceScreen& s) {
       &Label(e, "placeTxt", s.resultPlaceBadge->transform(), {0.5f, 0.5f}, {0, 0}, {220, 110}, "", 72);
 }
 
-void AddResultButtons(Engine& e, Transform& card, Behaviour& screen, Behaviour& pause) {
+// NEXT asks the race screen for the next career level; in a free ride it is
+// the pause menu's next free ride.
+void AddResultButtons(Engine& e, Transform& card, Behaviour& screen, Behaviour& pause, bool freeRide) {
   const Vec2 size{340, 120};
   Centred(
       ButtonFor(e, "menu_btn", card, {0.5f, 0.0f}, {-460, 95}, size, "MENU", pause, "levelToSingleRaceMenu"));
   Centred(ButtonFor(e, "replay_btn", card, {0.0f, 0.0f}, {746, 95}, size, "REPLAY", pause,
                     "levelSonuReplayLevel"));
-  Centred(ButtonFor(e, "next_btn", card, {0.5f, 0.0f}, {460, 95}, size, "NEXT", screen, "openNextLevel"));
+  Centred(ButtonFor(e, "next_btn", card, {0.5f, 0.0f}, {460, 95}, size, "NEXT", freeRide ? pause : screen,
+                    freeRide ? "nextFreeRide" : "openNextLevel"));
 }
 
 }  // namespace
 
-void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& screen, Behaviour& pause) {
+void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& screen, Behaviour& pause,
+                    bool freeRide) {
   s.resultShade = &RaceCover(e, "finishShade", canvas, {0.0f, 0.0f, 0.0f, 0.45f});
   s.resultShade->SetActive(false);
   s.result = &Panel(e, "finishPanel", canvas, {0.5f, 0.5f}, {0, 0}, {kResultCardWidth, kResultCardHeight},
@@ -168,7 +172,7 @@ void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& scre
   AddResultStars(e, card, s);
   AddResultCoins(e, card, s, screen);
   AddResultTimes(e, card, s);
-  AddResultButtons(e, card, screen, pause);
+  AddResultButtons(e, card, screen, pause, freeRide);
   s.result->AddComponent<finishPanel>();
   ResultPanelShow& show = s.result->AddComponent<ResultPanelShow>();
   for (std::size_t i = 0; i < 5; ++i) show.stars[i] = s.stars[i];

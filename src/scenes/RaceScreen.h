@@ -46,7 +46,8 @@ inline constexpr float kResultCardHeight = 820.0f;
 void AddSpeedAndTime(Engine& e, Transform& canvas, RaceScreen& s);
 void AddControls(Engine& e, Transform& canvas, RaceScreen& s);
 // `screen` is the race screen manager, `pause` the scene's pause menu.
-void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& screen, Behaviour& pause);
+void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& screen, Behaviour& pause,
+                    bool freeRide);
 GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause);
 void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause);
 // A plain label of the race screen (the countdown, the loading text).

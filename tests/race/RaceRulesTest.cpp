@@ -193,6 +193,31 @@ TEST_F(RaceRules, StandingsOrderByNodeThenByWhoGotThereFirst) {
   EXPECT_EQ(lines[3]->text, "Di 9");
 }
 
+// A free ride fills one seat of the board: its place has its line and the
+// empty seats' lines stay empty, frame after frame (no copies of the
+// rider's line under it).
+TEST_F(RaceRules, StandingsGiveEmptySeatsNoLine) {
+  siralama& board = engine->CreateObject("standings").AddComponent<siralama>();
+  GameObject& riderRoot = engine->CreateObject("Solo");
+  GameObject& holder = engine->CreateObject("bikes", &riderRoot.transform());
+  TestBike b = MakeBike(*engine, "bike", false, &holder.transform());
+  b.tracker->zamanKayit.assign(10, 1.0f);
+  b.tracker->currentPathObjv2 = 5;
+  board.Motor[1] = b.tracker;  // not the first seat: the sort must move it up
+  Text* lines[4];
+  for (auto*& l : lines) l = &engine->CreateObject("line").AddComponent<Text>();
+  board.derece1Txt = lines[0];
+  board.derece2Txt = lines[1];
+  board.derece3Txt = lines[2];
+  board.derece4Txt = lines[3];
+  engine->time().timeScale = 1.2f;
+  for (int frame = 0; frame < 3; ++frame) {
+    engine->Frame(kFrame);
+    EXPECT_EQ(lines[0]->text, "Solo 4");
+    for (int k = 1; k < 4; ++k) EXPECT_EQ(lines[k]->text, "") << "place " << k + 1 << " has no rider";
+  }
+}
+
 TEST_F(RaceRules, PlayersPlaceAmongThreeWinsTies) {
   siralamav2& place = engine->CreateObject("place").AddComponent<siralamav2>();
   place.OyuncuDereceText = &engine->CreateObject("text").AddComponent<Text>();

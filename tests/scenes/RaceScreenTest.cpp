@@ -5,10 +5,13 @@
 
 #include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/playerPrefsDegerleri.h"
+#include "race/crashFail.h"
+#include "race/denemeBslngc.h"
 #include "race/denemeFinishv2.h"
 #include "race/oynamaEkranYonetim.h"
 #include "scenes/RaceScene.h"
@@ -119,6 +122,72 @@ TEST_F(RaceScreenScene, StarsPopInOneByOneAndTheCoinsCountUp) {
   EXPECT_EQ(coinsSeen.front(), 0);
   EXPECT_EQ(coinsSeen.back(), 150);
   EXPECT_TRUE(std::is_sorted(coinsSeen.begin(), coinsSeen.end()));
+}
+
+// The count is spoken, the result panel and the race-lost card have their
+// music.
+TEST_F(RaceScreenScene, TheRaceHasItsVoiceAndMusic) {
+  const denemeBslngc* count = engine->Find(objectnames::kGenelOyunScript)->GetComponent<denemeBslngc>();
+  ASSERT_TRUE(count && count->uc && count->iki && count->bir && count->go);
+  EXPECT_EQ(count->uc->name(), "countdown_three");
+  EXPECT_EQ(count->go->name(), "countdown_go");
+  EXPECT_TRUE(screen->finish);
+  EXPECT_TRUE(engine->Find(objectnames::kFailPanel)->GetComponent<crashFail>()->finish);
+}
+
+// The buttons of the result and fail cards, pressed, and the scene they
+// lead to.
+struct RaceCardButtons : ::testing::Test {
+  void Load(const std::string& scene) {
+    engine = std::make_unique<Engine>(EngineConfig{.dataDir = dir.path(), .seed = 3, .headless = true});
+    RegisterRaceScenes(engine->scenes());
+    engine->scenes().Register("leveller_son/menu1", [](Engine& e) { e.CreateObject("menuStub"); });
+    ASSERT_TRUE(engine->scenes().LoadScene(scene));
+    for (int i = 0; i < 3; ++i) engine->Frame(kFrame);
+  }
+  // Opens both cards (a finish and a lost race at once), presses the
+  // button `name` on them and runs the frame the load happens in.
+  void Press(const char* name) {
+    engine->Find(objectnames::kGenelOyunScript)->GetComponent<oynamaEkranYonetim>()->isFinish = true;
+    engine->Find(objectnames::kFailPanel)->GetComponent<crashFail>()->isFail = true;
+    engine->Frame(kFrame);
+    GameObject* o = engine->Find(name);
+    ASSERT_TRUE(o) << name;
+    Button* b = o->GetComponent<Button>();
+    ASSERT_TRUE(b) << name << " is no button";
+    b->Press();
+    engine->Frame(kFrame);
+  }
+  const std::string& Scene() const { return engine->scenes().activeSceneName(); }
+  TempDir dir;
+  std::unique_ptr<Engine> engine;
+};
+
+// A free ride's NEXT, REPLAY and RETRY stay in the free rides, even when
+// the ride was started straight (no "freeridelvl" written by the menu).
+TEST_F(RaceCardButtons, FreeRideCardsRideTheFreeRides) {
+  Load("lvl_freeride2");
+  Press("next_btn");
+  EXPECT_EQ(Scene(), "lvl_freeride3");
+  Press("replay_btn");
+  EXPECT_EQ(Scene(), "lvl_freeride3");
+  Press("retry");
+  EXPECT_EQ(Scene(), "lvl_freeride3");
+  Load("lvl_freeride4");
+  Press("next_btn");
+  EXPECT_EQ(Scene(), "lvl_freeride1") << "after the fourth ride, the first";
+}
+
+// The race-lost card offers the race again, the career levels and the main
+// menu.
+TEST_F(RaceCardButtons, TheFailCardLeadsToTheMainMenu) {
+  Load("lvl1");
+  for (const char* name : {"retry", "menu", "mainMenu"})
+    EXPECT_TRUE(engine->FindIncludingInactive(name)) << name;
+  Press("mainMenu");
+  EXPECT_TRUE(engine->Find("menuStub"));
+  EXPECT_FALSE(playerPrefsDegerleri::control && playerPrefsDegerleri::control->levelfinishToSingleRaceMenu)
+      << "the main menu, not the career levels";
 }
 
 }  // namespace
