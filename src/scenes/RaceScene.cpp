@@ -14,6 +14,7 @@
 #include "effects/LightningFlash.h"
 #include "effects/Storm.h"
 #include "effects/flicker.h"
+#include "menu/localisation/LocalisedTexts.h"
 #include "menu/terrain_quality_mc.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -237,6 +238,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
 
   GameObject& canvas = engine.CreateObject(objectnames::kCanvas);
   canvas.AddComponent<Canvas>();
+  canvas.AddComponent<LocalisedTexts>();  // the race screen in the menu's language
   RaceScreen s;
   GameObject& pauseObject = engine.CreateObject("pauseMenu");
   PauseMenu* pause = freeRide ? static_cast<PauseMenu*>(&pauseObject.AddComponent<Pause_freeride>())

@@ -7,6 +7,7 @@
 #include "menu/UIManager.h"
 #include "menu/genaralMenuInitialSetting.h"
 #include "menu/localisation/ItemLoader.h"
+#include "menu/localisation/LocalisedTexts.h"
 #include "menu/menuSoundMusicControl.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -157,6 +158,7 @@ void BuildMenuScene(Engine& engine) {
   // First of the scene's behaviours: its start-up writes the first-start
   // settings that the settings groups then read at theirs.
   ItemLoader& loader = engine.CreateObject("ItemLoader").AddComponent<ItemLoader>();
+  loader.gameObject().AddComponent<LocalisedTexts>();  // every other text of the menu
   Camera& camera = BuildBackdrop(engine);
   GameObject& canvas = engine.CreateObject(objectnames::kCanvas);
   canvas.SetLayer(kUiLayer);
