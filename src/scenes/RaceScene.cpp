@@ -39,6 +39,7 @@
 #include "race/LevelSceneLoad.h"
 #include "race/MotorDot.h"
 #include "race/Pause_freeride.h"
+#include "race/PlaceReadout.h"
 #include "race/crashFail.h"
 #include "race/denemeBslngc.h"
 #include "race/denemeFinishv2.h"
@@ -267,6 +268,11 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   screenManager.RewardedTxt = s.rewardedText;
   screenManager.resultShade = s.resultShade;
   for (GameObject* o : s.raceControls) screenManager.raceControls.emplace_back(o);
+  if (crashFail* lives = failPanel.GetComponent<crashFail>()) {
+    lives->raceControls = screenManager.raceControls;  // the race-lost card hides the same
+    for (const Ref<GameObject>& head : {lives->head1, lives->head2, lives->head3})
+      screenManager.raceControls.push_back(head);  // the lives left go behind the result card too
+  }
 
   Physics::IgnoreLayerCollision(engine, kRiderContactLayer, kRiderContactLayer);
   RaceHandles handles;
@@ -285,6 +291,13 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   opening.dakikaTxt = s.minutes;
   opening.saniyeTxt = s.seconds;
   opening.saliseTxt = s.hundredths;
+  PlaceReadout& place = script.AddComponent<PlaceReadout>();
+  place.placeTxt = s.place;
+  place.badge = s.placeBadge;
+  const int chosenBike = engine.prefs().GetInt(prefkeys::kSecilenMotorInt);
+  if (chosenBike >= 0 && chosenBike < kBikeCount && bikes.player[static_cast<std::size_t>(chosenBike)])
+    place.player = bikes.player[static_cast<std::size_t>(chosenBike)]->GetComponent<AiMotorv3>();
+  for (MBike* rival : bikes.opponents) place.rivals.emplace_back(rival->GetComponent<AiMotorv3>());
   for (MBike* rival : bikes.opponents)
     MapMarker(engine.CreateObject("rivalDot"), {0.2f, 0.6f, 1.0f, 1}).AddComponent<Aidot>().AiMotor = rival;
 
@@ -335,7 +348,9 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   standings.derece3Txt = s.standings[2];
   standings.derece4Txt = s.standings[3];
 
-  screenManager.raceControls.emplace_back(&AddMiniMap(engine));
+  GameObject& miniMap = AddMiniMap(engine);
+  screenManager.raceControls.emplace_back(&miniMap);
+  if (crashFail* lives = failPanel.GetComponent<crashFail>()) lives->raceControls.emplace_back(&miniMap);
   if (layout.data.weather.rain || layout.data.weather.lightning) {
     StormSettings storm;
     storm.rain = layout.data.weather.rain;

@@ -21,6 +21,7 @@ struct RaceScreen {
   Text* speed = nullptr;
   Text *minutes = nullptr, *seconds = nullptr, *hundredths = nullptr;
   Text* place = nullptr;  // "2/4" beside the clock
+  GameObject* placeBadge = nullptr;
   GameObject* speedAndTime = nullptr;
   GameObject* resultShade = nullptr;  // dims the track behind the result card
   GameObject* result = nullptr;       // the result card ("finishPanel")

@@ -92,8 +92,17 @@ TEST_F(RaceScreenScene, TheRaceScreensControlsHideBehindTheResultCard) {
   EXPECT_TRUE(card->activeInHierarchy());
   EXPECT_TRUE(engine->Find("finishShade"));
   for (const char* name : {objectnames::kGazFren, objectnames::kSolSag, "restartBtn", "cameraBtn", "pauseBtn",
-                           "miniMapCamera", "hizVeZamanPanel"})
+                           "miniMapCamera", "hizVeZamanPanel", "placeReadout", "head1"})
     EXPECT_FALSE(engine->Find(name)) << name << " shows around the result card";
+}
+
+TEST_F(RaceScreenScene, TheRaceLostCardHidesTheRaceScreensControls) {
+  engine->Find(objectnames::kFailPanel)->GetComponent<crashFail>()->isFail = true;
+  engine->Frame(kFrame);
+  EXPECT_TRUE(engine->Find("failsub"));
+  for (const char* name :
+       {objectnames::kGazFren, objectnames::kSolSag, "restartBtn", "cameraBtn", "pauseBtn", "miniMapCamera"})
+    EXPECT_FALSE(engine->Find(name)) << name << " shows around the race-lost card";
 }
 
 TEST_F(RaceScreenScene, StarsPopInOneByOneAndTheCoinsCountUp) {
