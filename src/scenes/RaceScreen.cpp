@@ -278,8 +278,8 @@ void AddSpeedAndTime(Engine& e, Transform& canvas, RaceScreen& s) {
   Label(e, "colon", p, {1.0f, 0.5f}, {-105, 4}, {30, 110}, ":", 70);
   s.hundredths = &Label(e, "salise", p, {1.0f, 0.5f}, {-20, 0}, {100, 110}, "00", 70);
   // The player's place, "2/4", beside the clock.
-  s.placeBadge = &Panel(e, "placeReadout", canvas, {0.5f, 1.0f}, {400, -20}, {160, 130}, kPanelColor);
-  s.place = &Label(e, "place", s.placeBadge->transform(), {0.5f, 0.5f}, {0, 0}, {160, 130}, "1/4", 64, kGold);
+  s.placeBadge = &Panel(e, "placeReadout", canvas, {0.5f, 1.0f}, {390, -20}, {140, 130}, kPanelColor);
+  s.place = &Label(e, "place", s.placeBadge->transform(), {0.5f, 0.5f}, {0, 0}, {140, 130}, "1/4", 60, kGold);
   s.raceControls.push_back(s.placeBadge);
   for (std::size_t i = 0; i < 4; ++i) {
     s.standings[i] =

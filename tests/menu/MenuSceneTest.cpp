@@ -160,6 +160,8 @@ TEST_F(MenuScene, MainMenuSlidesIntoEachSubMenuAndBack) {
         EXPECT_EQ(p.y, start[j].y - 5.0f) << c.button << " returns " << j;
       }
     }
+    // The top bar is back exactly where it stood, visit after visit.
+    EXPECT_EQ(ui.rect[0]->anchoredPosition, start[0]) << c.button;
   }
 }
 

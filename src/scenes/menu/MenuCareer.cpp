@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ObjectNames.h"
+#include "menu/FollowsRect.h"
 #include "menu/level1_yonetim.h"
 #include "menu/localisation/TextBook.h"
 #include "menu/singleMenu_lvl_pnl_mngmt.h"
@@ -73,9 +74,10 @@ void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, int leve
   Image& lock = Panel(e, "lock", b.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 260.0f}},
                       Color{0.0f, 0.0f, 0.0f, 0.72f});
   lock.raycastTarget = false;
-  Label(e, "locked", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, 30.0f}, {124.0f, 40.0f}}, "LOCKED", 26)
+  // Above and below the level's number, which stays readable through the mark.
+  Label(e, "locked", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, 85.0f}, {124.0f, 40.0f}}, "LOCKED", 24)
       .raycastTarget = false;
-  Label(e, "need", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, -20.0f}, {124.0f, 60.0f}}, lockLine, 18,
+  Label(e, "need", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, -85.0f}, {124.0f, 60.0f}}, lockLine, 18,
         TextAlign::MiddleCenter, kTextDim)
       .raycastTarget = false;
   lock.gameObject().SetActive(false);
@@ -195,10 +197,17 @@ void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
 }
 
 // In the top bar; after the main buttons in the keyboard's order.
+// Rides with the top piece: when a sub-menu lowers the bar, the button
+// comes down with it instead of floating above it.
 void ProfileButton(Engine& e, GameObject& canvas, singleMenu_yonetim& menu, PlayfabMenu& registration) {
   Button& profile = MakeButton(e, "registerTop", canvas, {{0.5f, 1.0f}, {60.0f, -25.0f}, {240.0f, 80.0f}},
                                "Profile", kSecondary, 36);
   profile.onClick.AddListener(registration, "enableRegisterCanvas");
+  if (Transform* top = canvas.transform().Find("topPiece")) {
+    FollowsRect& follow = profile.gameObject().AddComponent<FollowsRect>();
+    follow.target = top->gameObject().GetComponent<RectTransform>();
+    follow.offset = Vec2(60.0f, -25.0f) - follow.target->anchoredPosition;
+  }
   menu.registerTop = &profile.gameObject();
 }
 

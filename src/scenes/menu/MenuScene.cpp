@@ -97,7 +97,8 @@ void BuildMainButtons(Engine& e, GameObject& canvas, UIManager& ui, MenuScene& s
 // while they fly away; sub-menu panels lie above it.
 void BuildShield(Engine& e, GameObject& canvas, UIManager& ui) {
   GameObject& shield = FullNode(e, objectnames::kShield, canvas);
-  shield.AddComponent<Image>().color = Color{0.0f, 0.0f, 0.0f, 0.35f};
+  // Dark enough that the main menu behind a sub-menu's panel reads as backdrop.
+  shield.AddComponent<Image>().color = Color{0.0f, 0.0f, 0.0f, 0.72f};
   shield.SetActive(false);
   ui.shield = &shield;
 }
