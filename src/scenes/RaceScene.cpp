@@ -269,7 +269,11 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   screenManager.resultShade = s.resultShade;
   for (GameObject* o : s.raceControls) screenManager.raceControls.emplace_back(o);
   if (crashFail* lives = failPanel.GetComponent<crashFail>()) {
-    lives->raceControls = screenManager.raceControls;  // the race-lost card hides the same
+    // The race-lost card hides the same, the clock and the lives too.
+    lives->raceControls = screenManager.raceControls;
+    lives->raceControls.emplace_back(s.speedAndTime);
+    for (const Ref<GameObject>& head : {lives->head1, lives->head2, lives->head3})
+      lives->raceControls.push_back(head);
     for (const Ref<GameObject>& head : {lives->head1, lives->head2, lives->head3})
       screenManager.raceControls.push_back(head);  // the lives left go behind the result card too
   }

@@ -60,7 +60,7 @@ TEST_F(MenuScene, ArabicIsAppliedToTheMenuLabels) {
   Transform* lock = Named("careerPanel").transform().Find("card/levelPage1/level5/lock");
   ASSERT_TRUE(lock);
   EXPECT_EQ(lock->Find("locked")->gameObject().GetComponent<Text>()->text, "مقفل");
-  EXPECT_EQ(lock->Find("need")->gameObject().GetComponent<Text>()->text, "6 نجوم في الحزمة 1");
+  EXPECT_EQ(lock->Find("needPlate/need")->gameObject().GetComponent<Text>()->text, "6 نجوم في الحزمة 1");
 }
 
 TEST_F(MenuScene, SettingsWriteTheirKeysAndTakeEffectAtOnce) {

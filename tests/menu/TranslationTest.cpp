@@ -7,6 +7,8 @@
 #include "common/ObjectNames.h"
 #include "menu/localisation/ItemLoader.h"
 #include "menu/localisation/TextBook.h"
+#include "menu/mltpquickrace.h"
+#include "menu/randomLevelBilgilendirme.h"
 #include "platform/ui/Text.h"
 #include "race/crashFail.h"
 #include "race/denemeFinishv2.h"
@@ -17,8 +19,10 @@ namespace {
 
 // Texts that are names, not words of a language: the game's title, the
 // bikes' and riders' names, the player's name, each language's own name on
-// its button, the link row's logos, the riders on the standings board.
-const std::set<std::string> kNameObjects = {"adamIsimTxt", "motorIsimTxt", "userNameTxt", "derece"};
+// its button, the link row's logos, the riders on the standings board, the
+// quick race's track.
+const std::set<std::string> kNameObjects = {"adamIsimTxt", "motorIsimTxt", "userNameTxt", "derece",
+                                            "trackName"};
 
 bool IsNameText(const Text& t) {
   const GameObject& o = t.gameObject();
@@ -96,6 +100,14 @@ TEST_F(Translation, EveryMenuTextIsInTheNineLanguagesAndShowsInTheChosenOne) {
   auto& levels = *engine->FindIncludingInactive("singleMenu_yonetim")->GetComponent<Behaviour>();
   for (int n = 1; n <= 20; ++n) {
     levels.Call("level" + std::to_string(n) + "_bttn");
+    Frames(1);
+    for (auto& entry : Readable()) texts.insert(entry);
+  }
+  // And what the quick race says of the track it drew.
+  auto* about = engine->FindObjectsOfType<randomLevelBilgilendirme>(true).front();
+  for (int level : {1, 2, 7}) {
+    about->quickRace->randomLevel = level;
+    about->level1_bttn();
     Frames(1);
     for (auto& entry : Readable()) texts.insert(entry);
   }

@@ -100,8 +100,8 @@ TEST_F(RaceScreenScene, TheRaceLostCardHidesTheRaceScreensControls) {
   engine->Find(objectnames::kFailPanel)->GetComponent<crashFail>()->isFail = true;
   engine->Frame(kFrame);
   EXPECT_TRUE(engine->Find("failsub"));
-  for (const char* name :
-       {objectnames::kGazFren, objectnames::kSolSag, "restartBtn", "cameraBtn", "pauseBtn", "miniMapCamera"})
+  for (const char* name : {objectnames::kGazFren, objectnames::kSolSag, "restartBtn", "cameraBtn", "pauseBtn",
+                           "miniMapCamera", "hizVeZamanPanel", "head2", "placeReadout"})
     EXPECT_FALSE(engine->Find(name)) << name << " shows around the race-lost card";
 }
 

@@ -77,7 +77,11 @@ void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, int leve
   // Above and below the level's number, which stays readable through the mark.
   Label(e, "locked", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, 85.0f}, {124.0f, 40.0f}}, "LOCKED", 24)
       .raycastTarget = false;
-  Label(e, "need", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, -85.0f}, {124.0f, 60.0f}}, lockLine, 18,
+  // On its own dark plate, which also covers the stars line under the mark.
+  Image& plate = Panel(e, "needPlate", lock.gameObject(), {{0.5f, 0.0f}, {0.0f, 8.0f}, {130.0f, 70.0f}},
+                       Color{0.04f, 0.05f, 0.07f, 1.0f});
+  plate.raycastTarget = false;
+  Label(e, "need", plate.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 64.0f}}, lockLine, 18,
         TextAlign::MiddleCenter, kTextDim)
       .raycastTarget = false;
   lock.gameObject().SetActive(false);

@@ -160,7 +160,7 @@ SideUi ChoicePanel(Engine& e, GameObject& page, const char* name, const char* ca
                    const std::string& arrowL, const std::string& arrowR, const std::string& nameText,
                    const std::string& priceObj, const std::string& priceTxt, const std::string& buy) {
   SideUi s;
-  Image& card = Panel(e, name, page, {{0.5f, 0.0f}, {x, 40.0f}, {820.0f, 330.0f}}, kCard);
+  Image& card = Panel(e, name, page, {{0.5f, 0.0f}, {x, 40.0f}, {820.0f, 380.0f}}, kCard);
   s.panel = &card.gameObject();
   Panel(e, "stripe", *s.panel, {{0.5f, 1.0f}, {0.0f, 0.0f}, {820.0f, 6.0f}}, kAccent);
   Label(e, "caption", *s.panel, {{0.5f, 1.0f}, {0.0f, -14.0f}, {760.0f, 50.0f}}, caption, 34,
@@ -178,10 +178,10 @@ SideUi ChoicePanel(Engine& e, GameObject& page, const char* name, const char* ca
   price.SetActive(false);
   s.price = &price;
   // Above the price row: what is missing, and where coins come from.
-  s.message = &Label(e, "buyMessage", *s.panel, {{0.0f, 0.0f}, {30.0f, 125.0f}, {440.0f, 50.0f}}, "", 30,
+  s.message = &Label(e, "buyMessage", *s.panel, {{0.0f, 0.0f}, {30.0f, 122.0f}, {440.0f, 44.0f}}, "", 30,
                      TextAlign::MiddleLeft, Color{1.0f, 0.55f, 0.45f, 1.0f});
   s.message->gameObject().SetActive(false);
-  s.offer = &MakeButton(e, "getCoins", *s.panel, {{1.0f, 0.0f}, {-20.0f, 125.0f}, {300.0f, 56.0f}},
+  s.offer = &MakeButton(e, "getCoins", *s.panel, {{1.0f, 0.0f}, {-20.0f, 122.0f}, {300.0f, 46.0f}},
                         "Get coins", kSecondary, 30);
   s.offer->gameObject().SetActive(false);
   return s;
