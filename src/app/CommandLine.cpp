@@ -77,6 +77,18 @@ const std::map<std::string, Option>& Options() {
           c.renderScale = static_cast<float>(scale);
           return std::string();
         }}},
+      {"--window",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          const std::size_t x = v.find('x');
+          int w = 0, h = 0;
+          if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+              w < 320 || h < 240 || w > 7680 || h > 4320)
+            return "--window needs WIDTHxHEIGHT from 320x240 to 7680x4320, not '" + v + "'";
+          c.windowWidth = w;
+          c.windowHeight = h;
+          return std::string();
+        }}},
       {"--fps-cap",
        {true,
         [](CommandLine& c, const std::string& v) {
@@ -296,6 +308,8 @@ std::string UsageText() {
          "  --render-scale S     draw the 3D scene at S (0.5-1) of the window's pixels per\n"
          "                       side, stretched to the window; the UI stays sharp\n"
          "                       (default: the saved setting, else 1)\n"
+         "  --window WxH         the window's size in points, e.g. 2400x1080 for a 20:9\n"
+         "                       phone (default 1280x720)\n"
          "  --fps-cap N          at most N frames per second, 0 for no cap (default: the\n"
          "                       saved setting, else none beyond the display's)\n"
          "  --stats              once a second on standard error: frame times (wall, main\n"

@@ -22,6 +22,7 @@ struct CommandLine {
   std::string screenshot;                      // PNG written from the last frame; "" = none
   bool gles = false;                           // OpenGL ES 3.0 context (the phone's renderer)
   std::optional<float> renderScale;            // 0.5..1 of the window per side for the 3D scene
+  int windowWidth = 0, windowHeight = 0;       // points; 0 for the window's default
   std::optional<int> fpsCap;                   // frames per second at most; 0 = none
   bool stats = false;                          // frame times and draw statistics once a second on stderr
   std::string backend = "embedded";            // --backend: "embedded" or an http(s):// address

@@ -166,7 +166,32 @@ void PaceFrame(const Engine& engine, bool vsync, std::chrono::steady_clock::time
   std::this_thread::sleep_until(due);
 }
 
-int RunWindowed(Engine& engine, const CommandLine& options, const Window& window, RenderSystem& renderer) {
+// The script's "screenshot" in a window: the picture is the frame the
+// renderer finishes next (the command runs before the frame is drawn), so
+// it is asked for then and written once the frame is done.
+struct ScriptShots {
+  std::string pending;  // the file of the picture asked for, "" for none
+
+  void Install(UiScriptRunner& runner, RenderSystem& renderer) {
+    runner.SetScreenshot([this, &renderer](const std::string& path, std::string*) {
+      renderer.RequestCapture();
+      pending = path;
+      return true;
+    });
+  }
+  void FrameDone(RenderSystem& renderer) {
+    if (pending.empty()) return;
+    std::string error;
+    if (WritePng(renderer.TakeCapture(), pending, &error))
+      Log::Info("screenshot written to " + pending);
+    else
+      Log::Error(Str("script: cannot write the screenshot ", pending, ": ", error));
+    pending.clear();
+  }
+};
+
+int RunWindowed(Engine& engine, const CommandLine& options, const Window& window, RenderSystem& renderer,
+                ScriptShots& scriptShots) {
   const bool shot = !options.screenshot.empty();
   FrameMeter meter(options.stats);
   const long frames = options.frames ? *options.frames : (shot ? 1 : 0);
@@ -183,6 +208,7 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
     if (shot || frame == 0) dt = kFixedFrameTime;
     if (shot && frame == frames - 1) renderer.RequestCapture();
     engine.Frame(dt);
+    scriptShots.FrameDone(renderer);
     ++frame;
     elapsed += dt;
     if (!shot) PaceFrame(engine, window.vsync(), start);
@@ -248,7 +274,10 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   if (!options.script.empty())
     runner =
         &engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), options.script);
-  AudioSystem::Of(engine);
+  // The race measured quiet (riding RMS about -28 dBFS, peaks -9); twice
+  // the gain puts the ride near -22 dBFS with the countdown's voice, the
+  // panels' music and the engines in balance and peaks below -1 dBFS.
+  AudioSystem::Of(engine).SetMixGain(kGameMixGain);
   UISystem::Install(engine);
   InstallHouseAds(engine);
   if (!InstallBackend(engine, options)) return 2;
@@ -275,8 +304,10 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     if (options.fpsCap) renderer.display().frameRateCap = *options.fpsCap;
     // Fixed-step frames for a picture: as fast as they come.
     if (!options.screenshot.empty()) renderer.display().frameRateCap = 0;
+    ScriptShots scriptShots;
+    if (runner) scriptShots.Install(*runner, renderer);
     engine.scenes().LoadScene(scene);
-    status = RunWindowed(engine, options, *window, renderer);
+    status = RunWindowed(engine, options, *window, renderer, scriptShots);
   }
   if (runner && status == 0)
     status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);
@@ -361,6 +392,10 @@ int RunGame(const CommandLine& options) {
       WindowSettings settings;
       settings.gles = options.gles;
       settings.vsync = options.screenshot.empty();
+      if (options.windowWidth > 0) {
+        settings.width = options.windowWidth;
+        settings.height = options.windowHeight;
+      }
       if (!window->Open(settings, &error)) {
         std::fprintf(stderr, "motocross: %s (no display? try --headless)\n", error.c_str());
         Log::SetFile("");

@@ -128,9 +128,10 @@ void MBike::ReleaseAtStart() {
 }
 
 void MBike::ReadControls(float dt) {
-  // A computer rider answers to its own lost race only; the scene's failure
-  // counter is the player's.
-  const bool lost = ai ? isFailed : (crashFail && crashFail->isFail);
+  // The player's lost race stops every bike on the track; a computer
+  // rider's own crashes only stop that rider (they never cost the player a
+  // life, see the crash handling).
+  const bool lost = (crashFail && crashFail->isFail) || (ai && isFailed);
   if ((aiScript && aiScript->isFinishLine) || lost || flashTimer) {
     TakeInput(dt, false);  // the recorder and a replay count the step; the controls wait
     Vertical = -1.0f;

@@ -103,8 +103,18 @@ void UIManager::ReturnToMain() {
     rect[5]->gameObject().SetActive(true);
     noexit = false;
   }
-  if (rect[0] && PositionOf(0).y < curPos[0].y - 5.0f)
-    Place(0, SmoothDamp(PositionOf(0), curPos[0], velocity[0], kSmooth, kNoSpeedLimit, dt));
+  // The top piece rises back to where it stood at the start (its home lies
+  // 20 right and 5 down of that, and stopping 5 short of the home left the
+  // bar shifted after every visit): it smooths towards its start and is put
+  // there exactly once it is within a canvas unit.
+  if (rect[0]) {
+    const Vec3 start = curPos[0] - Vec3(20.0f, -5.0f, 0.0f);
+    const Vec3 p = PositionOf(0);
+    if (glm::length(start - p) > 1.0f)
+      Place(0, SmoothDamp(p, start, velocity[0], kSmooth, kNoSpeedLimit, dt));
+    else if (p != start)
+      Place(0, start);
+  }
   for (int k = 1; k <= 4; ++k) {
     if (!rect[k]) continue;
     const Vec3 p = PositionOf(k);

@@ -25,6 +25,8 @@ void crashFail::Update() {
   if (isFail && !failDone) {
     failDone = true;
     if (failsub) failsub->SetActive(true);
+    for (const Ref<GameObject>& control : raceControls)
+      if (control) control->SetActive(false);
     if (engine().prefs().GetInt(prefkeys::kMusic) == 0 && aSource && finish) {
       aSource->clip = finish;
       aSource->volume = 0.5f;

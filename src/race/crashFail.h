@@ -2,6 +2,9 @@
 // next one flickering while the bike lies crashed, and the fail panel with
 // its music once the third crash has lost the race.
 #pragma once
+
+#include <vector>
+
 #include "bike/RaceFacts.h"
 #include "effects/flicker.h"
 #include "platform/audio/AudioSource.h"
@@ -19,6 +22,9 @@ class crashFail : public RaceLives {
   Ref<GameObject> head1, head2, head3;
   bool failDone = false;
   Ref<flicker> flicker1, flicker2, flicker3;
+  // Hidden when the fail panel opens: the race screen's controls and boards,
+  // so the card stands alone over the stopped race.
+  std::vector<Ref<GameObject>> raceControls;
 
   void Start() override;
   void Update() override;

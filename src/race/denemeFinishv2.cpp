@@ -1,5 +1,6 @@
 #include "race/denemeFinishv2.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bike/AiMotorv3.h"
@@ -64,10 +65,24 @@ void denemeFinishv2::Start() {
   if (playerPrefsDegerleri::control) playerPrefsDegerleri::control->isRewardedWatch = false;
 }
 
+const char* denemeFinishv2::PlaceText(int place) {
+  static const char* const kPlaces[] = {"1st", "2nd", "3rd", "4th"};
+  return place >= 1 && place <= 4 ? kPlaces[place - 1] : "";
+}
+
+// The coins shown count up to what the race paid (and on to twice that
+// once a video has paid it again), so the player sees the reward arrive.
 void denemeFinishv2::Update() {
   if (!ekrYnm || !ekrYnm->isFinish || !kazanilanCoinTxt || !playerPrefsDegerleri::control) return;
   const bool doubled = playerPrefsDegerleri::control->isRewardedWatch;
-  kazanilanCoinTxt->text = std::to_string(doubled ? 2 * totalGainedCoin : totalGainedCoin);
+  const int paid = doubled ? 2 * totalGainedCoin : totalGainedCoin;
+  const float dt = engine().time().unscaledDeltaTime;
+  countFor_ += dt;
+  if (countFor_ >= coinCountDelay) {
+    const float rate = float(std::max(totalGainedCoin, 1)) / std::max(coinCountTime, 0.001f);
+    shownCoin_ = std::min(float(paid), shownCoin_ + rate * dt);
+  }
+  kazanilanCoinTxt->text = std::to_string(static_cast<int>(shownCoin_));
 }
 
 void denemeFinishv2::OnTriggerEnter(Collider& other) {
@@ -80,7 +95,38 @@ void denemeFinishv2::OnTriggerEnter(Collider& other) {
   ++finishSayac;
   if (oyuncuSiralama) oyuncuSiralama->text = "";
   if (ekrYnm) ekrYnm->isFinish = true;
+  countFor_ = 0.0f;
+  shownCoin_ = 0.0f;
+  ShowPlace();
   ScoreFinish(tracker->timeAi, SlotLevel());
+}
+
+void denemeFinishv2::ShowPlace() {
+  int ahead = 0, rivals = 0;
+  for (const AiMotorv3* t : engine().FindObjectsOfType<AiMotorv3>()) {
+    const MBike* b = t->gameObject().GetComponent<MBike>();
+    if (!b || !b->ai) continue;
+    ++rivals;
+    if (t->isFinishLine) ++ahead;
+  }
+  finishPlace = std::min(ahead + 1, 4);
+  if (placeTxt) placeTxt->text = PlaceText(finishPlace);
+  if (placeBadge) placeBadge->SetActive(rivals > 0);
+}
+
+// "NEW BEST" when this run set the level's best, else the best to beat; a
+// race without a level slot (free ride, quick race) keeps no best.
+void denemeFinishv2::ShowBest(float T, float previousBest, int L) {
+  if (!bestTimeTxt) return;
+  if (L == 0) {
+    bestTimeTxt->text = "";
+  } else if (previousBest == 0.0f || T < previousBest) {
+    bestTimeTxt->text = "NEW BEST!";
+  } else {
+    const ClockParts p = SplitRaceTime(previousBest);
+    bestTimeTxt->text =
+        "BEST " + TwoDigits(p.minutes) + ":" + TwoDigits(p.seconds) + ":" + TwoDigits(p.hundredths);
+  }
 }
 
 void denemeFinishv2::ScoreFinish(float T, int L) {
@@ -93,9 +139,11 @@ void denemeFinishv2::ScoreFinish(float T, int L) {
   salise = TwoDigits(p.hundredths);
   if (oyuncuZaman) oyuncuZaman->text = dk + ":" + saniye + ":" + salise;
 
+  if (L == 0) ShowBest(T, 0.0f, 0);
   if (L != 0) {
     const auto i = static_cast<std::size_t>(LevelIndex(L));
     bestLevelTime = store->levelBestTimes[i];
+    ShowBest(T, bestLevelTime, L);
     if (bestLevelTime == 0.0f || T < bestLevelTime) {
       store->levelBestTimes[i] = T;
       store->SavePlayerCoinData();

@@ -47,6 +47,17 @@ class denemeFinishv2 : public Behaviour {
   float fileMaxCoinTime = 0.0f;  // s, from the level file
   float fileMinCoinTime = 0.0f;  // s, from the level file
 
+  // The result card beyond the time and coins: the level's best time (the
+  // one this run beat, or "NEW BEST"), the finishing place among the riders
+  // (those whose trackers crossed the line first, plus one), and the coins
+  // counting up to what was won once the card is shown.
+  Ref<Text> bestTimeTxt;
+  Ref<Text> placeTxt;
+  Ref<GameObject> placeBadge;   // hidden in a race without rivals
+  int finishPlace = 0;          // 1-4 at the finish, 0 before it
+  float coinCountDelay = 0.6f;  // s of real time after the finish before the count starts
+  float coinCountTime = 1.2f;   // s of real time the count takes to reach the coins won
+
   void Start() override;
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
@@ -56,10 +67,16 @@ class denemeFinishv2 : public Behaviour {
   // The stars a time earns against the four thresholds (startime1 slowest);
   // `previous` stays when the time is not a number.
   static int StarsForTime(float t, float s1, float s2, float s3, float s4, int previous);
+  // "1st" ... "4th".
+  static const char* PlaceText(int place);
 
  private:
   int SlotLevel() const;  // the level whose results this race may write, 0 for none
   void ScoreFinish(float T, int L);
+  void ShowPlace();
+  void ShowBest(float T, float previousBest, int L);
+  float countFor_ = 0.0f;   // s of real time since the finish
+  float shownCoin_ = 0.0f;  // coins the card shows, counting up
 };
 
 }  // namespace moto

@@ -52,6 +52,7 @@ void oynamaEkranYonetim::Start() {
       break;
   }
   Show(finishPanel_, false);
+  Show(resultShade, false);
   Show(hizVeZamanPanel, true);
   PrepareRaceVideo();
 }
@@ -71,10 +72,15 @@ void oynamaEkranYonetim::Update() {
         aSource->Play();
       }
       Show(finishPanel_, true);
+      Show(resultShade, true);
       Show(hizVeZamanPanel, false);
+      for (const Ref<GameObject>& control : raceControls) Show(control, false);
     }
   }
-  if (raceControlLocal > 0) Show(finishPanel_, false);
+  if (raceControlLocal > 0) {
+    Show(finishPanel_, false);
+    Show(resultShade, false);
+  }
 }
 
 void oynamaEkranYonetim::openRewardedAds() {
@@ -85,6 +91,7 @@ void oynamaEkranYonetim::openNextLevel() {
   engine().prefs().SetInt(prefkeys::kRace, 1);
   if (playerPrefsDegerleri::control) playerPrefsDegerleri::control->raceControl = 1;
   Show(finishPanel_, false);
+  Show(resultShade, false);
   ++raceControlLocal;
 }
 

@@ -5,6 +5,8 @@
 // next race.
 #pragma once
 
+#include <vector>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +24,11 @@ class oynamaEkranYonetim : public Behaviour {
   Ref<GameObject> down;  // "Down" below GazFren
   Ref<RectTransform> rect;
   Ref<GameObject> RewardedButton, RewardedTxt;
+  // Shown with the result panel and hidden with it: the shade that dims the
+  // track behind the card. Hidden when the panel opens: the race screen's
+  // controls, buttons and boards, so nothing of the race shows around it.
+  Ref<GameObject> resultShade;
+  std::vector<Ref<GameObject>> raceControls;
   int raceControlLocal = 0;
   bool isFinish = false;
   bool finishjob = false;

@@ -18,7 +18,13 @@ void siralama::FixedUpdate() {
     motorIndex[i] = 0;
     mtrZaman[i] = 0.0f;
     const AiMotorv3* m = Motor[i].get();
-    if (!m) continue;
+    if (!m) {
+      // No rider in this seat (a free ride, a race with fewer rivals): it
+      // stands behind every rider and its place's line stays empty.
+      motorIndex[i] = -1;
+      motorIsim[i].clear();
+      continue;
+    }
     if (m->currentPathObjv2 != 0) {
       motorIndex[i] = m->currentPathObjv2 - 1;
       const auto k = static_cast<std::size_t>(motorIndex[i]);
@@ -42,7 +48,9 @@ void siralama::FixedUpdate() {
     }
   const Ref<Text>* lines[] = {&derece1Txt, &derece2Txt, &derece3Txt, &derece4Txt};
   for (std::size_t k = 0; k < 4; ++k)
-    if (*lines[k]) (*lines[k])->text = motorIsim[k] + " " + std::to_string(motorIndex[k]);
+    if (*lines[k])
+      (*lines[k])->text =
+          motorIndex[k] < 0 ? std::string() : motorIsim[k] + " " + std::to_string(motorIndex[k]);
 }
 
 }  // namespace moto

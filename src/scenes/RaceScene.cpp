@@ -17,6 +17,7 @@
 #include "effects/Storm.h"
 #include "effects/WheelDust.h"
 #include "effects/flicker.h"
+#include "menu/localisation/LocalisedTexts.h"
 #include "menu/terrain_quality_mc.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -43,6 +44,7 @@
 #include "race/MotorDot.h"
 #include "race/Pause_freeride.h"
 #include "race/RunTap.h"
+#include "race/PlaceReadout.h"
 #include "race/crashFail.h"
 #include "race/denemeBslngc.h"
 #include "race/denemeFinishv2.h"
@@ -54,195 +56,21 @@
 #include "race/siralama.h"
 #include "replay/ReplayFile.h"
 #include "rider/RiderBuilder.h"
+#include "scenes/FinishCamera.h"
+#include "scenes/RaceScreen.h"
 #include "scenes/RaceWiring.h"
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
 #include "sounds/GameSounds.h"
 #include "sounds/SpeedSounds.h"
+#include "sounds/RaceJingles.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {
 
 namespace {
 
-const Color kPanelColor{0.06f, 0.07f, 0.10f, 0.82f};
 const Color kAccent{1.0f, 0.45f, 0.05f, 1.0f};
-
-// --- the race screen's pieces --------------------------------------------------
-
-RectTransform& Place(GameObject& o, const Vec2& anchor, const Vec2& position, const Vec2& size) {
-  RectTransform& r = o.AddComponent<RectTransform>();
-  r.SetAnchors(anchor);
-  r.pivot = anchor;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return r;
-}
-
-GameObject& Panel(Engine& e, const char* name, Transform& parent, const Vec2& anchor, const Vec2& position,
-                  const Vec2& size, const Color& color) {
-  GameObject& o = e.CreateObject(name, &parent);
-  o.SetLayer(kUiLayer);
-  Place(o, anchor, position, size);
-  o.AddComponent<Image>().color = color;
-  return o;
-}
-
-Text& Label(Engine& e, const char* name, Transform& parent, const Vec2& anchor, const Vec2& position,
-            const Vec2& size, const std::string& text, int fontSize, const Color& color = {1, 1, 1, 1}) {
-  GameObject& o = e.CreateObject(name, &parent);
-  o.SetLayer(kUiLayer);
-  Place(o, anchor, position, size);
-  Text& t = o.AddComponent<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.color = color;
-  return t;
-}
-
-GameObject& ButtonFor(Engine& e, const char* name, Transform& parent, const Vec2& anchor,
-                      const Vec2& position, const Vec2& size, const std::string& caption, Behaviour& target,
-                      const char* operation) {
-  GameObject& o = Panel(e, name, parent, anchor, position, size, kAccent);
-  o.AddComponent<Button>().onClick.AddListener(target, operation);
-  Label(e, "caption", o.transform(), {0.5f, 0.5f}, {0, 0}, size, caption, 44);
-  return o;
-}
-
-GameObject& ControlButton(Engine& e, const char* name, Transform& parent, const Vec2& position,
-                          const char* axis, float value, const char* symbol) {
-  GameObject& o = Panel(e, name, parent, {0.5f, 0.5f}, position, {190, 190}, {1, 1, 1, 0.28f});
-  OnScreenButton& b = o.AddComponent<OnScreenButton>();
-  b.axis = axis;
-  b.axisValue = value;
-  Label(e, "symbol", o.transform(), {0.5f, 0.5f}, {0, 0}, {190, 190}, symbol, 90);
-  return o;
-}
-
-struct RaceScreen {
-  GameObject* canvas = nullptr;
-  Text* speed = nullptr;
-  Text *minutes = nullptr, *seconds = nullptr, *hundredths = nullptr;
-  GameObject* speedAndTime = nullptr;
-  GameObject* result = nullptr;
-  Text *resultTime = nullptr, *resultCoins = nullptr;
-  GameObject *rewardedButton = nullptr, *rewardedText = nullptr;
-  std::array<GameObject*, 5> stars{}, emptyStars{};
-  GameObject* pause = nullptr;
-  GameObject *steering = nullptr, *pedals = nullptr, *joystick = nullptr;
-  GameObject* loading = nullptr;
-  Text* loadingDots = nullptr;
-  std::array<Text*, 4> standings{};
-  Text* camText = nullptr;
-  Text* countdown = nullptr;
-};
-
-// The race's on-screen controls in the places the race screen manager
-// expects them: throttle and brake at the right ("Down" is the brake),
-// steering at the left, the joystick for scheme 2.
-void AddControls(Engine& e, Transform& canvas, RaceScreen& s) {
-  s.pedals = &e.CreateObject(objectnames::kGazFren, &canvas);
-  s.pedals->SetLayer(kUiLayer);
-  Place(*s.pedals, {0.0f, 0.0f}, {1550, 280}, {400, 240}).pivot = {0.5f, 0.5f};
-  ControlButton(e, "Up", s.pedals->transform(), {100, 0}, "Vertical", 1.0f, "▲");
-  ControlButton(e, objectnames::kDown, s.pedals->transform(), {-110, 0}, "Vertical", -1.0f, "▼");
-  s.steering = &e.CreateObject(objectnames::kSolSag, &canvas);
-  s.steering->SetLayer(kUiLayer);
-  Place(*s.steering, {0.0f, 0.0f}, {330, 200}, {420, 200}).pivot = {0.5f, 0.5f};
-  ControlButton(e, "sol_ok", s.steering->transform(), {-110, 0}, "Horizontal", -1.0f, "◀");
-  ControlButton(e, "sag_ok", s.steering->transform(), {110, 0}, "Horizontal", 1.0f, "▶");
-  s.joystick = &Panel(e, objectnames::kJoys, canvas, {0.0f, 0.0f}, {300, 260}, {300, 300}, {1, 1, 1, 0.2f});
-  OnScreenJoystick& stick = s.joystick->AddComponent<OnScreenJoystick>();
-  GameObject& handle =
-      Panel(e, "handle", s.joystick->transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, {1, 1, 1, 0.5f});
-  stick.handle = handle.GetComponent<RectTransform>();
-  GameObject& restart =
-      Panel(e, "restartBtn", canvas, {1.0f, 1.0f}, {-360, -40}, {130, 130}, {1, 1, 1, 0.25f});
-  restart.AddComponent<OnScreenButton>().button = "Fire1";
-  Label(e, "symbol", restart.transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, "↺", 70);
-  GameObject& camera = Panel(e, "cameraBtn", canvas, {1.0f, 1.0f}, {-200, -40}, {130, 130}, {1, 1, 1, 0.25f});
-  camera.AddComponent<OnScreenButton>().button = "Jump";
-  s.camText = &Label(e, "camText", camera.transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, "1", 60);
-}
-
-void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& screen, Behaviour& pause) {
-  s.result = &Panel(e, "finishPanel", canvas, {0.5f, 0.5f}, {0, 0}, {1500, 800}, kPanelColor);
-  Transform& r = s.result->transform();
-  Label(e, "title", r, {0.5f, 1.0f}, {0, -40}, {1200, 120}, "FINISH", 96, kAccent);
-  for (int i = 0; i < 5; ++i) {
-    const Vec2 at{-320.0f + 160.0f * float(i), 170.0f};
-    s.emptyStars[static_cast<std::size_t>(i)] =
-        &Panel(e, "bosStar", r, {0.5f, 0.5f}, at, {120, 120}, {1, 1, 1, 0.15f});
-    s.stars[static_cast<std::size_t>(i)] =
-        &Panel(e, "star", r, {0.5f, 0.5f}, at, {110, 110}, {1.0f, 0.82f, 0.1f, 1});
-    s.stars[static_cast<std::size_t>(i)]->SetActive(false);
-  }
-  s.resultTime = &Label(e, "oyuncuZaman", r, {0.5f, 0.5f}, {0, 20}, {800, 110}, "00:00:00", 90);
-  s.resultCoins =
-      &Label(e, "kazanilanCoin", r, {0.5f, 0.5f}, {-446, -23}, {400, 90}, "0", 70, {1.0f, 0.85f, 0.2f, 1});
-  s.rewardedButton = &ButtonFor(e, "rewardedAdsBtn", r, {0.5f, 0.5f}, {-743, -57}, {420, 110}, "x2 COINS",
-                                screen, "openRewardedAds");
-  s.rewardedText =
-      &Label(e, "rewardedAdsTxt", r, {0.5f, 0.5f}, {315, 492}, {600, 80}, "Watch a video: coins x2", 40)
-           .gameObject();
-  ButtonFor(e, "next_btn", r, {0.5f, 0.0f}, {380, 60}, {360, 120}, "NEXT", screen, "openNextLevel");
-  ButtonFor(e, "replay_btn", r, {0.5f, 0.0f}, {746, 95}, {300, 110}, "REPLAY", pause, "levelSonuReplayLevel");
-  ButtonFor(e, "menu_btn", r, {0.5f, 0.0f}, {-380, 60}, {360, 120}, "MENU", pause, "levelToSingleRaceMenu");
-  s.result->AddComponent<finishPanel>();
-}
-
-void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause) {
-  ButtonFor(e, "pauseBtn", canvas, {1.0f, 1.0f}, {-40, -40}, {130, 130}, "II", pause, "Pausebutton");
-  s.pause = &Panel(e, "pausePnl", canvas, {0.5f, 0.5f}, {0, 0}, {900, 700}, kPanelColor);
-  Transform& p = s.pause->transform();
-  Label(e, "title", p, {0.5f, 1.0f}, {0, -30}, {800, 110}, "PAUSED", 90, kAccent);
-  ButtonFor(e, "resume", p, {0.5f, 0.5f}, {0, 110}, {560, 120}, "RESUME", pause, "ResumeGame");
-  ButtonFor(e, "restart", p, {0.5f, 0.5f}, {0, -30}, {560, 120}, "RESTART", pause, "restartGame");
-  ButtonFor(e, "menu", p, {0.5f, 0.5f}, {0, -170}, {560, 120}, "MAIN MENU", pause, "toMainMenu");
-  s.pause->SetActive(false);
-}
-
-GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause) {
-  GameObject& panel = e.CreateObject(objectnames::kFailPanel, &canvas);
-  panel.SetLayer(kUiLayer);
-  Place(panel, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
-  crashFail& lives = panel.AddComponent<crashFail>();
-  GameObject* heads[3];
-  for (int i = 0; i < 3; ++i) {
-    heads[i] = &Panel(e, ("head" + std::to_string(i + 1)).c_str(), panel.transform(), {0.0f, 1.0f},
-                      {40.0f + 110.0f * float(i), -40.0f}, {90, 90}, {0.9f, 0.15f, 0.1f, 1});
-    flicker& f = heads[i]->AddComponent<flicker>();
-    f.image = heads[i]->GetComponent<Image>();
-    f.SetEnabled(false);
-  }
-  lives.head1 = heads[0];
-  lives.head2 = heads[1];
-  lives.head3 = heads[2];
-  lives.failsub = &Panel(e, "failsub", panel.transform(), {0.5f, 0.5f}, {0, 0}, {1200, 600}, kPanelColor);
-  Label(e, "title", lives.failsub->transform(), {0.5f, 1.0f}, {0, -40}, {1000, 120}, "RACE LOST", 96,
-        kAccent);
-  ButtonFor(e, "retry", lives.failsub->transform(), {0.5f, 0.5f}, {-260, -80}, {420, 120}, "RETRY", pause,
-            "levelSonuReplayLevel");
-  ButtonFor(e, "menu", lives.failsub->transform(), {0.5f, 0.5f}, {260, -80}, {420, 120}, "MENU", pause,
-            "levelToSingleRaceMenu");
-  lives.failsub->SetActive(false);
-  return panel;
-}
-
-void AddSpeedAndTime(Engine& e, Transform& canvas, RaceScreen& s) {
-  s.speedAndTime = &Panel(e, "hizVeZamanPanel", canvas, {0.5f, 1.0f}, {0, -20}, {620, 130}, kPanelColor);
-  Transform& p = s.speedAndTime->transform();
-  s.speed = &Label(e, "hiz", p, {0.0f, 0.5f}, {20, 0}, {200, 120}, "0", 80, kAccent);
-  Label(e, "kmh", p, {0.0f, 0.5f}, {200, -20}, {90, 60}, "km/h", 30);
-  s.minutes = &Label(e, "dakika", p, {1.0f, 0.5f}, {-230, 0}, {100, 110}, "00", 70);
-  s.seconds = &Label(e, "saniye", p, {1.0f, 0.5f}, {-125, 0}, {100, 110}, "00", 70);
-  Label(e, "colon", p, {1.0f, 0.5f}, {-210, 4}, {30, 110}, ":", 70);
-  Label(e, "colon", p, {1.0f, 0.5f}, {-105, 4}, {30, 110}, ":", 70);
-  s.hundredths = &Label(e, "salise", p, {1.0f, 0.5f}, {-20, 0}, {100, 110}, "00", 70);
-  for (std::size_t i = 0; i < 4; ++i)
-    s.standings[i] =
-        &Label(e, "derece", canvas, {0.0f, 1.0f}, {40.0f, -160.0f - 52.0f * float(i)}, {480, 50}, "", 36);
-}
 
 // --- bikes and riders ---------------------------------------------------------
 
@@ -385,7 +213,7 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
   return out;
 }
 
-void AddMiniMap(Engine& e) {
+GameObject& AddMiniMap(Engine& e) {
   GameObject& map = e.CreateObject("miniMapCamera");
   map.transform().SetPosition({0, kMapMarkerHeight + 400.0f, 0});
   Camera& cam = map.AddComponent<Camera>();
@@ -394,6 +222,16 @@ void AddMiniMap(Engine& e) {
   cam.clearFlags = CameraClearFlags::Depth;
   cam.cullingMask = LayerMask(kMapLayer);  // the markers only
   cam.transform().SetRotation(Euler(90, 0, 0));
+  return map;
+}
+
+// The two panels' music, made once per process (about 30 ms) and shared.
+struct RaceMusicClips {
+  ClipRef finish, fail;
+};
+const RaceMusicClips& RaceMusic() {
+  static const RaceMusicClips clips{FinishMusic(), FailMusic()};
+  return clips;
 }
 
 }  // namespace
@@ -423,6 +261,13 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   run.catalogueHash = CatalogueFingerprint();
   run.screen = &screenManager;
   script.AddComponent<AudioSource>().playOnAwake = false;
+  // The count is spoken; the result panel and the race-lost card have music.
+  const CountdownVoice& voice = SharedCountdownVoice();
+  countdown.uc = voice.three;
+  countdown.iki = voice.two;
+  countdown.bir = voice.one;
+  countdown.go = voice.go;
+  screenManager.finish = RaceMusic().finish;
   GameObject& hub = engine.CreateObject(objectnames::kGameScenario);
   controlHub& controls = hub.AddComponent<controlHub>();
   MobileControls& mobile = hub.AddComponent<MobileControls>();
@@ -435,25 +280,33 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   camera.farClipPlane = 1500.0f;
   camera.cullingMask &= ~LayerMask(kMapLayer);  // the map markers are the mini-map's
   SmoothCam& chase = camObject.AddComponent<SmoothCam>();
+  FinishCamera& finishView = camObject.AddComponent<FinishCamera>();
+  finishView.screen = &screenManager;
+  finishView.opening = &opening;
+  finishView.chase = &chase;
+  finishView.camera = &camera;
   camObject.AddComponent<AudioListener>();
 
   GameObject& canvas = engine.CreateObject(objectnames::kCanvas);
   canvas.AddComponent<Canvas>();
+  canvas.AddComponent<LocalisedTexts>();  // the race screen in the menu's language
   RaceScreen s;
   GameObject& pauseObject = engine.CreateObject("pauseMenu");
   PauseMenu* pause = freeRide ? static_cast<PauseMenu*>(&pauseObject.AddComponent<Pause_freeride>())
                               : &pauseObject.AddComponent<denemePause>();
   AddSpeedAndTime(engine, canvas.transform(), s);
   AddControls(engine, canvas.transform(), s);
-  AddResultPanel(engine, canvas.transform(), s, screenManager, *pause);
+  if (auto* ride = pauseObject.GetComponent<Pause_freeride>()) ride->sceneLevel = scene.number;
+  AddResultPanel(engine, canvas.transform(), s, screenManager, *pause, freeRide);
   GameObject& failPanel = AddFailPanel(engine, canvas.transform(), *pause);
+  failPanel.GetComponent<crashFail>()->finish = RaceMusic().fail;
   if (denemePause* careerPause = pauseObject.GetComponent<denemePause>()) careerPause->failPanel = &failPanel;
   AddPausePanel(engine, canvas.transform(), s, *pause);
   pause->pausePnl = s.pause;
-  s.countdown =
-      &Label(engine, "gerisay", canvas.transform(), {0.5f, 0.5f}, {0, 200}, {600, 300}, "", 200, kAccent);
-  countdown.gerisay = &s.countdown->gameObject();
-  countdown.te = s.countdown;
+  Text& countdownText =
+      RaceLabel(engine, "gerisay", canvas.transform(), {0.5f, 0.5f}, {0, 200}, {600, 300}, "", 200);
+  countdown.gerisay = &countdownText.gameObject();
+  countdown.te = &countdownText;
   chase.camText = s.camText;
 
   screenManager.Joys = s.joystick;
@@ -463,6 +316,17 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   screenManager.hizVeZamanPanel = s.speedAndTime;
   screenManager.RewardedButton = s.rewardedButton;
   screenManager.RewardedTxt = s.rewardedText;
+  screenManager.resultShade = s.resultShade;
+  for (GameObject* o : s.raceControls) screenManager.raceControls.emplace_back(o);
+  if (crashFail* lives = failPanel.GetComponent<crashFail>()) {
+    // The race-lost card hides the same, the clock and the lives too.
+    lives->raceControls = screenManager.raceControls;
+    lives->raceControls.emplace_back(s.speedAndTime);
+    for (const Ref<GameObject>& head : {lives->head1, lives->head2, lives->head3})
+      lives->raceControls.push_back(head);
+    for (const Ref<GameObject>& head : {lives->head1, lives->head2, lives->head3})
+      screenManager.raceControls.push_back(head);  // the lives left go behind the result card too
+  }
 
   Physics::IgnoreLayerCollision(engine, kRiderContactLayer, kRiderContactLayer);
   RaceHandles handles;
@@ -482,6 +346,13 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   opening.dakikaTxt = s.minutes;
   opening.saniyeTxt = s.seconds;
   opening.saliseTxt = s.hundredths;
+  PlaceReadout& place = script.AddComponent<PlaceReadout>();
+  place.placeTxt = s.place;
+  place.badge = s.placeBadge;
+  const int chosenBike = engine.prefs().GetInt(prefkeys::kSecilenMotorInt);
+  if (chosenBike >= 0 && chosenBike < kBikeCount && bikes.player[static_cast<std::size_t>(chosenBike)])
+    place.player = bikes.player[static_cast<std::size_t>(chosenBike)]->GetComponent<AiMotorv3>();
+  for (MBike* rival : bikes.opponents) place.rivals.emplace_back(rival->GetComponent<AiMotorv3>());
   for (MBike* rival : bikes.opponents)
     MapMarker(engine.CreateObject("rivalDot"), {0.2f, 0.6f, 1.0f, 1}).AddComponent<Aidot>().AiMotor = rival;
 
@@ -496,6 +367,9 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
     finish.coinPerStar = layout.data.coinPerStar;
     finish.oyuncuZaman = s.resultTime;
     finish.kazanilanCoinTxt = s.resultCoins;
+    finish.bestTimeTxt = s.resultBest;
+    finish.placeTxt = s.resultPlace;
+    finish.placeBadge = s.resultPlaceBadge;
     finish.rankingStar1 = s.stars[0];
     finish.rankingStar2 = s.stars[1];
     finish.timestar1 = s.stars[2];
@@ -509,10 +383,9 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   }
 
   // The next race (result panel, restarts) loads behind this screen.
-  s.loading = &Panel(engine, "nextLevelLoadingCanvas", canvas.transform(), {0.5f, 0.5f}, {0, 0}, {1920, 1080},
-                     {0.02f, 0.02f, 0.03f, 1});
+  s.loading = &RaceCover(engine, "nextLevelLoadingCanvas", canvas.transform(), {0.02f, 0.02f, 0.03f, 1});
   s.loadingDots =
-      &Label(engine, "gerisay", s.loading->transform(), {0.5f, 0.5f}, {0, 0}, {800, 160}, "Loading", 80);
+      &RaceLabel(engine, "gerisay", s.loading->transform(), {0.5f, 0.5f}, {0, 0}, {800, 160}, "Loading", 80);
   s.loading->SetActive(false);
   nextlevelbaslama& loader = engine.CreateObject("nextlevelbaslama").AddComponent<nextlevelbaslama>();
   loader.nextLevelLoadingCanvas = s.loading;
@@ -536,7 +409,9 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   ghost.run = &run;
   ghost.gapText = &Label(engine, "ghostGap", canvas.transform(), {0.5f, 1.0f}, {0, -185}, {300, 60}, "", 44);
 
-  AddMiniMap(engine);
+  GameObject& miniMap = AddMiniMap(engine);
+  screenManager.raceControls.emplace_back(&miniMap);
+  if (crashFail* lives = failPanel.GetComponent<crashFail>()) lives->raceControls.emplace_back(&miniMap);
   if (layout.data.weather.rain || layout.data.weather.lightning) {
     StormSettings storm;
     storm.rain = layout.data.weather.rain;

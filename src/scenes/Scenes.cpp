@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "scenes/RaceLostTestScene.h"
 #include "scenes/RaceScene.h"
 #include "scenes/RenderTestScene.h"
 #include "scenes/RiderTestScene.h"
@@ -46,6 +47,7 @@ void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register("track_test", BuildTrackTest);
   scenes.Register("render_test", [](Engine& engine) { BuildRenderTestScene(engine); });
   scenes.Register("storm_test", BuildStormTestScene);
+  scenes.Register("race_lost_test", BuildRaceLostTestScene);
   RegisterRaceScenes(scenes);
   RegisterRiderTestScenes(scenes);
 }

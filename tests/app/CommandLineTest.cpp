@@ -47,6 +47,10 @@ TEST(CommandLine, RefusesBadArgumentsWithOneClearLine) {
        "--fps-cap needs frames per second from 1 to 1000, or 0 for none, not '30fps'"},
       {{"--telemetry", ""}, "--telemetry needs a file, or - for standard output"},
       {{"--telemetry", "-"}, "--telemetry goes with --race N"},
+      {{"--window", "2400"}, "--window needs WIDTHxHEIGHT from 320x240 to 7680x4320, not '2400'"},
+      {{"--window", "100x100"}, "--window needs WIDTHxHEIGHT from 320x240 to 7680x4320, not '100x100'"},
+      {{"--window", "2400x1080x3"},
+       "--window needs WIDTHxHEIGHT from 320x240 to 7680x4320, not '2400x1080x3'"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
 }

@@ -75,6 +75,38 @@ TEST(AudioMix, ListenerFollowsTheCameraObject) {
   EXPECT_EQ(world.audio.listenerPose().position, Vec3(9.0f, 0.0f, 0.0f));
 }
 
+// The game's make-up gain lifts quiet voices and leaves a voice at full
+// gain there; the player's volume still mutes it all.
+TEST(AudioMix, MixGainLiftsQuietVoicesUpToFullGain) {
+  AudioWorld world(false);
+  AudioSource& music = world.Source("music", Tone(1.0f));
+  music.volume = 0.3f;
+  music.Play();
+  AudioSource& voice = world.Source("voice", Tone(0.5f));
+  voice.volume = 0.8f;
+  voice.Play();
+  const struct {
+    float gain, music, oneShot;
+    const char* why;
+  } cases[] = {
+      {1.0f, 0.3f, 0.8f, "as mixed"},
+      {2.0f, 0.6f, 1.0f, "twice: the loud voice stops at 1"},
+      {9.0f, 1.0f, 1.0f, "held to 4 at most, each voice to 1"},
+      {-1.0f, 0.0f, 0.0f, "below 0 is 0"},
+  };
+  for (const auto& c : cases) {
+    world.audio.SetMixGain(c.gain);
+    world.Frames(1);
+    ASSERT_EQ(world.audio.mix().size(), 2u);
+    EXPECT_FLOAT_EQ(world.audio.mix()[0].gain, c.music) << c.why;
+    EXPECT_FLOAT_EQ(world.audio.mix()[1].gain, c.oneShot) << c.why;
+  }
+  world.audio.SetMixGain(2.0f);
+  AudioListener::SetVolume(world.engine, 0.0f);
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(world.audio.mix()[0].gain, 0.0f) << "sound off is off";
+}
+
 TEST(AudioMix, MasterVolumeScalesEverySound) {
   AudioWorld world(false);
   AudioSource& music = world.Source("music", Tone(1.0f));

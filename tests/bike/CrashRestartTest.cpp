@@ -194,5 +194,24 @@ TEST(CrashOpponent, ThreeCrashesLeaveThePlayersLivesAndViewAlone) {
   EXPECT_GT(rival.transform().position().z, 12.0f);
 }
 
+// The player's lost race stops the whole field: every computer rider brakes
+// once the lives run out, as the player's own bike does.
+TEST(CrashOpponent, ThePlayersLostRaceBrakesEveryRival) {
+  BikeCourse course;
+  course.AddBike("Player", false, -3.0f);
+  MBike& rival = course.AddBike("Rival", true, 3.0f);
+  course.AddDriver(rival);
+  course.RunToStart();
+  course.Frames(120);
+  const float riding = rival.bikeSpeed;
+  ASSERT_GT(riding, 10.0f) << "the rival is under way";
+  course.lives->isFail = true;
+  course.Frames(1);
+  EXPECT_EQ(rival.Vertical, -1.0f);
+  EXPECT_EQ(rival.Horizontal, 0.0f);
+  course.Frames(120);
+  EXPECT_LT(rival.bikeSpeed, 0.5f * riding) << "two seconds of braking";
+}
+
 }  // namespace
 }  // namespace moto::test

@@ -8,6 +8,7 @@
 #include "menu/MenuFixture.h"
 #include "menu/UIManager.h"
 #include "menu/camera_rotation.h"
+#include "menu/garage/GarageStats.h"
 #include "menu/garage/adamSecMenu.h"
 #include "menu/garage/garageMenu.h"
 #include "menu/garage/mainMenuMotorlar.h"
@@ -80,6 +81,42 @@ TEST_F(Garage, BuyingTakesThePriceOnlyWhenTheCoinsReach) {
                  : std::vector<std::string>{};
     EXPECT_EQ(cloud->sent, sent) << "the balance first, then the 1-based bike";
   }
+}
+
+// Short of coins, Buy says how many are missing and offers the shop; the
+// line goes when the player looks at another bike, and the offer opens the
+// shop page.
+TEST_F(Garage, BuyWithoutEnoughCoinsSaysWhatIsMissingAndOffersTheShop) {
+  BootWith(120);
+  store->motorCoinDeger[1] = 300;
+  ASSERT_EQ(Open(), "");
+  ASSERT_EQ(Press(std::string(kBikes) + "sagOkMtrBtn"), "");
+  EXPECT_FALSE(Active(std::string(kBikes) + "buyMessage"));
+  ASSERT_EQ(Press(std::string(kBikes) + "motorCoinDegerObje/mtrSatinAl"), "");
+  ASSERT_TRUE(Active(std::string(kBikes) + "buyMessage"));
+  EXPECT_EQ(Below(std::string(kBikes) + "buyMessage").GetComponent<Text>()->text, "180 more coins needed");
+  EXPECT_TRUE(Active(std::string(kBikes) + "getCoins"));
+  EXPECT_EQ(store->coin, 120) << "nothing is taken";
+  ASSERT_EQ(Press(std::string(kBikes) + "sagOkMtrBtn"), "");
+  EXPECT_FALSE(Active(std::string(kBikes) + "buyMessage")) << "another bike: the line goes";
+  ASSERT_EQ(Press(std::string(kBikes) + "solOkMtrBtn"), "");
+  ASSERT_EQ(Press(std::string(kBikes) + "motorCoinDegerObje/mtrSatinAl"), "");
+  ASSERT_EQ(Script("press Canvas/garagePanel/motorSecMenu/getCoins\nwait 90\n"), "");
+  EXPECT_TRUE(Active("Canvas/shopPanel")) << "the offer leads to the shop";
+  EXPECT_FALSE(Active("Canvas/garagePanel"));
+}
+
+// The stat bars rank each bike within the garage's range.
+TEST(GarageStatBars, ShareOfTheGaragesRange) {
+  const std::vector<BikeStats> bikes = {{10, 0.2f, 1.0f, 200}, {20, 0.3f, 1.0f, 250}, {15, 0.4f, 1.0f, 225}};
+  const auto share = GarageStats::Shares(bikes);
+  ASSERT_EQ(share.size(), 3u);
+  EXPECT_FLOAT_EQ(share[0][0], 0.25f) << "the slowest shows a stub";
+  EXPECT_FLOAT_EQ(share[1][0], 1.0f) << "the fastest a full bar";
+  EXPECT_FLOAT_EQ(share[2][0], 0.625f);
+  EXPECT_FLOAT_EQ(share[2][1], 1.0f);
+  EXPECT_FLOAT_EQ(share[0][2], 1.0f) << "all equal: all full";
+  EXPECT_FLOAT_EQ(share[1][3], 1.0f);
 }
 
 TEST_F(Garage, RiderPurchaseSendsTheBalanceThenTheRider) {

@@ -92,9 +92,10 @@ TEST_F(Localisation, LanguageButtonCyclesTwoToTenAndShowsEachName) {
   engine.prefs().SetInt("dil", 10);
   ItemLoader& loader = Menu();
   engine.Frame(1.0f / 60.0f);
-  EXPECT_EQ(languageLabel->text, "Russian");
-  const char* expected[] = {"Türkçe",  "English", "French",     "German",  "Arabic",
-                            "Spanish", "Chinese", "Porteguese", "Russian", "Türkçe"};
+  // Each language by its own name (the entry's "languageName").
+  EXPECT_EQ(languageLabel->text, "Русский");
+  const char* expected[] = {"Türkçe",  "English", "Français",  "Deutsch", "العربية",
+                            "Español", "中文",    "Português", "Русский", "Türkçe"};
   for (const char* name : expected) {
     loader.Call("languageSelection");
     EXPECT_EQ(languageLabel->text, name);

@@ -53,7 +53,14 @@ TEST_F(MenuScene, ArabicIsAppliedToTheMenuLabels) {
   engine->prefs().SetInt("dil", 6);
   Boot();
   EXPECT_EQ(Get<Text>("Canvas/singleRaceButton/label").text, "سباق فردي");
-  EXPECT_EQ(Named("languageButton").GetComponentInChildren<Text>(true)->text, "Arabic");
+  EXPECT_EQ(Named("languageButton").GetComponentInChildren<Text>(true)->text, "العربية")
+      << "each language by its own name";
+  // Beyond the labels the language loader sets: the rest of the menu too.
+  EXPECT_EQ(Get<Text>("Canvas/freerideButton/label").text, "قيادة حرة");
+  Transform* lock = Named("careerPanel").transform().Find("card/levelPage1/level5/lock");
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(lock->Find("locked")->gameObject().GetComponent<Text>()->text, "مقفل");
+  EXPECT_EQ(lock->Find("needPlate/need")->gameObject().GetComponent<Text>()->text, "6 نجوم في الحزمة 1");
 }
 
 TEST_F(MenuScene, SettingsWriteTheirKeysAndTakeEffectAtOnce) {
@@ -153,6 +160,8 @@ TEST_F(MenuScene, MainMenuSlidesIntoEachSubMenuAndBack) {
         EXPECT_EQ(p.y, start[j].y - 5.0f) << c.button << " returns " << j;
       }
     }
+    // The top bar is back exactly where it stood, visit after visit.
+    EXPECT_EQ(ui.rect[0]->anchoredPosition, start[0]) << c.button;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "progress/StoreFixture.h"
 #include "race/CollisionDetection.h"
 #include "race/MotorDot.h"
+#include "race/PlaceReadout.h"
 #include "race/denemeFinishv2.h"
 #include "race/oynamaEkranYonetim.h"
 #include "race/oyunBaslangicV0.h"
@@ -193,6 +194,62 @@ TEST_F(RaceRules, StandingsOrderByNodeThenByWhoGotThereFirst) {
   EXPECT_EQ(lines[3]->text, "Di 9");
 }
 
+// A free ride fills one seat of the board: its place has its line and the
+// empty seats' lines stay empty, frame after frame (no copies of the
+// rider's line under it).
+TEST_F(RaceRules, StandingsGiveEmptySeatsNoLine) {
+  siralama& board = engine->CreateObject("standings").AddComponent<siralama>();
+  GameObject& riderRoot = engine->CreateObject("Solo");
+  GameObject& holder = engine->CreateObject("bikes", &riderRoot.transform());
+  TestBike b = MakeBike(*engine, "bike", false, &holder.transform());
+  b.tracker->zamanKayit.assign(10, 1.0f);
+  b.tracker->currentPathObjv2 = 5;
+  board.Motor[1] = b.tracker;  // not the first seat: the sort must move it up
+  Text* lines[4];
+  for (auto*& l : lines) l = &engine->CreateObject("line").AddComponent<Text>();
+  board.derece1Txt = lines[0];
+  board.derece2Txt = lines[1];
+  board.derece3Txt = lines[2];
+  board.derece4Txt = lines[3];
+  engine->time().timeScale = 1.2f;
+  for (int frame = 0; frame < 3; ++frame) {
+    engine->Frame(kFrame);
+    EXPECT_EQ(lines[0]->text, "Solo 4");
+    for (int k = 1; k < 4; ++k) EXPECT_EQ(lines[k]->text, "") << "place " << k + 1 << " has no rider";
+  }
+}
+
+// The place beside the clock counts the riders ahead by the board's rule.
+TEST_F(RaceRules, PlaceReadoutCountsTheRidersAhead) {
+  const struct {
+    const char* what;
+    int node;
+    float at;
+    std::vector<std::pair<int, float>> rivals;
+    int place;
+  } cases[] = {
+      {"before the start all are level", 0, 0.0f, {{0, 0.0f}, {0, 0.0f}, {0, 0.0f}}, 1},
+      {"one further, one first at the node", 5, 30.0f, {{7, 50.0f}, {5, 29.0f}, {5, 31.0f}}, 3},
+      {"leading", 9, 40.0f, {{8, 41.0f}, {2, 10.0f}}, 1},
+      {"last of four", 1, 5.0f, {{3, 9.0f}, {2, 8.0f}, {4, 12.0f}}, 4},
+  };
+  for (const auto& c : cases) {
+    TestBike me = MakeBike(*engine, "me", false);
+    me.tracker->zamanKayit.assign(20, 0.0f);
+    me.tracker->currentPathObjv2 = c.node > 0 ? c.node + 1 : 0;
+    if (c.node > 0) me.tracker->zamanKayit[static_cast<std::size_t>(c.node)] = c.at;
+    std::vector<Ref<AiMotorv3>> rivals;
+    for (const auto& [node, at] : c.rivals) {
+      TestBike r = MakeBike(*engine, "rival", true);
+      r.tracker->zamanKayit.assign(20, 0.0f);
+      r.tracker->currentPathObjv2 = node > 0 ? node + 1 : 0;
+      if (node > 0) r.tracker->zamanKayit[static_cast<std::size_t>(node)] = at;
+      rivals.emplace_back(r.tracker);
+    }
+    EXPECT_EQ(PlaceReadout::PlaceOf(*me.tracker, rivals), c.place) << c.what;
+  }
+}
+
 TEST_F(RaceRules, PlayersPlaceAmongThreeWinsTies) {
   siralamav2& place = engine->CreateObject("place").AddComponent<siralamav2>();
   place.OyuncuDereceText = &engine->CreateObject("text").AddComponent<Text>();
@@ -329,7 +386,7 @@ TEST_F(DisplayFixture, ClockAndSpeedTexts) {
   EXPECT_EQ(o.hizGostergesi->text, "163");
   o.seciliMotorMbike->bikeSpeed = 7.9f;
   engine->Frame(kFrame);
-  EXPECT_EQ(o.hizGostergesi->text, "07");
+  EXPECT_EQ(o.hizGostergesi->text, "7") << "the speed is a plain number, not the clock's \"07\"";
 }
 
 TEST_F(RaceRules, MapMarkersFloatAboveTheirBikesAndWaitOutACrash) {

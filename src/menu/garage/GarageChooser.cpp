@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "progress/playerPrefsDegerleri.h"
 
 namespace moto {
@@ -56,7 +57,11 @@ void GarageChooser::Buy() {
   playerPrefsDegerleri& store = *playerPrefsDegerleri::control;
   const auto index = static_cast<std::size_t>(Browsed(store));
   const int price = Prices(store)[index];
-  if (Owned(store)[index] == 1 || store.coin < price) return;
+  if (Owned(store)[index] == 1) return;
+  if (store.coin < price) {
+    SayMissing(price - store.coin);
+    return;
+  }
   Owned(store)[index] = 1;
   store.coin -= price;
   store.SavePlayerCoinData();
@@ -64,11 +69,35 @@ void GarageChooser::Buy() {
   SendBought(store.cloud(), static_cast<int>(index) + 1);
 }
 
+std::string GarageChooser::MissingCoinsText(int missing) {
+  return std::to_string(missing) + " more coins needed";
+}
+
+void GarageChooser::SayMissing(int missing) {
+  if (buyMessage) {
+    buyMessage->text = MissingCoinsText(missing);
+    Show(&buyMessage->gameObject(), true);
+  }
+  Show(coinOffer.get(), true);
+  messageLeft_ = messageSeconds;
+  messageFor_ = playerPrefsDegerleri::control ? Browsed(*playerPrefsDegerleri::control) : -1;
+}
+
+void GarageChooser::UpdateMessage(int index) {
+  if (messageLeft_ <= 0.0f) return;
+  messageLeft_ -= engine().time().unscaledDeltaTime;
+  if (messageLeft_ > 0.0f && index == messageFor_) return;
+  messageLeft_ = 0.0f;
+  if (buyMessage) Show(&buyMessage->gameObject(), false);
+  Show(coinOffer.get(), false);
+}
+
 void GarageChooser::Update() {
   if (!playerPrefsDegerleri::control) return;
   playerPrefsDegerleri& store = *playerPrefsDegerleri::control;
   if (Browsed(store) < 0 || Browsed(store) > last(store)) Browsed(store) = 0;
   const int index = Browsed(store);
+  UpdateMessage(index);
   const Controls c = controls();
   Show(c.right, index != last(store));
   Show(c.left, index != 0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +16,16 @@ class IProgressCloud;
 
 class GarageChooser : public Behaviour {
  public:
+  // Said under the price when Buy is pressed without enough coins ("250
+  // more coins needed"), with the offer of coins beside it; both go when
+  // the player looks at another entry or after `messageSeconds`.
+  Ref<Text> buyMessage;
+  Ref<GameObject> coinOffer;
+  float messageSeconds = 4.0f;  // s of real time
+
+  // The line for `missing` coins short.
+  static std::string MissingCoinsText(int missing);
+
   void Start() override;
   void Update() override;
 
@@ -40,6 +51,10 @@ class GarageChooser : public Behaviour {
 
  private:
   int last(playerPrefsDegerleri& store) const { return static_cast<int>(Owned(store).size()) - 1; }
+  void SayMissing(int missing);
+  void UpdateMessage(int index);
+  float messageLeft_ = 0.0f;  // s the message stays
+  int messageFor_ = -1;       // the entry it speaks of
 };
 
 }  // namespace moto

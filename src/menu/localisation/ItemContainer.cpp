@@ -46,7 +46,34 @@ const Field kFields[] = {
     {"tilt", &Item::tilt},
 };
 
+bool IsMenuLabel(const std::string& element) {
+  for (const Field& f : kFields)
+    if (element == f.element) return true;
+  return false;
+}
+
 }  // namespace
+
+const std::string& Item::Text(const std::string& field) const {
+  static const std::string kNone;
+  for (const auto& [name, value] : texts)
+    if (name == field) return value;
+  return kNone;
+}
+
+std::vector<std::pair<std::string, std::string>> Item::AllFields() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const Field& f : kFields) out.emplace_back(f.element, this->*f.member);
+  out.insert(out.end(), texts.begin(), texts.end());
+  return out;
+}
+
+const Item* ItemContainer::Find(const std::string& name) const {
+  const Item* found = nullptr;
+  for (const Item& item : items)
+    if (item.name == name) found = &item;
+  return found;
+}
 
 std::optional<ItemContainer> ItemContainer::Parse(const std::string& xml, std::string* error) {
   pugi::xml_document doc;
@@ -66,6 +93,10 @@ std::optional<ItemContainer> ItemContainer::Parse(const std::string& xml, std::s
     Item item;
     item.name = node.attribute("name").as_string();
     for (const Field& f : kFields) item.*f.member = node.child(f.element).text().as_string();
+    for (const pugi::xml_node field : node.children()) {
+      if (field.type() != pugi::node_element || IsMenuLabel(field.name())) continue;
+      item.texts.emplace_back(field.name(), field.text().as_string());
+    }
     container.items.push_back(std::move(item));
   }
   return container;

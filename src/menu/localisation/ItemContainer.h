@@ -17,10 +17,21 @@ struct Item {
   std::string tournamentAmator, tournamentProf, tournamentAllstar;
   std::string lowterrainquality, mediumterrainquality, highterrainquality;
   std::string bttnOn, bttnOFF, button, tilt;
+  // Every further field of the entry (the texts of the screens beyond the
+  // menu's labels above), by element name, in document order.
+  std::vector<std::pair<std::string, std::string>> texts;
+
+  // The further field `field`, "" when the entry has none.
+  const std::string& Text(const std::string& field) const;
+  // Every field but `name`, the menu's labels first, as (element, text).
+  std::vector<std::pair<std::string, std::string>> AllFields() const;
 };
 
 struct ItemContainer {
   std::vector<Item> items;
+
+  // The last entry named `name` (a later duplicate wins), or nullptr.
+  const Item* Find(const std::string& name) const;
 
   // Reads the text resource `path` ("items" is assets/items.xml) and parses
   // it; nothing when the resource is missing, malformed or not an

@@ -88,7 +88,10 @@ void ItemLoader::ApplyLanguage(int d) {
     if (item.name != key) continue;  // every match applies: a later duplicate wins
     engine().prefs().SetInt(prefkeys::kDil, d);
     if (languageText) {
-      if (Text* label = languageText->GetComponent<Text>()) label->text = d <= 2 ? "Türkçe" : item.name;
+      // The language's own name when the entry gives one ("Français").
+      const std::string& own = item.Text("languageName");
+      if (Text* label = languageText->GetComponent<Text>())
+        label->text = !own.empty() ? own : d <= 2 ? "Türkçe" : item.name;
     }
     SetText(singleRace, item.singleRace);
     SetText(garage, item.garage);

@@ -28,6 +28,10 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::SetMasterVolume(float volume) { masterVolume_ = Clamp01(volume); }
 
+void AudioSystem::SetMixGain(float gain) {
+  mixGain_ = std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 1.0f;
+}
+
 void AudioSystem::Register(AudioSource& source) { sources_.emplace_back(&source); }
 
 void AudioSystem::Register(AudioListener& listener) { listeners_.emplace_back(&listener); }
@@ -77,7 +81,7 @@ void AudioSystem::AddVoice(const AudioSource& s, const AudioVoice& v, const Spat
   m.offset = v.time;
   m.rate = rate;
   const float level = s.mute ? 0.0f : Clamp01(s.volume) * v.volumeScale;
-  m.gain = Clamp01(masterVolume_ * level * place.gain);
+  m.gain = Clamp01(masterVolume_ * mixGain_ * level * place.gain);
   m.loop = loop;
   m.held = s.isPaused() || rate == 0.0f;
   m.direction = place.direction;

@@ -27,6 +27,11 @@ struct AudioSettings {
   std::string deviceName;  // OpenAL output device; "" = the default one
 };
 
+// How loud the game mixes, apart from the player's volume: every voice's
+// gain is multiplied by it before the per-voice limit of 1, so distant and
+// quiet sounds come up while a voice already at full gain stays there.
+inline constexpr float kGameMixGain = 2.0f;
+
 class AudioSystem final : public EngineSystem {
  public:
   // Late in the frame, after anything that moves cameras or bikes.
@@ -41,6 +46,9 @@ class AudioSystem final : public EngineSystem {
 
   float masterVolume() const { return masterVolume_; }
   void SetMasterVolume(float volume);
+  // The mix's make-up gain (see kGameMixGain); 1 at creation, 0..4.
+  float mixGain() const { return mixGain_; }
+  void SetMixGain(float gain);
 
   // A device is playing the mix.
   bool deviceOpen() const { return device_ != nullptr; }
@@ -66,6 +74,7 @@ class AudioSystem final : public EngineSystem {
   Engine& engine_;
   AudioSettings settings_;
   float masterVolume_ = 1.0f;
+  float mixGain_ = 1.0f;
   std::vector<Ref<AudioSource>> sources_;
   std::vector<Ref<AudioListener>> listeners_;
   ListenerPose listener_;

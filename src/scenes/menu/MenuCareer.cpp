@@ -4,7 +4,9 @@
 #include <string>
 
 #include "common/ObjectNames.h"
+#include "menu/FollowsRect.h"
 #include "menu/level1_yonetim.h"
+#include "menu/localisation/TextBook.h"
 #include "menu/singleMenu_lvl_pnl_mngmt.h"
 #include "menu/singleMenu_yonetim.h"
 #include "menu/sosyalMenuBtnYonetim.h"
@@ -26,29 +28,27 @@ struct PackThresholds {
   int pack2 = 6, pack3 = 8, pack4 = 10, pack5 = 12;
 };
 
-// Three lines per level: the track, how hard it is, what to watch for.
-constexpr std::array<const char*, 60> kLevelLines = {
-    "Dusty Valley: a first lap on hard sand", "Difficulty: Easy",   "Learn the throttle on wide bends",
-    "Farm Track: rolling fields and a creek", "Difficulty: Easy",   "Keep the front wheel down on the climbs",
-    "Quarry Run: gravel and two table tops",  "Difficulty: Easy",   "Land on the back wheel to keep speed",
-    "River Bed: loose stones by the water",   "Difficulty: Medium", "The riders ahead brake late here",
-    "Pine Ridge: forest switchbacks",         "Difficulty: Medium", "Short straights, tight hairpins",
-    "Red Canyon: long jumps over the gap",    "Difficulty: Medium", "Full throttle before every kicker",
-    "Mud Flats: slippery after the rain",     "Difficulty: Medium", "Smooth inputs, no wheelspin",
-    "Hill Climb: one steep mountain road",    "Difficulty: Medium", "Lean forward or flip over",
-    "Dune Sea: soft sand and blind crests",   "Difficulty: Medium", "Watch the mini-map for the line",
-    "Old Mine: rails, ramps and timber",      "Difficulty: Hard",   "A crash costs you the lead",
-    "Coastal Cliffs: wind along the edge",    "Difficulty: Hard",   "Stay inside on the cliff bends",
-    "Whoops Alley: a chain of bumps",         "Difficulty: Hard",   "Skim the tops, do not pump them",
-    "Night Forest: roots in the dark",        "Difficulty: Hard",   "Four riders, one narrow line",
-    "Volcano Rim: black rock and ash",        "Difficulty: Hard",   "Big air on the crater jump",
-    "Glacier Pass: ice on the shadow side",   "Difficulty: Hard",   "Brake early, carry the exit",
-    "Badlands: broken ground for miles",      "Difficulty: Expert", "The fastest rivals so far",
-    "Stadium: a packed supercross bowl",      "Difficulty: Expert", "Rhythm lanes reward a clean line",
-    "Storm Ridge: a track that never dries",  "Difficulty: Expert", "Every metre is a fight for grip",
-    "Summit: the highest track of the tour",  "Difficulty: Expert", "Thin air, long descents",
-    "Championship Final: all of it at once",  "Difficulty: Expert", "Win here to close the career",
-};
+// Three lines per level: what the track is, how hard it is, what to watch
+// for. The words live in the language document ("levelInfo1".."levelInfo20",
+// one "levelTip1".."levelTip5" per pack, the four "difficulty..." lines) so
+// the tracks' makers adjust them there; these are their English texts,
+// shown in the chosen language like every other text of the menu.
+std::array<std::string, 60> LevelLines() {
+  constexpr const char* kDifficulty[20] = {
+      "difficultyEasy",   "difficultyEasy",   "difficultyEasy",   "difficultyMedium", "difficultyMedium",
+      "difficultyMedium", "difficultyMedium", "difficultyMedium", "difficultyMedium", "difficultyHard",
+      "difficultyHard",   "difficultyHard",   "difficultyHard",   "difficultyHard",   "difficultyHard",
+      "difficultyExpert", "difficultyExpert", "difficultyExpert", "difficultyExpert", "difficultyExpert"};
+  const TextBook& book = TextBook::Shared();
+  std::array<std::string, 60> lines;
+  for (int level = 1; level <= 20; ++level) {
+    const auto at = static_cast<std::size_t>(3 * (level - 1));
+    lines[at] = book.Field("English", "levelInfo" + std::to_string(level));
+    lines[at + 1] = book.Field("English", kDifficulty[level - 1]);
+    lines[at + 2] = book.Field("English", "levelTip" + std::to_string((level - 1) / 4 + 1));
+  }
+  return lines;
+}
 
 constexpr Color kPackColours[5] = {{0.30f, 0.70f, 0.35f, 1.0f},
                                    {0.25f, 0.55f, 0.90f, 1.0f},
@@ -74,9 +74,14 @@ void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, int leve
   Image& lock = Panel(e, "lock", b.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 260.0f}},
                       Color{0.0f, 0.0f, 0.0f, 0.72f});
   lock.raycastTarget = false;
-  Label(e, "locked", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, 30.0f}, {124.0f, 40.0f}}, "LOCKED", 26)
+  // Above and below the level's number, which stays readable through the mark.
+  Label(e, "locked", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, 85.0f}, {124.0f, 40.0f}}, "LOCKED", 24)
       .raycastTarget = false;
-  Label(e, "need", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, -20.0f}, {124.0f, 60.0f}}, lockLine, 18,
+  // On its own dark plate, which also covers the stars line under the mark.
+  Image& plate = Panel(e, "needPlate", lock.gameObject(), {{0.5f, 0.0f}, {0.0f, 8.0f}, {130.0f, 70.0f}},
+                       Color{0.04f, 0.05f, 0.07f, 1.0f});
+  plate.raycastTarget = false;
+  Label(e, "need", plate.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 64.0f}}, lockLine, 18,
         TextAlign::MiddleCenter, kTextDim)
       .raycastTarget = false;
   lock.gameObject().SetActive(false);
@@ -196,10 +201,17 @@ void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
 }
 
 // In the top bar; after the main buttons in the keyboard's order.
+// Rides with the top piece: when a sub-menu lowers the bar, the button
+// comes down with it instead of floating above it.
 void ProfileButton(Engine& e, GameObject& canvas, singleMenu_yonetim& menu, PlayfabMenu& registration) {
   Button& profile = MakeButton(e, "registerTop", canvas, {{0.5f, 1.0f}, {60.0f, -25.0f}, {240.0f, 80.0f}},
                                "Profile", kSecondary, 36);
   profile.onClick.AddListener(registration, "enableRegisterCanvas");
+  if (Transform* top = canvas.transform().Find("topPiece")) {
+    FollowsRect& follow = profile.gameObject().AddComponent<FollowsRect>();
+    follow.target = top->gameObject().GetComponent<RectTransform>();
+    follow.offset = Vec2(60.0f, -25.0f) - follow.target->anchoredPosition;
+  }
   menu.registerTop = &profile.gameObject();
 }
 
@@ -213,7 +225,8 @@ void BuildCareerMenu(Engine& e, GameObject& canvas, UIManager& ui, Button& opene
   menu.levelPacket3Star = packs.pack3;
   menu.levelPacket4Star = packs.pack4;
   menu.levelPacket5Star = packs.pack5;
-  for (size_t i = 0; i < kLevelLines.size(); ++i) menu.LevelBilgilendirmeTxtArray[i] = kLevelLines[i];
+  const std::array<std::string, 60> lines = LevelLines();
+  for (size_t i = 0; i < lines.size(); ++i) menu.LevelBilgilendirmeTxtArray[i] = lines[i];
   menu.defaultBirinciIsim = ". ---";
   menu.defaultBirinciDerece = "--:--";
   menu.uimanager = &ui;

@@ -15,6 +15,7 @@
 #include "common/Rotation.h"
 #include "menu/MenuPanel.h"
 #include "menu/camera_rotation.h"
+#include "menu/garage/GarageStats.h"
 #include "menu/garage/adamSecMenu.h"
 #include "menu/garage/garageAdamMotorIsim.h"
 #include "menu/garage/garageMenu.h"
@@ -149,7 +150,8 @@ struct SideUi {
   GameObject* panel = nullptr;
   Button *left = nullptr, *right = nullptr, *buy = nullptr;
   GameObject* price = nullptr;
-  Text *priceText = nullptr, *name = nullptr;
+  Text *priceText = nullptr, *name = nullptr, *message = nullptr;
+  Button* offer = nullptr;
 };
 
 // One choice panel: caption, arrows round the name, and the price with its
@@ -158,7 +160,7 @@ SideUi ChoicePanel(Engine& e, GameObject& page, const char* name, const char* ca
                    const std::string& arrowL, const std::string& arrowR, const std::string& nameText,
                    const std::string& priceObj, const std::string& priceTxt, const std::string& buy) {
   SideUi s;
-  Image& card = Panel(e, name, page, {{0.5f, 0.0f}, {x, 40.0f}, {820.0f, 330.0f}}, kCard);
+  Image& card = Panel(e, name, page, {{0.5f, 0.0f}, {x, 40.0f}, {820.0f, 380.0f}}, kCard);
   s.panel = &card.gameObject();
   Panel(e, "stripe", *s.panel, {{0.5f, 1.0f}, {0.0f, 0.0f}, {820.0f, 6.0f}}, kAccent);
   Label(e, "caption", *s.panel, {{0.5f, 1.0f}, {0.0f, -14.0f}, {760.0f, 50.0f}}, caption, 34,
@@ -175,7 +177,44 @@ SideUi ChoicePanel(Engine& e, GameObject& page, const char* name, const char* ca
   s.buy = &MakeButton(e, buy, price, {{1.0f, 0.5f}, {-10.0f, 0.0f}, {300.0f, 90.0f}}, "Buy", kAccent, 44);
   price.SetActive(false);
   s.price = &price;
+  // Above the price row: what is missing, and where coins come from.
+  s.message = &Label(e, "buyMessage", *s.panel, {{0.0f, 0.0f}, {30.0f, 122.0f}, {440.0f, 44.0f}}, "", 30,
+                     TextAlign::MiddleLeft, Color{1.0f, 0.55f, 0.45f, 1.0f});
+  s.message->gameObject().SetActive(false);
+  s.offer = &MakeButton(e, "getCoins", *s.panel, {{1.0f, 0.0f}, {-20.0f, 122.0f}, {300.0f, 46.0f}},
+                        "Get coins", kSecondary, 30);
+  s.offer->gameObject().SetActive(false);
   return s;
+}
+
+// The bike's stat bars in a card just above the bike panel (its child, so
+// it shows and hides with it).
+void StatBars(Engine& e, GameObject& panel, GarageStats& stats) {
+  Image& card = Panel(e, "motorStats", panel, {{0.5f, 1.0f}, {0.0f, 190.0f}, {820.0f, 180.0f}}, kCard);
+  const char* names[] = {"Speed", "Acceleration", "Grip", "Weight"};
+  for (int k = 0; k < 4; ++k) {
+    const float y = -22.0f - 38.0f * float(k);
+    Label(e, std::string("stat") + std::to_string(k), card.gameObject(),
+          {{0.0f, 1.0f}, {30.0f, y}, {330.0f, 36.0f}}, names[k], 28, TextAlign::MiddleLeft, kTextDim);
+    Image& track =
+        Panel(e, "bar", card.gameObject(), {{0.0f, 1.0f}, {400.0f, y - 8.0f}, {stats.fullWidth, 20.0f}},
+              Color{1.0f, 1.0f, 1.0f, 0.12f});
+    Image& fill =
+        Panel(e, "fill", track.gameObject(), {{0.0f, 0.5f}, {0.0f, 0.0f}, {stats.fullWidth, 20.0f}}, kAccent);
+    stats.bars[static_cast<std::size_t>(k)] = fill.GetComponent<RectTransform>();
+  }
+}
+
+// The numbers behind the bars, from the catalogue's tuning (the bike's
+// defaults where an entry leaves one out).
+std::vector<BikeStats> StatsOf(const std::optional<Catalogue>& cat) {
+  std::vector<BikeStats> out;
+  for (int i = 0; i < kBikeCount; ++i) {
+    const BikeTuning t = cat ? TuningFromCatalogue(cat->bikes[static_cast<std::size_t>(i)]) : BikeTuning{};
+    out.push_back({t.Engine / std::max(t.airRes, 0.01f), t.Engine / std::max(t.mass, 1.0f),
+                   t.grip.forwardExtremum, t.mass});
+  }
+  return out;
 }
 
 std::string ItemName(const std::optional<Catalogue>& cat, bool bike, int i) {
@@ -247,6 +286,23 @@ void BuildGarage(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, C
   b.left->onClick.AddListener(bikes, "solOkMtr");
   b.right->onClick.AddListener(bikes, "sagOkMtr");
   b.buy->onClick.AddListener(bikes, "mtrSatinAl");
+
+  // Short of coins: the line says how many, the offer leads to the shop.
+  riders.buyMessage = r.message;
+  riders.coinOffer = &r.offer->gameObject();
+  bikes.buyMessage = b.message;
+  bikes.coinOffer = &b.offer->gameObject();
+  Ref<Button> back = page.back;
+  Transform* shopButton = canvas.transform().Find("shopButton");
+  Ref<Button> shop = shopButton ? shopButton->gameObject().GetComponent<Button>() : nullptr;
+  for (Button* offer : {r.offer, b.offer})
+    offer->onClick.AddListener([back, shop] {
+      if (back) back->Press();
+      if (shop) shop->Press();
+    });
+  GarageStats& stats = host.AddComponent<GarageStats>();
+  stats.bikes = StatsOf(cat);
+  StatBars(e, *b.panel, stats);
 
   names.adamIsimTxt = r.name;
   names.motorIsimTxt = b.name;

@@ -7,6 +7,7 @@
 #include "menu/UIManager.h"
 #include "menu/genaralMenuInitialSetting.h"
 #include "menu/localisation/ItemLoader.h"
+#include "menu/localisation/LocalisedTexts.h"
 #include "menu/menuSoundMusicControl.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -96,7 +97,8 @@ void BuildMainButtons(Engine& e, GameObject& canvas, UIManager& ui, MenuScene& s
 // while they fly away; sub-menu panels lie above it.
 void BuildShield(Engine& e, GameObject& canvas, UIManager& ui) {
   GameObject& shield = FullNode(e, objectnames::kShield, canvas);
-  shield.AddComponent<Image>().color = Color{0.0f, 0.0f, 0.0f, 0.35f};
+  // Dark enough that the main menu behind a sub-menu's panel reads as backdrop.
+  shield.AddComponent<Image>().color = Color{0.0f, 0.0f, 0.0f, 0.72f};
   shield.SetActive(false);
   ui.shield = &shield;
 }
@@ -157,6 +159,7 @@ void BuildMenuScene(Engine& engine) {
   // First of the scene's behaviours: its start-up writes the first-start
   // settings that the settings groups then read at theirs.
   ItemLoader& loader = engine.CreateObject("ItemLoader").AddComponent<ItemLoader>();
+  loader.gameObject().AddComponent<LocalisedTexts>();  // every other text of the menu
   Camera& camera = BuildBackdrop(engine);
   GameObject& canvas = engine.CreateObject(objectnames::kCanvas);
   canvas.SetLayer(kUiLayer);

@@ -11,6 +11,7 @@
 #include "menu/tournament_menu.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
+#include "scenes/menu/QuickRaceTrack.h"
 
 namespace moto {
 
@@ -172,18 +173,31 @@ void BuildQuickRace(Engine& e, GameObject& canvas, Button& opener) {
   Button& reset = MakeButton(e, "reset", *page.body, {{0.0f, 0.0f}, {60.0f, 50.0f}, {300.0f, 100.0f}},
                              "Reset", kSecondary, 40);
   reset.onClick.AddListener(quick, "playerRaceButtonSıfırlama");
-  Image& info = Panel(e, "levelInfo", *page.body, {{1.0f, 0.0f}, {-60.0f, 40.0f}, {700.0f, 200.0f}}, kCard);
+  // The track card: the drawn track's outline (pressing it shows the lines
+  // again), its name, and what the quick race says of it.
+  Image& info = Panel(e, "levelInfo", *page.body, {{1.0f, 0.0f}, {-60.0f, 30.0f}, {1000.0f, 240.0f}}, kCard);
   randomLevelBilgilendirme& about = info.gameObject().AddComponent<randomLevelBilgilendirme>();
   about.quickRace = &quick;
+  Panel(e, "frame", info.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {330.0f, 210.0f}},
+        Color{0.05f, 0.07f, 0.10f, 1.0f})
+      .raycastTarget = false;
+  Button& show =
+      MakeButton(e, "level1_bttn", info.gameObject(), {{0.0f, 0.5f}, {25.0f, 0.0f}, {320.0f, 200.0f}}, "",
+                 Color{1.0f, 1.0f, 1.0f, 1.0f}, 30);
+  show.onClick.AddListener(about, "level1_bttn");
+  QuickRaceTrack& track = info.gameObject().AddComponent<QuickRaceTrack>();
+  track.quickRace = &quick;
+  track.about = &about;
+  track.picture = show.GetComponent<Image>();
+  track.trackName =
+      &Label(e, "trackName", info.gameObject(), {{0.0f, 1.0f}, {380.0f, -14.0f}, {600.0f, 56.0f}}, "", 44,
+             TextAlign::MiddleLeft, kAccent);
   Ref<Text>* texts[] = {&about.level_spec_text0, &about.level_spec_text1, &about.level_spec_text2,
                         &about.level_spec_text3};
   for (int i = 0; i < 4; ++i)
     *texts[i] = &Label(e, "level_spec_text" + std::to_string(i), info.gameObject(),
-                       {{0.0f, 1.0f}, {260.0f, -10.0f - 45.0f * static_cast<float>(i)}, {430.0f, 44.0f}}, "",
-                       i ? 32 : 38, TextAlign::MiddleLeft, i ? kTextDim : kTextLight);
-  Button& show = MakeButton(e, "level1_bttn", info.gameObject(),
-                            {{0.0f, 0.5f}, {20.0f, 0.0f}, {220.0f, 100.0f}}, "Which track?", kSecondary, 30);
-  show.onClick.AddListener(about, "level1_bttn");
+                       {{0.0f, 1.0f}, {380.0f, -74.0f - 38.0f * static_cast<float>(i)}, {600.0f, 38.0f}}, "",
+                       i ? 30 : 34, TextAlign::MiddleLeft, i ? kTextDim : kTextLight);
   opener.onClick.AddListener(quick, "mltpQuickRaceMenuEnable");
   Ref<GameObject> root = page.root;
   page.back->onClick.AddListener(quick, "playerRaceButtonSıfırlama");

@@ -1,0 +1,63 @@
+#include "menu/localisation/LocalisedTexts.h"
+
+#include "menu/localisation/ItemLoader.h"
+#include "menu/localisation/TextBook.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/InputField.h"
+#include "progress/PrefKeys.h"
+
+namespace moto {
+
+namespace {
+
+// Never a text on screen: the entry is translated on the next pass.
+const std::string kUnwritten(1, '\x01');
+
+// What the player types stays as typed.
+bool IsTyped(const Text& t) {
+  const Transform* parent = t.transform().parent();
+  const InputField* field = parent ? parent->gameObject().GetComponent<InputField>() : nullptr;
+  return field && field->textComponent.get() == &t;
+}
+
+}  // namespace
+
+void LocalisedTexts::Start() { book_ = &TextBook::Shared(); }
+
+std::string LocalisedTexts::InChosenLanguage(Engine& engine, const std::string& english) {
+  const char* key = ItemLoader::KeyOfLanguage(engine.prefs().GetInt(prefkeys::kDil));
+  return TextBook::Shared().Translate(english, key).value_or(english);
+}
+
+void LocalisedTexts::LateUpdate() {
+  if (!book_ || book_->empty()) return;
+  const int dil = engine().prefs().GetInt(prefkeys::kDil);
+  const char* key = ItemLoader::KeyOfLanguage(dil);
+  if (dil != language_) {
+    // A new language: every text still showing this component's words goes
+    // back to its source and is translated again below.
+    language_ = dil;
+    for (auto& [_, e] : entries_) {
+      if (!e.text || e.text->text != e.written) continue;  // rewritten since: taken below as new
+      e.text->text = e.source;
+      e.written = kUnwritten;
+    }
+  }
+  Apply(*key ? key : "English");
+}
+
+void LocalisedTexts::Apply(const std::string& languageKey) {
+  for (auto it = entries_.begin(); it != entries_.end();)
+    it = it->second.text ? std::next(it) : entries_.erase(it);  // destroyed texts
+  for (Text* t : engine().FindObjectsOfType<Text>(true)) {
+    if (IsTyped(*t)) continue;
+    Entry& e = entries_[t];
+    if (!e.text) e = Entry{t, t->text, kUnwritten};
+    if (t->text == e.written) continue;
+    e.source = t->text;
+    e.written = book_->Translate(e.source, languageKey).value_or(e.source);
+    t->text = e.written;
+  }
+}
+
+}  // namespace moto

@@ -1,0 +1,291 @@
+// Race screen layout. Positions are reference-canvas units (1920 x 1080, y
+// up); the result card keeps every control inside it from 4:3 to 20:9.
+#include "scenes/RaceScreen.h"
+
+#include <string>
+
+#include "common/Layers.h"
+#include "common/ObjectNames.h"
+#include "effects/flicker.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/OnScreenControls.h"
+#include "platform/ui/RectTransform.h"
+#include "race/ResultPanelShow.h"
+#include "race/crashFail.h"
+#include "race/finishPanel.h"
+#include "scenes/UiIcons.h"
+
+namespace moto {
+
+namespace {
+
+const Color kPanelColor{0.06f, 0.07f, 0.10f, 0.86f};
+const Color kAccent{1.0f, 0.45f, 0.05f, 1.0f};
+const Color kGold{1.0f, 0.80f, 0.12f, 1.0f};
+const Color kDim{0.72f, 0.75f, 0.80f, 1.0f};
+const Color kEmptyStar{1.0f, 1.0f, 1.0f, 0.16f};
+
+RectTransform& Place(GameObject& o, const Vec2& anchor, const Vec2& position, const Vec2& size) {
+  RectTransform& r = o.AddComponent<RectTransform>();
+  r.SetAnchors(anchor);
+  r.pivot = anchor;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return r;
+}
+
+// The element's centre sits where its anchored position puts the pivot.
+template <class T>
+T& Centred(T& element) {
+  element.gameObject().template GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+  return element;
+}
+GameObject& Centred(GameObject& o) {
+  o.GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+  return o;
+}
+
+GameObject& Panel(Engine& e, const char* name, Transform& parent, const Vec2& anchor, const Vec2& position,
+                  const Vec2& size, const Color& color) {
+  GameObject& o = e.CreateObject(name, &parent);
+  o.SetLayer(kUiLayer);
+  Place(o, anchor, position, size);
+  o.AddComponent<Image>().color = color;
+  return o;
+}
+
+GameObject& Icon(Engine& e, const char* name, Transform& parent, const Vec2& position, float size,
+                 UiIcon icon, const Color& color) {
+  GameObject& o = Panel(e, name, parent, {0.5f, 0.5f}, position, {size, size}, color);
+  Image& image = *o.GetComponent<Image>();
+  image.texture = IconImage(icon);
+  image.raycastTarget = false;
+  return o;
+}
+
+Text& Label(Engine& e, const char* name, Transform& parent, const Vec2& anchor, const Vec2& position,
+            const Vec2& size, const std::string& text, int fontSize, const Color& color = {1, 1, 1, 1}) {
+  GameObject& o = e.CreateObject(name, &parent);
+  o.SetLayer(kUiLayer);
+  Place(o, anchor, position, size);
+  Text& t = o.AddComponent<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.color = color;
+  return t;
+}
+
+GameObject& ButtonFor(Engine& e, const char* name, Transform& parent, const Vec2& anchor,
+                      const Vec2& position, const Vec2& size, const std::string& caption, Behaviour& target,
+                      const char* operation, int fontSize = 44) {
+  GameObject& o = Panel(e, name, parent, anchor, position, size, kAccent);
+  o.AddComponent<Button>().onClick.AddListener(target, operation);
+  Label(e, "caption", o.transform(), {0.5f, 0.5f}, {0, 0}, size, caption, fontSize);
+  return o;
+}
+
+GameObject& ControlButton(Engine& e, const char* name, Transform& parent, const Vec2& position,
+                          const char* axis, float value, const char* symbol) {
+  GameObject& o = Panel(e, name, parent, {0.5f, 0.5f}, position, {190, 190}, {1, 1, 1, 0.28f});
+  OnScreenButton& b = o.AddComponent<OnScreenButton>();
+  b.axis = axis;
+  b.axisValue = value;
+  Label(e, "symbol", o.transform(), {0.5f, 0.5f}, {0, 0}, {190, 190}, symbol, 90);
+  return o;
+}
+
+// --- the result card ------------------------------------------------------------
+//
+//   [2nd]                 FINISH
+//              *     *     *     *     *
+//   Watch a video: coins x2                    TIME
+//   (coin) 250          [ x2 COINS ]        01:23:45
+//                                          BEST 01:20:00
+//      [ MENU ]          [ REPLAY ]          [ NEXT ]
+//
+// The four elements finishPanel places keep its anchored positions; their
+// anchors (the card's centre, lower-left corner or right edge) put them
+// inside the card: "replay_btn" (746, 95) from the lower-left corner is the
+// bottom row's middle, "kazanilanCoin" (-446, -23) from the centre the
+// coins, "rewardedAdsTxt" (315, 492) from the lower-left corner the line
+// above them, "rewardedAdsBtn" (-743, -57) from the right edge's middle
+// the button beside them.
+
+void AddResultStars(Engine& e, Transform& card, RaceScreen& s) {
+  for (std::size_t i = 0; i < 5; ++i) {
+    const Vec2 at{-300.0f + 150.0f * float(i), 190.0f};
+    s.emptyStars[i] = &Icon(e, "bosStar", card, at, 130.0f, UiIcon::Star, kEmptyStar);
+    s.stars[i] = &Icon(e, "star", card, at, 130.0f, UiIcon::Star, kGold);
+    s.stars[i]->SetActive(false);
+  }
+}
+
+void AddResultCoins(Engine& e, Transform& card, RaceScreen& s, Behaviour& screen) {
+  Icon(e, "coinIcon", card, {-600, -23}, 84.0f, UiIcon::Coin, kGold);
+  s.resultCoins = &Label(e, "kazanilanCoin", card, {0.5f, 0.5f}, {-446, -23}, {200, 90}, "0", 72, kGold);
+  s.rewardedText = &Centred(Label(e, "rewardedAdsTxt", card, {0.0f, 0.0f}, {315, 492}, {560, 70},
+                                  "Watch a video: coins x2", 36, kDim))
+                        .gameObject();
+  s.rewardedButton = &Centred(ButtonFor(e, "rewardedAdsBtn", card, {1.0f, 0.5f}, {-743, -57}, {340, 110},
+                                        "▶ x2 COINS", screen, "openRewardedAds", 40));
+}
+
+void AddResultTimes(Engine& e, Transform& card, RaceScreen& s) {
+  Label(e, "timeCaption", card, {0.5f, 0.5f}, {470, 70}, {440, 50}, "TIME", 34, kDim);
+  s.resultTime = &Label(e, "oyuncuZaman", card, {0.5f, 0.5f}, {470, 5}, {440, 96}, "00:00:00", 80);
+  s.resultBest = &Label(e, "bestTime", card, {0.5f, 0.5f}, {470, -70}, {440, 56}, "", 38, kDim);
+}
+
+// The finishing place, 1st to 4th, in a badge at the card's top-left corner.
+void AddResultPlace(Engine& e, Transform& card, RaceScreen& s) {
+  s.resultPlaceBadge = &Panel(e, "placeBadge", card, {0.0f, 1.0f}, {40, -36}, {220, 110}, kAccent);
+  s.resultPlace =
+      &Label(e, "placeTxt", s.resultPlaceBadge->transform(), {0.5f, 0.5f}, {0, 0}, {220, 110}, "", 72);
+}
+
+// NEXT asks the race screen for the next career level; in a free ride it is
+// the pause menu's next free ride.
+void AddResultButtons(Engine& e, Transform& card, Behaviour& screen, Behaviour& pause, bool freeRide) {
+  const Vec2 size{340, 120};
+  Centred(
+      ButtonFor(e, "menu_btn", card, {0.5f, 0.0f}, {-460, 95}, size, "MENU", pause, "levelToSingleRaceMenu"));
+  Centred(ButtonFor(e, "replay_btn", card, {0.0f, 0.0f}, {746, 95}, size, "REPLAY", pause,
+                    "levelSonuReplayLevel"));
+  Centred(ButtonFor(e, "next_btn", card, {0.5f, 0.0f}, {460, 95}, size, "NEXT", freeRide ? pause : screen,
+                    freeRide ? "nextFreeRide" : "openNextLevel"));
+}
+
+}  // namespace
+
+void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& screen, Behaviour& pause,
+                    bool freeRide) {
+  s.resultShade = &RaceCover(e, "finishShade", canvas, {0.0f, 0.0f, 0.0f, 0.45f});
+  s.resultShade->SetActive(false);
+  s.result = &Panel(e, "finishPanel", canvas, {0.5f, 0.5f}, {0, 0}, {kResultCardWidth, kResultCardHeight},
+                    kPanelColor);
+  Transform& card = s.result->transform();
+  Label(e, "title", card, {0.5f, 1.0f}, {0, -26}, {700, 110}, "FINISH", 96, kAccent);
+  AddResultPlace(e, card, s);
+  AddResultStars(e, card, s);
+  AddResultCoins(e, card, s, screen);
+  AddResultTimes(e, card, s);
+  AddResultButtons(e, card, screen, pause, freeRide);
+  s.result->AddComponent<finishPanel>();
+  ResultPanelShow& show = s.result->AddComponent<ResultPanelShow>();
+  for (std::size_t i = 0; i < 5; ++i) show.stars[i] = s.stars[i];
+}
+
+Text& RaceLabel(Engine& e, const char* name, Transform& parent, const Vec2& anchor, const Vec2& position,
+                const Vec2& size, const std::string& text, int fontSize) {
+  return Label(e, name, parent, anchor, position, size, text, fontSize, kAccent);
+}
+
+GameObject& RaceCover(Engine& e, const char* name, Transform& parent, const Color& color) {
+  GameObject& o = e.CreateObject(name, &parent);
+  o.SetLayer(kUiLayer);
+  o.AddComponent<RectTransform>().Stretch();
+  o.AddComponent<Image>().color = color;
+  return o;
+}
+
+// The race's on-screen controls in the places the race screen manager
+// expects them: throttle and brake at the right ("Down" is the brake),
+// steering at the left, the joystick for scheme 2.
+void AddControls(Engine& e, Transform& canvas, RaceScreen& s) {
+  s.pedals = &e.CreateObject(objectnames::kGazFren, &canvas);
+  s.pedals->SetLayer(kUiLayer);
+  Place(*s.pedals, {0.0f, 0.0f}, {1550, 280}, {400, 240}).pivot = {0.5f, 0.5f};
+  ControlButton(e, "Up", s.pedals->transform(), {100, 0}, "Vertical", 1.0f, "▲");
+  ControlButton(e, objectnames::kDown, s.pedals->transform(), {-110, 0}, "Vertical", -1.0f, "▼");
+  s.steering = &e.CreateObject(objectnames::kSolSag, &canvas);
+  s.steering->SetLayer(kUiLayer);
+  Place(*s.steering, {0.0f, 0.0f}, {330, 200}, {420, 200}).pivot = {0.5f, 0.5f};
+  ControlButton(e, "sol_ok", s.steering->transform(), {-110, 0}, "Horizontal", -1.0f, "◀");
+  ControlButton(e, "sag_ok", s.steering->transform(), {110, 0}, "Horizontal", 1.0f, "▶");
+  s.joystick = &Panel(e, objectnames::kJoys, canvas, {0.0f, 0.0f}, {300, 260}, {300, 300}, {1, 1, 1, 0.2f});
+  OnScreenJoystick& stick = s.joystick->AddComponent<OnScreenJoystick>();
+  GameObject& handle =
+      Panel(e, "handle", s.joystick->transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, {1, 1, 1, 0.5f});
+  stick.handle = handle.GetComponent<RectTransform>();
+  GameObject& restart =
+      Panel(e, "restartBtn", canvas, {1.0f, 1.0f}, {-360, -40}, {130, 130}, {1, 1, 1, 0.25f});
+  restart.AddComponent<OnScreenButton>().button = "Fire1";
+  Label(e, "symbol", restart.transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, "↺", 70);
+  GameObject& camera = Panel(e, "cameraBtn", canvas, {1.0f, 1.0f}, {-200, -40}, {130, 130}, {1, 1, 1, 0.25f});
+  camera.AddComponent<OnScreenButton>().button = "Jump";
+  s.camText = &Label(e, "camText", camera.transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, "1", 60);
+  for (GameObject* o : {s.pedals, s.steering, s.joystick, &restart, &camera}) s.raceControls.push_back(o);
+}
+
+void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause) {
+  s.raceControls.push_back(
+      &ButtonFor(e, "pauseBtn", canvas, {1.0f, 1.0f}, {-40, -40}, {130, 130}, "II", pause, "Pausebutton"));
+  s.pause = &Panel(e, "pausePnl", canvas, {0.5f, 0.5f}, {0, 0}, {900, 700}, kPanelColor);
+  Transform& p = s.pause->transform();
+  Label(e, "title", p, {0.5f, 1.0f}, {0, -30}, {800, 110}, "PAUSED", 90, kAccent);
+  ButtonFor(e, "resume", p, {0.5f, 0.5f}, {0, 110}, {560, 120}, "RESUME", pause, "ResumeGame");
+  ButtonFor(e, "restart", p, {0.5f, 0.5f}, {0, -30}, {560, 120}, "RESTART", pause, "restartGame");
+  ButtonFor(e, "menu", p, {0.5f, 0.5f}, {0, -170}, {560, 120}, "MAIN MENU", pause, "toMainMenu");
+  s.pause->SetActive(false);
+}
+
+// The lives are three red hearts at the top-left corner; the race-lost card
+// offers the race again, the career levels and the main menu.
+GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause) {
+  GameObject& panel = e.CreateObject(objectnames::kFailPanel, &canvas);
+  panel.SetLayer(kUiLayer);
+  Place(panel, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+  crashFail& lives = panel.AddComponent<crashFail>();
+  GameObject* heads[3];
+  for (int i = 0; i < 3; ++i) {
+    heads[i] = &Panel(e, ("head" + std::to_string(i + 1)).c_str(), panel.transform(), {0.0f, 1.0f},
+                      {40.0f + 104.0f * float(i), -40.0f}, {92, 92}, {0.92f, 0.16f, 0.14f, 1});
+    Image& image = *heads[i]->GetComponent<Image>();
+    image.texture = IconImage(UiIcon::Heart);
+    image.raycastTarget = false;
+    flicker& f = heads[i]->AddComponent<flicker>();
+    f.image = &image;
+    f.SetEnabled(false);
+  }
+  lives.head1 = heads[0];
+  lives.head2 = heads[1];
+  lives.head3 = heads[2];
+  lives.failsub = &Panel(e, "failsub", panel.transform(), {0.5f, 0.5f}, {0, 0}, {1300, 600}, kPanelColor);
+  Transform& card = lives.failsub->transform();
+  Label(e, "title", card, {0.5f, 1.0f}, {0, -50}, {1100, 120}, "RACE LOST", 96, kAccent);
+  Label(e, "failTxt", card, {0.5f, 0.5f}, {0, 40}, {1100, 70}, "Three crashes: the race is over.", 40, kDim);
+  const Vec2 size{380, 120};
+  ButtonFor(e, "retry", card, {0.5f, 0.0f}, {-420, 70}, size, "RETRY", pause, "levelSonuReplayLevel");
+  ButtonFor(e, "menu", card, {0.5f, 0.0f}, {0, 70}, size, "LEVELS", pause, "levelToSingleRaceMenu");
+  ButtonFor(e, "mainMenu", card, {0.5f, 0.0f}, {420, 70}, size, "MAIN MENU", pause, "toMainMenu");
+  for (const char* name : {"retry", "menu", "mainMenu"}) Centred(card.Find(name)->gameObject());
+  lives.failsub->SetActive(false);
+  panel.AddComponent<AudioSource>().playOnAwake = false;
+  return panel;
+}
+
+void AddSpeedAndTime(Engine& e, Transform& canvas, RaceScreen& s) {
+  s.speedAndTime = &Panel(e, "hizVeZamanPanel", canvas, {0.5f, 1.0f}, {0, -20}, {620, 130}, kPanelColor);
+  Transform& p = s.speedAndTime->transform();
+  s.speed = &Label(e, "hiz", p, {0.0f, 0.5f}, {20, 0}, {200, 120}, "0", 80, kAccent);
+  Label(e, "kmh", p, {0.0f, 0.5f}, {200, -20}, {90, 60}, "km/h", 30);
+  s.minutes = &Label(e, "dakika", p, {1.0f, 0.5f}, {-230, 0}, {100, 110}, "00", 70);
+  s.seconds = &Label(e, "saniye", p, {1.0f, 0.5f}, {-125, 0}, {100, 110}, "00", 70);
+  Label(e, "colon", p, {1.0f, 0.5f}, {-210, 4}, {30, 110}, ":", 70);
+  Label(e, "colon", p, {1.0f, 0.5f}, {-105, 4}, {30, 110}, ":", 70);
+  s.hundredths = &Label(e, "salise", p, {1.0f, 0.5f}, {-20, 0}, {100, 110}, "00", 70);
+  // The player's place, "2/4", beside the clock.
+  s.placeBadge = &Panel(e, "placeReadout", canvas, {0.5f, 1.0f}, {390, -20}, {140, 130}, kPanelColor);
+  s.place = &Label(e, "place", s.placeBadge->transform(), {0.5f, 0.5f}, {0, 0}, {140, 130}, "1/4", 60, kGold);
+  s.raceControls.push_back(s.placeBadge);
+  for (std::size_t i = 0; i < 4; ++i) {
+    s.standings[i] =
+        &Label(e, "derece", canvas, {0.0f, 1.0f}, {40.0f, -160.0f - 52.0f * float(i)}, {480, 50}, "", 36);
+    s.raceControls.push_back(&s.standings[i]->gameObject());
+  }
+}
+
+}  // namespace moto
