@@ -1,7 +1,8 @@
-// Keyboard and controller play of the menu canvas: arrows, the stick or the
-// pad move a focus frame between the buttons of the page on top, Return,
-// Space or the controller's A press the focused one, Escape or Start press
-// the page's back control.
+// Keyboard and controller play of the menu canvas: the bound directions
+// (arrows, the stick or the pad by default) move a focus frame between the
+// buttons of the page on top, the bound confirm (Return, Space, the
+// controller's A) presses the focused one, the bound back (Escape, B, Start)
+// presses the page's back control.
 #pragma once
 
 #include <vector>
@@ -32,6 +33,8 @@ class MenuNavigation : public Behaviour {
   static Button* Step(const std::vector<Button*>& buttons, const Button* from, const Vec2& direction);
 
  private:
+  bool Bound() const;
+  Vec2 BoundDirection();
   Vec2 DirectionPressed();
   void Confirm();
   void Back();

@@ -20,7 +20,9 @@ void PauseMenu::Start() { soundselection = engine().prefs().GetInt(prefkeys::kSo
 // A world held still without the pause panel is an interstitial's: the
 // Escape that closes it is not a pause.
 void PauseMenu::Update() {
-  if (!engine().input().GetKeyDown(KeyCode::Escape)) return;
+  // "Pause" is the player's bound pause; Escape (the phone's back) always pauses.
+  const Input& in = engine().input();
+  if (!in.GetKeyDown(KeyCode::Escape) && !in.GetButtonDown("Pause")) return;
   const bool stopped = engine().time().timeScale == 0.0f;
   if (!pausePnl)
     stopped ? ResumeGame() : Pausebutton();

@@ -89,6 +89,20 @@ void Window::SetFullscreen(bool fullscreen, Engine& engine) {
   UpdateScreen(engine);
 }
 
+void Window::SetVsync(bool on) {
+  if (!window_) return;
+  vsync_ = on && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+  if (!on) SDL_GL_SetSwapInterval(0);
+}
+
+void WindowSystem::ApplyDisplayPrefs() {
+  const Prefs& prefs = engine_.prefs();
+  const bool full = prefs.GetInt(kFullScreenPref, 0) != 0;
+  if (full != engine_.screen().fullscreen) window_.SetFullscreen(full, engine_);
+  const bool vsync = prefs.GetInt(kVsyncPref, 1) != 0;
+  if (vsync != window_.vsync()) window_.SetVsync(vsync);
+}
+
 void Window::PumpEvents(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -115,8 +129,10 @@ void Window::PumpEvents(Engine& engine) {
         }
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
           SetFullscreen(!engine.screen().fullscreen, engine);
+          engine.prefs().SetInt(kFullScreenPref, engine.screen().fullscreen ? 1 : 0);
+        }
         break;
       default:
         break;
