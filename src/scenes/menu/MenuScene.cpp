@@ -180,6 +180,7 @@ void BuildMenuScene(Engine& engine) {
   BuildNavigation(engine, canvas);
   BuildLabelsLoader(loader, scene);
   BuildLoaders(engine, canvas);
+  BuildFrameTimeCounter(engine);
 }
 
 }  // namespace moto
