@@ -361,6 +361,7 @@ int RunGame(const CommandLine& options) {
       WindowSettings settings;
       settings.gles = options.gles;
       settings.vsync = options.screenshot.empty();
+      settings.ignoreFocusLoss = !options.screenshot.empty();
       if (!window->Open(settings, &error)) {
         std::fprintf(stderr, "motocross: %s (no display? try --headless)\n", error.c_str());
         Log::SetFile("");

@@ -130,10 +130,15 @@ void MenuNavigation::Confirm() {
   }
 }
 
-// The page's back control; on the main menu Escape does nothing.
+// The page's back control: one level up, as a phone's back button goes; on
+// the main menu it asks whether to leave the game.
 void MenuNavigation::Back() {
   GameObject* page = OpenPage();
-  if (!page) return;
+  if (!page) {
+    if (exitQuestion) exitQuestion->SetActive(true);
+    focused_ = Ref<Button>();
+    return;
+  }
   if (Transform* back = page->transform().Find("card/back"))
     if (Button* b = back->gameObject().GetComponent<Button>()) b->Press();
   focused_ = Ref<Button>();

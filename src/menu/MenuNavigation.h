@@ -20,6 +20,9 @@ class MenuNavigation : public Behaviour {
   Ref<GameObject> canvas;         // the menu's canvas: its pages are the children with a "card"
   Ref<RectTransform> focusFrame;  // drawn round the focused button; hidden until a key is used
   float stickThreshold = 0.5f;    // axis deflection that counts as a step
+  // Asked on the main menu when the player backs out of it (Escape, the
+  // phone's back button): leave the game? A page of its own, hidden.
+  Ref<GameObject> exitQuestion;
 
   void Update() override;
 

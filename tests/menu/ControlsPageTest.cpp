@@ -2,9 +2,12 @@
 // a key another action uses asks to swap; Escape cancels; the defaults come
 // back; the choices last into the next run; the page speaks the language
 // chosen; and the keyboard reaches every control on it.
+#include <SDL.h>
+
 #include "MenuFixture.h"
 #include "menu/ControlsPage.h"
 #include "menu/MenuNavigation.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "progress/PrefKeys.h"
@@ -157,6 +160,88 @@ TEST_F(ControlsPageFixture, TheKeyboardReachesEveryControl) {
     EXPECT_TRUE(has(std::string(ActionName(Action(a))) + "Pad")) << ActionName(Action(a));
   }
   for (const char* name : {"resetDefaults", "devicesTabButton", "back"}) EXPECT_TRUE(has(name)) << name;
+}
+
+}  // namespace
+}  // namespace moto::test
+
+namespace moto::test {
+namespace {
+
+// Backing out of the main menu (Escape, the phone's back button) asks
+// before leaving; backing out of the question stays.
+TEST_F(MenuFixture, BackingOutOfTheMainMenuAsksFirst) {
+  Boot();
+  EXPECT_EQ(Script("key escape\nwait 2\nexpect-active Canvas/exitQuestion true\n"
+                   "expect-text Canvas/exitQuestion/card/text Leave the game?\n"
+                   "key escape\nwait 2\nexpect-active Canvas/exitQuestion false\n"
+                   "expect-active Canvas/exitButton true\n"
+                   // a sub-menu goes one level up, not to the question
+                   "press Canvas/shopButton\nwait 60\nkey escape\nwait 150\n"
+                   "expect-active Canvas/exitQuestion false\nexpect-active Canvas/shopPanel false\n"
+                   "key escape\nwait 2\nexpect-active Canvas/exitQuestion true\n"),
+            "");
+  engine->app() = Application{};  // the script's own end asked to quit
+  Get<Button>("Canvas/exitQuestion/card/yes").Press();
+  EXPECT_TRUE(engine->app().quitRequested());
+}
+
+// The menu is silent while the game has lost the focus, and the sound comes
+// back as the setting says.
+TEST_F(MenuFixture, TheMenuFallsSilentWithoutTheFocus) {
+  Boot();
+  ASSERT_EQ(AudioListener::volume(*engine), 1.0f);
+  engine->screen().focused = false;
+  Frames(2);
+  EXPECT_EQ(AudioListener::volume(*engine), 0.0f);
+  engine->screen().focused = true;
+  Frames(2);
+  EXPECT_EQ(AudioListener::volume(*engine), 1.0f);
+  engine->prefs().SetInt(prefkeys::kSound, 1);
+  engine->screen().focused = false;
+  Frames(2);
+  engine->screen().focused = true;
+  Frames(2);
+  EXPECT_EQ(AudioListener::volume(*engine), 0.0f) << "sound off stays off";
+}
+
+}  // namespace
+}  // namespace moto::test
+
+namespace moto::test {
+namespace {
+
+SDL_Event PadButtonEvent(int pad, SDL_GameControllerButton button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = pad;
+  e.cbutton.button = static_cast<Uint8>(button);
+  return e;
+}
+
+// A controller button taken for an action goes to the profile of the
+// controller used, and a button another action has asks to swap too.
+TEST_F(ControlsPageFixture, AControllerButtonIsTakenForTheAction) {
+  BootWithInput();
+  ASSERT_EQ(Script(kOpen), "");
+  const std::string restart = std::string(kRace) + "restartPad";
+  Get<Button>(restart).Press();
+  Frames(2);
+  input->HandleEvent(PadButtonEvent(4, SDL_CONTROLLER_BUTTON_X, true));
+  Frames(2);
+  EXPECT_EQ(Get<Text>(restart + "/label").text, "X");
+  EXPECT_FALSE(Named("controlsPrompt").activeSelf());
+  input->HandleEvent(PadButtonEvent(4, SDL_CONTROLLER_BUTTON_X, false));
+  Frames(2);
+  Get<Button>(std::string(kRace) + "cameraPad").Press();
+  Frames(2);
+  input->HandleEvent(PadButtonEvent(4, SDL_CONTROLLER_BUTTON_X, true));
+  Frames(2);
+  EXPECT_TRUE(Named("controlsSwap").activeSelf()) << "X restarts: swap?";
+  Get<Button>("Canvas/controlsSwap/card/yes").Press();
+  Frames(2);
+  EXPECT_EQ(Get<Text>(std::string(kRace) + "cameraPad/label").text, "X");
+  EXPECT_EQ(Get<Text>(restart + "/label").text, "Y");
 }
 
 }  // namespace

@@ -102,6 +102,9 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       OnWindow(e);
       break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      ReleaseEverything();
+      break;
     default:
       break;
   }

@@ -119,7 +119,7 @@ void Window::PumpEvents(Engine& engine) {
             engine.screen().focused = true;
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            engine.screen().focused = false;
+            if (!settings_.ignoreFocusLoss) engine.screen().focused = false;
             break;
           case SDL_WINDOWEVENT_CLOSE:
             engine.app().Quit();
@@ -127,6 +127,14 @@ void Window::PumpEvents(Engine& engine) {
           default:
             break;
         }
+        break;
+      // A phone's app going to the background (home, a call) loses the focus too.
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        engine.screen().focused = false;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        engine.screen().focused = true;
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {

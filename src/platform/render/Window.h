@@ -21,6 +21,9 @@ struct WindowSettings {
   bool vsync = true;
   bool fullscreen = false;
   bool hidden = false;  // tests and screenshots need no visible window
+  // A picture of fixed frames (--screenshot) keeps the focus whatever the
+  // desktop does: windows of tests side by side take it from one another.
+  bool ignoreFocusLoss = false;
 };
 
 class Window {

@@ -43,6 +43,9 @@ void BuildShopPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener
 // `sensitivity` is the settings page's slider, which the page keeps in step.
 void BuildControlsPage(Engine& e, GameObject& canvas, GameObject& settingsBody, Slider* sensitivity);
 void BuildFrameTimeCounter(Engine& e);
+// The main menu's "leave the game?" (after the navigation, which opens it)
+// and the silence while the game has lost the focus.
+void BuildExitQuestion(Engine& e, GameObject& canvas, UIManager& ui);
 void BuildSettingsPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, MenuScene& scene);
 void BuildFreeRidePanel(Engine& e, GameObject& canvas, MenuScene& scene);
 void BuildMultiplayerPanels(Engine& e, GameObject& canvas, MenuScene& scene);

@@ -178,6 +178,7 @@ void BuildMenuScene(Engine& engine) {
   BuildFreeRidePanel(engine, canvas, scene);
   BuildMultiplayerPanels(engine, canvas, scene);
   BuildNavigation(engine, canvas);
+  BuildExitQuestion(engine, canvas, ui);
   BuildLabelsLoader(loader, scene);
   BuildLoaders(engine, canvas);
   BuildFrameTimeCounter(engine);
