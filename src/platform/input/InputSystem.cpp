@@ -226,6 +226,9 @@ void InputSystem::OnControllerAdded(int deviceIndex) {
   char guid[33] = {};
   SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(handle)), guid, sizeof guid);
   if (guid[0]) pad.type = guid;
+  // The one plugged in last is the one the controls page shows until another is used.
+  activePadType_ = pad.type;
+  activePadName_ = pad.name;
   Log::Info(Str("input: game controller \"", pad.name, "\" (", pad.type, ") connected"));
 }
 
