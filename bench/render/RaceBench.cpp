@@ -103,6 +103,7 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
     RenderSystem& renderer =
         engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(gated));
     renderer.quality().SetQualityLevel(static_cast<int>(state.range(0)), true);
+    renderer.display().renderScale = static_cast<float>(state.range(3)) / 100.0f;
     UISystem::Install(engine);
     RegisterGameScenes(engine.scenes());
     RideTo(engine, kPointFrames[state.range(1)]);
@@ -147,11 +148,15 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
   }
   std::filesystem::remove_all(dataDir);
 }
-// Arguments: quality level (0 Low, 2 Medium, 3 High), point of the race, OpenGL ES.
+// Arguments: quality level (0 Low, 2 Medium, 3 High), point of the race,
+// OpenGL ES, render scale in percent of the window per side (the settings
+// page's 50-100 %).
 BENCHMARK(BM_RaceFrameWindowed)
-    ->ArgsProduct({{0, 2, 3}, {0, 1, 2}, {0}})
-    ->Args({2, 1, 1})
-    ->ArgNames({"quality", "point", "gles"})
+    ->ArgsProduct({{0, 2, 3}, {0, 1, 2}, {0}, {100}})
+    ->Args({2, 1, 1, 100})
+    ->Args({2, 1, 0, 75})
+    ->Args({2, 1, 0, 50})
+    ->ArgNames({"quality", "point", "gles", "scale"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(30);  // fixed, so the race is ridden to its point once per case

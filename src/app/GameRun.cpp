@@ -282,6 +282,10 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   InstallHouseAds(engine);
   if (!InstallBackend(engine, options)) return 2;
   int status = 0;
+  // Headless runs read keys too (a script rides with them), but open no device.
+  InputSystem& input =
+      engine.AddSystem<InputSystem>(system_order::kInput, engine, InputSettings{}, window != nullptr);
+  input.LoadBindings(engine.persistentDataPath() + "/" + Bindings::kFileName);
   if (!window) {
     // Only a script's screenshots look at a headless run's 2D overlay.
     engine.SetOverlayWanted(!options.script.empty());
@@ -296,8 +300,9 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
       return 1;
     }
     window->UpdateScreen(engine);
-    engine.AddSystem<WindowSystem>(system_order::kWindow, engine, *window);
-    engine.AddSystem<InputSystem>(system_order::kInput, engine, InputSettings{}, true);
+    WindowSystem& windowSystem = engine.AddSystem<WindowSystem>(system_order::kWindow, engine, *window);
+    // A picture keeps the window it was opened with (no vsync, no full screen).
+    if (options.screenshot.empty()) windowSystem.ApplyDisplayPrefs();
     RenderSystem& renderer =
         engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(backend));
     if (options.renderScale) renderer.display().renderScale = *options.renderScale;
@@ -396,6 +401,7 @@ int RunGame(const CommandLine& options) {
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
       }
+      settings.ignoreFocusLoss = !options.screenshot.empty();
       if (!window->Open(settings, &error)) {
         std::fprintf(stderr, "motocross: %s (no display? try --headless)\n", error.c_str());
         Log::SetFile("");

@@ -5,6 +5,7 @@
 
 #include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
 
 namespace moto {
 
@@ -77,15 +78,36 @@ void MenuNavigation::Update() {
     focused_ = next ? Ref<Button>(*next) : Ref<Button>();
   }
   Input& in = engine().input();
-  if (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter) ||
-      in.GetKeyDown(KeyCode::Space) || in.GetButtonDown("Submit"))
-    Confirm();
-  if (in.GetKeyDown(KeyCode::Escape)) Back();
+  if (Bound()) {
+    if (in.GetButtonDown(ActionButton(Action::MenuConfirm))) Confirm();
+    // Escape stays the way back whatever is bound: the phone's back button reads as it.
+    if (in.GetButtonDown(ActionButton(Action::MenuBack)) || in.GetKeyDown(KeyCode::Escape)) Back();
+  } else {
+    if (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter) ||
+        in.GetKeyDown(KeyCode::Space) || in.GetButtonDown("Submit"))
+      Confirm();
+    if (in.GetKeyDown(KeyCode::Escape)) Back();
+  }
   ShowFrame();
+}
+
+// With the input system the player's bindings say which keys and controller
+// inputs move and press; without it (a bare engine) the fixed keys do.
+bool MenuNavigation::Bound() const { return engine().GetSystem<InputSystem>() != nullptr; }
+
+// One step per press of a bound direction.
+Vec2 MenuNavigation::BoundDirection() {
+  Input& in = engine().input();
+  if (in.GetButtonDown(ActionButton(Action::MenuUp))) return Vec2(0.0f, 1.0f);
+  if (in.GetButtonDown(ActionButton(Action::MenuDown))) return Vec2(0.0f, -1.0f);
+  if (in.GetButtonDown(ActionButton(Action::MenuLeft))) return Vec2(-1.0f, 0.0f);
+  if (in.GetButtonDown(ActionButton(Action::MenuRight))) return Vec2(1.0f, 0.0f);
+  return Vec2(0.0f);
 }
 
 // One step per key press or per push of the stick past the threshold.
 Vec2 MenuNavigation::DirectionPressed() {
+  if (Bound()) return BoundDirection();
   Input& in = engine().input();
   if (in.GetKeyDown(KeyCode::UpArrow)) return Vec2(0.0f, 1.0f);
   if (in.GetKeyDown(KeyCode::DownArrow)) return Vec2(0.0f, -1.0f);
@@ -108,10 +130,15 @@ void MenuNavigation::Confirm() {
   }
 }
 
-// The page's back control; on the main menu Escape does nothing.
+// The page's back control: one level up, as a phone's back button goes; on
+// the main menu it asks whether to leave the game.
 void MenuNavigation::Back() {
   GameObject* page = OpenPage();
-  if (!page) return;
+  if (!page) {
+    if (exitQuestion) exitQuestion->SetActive(true);
+    focused_ = Ref<Button>();
+    return;
+  }
   if (Transform* back = page->transform().Find("card/back"))
     if (Button* b = back->gameObject().GetComponent<Button>()) b->Press();
   focused_ = Ref<Button>();

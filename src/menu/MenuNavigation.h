@@ -1,7 +1,8 @@
-// Keyboard and controller play of the menu canvas: arrows, the stick or the
-// pad move a focus frame between the buttons of the page on top, Return,
-// Space or the controller's A press the focused one, Escape or Start press
-// the page's back control.
+// Keyboard and controller play of the menu canvas: the bound directions
+// (arrows, the stick or the pad by default) move a focus frame between the
+// buttons of the page on top, the bound confirm (Return, Space, the
+// controller's A) presses the focused one, the bound back (Escape, B, Start)
+// presses the page's back control.
 #pragma once
 
 #include <vector>
@@ -19,6 +20,9 @@ class MenuNavigation : public Behaviour {
   Ref<GameObject> canvas;         // the menu's canvas: its pages are the children with a "card"
   Ref<RectTransform> focusFrame;  // drawn round the focused button; hidden until a key is used
   float stickThreshold = 0.5f;    // axis deflection that counts as a step
+  // Asked on the main menu when the player backs out of it (Escape, the
+  // phone's back button): leave the game? A page of its own, hidden.
+  Ref<GameObject> exitQuestion;
 
   void Update() override;
 
@@ -32,6 +36,8 @@ class MenuNavigation : public Behaviour {
   static Button* Step(const std::vector<Button*>& buttons, const Button* from, const Vec2& direction);
 
  private:
+  bool Bound() const;
+  Vec2 BoundDirection();
   Vec2 DirectionPressed();
   void Confirm();
   void Back();

@@ -20,7 +20,10 @@ void PauseMenu::Start() { soundselection = engine().prefs().GetInt(prefkeys::kSo
 // A world held still without the pause panel is an interstitial's: the
 // Escape that closes it is not a pause.
 void PauseMenu::Update() {
-  if (!engine().input().GetKeyDown(KeyCode::Escape)) return;
+  PauseOnFocusLoss();
+  // "Pause" is the player's bound pause; Escape (the phone's back) always pauses.
+  const Input& in = engine().input();
+  if (!in.GetKeyDown(KeyCode::Escape) && !in.GetButtonDown("Pause")) return;
   const bool stopped = engine().time().timeScale == 0.0f;
   if (!pausePnl)
     stopped ? ResumeGame() : Pausebutton();
@@ -28,6 +31,20 @@ void PauseMenu::Update() {
     ResumeGame();
   else if (!stopped)
     Pausebutton();
+}
+
+// Another app in front, the phone's home button, the window left: the race
+// pauses behind its panel (silent) and the preferences are written at once,
+// since a phone may end a game in the background. Coming back finds the
+// pause panel; riding on is the player's choice. A world already held
+// still (paused, an interstitial) is left as it is.
+void PauseMenu::PauseOnFocusLoss() {
+  const bool focused = engine().screen().focused;
+  if (!focused && wasFocused_ && engine().time().timeScale != 0.0f) {
+    Pausebutton();
+    engine().prefs().Save();
+  }
+  wasFocused_ = focused;
 }
 
 void PauseMenu::RestoreVolume() {

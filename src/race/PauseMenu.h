@@ -16,7 +16,8 @@ class PauseMenu : public Behaviour {
   int soundselection = 0;  // "sound" at set-up: 0 = on
 
   void Start() override;
-  // Escape (a controller's Start reads as Escape) pauses, and resumes again.
+  // Escape (a controller's Start reads as Escape) pauses, and resumes again;
+  // losing the focus pauses and saves, and the race comes back paused.
   void Update() override;
   void Pausebutton();
   void ResumeGame();
@@ -26,6 +27,10 @@ class PauseMenu : public Behaviour {
   void RestoreVolume();
   // Leaves the race for the menu; `toLevelMenu` reopens the career level menu.
   void LeaveForMenu(bool toLevelMenu);
+
+ private:
+  void PauseOnFocusLoss();
+  bool wasFocused_ = true;
 };
 
 }  // namespace moto

@@ -58,6 +58,7 @@
 #include "rider/RiderBuilder.h"
 #include "scenes/FinishCamera.h"
 #include "scenes/RaceScreen.h"
+#include "scenes/RaceHints.h"
 #include "scenes/RaceWiring.h"
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
@@ -399,6 +400,10 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   for (std::size_t i = 1; i < 4; ++i)
     if (i - 1 < bikes.opponents.size())
       standings.Motor[i] = bikes.opponents[i - 1]->GetComponent<AiMotorv3>();
+  MBike* playerBike = chosen >= 0 && chosen < kBikeCount && bikes.player[static_cast<std::size_t>(chosen)]
+                          ? bikes.player[static_cast<std::size_t>(chosen)]->GetComponentInChildren<MBike>()
+                          : nullptr;
+  AddFirstRideHints(engine, canvas.transform(), countdown, playerBike);
   standings.derece1Txt = s.standings[0];
   standings.derece2Txt = s.standings[1];
   standings.derece3Txt = s.standings[2];

@@ -10,10 +10,6 @@ namespace moto {
 static_assert(Gamepad::kAxes == SDL_CONTROLLER_AXIS_MAX);
 static_assert(Gamepad::kButtons >= SDL_CONTROLLER_BUTTON_MAX);
 
-namespace {
-float LargerMagnitude(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
-}  // namespace
-
 float Gamepad::ApplyDeadZone(float v, float deadZone) {
   v = std::clamp(v, -1.0f, 1.0f);
   deadZone = std::clamp(deadZone, 0.0f, 0.99f);
@@ -41,21 +37,30 @@ bool Gamepad::Button(int sdlButton) const {
   return sdlButton >= 0 && sdlButton < kButtons && buttons_[sdlButton];
 }
 
-float Gamepad::Dpad(int negativeButton, int positiveButton) const {
-  return (Button(positiveButton) ? 1.0f : 0.0f) - (Button(negativeButton) ? 1.0f : 0.0f);
+float Gamepad::Value(const PadInput& in, const PadTuning& t) const {
+  if (in.kind == PadInput::Kind::Button) return Button(in.index) ? 1.0f : 0.0f;
+  if (in.index < 0 || in.index >= kAxes) return 0.0f;
+  const bool trigger =
+      in.index == SDL_CONTROLLER_AXIS_TRIGGERLEFT || in.index == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  const float v = ApplyDeadZone(axes_[in.index], trigger ? t.triggerDeadZone : t.stickDeadZone);
+  return std::max(in.kind == PadInput::Kind::AxisPositive ? v : -v, 0.0f);
 }
 
-float Gamepad::Vertical(const ControllerSettings& s) const {
-  const float throttle = ApplyDeadZone(axes_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT], s.triggerDeadZone);
-  const float brake = ApplyDeadZone(axes_[SDL_CONTROLLER_AXIS_TRIGGERLEFT], s.triggerDeadZone);
-  float v = throttle - brake;
-  v = LargerMagnitude(v, ApplyDeadZone(axes_[SDL_CONTROLLER_AXIS_LEFTY], s.stickDeadZone));
-  return LargerMagnitude(v, Dpad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP));
+float Gamepad::ActionValue(const PadProfile& p, Action a) const {
+  float best = 0.0f;
+  for (const PadInput& in : p.inputs[static_cast<int>(a)]) best = std::max(best, Value(in, p.tuning));
+  return best;
 }
 
-float Gamepad::Horizontal(const ControllerSettings& s) const {
-  const float stick = ApplyDeadZone(axes_[SDL_CONTROLLER_AXIS_LEFTX], s.stickDeadZone);
-  return LargerMagnitude(stick, Dpad(SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+float Gamepad::Vertical(const PadProfile& p) const {
+  float throttle = ActionValue(p, Action::Throttle);
+  if (p.tuning.throttleOnOff) throttle = throttle >= 0.5f ? 1.0f : 0.0f;
+  return throttle - ActionValue(p, Action::Brake);
+}
+
+float Gamepad::Horizontal(const PadProfile& p) const {
+  const float steer = ActionValue(p, Action::SteerRight) - ActionValue(p, Action::SteerLeft);
+  return std::clamp(steer * p.tuning.steerSensitivity, -1.0f, 1.0f);
 }
 
 Vec2 Gamepad::RightStick(const ControllerSettings& s) const {

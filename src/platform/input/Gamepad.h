@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/MathTypes.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/InputSettings.h"
 
 namespace moto {
@@ -21,11 +22,16 @@ class Gamepad {
   void SetButton(int sdlButton, bool down);
   bool Button(int sdlButton) const;
 
+  // How far one input is pressed, 0 .. 1: a button 0 or 1, an axis in its
+  // direction past the profile's dead zone.
+  float Value(const PadInput& input, const PadTuning& tuning) const;
+  // The strongest of the action's inputs, 0 .. 1.
+  float ActionValue(const PadProfile& profile, Action action) const;
   // -1 .. 1, read raw (no smoothing: a stick is already analogue).
-  // Throttle positive: right trigger, left stick up, d-pad up; brake the reverse.
-  float Vertical(const ControllerSettings& s) const;
-  // Steering: left stick or d-pad, right positive.
-  float Horizontal(const ControllerSettings& s) const;
+  // Throttle minus brake; a throttle read on/off is 0 or 1.
+  float Vertical(const PadProfile& profile) const;
+  // Steer right minus steer left, times the profile's sensitivity.
+  float Horizontal(const PadProfile& profile) const;
   // Right stick, x right and y up, after the dead zone.
   Vec2 RightStick(const ControllerSettings& s) const;
 
@@ -37,8 +43,6 @@ class Gamepad {
   static constexpr int kButtons = 21;
 
  private:
-  float Dpad(int negativeButton, int positiveButton) const;
-
   int instanceId_;
   float axes_[kAxes] = {};  // -1 .. 1, y up
   bool buttons_[kButtons] = {};

@@ -20,6 +20,8 @@ struct KeyAxisSettings {
 struct ControllerSettings {
   // Fractions of full travel read as 0; the rest is stretched back to 0 .. 1
   // so the first movement past the dead zone starts from zero.
+  // These are the defaults; each controller type's own come from its
+  // profile in the bindings (PadTuning) and stand in for them.
   float stickDeadZone = 0.2f;
   float triggerDeadZone = 0.1f;
 };
@@ -34,13 +36,9 @@ struct TiltEmulationSettings {
   bool shiftArrowsTilt = true;      // Shift+arrows tilt too, for keyboards without a keypad
 };
 
+// The desktop's tilt keys; the actions' keys are the player's bindings
+// (platform/input/Bindings.h).
 struct KeyBindings {
-  std::vector<KeyCode> throttle{KeyCode::UpArrow, KeyCode::W};
-  std::vector<KeyCode> brake{KeyCode::DownArrow, KeyCode::S};
-  std::vector<KeyCode> steerLeft{KeyCode::LeftArrow, KeyCode::A};
-  std::vector<KeyCode> steerRight{KeyCode::RightArrow, KeyCode::D};
-  std::vector<KeyCode> restart{KeyCode::R};  // button "Fire1"
-  std::vector<KeyCode> camera{KeyCode::C};   // button "Jump"
   std::vector<KeyCode> tiltLeft{KeyCode::Keypad4};
   std::vector<KeyCode> tiltRight{KeyCode::Keypad6};
   std::vector<KeyCode> tiltForward{KeyCode::Keypad8};

@@ -14,9 +14,8 @@ namespace moto {
 namespace {
 constexpr std::string_view kVertical = "Vertical";
 constexpr std::string_view kHorizontal = "Horizontal";
-constexpr std::string_view kRestart = "Fire1";
-constexpr std::string_view kCamera = "Jump";
-constexpr std::string_view kSubmit = "Submit";  // a controller's A: confirm in menus
+// A pushed axis counts as a press (menu steps, rebinding) past half travel.
+constexpr float kAxisPress = 0.5f;
 
 float LargerMagnitude(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 }  // namespace
@@ -103,6 +102,9 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       OnWindow(e);
       break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      ReleaseEverything();
+      break;
     default:
       break;
   }
@@ -132,10 +134,13 @@ void InputSystem::UpdateEscape() {
 }
 
 // Set at the key event itself, so a press and release between two frames
-// still reads as "down" for one frame.
+// still reads as "down" for one frame; again each frame for keys a script holds.
 void InputSystem::UpdateKeyboardButtons() {
-  input_.SetButton(kRestart, kKeyboardSource, Held(settings_.keys.restart));
-  input_.SetButton(kCamera, kKeyboardSource, Held(settings_.keys.camera));
+  for (int i = 0; i < kActionCount; ++i) {
+    const Action a = static_cast<Action>(i);
+    if (const char* button = ActionButton(a))
+      input_.SetButton(button, kKeyboardSource, Held(bindings_.Keys(a)));
+  }
 }
 
 void InputSystem::OnMouse(const SDL_Event& e) {
@@ -214,9 +219,17 @@ void InputSystem::OnControllerAdded(int deviceIndex) {
     Log::Info(Str("input: cannot open game controller ", deviceIndex, ": ", SDL_GetError()));
     return;
   }
-  PadFor(id).handle = handle;
+  Pad& pad = PadFor(id);
+  pad.handle = handle;
   const char* name = SDL_GameControllerName(handle);
-  Log::Info(Str("input: game controller \"", name ? name : "?", "\" connected"));
+  pad.name = name ? name : "?";
+  char guid[33] = {};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(handle)), guid, sizeof guid);
+  if (guid[0]) pad.type = guid;
+  // The one plugged in last is the one the controls page shows until another is used.
+  activePadType_ = pad.type;
+  activePadName_ = pad.name;
+  Log::Info(Str("input: game controller \"", pad.name, "\" (", pad.type, ") connected"));
 }
 
 void InputSystem::OnControllerRemoved(int instanceId) {
@@ -231,7 +244,7 @@ void InputSystem::OnControllerRemoved(int instanceId) {
 InputSystem::Pad& InputSystem::PadFor(int instanceId) {
   for (Pad& p : pads_)
     if (p.state.instanceId() == instanceId) return p;
-  pads_.push_back(Pad{Gamepad(instanceId), nullptr});
+  pads_.push_back(Pad{Gamepad(instanceId), nullptr, std::string(Bindings::kDefaultPad), {}});
   return pads_.back();
 }
 
@@ -244,12 +257,33 @@ void InputSystem::OnControllerInput(const SDL_Event& e) {
   const bool known =
       std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.state.instanceId() == id; });
   if (!known && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
-  Gamepad& pad = PadFor(id).state;
+  Pad& pad = PadFor(id);
+  const Gamepad before = pad.state;
   if (e.type == SDL_CONTROLLERAXISMOTION)
-    pad.SetAxis(e.caxis.axis, e.caxis.value);
+    pad.state.SetAxis(e.caxis.axis, e.caxis.value);
   else
-    pad.SetButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+    pad.state.SetButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+  NotePadPress(pad, before, e);
   PublishControllers();
+}
+
+// A button going down, or an axis crossing half travel outward, is a press:
+// it makes the controller the active one and is kept for rebinding.
+void InputSystem::NotePadPress(const Pad& pad, const Gamepad& before, const SDL_Event& e) {
+  std::optional<PadInput> pressed;
+  if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+    pressed = PadInput{PadInput::Kind::Button, e.cbutton.button};
+  } else if (e.type == SDL_CONTROLLERAXISMOTION) {
+    const PadTuning raw{1.0f, 0.0f, 0.0f, false};
+    for (const PadInput::Kind kind : {PadInput::Kind::AxisPositive, PadInput::Kind::AxisNegative}) {
+      const PadInput in{kind, e.caxis.axis};
+      if (pad.state.Value(in, raw) > kAxisPress && before.Value(in, raw) <= kAxisPress) pressed = in;
+    }
+  }
+  if (!pressed) return;
+  activePadType_ = pad.type;
+  activePadName_ = pad.name;
+  if (!padPress_) padPress_ = PadPress{pad.type, *pressed};
 }
 
 // Every controller together is one source: the axis with the larger
@@ -261,19 +295,19 @@ void InputSystem::PublishControllers() {
     return;
   }
   float vertical = 0.0f, horizontal = 0.0f;
-  bool restart = false, camera = false, submit = false;
+  bool held[kActionCount] = {};
   for (const Pad& p : pads_) {
-    submit = submit || p.state.Button(SDL_CONTROLLER_BUTTON_A);
-    vertical = LargerMagnitude(vertical, p.state.Vertical(settings_.controller));
-    horizontal = LargerMagnitude(horizontal, p.state.Horizontal(settings_.controller));
-    restart = restart || p.state.Button(SDL_CONTROLLER_BUTTON_B);
-    camera = camera || p.state.Button(SDL_CONTROLLER_BUTTON_Y);
+    const PadProfile& profile = bindings_.Pad(p.type);
+    vertical = LargerMagnitude(vertical, p.state.Vertical(profile));
+    horizontal = LargerMagnitude(horizontal, p.state.Horizontal(profile));
+    for (int i = 0; i < kActionCount; ++i)
+      held[i] = held[i] || p.state.ActionValue(profile, static_cast<Action>(i)) > kAxisPress;
   }
   input_.SetAxis(kVertical, kControllerSource, vertical);
   input_.SetAxis(kHorizontal, kControllerSource, horizontal);
-  input_.SetButton(kRestart, kControllerSource, restart);
-  input_.SetButton(kCamera, kControllerSource, camera);
-  input_.SetButton(kSubmit, kControllerSource, submit);
+  for (int i = 0; i < kActionCount; ++i)
+    if (const char* button = ActionButton(static_cast<Action>(i)))
+      input_.SetButton(button, kControllerSource, held[i]);
 }
 
 void InputSystem::OnSensor(const SDL_Event& e) {
@@ -283,7 +317,14 @@ void InputSystem::OnSensor(const SDL_Event& e) {
   }
   sensorReported_ = true;
   const float* d = e.sensor.data;
-  input_.SetAcceleration(AccelerationFromSensor(Vec3(d[0], d[1], d[2]), orientation_));
+  SetTilt(AccelerationFromSensor(Vec3(d[0], d[1], d[2]), orientation_));
+}
+
+// The game reads the tilt away from the player's calibrated centre.
+void InputSystem::SetTilt(const Vec3& raw) {
+  rawAcceleration_ = raw;
+  const Vec2 c = bindings_.tiltCentre;
+  input_.SetAcceleration(Vec3(raw.x - c.x, raw.y - c.y, raw.z));
 }
 
 void InputSystem::OnWindow(const SDL_Event& e) {
@@ -317,13 +358,14 @@ void InputSystem::BeginFrame() {
   // Real time, so menus over a paused race (time scale 0) still respond.
   const float dt = engine_.time().unscaledDeltaTime;
   StepKeyboardAxes(dt);
+  UpdateKeyboardButtons();
   StepTilt(dt);
 }
 
 void InputSystem::StepKeyboardAxes(float dt) {
-  const KeyBindings& k = settings_.keys;
-  vertical_.Step(KeyPair(k.brake, k.throttle), dt, settings_.keyAxis);
-  horizontal_.Step(KeyPair(k.steerLeft, k.steerRight), dt, settings_.keyAxis);
+  const Bindings& b = bindings_;
+  vertical_.Step(KeyPair(b.Keys(Action::Brake), b.Keys(Action::Throttle)), dt, settings_.keyAxis);
+  horizontal_.Step(KeyPair(b.Keys(Action::SteerLeft), b.Keys(Action::SteerRight)), dt, settings_.keyAxis);
   input_.SetAxis(kVertical, kKeyboardSource, vertical_.value(), vertical_.raw());
   input_.SetAxis(kHorizontal, kKeyboardSource, horizontal_.value(), horizontal_.raw());
 }
@@ -345,8 +387,30 @@ void InputSystem::StepTilt(float dt) {
   tilt_.Step(keys, stick, dt, settings_.tilt);
   // A level device leaves the reading alone, so a script may set its own.
   const bool level = tilt_.level();
-  if (!(level && tiltWasLevel_)) input_.SetAcceleration(tilt_.acceleration());
+  if (!(level && tiltWasLevel_)) SetTilt(tilt_.acceleration());
   tiltWasLevel_ = level;
+}
+
+// --- the player's bindings ------------------------------------------------------
+
+void InputSystem::LoadBindings(const std::string& path) {
+  bindingsPath_ = path;
+  bindings_ = Bindings::Load(path);
+  PublishControllers();
+}
+
+bool InputSystem::SaveBindings() const { return bindingsPath_.empty() || bindings_.Save(bindingsPath_); }
+
+std::optional<InputSystem::PadPress> InputSystem::TakePadPress() {
+  std::optional<PadPress> p = std::move(padPress_);
+  padPress_.reset();
+  return p;
+}
+
+void InputSystem::CalibrateTilt() {
+  bindings_.tiltCentre = {std::clamp(rawAcceleration_.x, -0.9f, 0.9f),
+                          std::clamp(rawAcceleration_.y, -0.9f, 0.9f)};
+  SetTilt(rawAcceleration_);
 }
 
 // --- automation ------------------------------------------------------------------

@@ -13,10 +13,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/InputSettings.h"
 #include "platform/input/SmoothedAxis.h"
@@ -51,6 +54,27 @@ class InputSystem : public EngineSystem {
   bool accelerometerActive() const { return sensorReported_; }
   const TiltEmulator& tiltEmulator() const { return tilt_; }
 
+  // --- the player's bindings ---
+  Bindings& bindings() { return bindings_; }
+  const Bindings& bindings() const { return bindings_; }
+  // Reads them from `path` (Bindings::Load) and saves them there from now on.
+  void LoadBindings(const std::string& path);
+  // To the loaded file; true without one (tests keep them in memory).
+  bool SaveBindings() const;
+  // The type (SDL's GUID) and name of the controller used last; the default
+  // profile's type while none has been used.
+  const std::string& activePadType() const { return activePadType_; }
+  const std::string& activePadName() const { return activePadName_; }
+  struct PadPress {
+    std::string type;
+    PadInput input;
+  };
+  // The first controller input pressed (a button down, an axis pushed past
+  // half travel) since the last call: what the controls page binds.
+  std::optional<PadPress> TakePadPress();
+  // The tilt the phone reads now becomes its centre (riding straight).
+  void CalibrateTilt();
+
   // --- automation: a script holds axes and buttons like a player would ---
   void HoldScriptAxis(std::string_view axis, float value);
   void HoldScriptButton(std::string_view button, bool down);
@@ -60,6 +84,8 @@ class InputSystem : public EngineSystem {
   struct Pad {
     Gamepad state;
     _SDL_GameController* handle = nullptr;
+    std::string type = std::string(Bindings::kDefaultPad);  // SDL's GUID when opened here
+    std::string name;
   };
   struct Finger {
     std::int64_t touchId;
@@ -84,6 +110,8 @@ class InputSystem : public EngineSystem {
   void UpdateEscape();
   void UpdateKeyboardButtons();
   void PublishControllers();
+  void NotePadPress(const Pad& pad, const Gamepad& before, const SDL_Event& e);
+  void SetTilt(const Vec3& raw);
   Pad& PadFor(int instanceId);
   Vec2 TouchPixels(float x, float y) const;
   int FreeFingerId() const;
@@ -96,6 +124,12 @@ class InputSystem : public EngineSystem {
   Engine& engine_;
   Input& input_;
   InputSettings settings_;
+  Bindings bindings_;
+  std::string bindingsPath_;
+  std::string activePadType_ = std::string(Bindings::kDefaultPad);
+  std::string activePadName_;
+  std::optional<PadPress> padPress_;
+  Vec3 rawAcceleration_{0.0f, 0.0f, -1.0f};  // g, before the tilt centre is taken off
   int listenerId_ = 0;
   bool keyboardHeld_[static_cast<int>(KeyCode::Count)] = {};
   SmoothedAxis vertical_;

@@ -34,6 +34,8 @@ struct DisplaySettings {
 // The preference keys that keep them (a float and an int).
 inline constexpr const char* kRenderScalePref = "renderScale";
 inline constexpr const char* kFrameRateCapPref = "fpsCap";
+// An int: 1 shows the frame-time counter in a corner of every screen.
+inline constexpr const char* kFrameTimeCounterPref = "frameTimeCounter";
 
 class RenderSystem final : public EngineSystem {
  public:

@@ -89,6 +89,20 @@ void Window::SetFullscreen(bool fullscreen, Engine& engine) {
   UpdateScreen(engine);
 }
 
+void Window::SetVsync(bool on) {
+  if (!window_) return;
+  vsync_ = on && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+  if (!on) SDL_GL_SetSwapInterval(0);
+}
+
+void WindowSystem::ApplyDisplayPrefs() {
+  const Prefs& prefs = engine_.prefs();
+  const bool full = prefs.GetInt(kFullScreenPref, 0) != 0;
+  if (full != engine_.screen().fullscreen) window_.SetFullscreen(full, engine_);
+  const bool vsync = prefs.GetInt(kVsyncPref, 1) != 0;
+  if (vsync != window_.vsync()) window_.SetVsync(vsync);
+}
+
 void Window::PumpEvents(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -105,7 +119,7 @@ void Window::PumpEvents(Engine& engine) {
             engine.screen().focused = true;
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            engine.screen().focused = false;
+            if (!settings_.ignoreFocusLoss) engine.screen().focused = false;
             break;
           case SDL_WINDOWEVENT_CLOSE:
             engine.app().Quit();
@@ -114,9 +128,19 @@ void Window::PumpEvents(Engine& engine) {
             break;
         }
         break;
+      // A phone's app going to the background (home, a call) loses the focus too.
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        engine.screen().focused = false;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        engine.screen().focused = true;
+        break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
           SetFullscreen(!engine.screen().fullscreen, engine);
+          engine.prefs().SetInt(kFullScreenPref, engine.screen().fullscreen ? 1 : 0);
+        }
         break;
       default:
         break;

@@ -21,6 +21,9 @@ struct WindowSettings {
   bool vsync = true;
   bool fullscreen = false;
   bool hidden = false;  // tests and screenshots need no visible window
+  // A picture of fixed frames (--screenshot) keeps the focus whatever the
+  // desktop does: windows of tests side by side take it from one another.
+  bool ignoreFocusLoss = false;
 };
 
 class Window {
@@ -39,6 +42,8 @@ class Window {
   // Drains SDL's queue: handles window events, hands all to the engine.
   void PumpEvents(Engine& engine);
   void SetFullscreen(bool fullscreen, Engine& engine);
+  // Waits for the display's refresh before each swap, or not.
+  void SetVsync(bool on);
   void UpdateScreen(Engine& engine) const;
   void SwapBuffers();
   bool vsync() const { return vsync_; }
@@ -52,11 +57,20 @@ class Window {
   std::string description_;
 };
 
+// The preference keys of the window's display settings (ints): 1 full
+// screen (absent: a window), 0 no vertical sync (absent: vsync on).
+inline constexpr const char* kFullScreenPref = "fullScreen";
+inline constexpr const char* kVsyncPref = "vsync";
+
 // The window as an engine system: pumps events at the start of each frame.
 class WindowSystem final : public EngineSystem {
  public:
   WindowSystem(Engine& engine, Window& window) : engine_(engine), window_(window) {}
   void BeginFrame() override { window_.PumpEvents(engine_); }
+  // Full screen and vertical sync as the preferences say (at start, and
+  // again when the settings page changed them).
+  void ApplyDisplayPrefs();
+  bool vsync() const { return window_.vsync(); }
 
  private:
   Engine& engine_;

@@ -8,6 +8,7 @@
 #include "menu/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace moto {
@@ -38,6 +39,13 @@ SubMenu BuildSubMenu(Engine& e, GameObject& canvas, const std::string& name, con
 void BuildLinkRow(Engine& e, GameObject& canvas);
 void BuildSideButtons(Engine& e, GameObject& canvas, MenuScene& scene);
 void BuildShopPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener);
+// The controls page and the way to it on the settings page's body;
+// `sensitivity` is the settings page's slider, which the page keeps in step.
+void BuildControlsPage(Engine& e, GameObject& canvas, GameObject& settingsBody, Slider* sensitivity);
+void BuildFrameTimeCounter(Engine& e);
+// The main menu's "leave the game?" (after the navigation, which opens it)
+// and the silence while the game has lost the focus.
+void BuildExitQuestion(Engine& e, GameObject& canvas, UIManager& ui);
 void BuildSettingsPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, MenuScene& scene);
 void BuildFreeRidePanel(Engine& e, GameObject& canvas, MenuScene& scene);
 void BuildMultiplayerPanels(Engine& e, GameObject& canvas, MenuScene& scene);

@@ -181,8 +181,10 @@ void BuildMenuScene(Engine& engine) {
   BuildFreeRidePanel(engine, canvas, scene);
   BuildMultiplayerPanels(engine, canvas, scene);
   BuildNavigation(engine, canvas);
+  BuildExitQuestion(engine, canvas, ui);
   BuildLabelsLoader(loader, scene);
   BuildLoaders(engine, canvas);
+  BuildFrameTimeCounter(engine);
 }
 
 }  // namespace moto

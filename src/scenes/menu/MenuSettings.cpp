@@ -150,6 +150,8 @@ void BuildSettingsPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& op
   BuildMusic(e, host, *page.body, options, scene, music);
   BuildControl(e, host, *page.body, options, scene);
   BuildLanguageAndProfile(e, *page.body, options, scene);
+  controlSettingMenu* control = host.GetComponent<controlSettingMenu>();
+  BuildControlsPage(e, canvas, *page.body, control ? control->Sensitivity.get() : nullptr);
   Ref<GameObject> root = page.root;
   opener.onClick.AddListener([root] {
     if (root) root->SetActive(true);
