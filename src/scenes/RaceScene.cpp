@@ -43,8 +43,8 @@
 #include "race/LevelSceneLoad.h"
 #include "race/MotorDot.h"
 #include "race/Pause_freeride.h"
-#include "race/RunTap.h"
 #include "race/PlaceReadout.h"
+#include "race/RunTap.h"
 #include "race/crashFail.h"
 #include "race/denemeBslngc.h"
 #include "race/denemeFinishv2.h"
@@ -57,14 +57,14 @@
 #include "replay/ReplayFile.h"
 #include "rider/RiderBuilder.h"
 #include "scenes/FinishCamera.h"
-#include "scenes/RaceScreen.h"
 #include "scenes/RaceHints.h"
+#include "scenes/RaceScreen.h"
 #include "scenes/RaceWiring.h"
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
 #include "sounds/GameSounds.h"
-#include "sounds/SpeedSounds.h"
 #include "sounds/RaceJingles.h"
+#include "sounds/SpeedSounds.h"
 #include "tracking/RiderDriver.h"
 
 namespace moto {
@@ -412,7 +412,9 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   // The best run's ghost, and its gap under the clock.
   GhostRider& ghost = engine.CreateObject("ghostRider").AddComponent<GhostRider>();
   ghost.run = &run;
-  ghost.gapText = &Label(engine, "ghostGap", canvas.transform(), {0.5f, 1.0f}, {0, -185}, {300, 60}, "", 44);
+  ghost.gapText =
+      &RaceLabel(engine, "ghostGap", canvas.transform(), {0.5f, 1.0f}, {0, -185}, {300, 60}, "", 44);
+  screenManager.raceControls.emplace_back(&ghost.gapText->gameObject());
 
   GameObject& miniMap = AddMiniMap(engine);
   screenManager.raceControls.emplace_back(&miniMap);
