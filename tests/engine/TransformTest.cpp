@@ -32,7 +32,8 @@ TEST_F(EngineTest, ChildPoseFollowsItsParent) {
 
 // World poses are kept between changes: whichever level of the tree a
 // change comes from, and whichever value was asked for before it, the next
-// answer is that of a tree built afresh in the new pose.
+// answer is that of a tree built afresh in the new pose, and the leaf's
+// change count moves.
 TEST_F(EngineTest, KeptWorldPosesFollowEveryChangeAboveThem) {
   struct Chain {
     Transform *root, *mid, *leaf;
@@ -77,7 +78,9 @@ TEST_F(EngineTest, KeptWorldPosesFollowEveryChangeAboveThem) {
         kept.mid->localToWorldMatrix();
         break;
     }
+    const std::uint32_t count = kept.leaf->changeCount();
     changes[i].second(kept, elsewhere);
+    EXPECT_NE(kept.leaf->changeCount(), count) << changes[i].first << ": the leaf's change count";
     const Chain fresh = build();  // the changes so far, nothing asked before them
     for (std::size_t j = 0; j <= i; ++j) changes[j].second(fresh, elsewhere);
     const char* what = changes[i].first;

@@ -10,9 +10,12 @@
 namespace moto {
 
 void Transform::MarkMatrixDirty() const {
+  // A subtree marked before and not asked since has counted that change:
+  // whoever asks next sees a new count.
   if (subtreeStale_) return;
   subtreeStale_ = true;
   stale_ = kAllStale;
+  ++changes_;
   for (const Transform* child : children_) child->MarkMatrixDirty();
 }
 

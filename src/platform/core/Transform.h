@@ -63,6 +63,11 @@ class Transform final : public Component {
   void Rotate(const Vec3& axis, float degrees, Space relativeTo = Space::Self);
   void Translate(const Vec3& offset, Space relativeTo = Space::Self);
 
+  // Counts the changes of this transform's world pose (its own or a
+  // parent's): one that has not moved since a reader last asked keeps its
+  // count. A reader notes the count before it asks for the pose.
+  std::uint32_t changeCount() const { return changes_; }
+
   // The tree.
   Transform* parent() const { return parent_; }
   Transform& root();
@@ -98,6 +103,7 @@ class Transform final : public Component {
   mutable std::uint8_t stale_ = kAllStale;
   // Nothing here or below keeps a value: a change need not walk the subtree.
   mutable bool subtreeStale_ = true;
+  mutable std::uint32_t changes_ = 0;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};

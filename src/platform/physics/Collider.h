@@ -63,6 +63,7 @@ class Collider : public Behaviour {
   bool linkedTrigger_ = false;  // a change relinks (pair rules depend on them)
   Vec3 lastPosition_{0.0f};     // pose last given to object_
   Quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint32_t lastChanges_ = 0;  // the transform's change count when that pose was read
 };
 
 }  // namespace moto

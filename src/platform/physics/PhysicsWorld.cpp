@@ -239,6 +239,7 @@ void PhysicsWorld::Link() {
     // and colliders riding on a body stay awake.
     o.setActivationState(c->body_ || c->isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     PhysicsObjectInfo::Tag(o, *c);
+    c->lastChanges_ = c->transform().changeCount();
     c->lastPosition_ = c->transform().position();
     c->lastRotation_ = c->transform().rotation();
     o.setWorldTransform(
@@ -309,8 +310,12 @@ void PhysicsWorld::ReadPosesIn() {
   }
   for (Collider* c : colliders_) {
     if (!c->object_ || !c->object_->getBroadphaseHandle()) continue;
-    const Vec3 p = c->transform().position();
-    const Quat q = c->transform().rotation();
+    // The hundreds of props that never move are passed over on their count.
+    const Transform& t = c->transform();
+    if (t.changeCount() == c->lastChanges_) continue;
+    c->lastChanges_ = t.changeCount();
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
     if (p == c->lastPosition_ && q == c->lastRotation_) continue;
     c->lastPosition_ = p;
     c->lastRotation_ = q;
