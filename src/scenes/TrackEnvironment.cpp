@@ -110,8 +110,8 @@ PackLook LookOf(Biome b) {
       k.sea = true;
       break;
     case Biome::Forest:  // dark forest floor, black mud, mossy stones, dense dark pines
-      k.terrain.ground = Grain(16, 5, 1.5f, {0.11f, 0.17f, 0.07f, 1}, {0.27f, 0.33f, 0.14f, 1}, 0);
-      k.terrain.track = Grain(30, 5, 1.5f, {0.17f, 0.12f, 0.08f, 1}, {0.34f, 0.25f, 0.16f, 1}, 1);
+      k.terrain.ground = Grain(16, 5, 1.5f, {0.14f, 0.22f, 0.09f, 1}, {0.32f, 0.40f, 0.18f, 1}, 0);
+      k.terrain.track = Grain(30, 5, 1.4f, {0.33f, 0.24f, 0.15f, 1}, {0.55f, 0.41f, 0.27f, 1}, 1);
       k.terrain.rock = Grain(6, 6, 1.8f, {0.24f, 0.27f, 0.20f, 1}, {0.42f, 0.45f, 0.36f, 1}, 2);
       k.tufts = {0.7f, 0.85f, 0.7f, 1};
       k.fenceA = {0.42f, 0.29f, 0.17f, 1};
