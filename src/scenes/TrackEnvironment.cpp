@@ -55,23 +55,85 @@ void AddSky(Engine& engine, const Weather& weather, TrackObjects& out) {
   out.sun = &sun;
 }
 
-// --- the ground ---------------------------------------------------------------
+// --- the look of each pack ---------------------------------------------------------
 
-Color BiomeTint(Biome b) {
-  switch (b) {
-    case Biome::Valley:
-      return {1.0f, 1.0f, 1.0f, 1};
-    case Biome::Quarry:
-      return {1.08f, 0.92f, 0.72f, 1};
-    case Biome::Coast:
-      return {1.10f, 1.02f, 0.80f, 1};
-    case Biome::Forest:
-      return {0.78f, 0.92f, 0.76f, 1};
-    case Biome::Mountain:
-      return {0.86f, 0.88f, 0.92f, 1};
-  }
-  return {1, 1, 1, 1};
+enum class TreeKind { Broadleaf, Pine, Palm };
+
+// What makes a pack's place: the ground's three colours, the grass tufts,
+// the fence plastic, the trees and stones, and the sea on the coast.
+struct PackLook {
+  TerrainLook terrain;
+  Color tufts{1, 1, 1, 1};  // times the tufts' own green
+  Color fenceA, fenceB;
+  TreeKind trees = TreeKind::Pine;
+  Color crown, bark, stone;
+  bool sea = false;
+};
+
+NoiseTextureSettings Grain(int cells, int octaves, float contrast, Color dark, Color light,
+                           std::uint32_t seed) {
+  return {256, cells, octaves, contrast, dark, light, seed};
 }
+
+PackLook LookOf(Biome b) {
+  PackLook k;
+  k.fenceA = {0.85f, 0.12f, 0.10f, 1};
+  k.fenceB = {0.92f, 0.92f, 0.90f, 1};
+  k.crown = {0.16f, 0.36f, 0.18f, 1};
+  k.bark = {0.36f, 0.25f, 0.16f, 1};
+  k.stone = {0.50f, 0.49f, 0.47f, 1};
+  switch (b) {
+    case Biome::Valley:  // green meadow, hard-packed brown dirt, leafy trees
+      k.trees = TreeKind::Broadleaf;
+      k.crown = {0.22f, 0.44f, 0.16f, 1};
+      break;
+    case Biome::Quarry:  // grey gravel benches, pale dust on the track, bare rock faces
+      k.terrain.ground = Grain(20, 5, 1.5f, {0.40f, 0.39f, 0.37f, 1}, {0.63f, 0.61f, 0.57f, 1}, 0);
+      k.terrain.track = Grain(28, 5, 1.3f, {0.56f, 0.48f, 0.36f, 1}, {0.76f, 0.68f, 0.54f, 1}, 1);
+      k.terrain.rock = Grain(5, 6, 2.2f, {0.30f, 0.30f, 0.32f, 1}, {0.60f, 0.60f, 0.62f, 1}, 2);
+      k.tufts = {1.35f, 1.05f, 0.8f, 1};
+      k.fenceA = {0.95f, 0.78f, 0.08f, 1};
+      k.fenceB = {0.12f, 0.12f, 0.12f, 1};
+      k.crown = {0.30f, 0.36f, 0.20f, 1};
+      k.stone = {0.58f, 0.57f, 0.55f, 1};
+      break;
+    case Biome::Coast:  // pale dune sand, darker damp sand on the track, palms, the sea
+      k.terrain.ground = Grain(18, 4, 1.2f, {0.80f, 0.70f, 0.50f, 1}, {0.95f, 0.88f, 0.70f, 1}, 0);
+      k.terrain.track = Grain(26, 5, 1.3f, {0.55f, 0.45f, 0.31f, 1}, {0.72f, 0.61f, 0.44f, 1}, 1);
+      k.terrain.rock = Grain(6, 5, 1.6f, {0.62f, 0.52f, 0.40f, 1}, {0.82f, 0.74f, 0.60f, 1}, 2);
+      k.tufts = {1.45f, 1.15f, 1.2f, 1};
+      k.fenceA = {0.10f, 0.35f, 0.85f, 1};
+      k.trees = TreeKind::Palm;
+      k.crown = {0.25f, 0.50f, 0.18f, 1};
+      k.bark = {0.55f, 0.44f, 0.30f, 1};
+      k.stone = {0.70f, 0.62f, 0.50f, 1};
+      k.sea = true;
+      break;
+    case Biome::Forest:  // dark forest floor, black mud, mossy stones, dense dark pines
+      k.terrain.ground = Grain(16, 5, 1.5f, {0.14f, 0.22f, 0.09f, 1}, {0.32f, 0.40f, 0.18f, 1}, 0);
+      k.terrain.track = Grain(30, 5, 1.4f, {0.33f, 0.24f, 0.15f, 1}, {0.55f, 0.41f, 0.27f, 1}, 1);
+      k.terrain.rock = Grain(6, 6, 1.8f, {0.24f, 0.27f, 0.20f, 1}, {0.42f, 0.45f, 0.36f, 1}, 2);
+      k.tufts = {0.7f, 0.85f, 0.7f, 1};
+      k.fenceA = {0.42f, 0.29f, 0.17f, 1};
+      k.fenceB = {0.55f, 0.40f, 0.25f, 1};
+      k.crown = {0.07f, 0.20f, 0.09f, 1};
+      k.bark = {0.26f, 0.18f, 0.12f, 1};
+      k.stone = {0.36f, 0.40f, 0.32f, 1};
+      break;
+    case Biome::Mountain:  // red canyon rock, a pale clay track that reads under the lights
+      k.terrain.ground = Grain(14, 5, 1.4f, {0.34f, 0.20f, 0.13f, 1}, {0.54f, 0.35f, 0.23f, 1}, 0);
+      k.terrain.track = Grain(26, 5, 1.2f, {0.66f, 0.55f, 0.42f, 1}, {0.88f, 0.78f, 0.62f, 1}, 1);
+      k.terrain.rock = Grain(5, 6, 2.0f, {0.40f, 0.22f, 0.14f, 1}, {0.68f, 0.44f, 0.30f, 1}, 2);
+      k.tufts = {1.1f, 0.9f, 0.8f, 1};
+      k.fenceA = {1.0f, 0.45f, 0.05f, 1};
+      k.crown = {0.12f, 0.26f, 0.14f, 1};
+      k.stone = {0.55f, 0.36f, 0.26f, 1};
+      break;
+  }
+  return k;
+}
+
+// --- the ground ---------------------------------------------------------------
 
 GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
   const HeightGrid& g = layout.terrain;
@@ -96,16 +158,25 @@ GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
     }
   Terrain& terrain = go.AddComponent<Terrain>();
   terrain.terrainData = data;
-  terrain.material = MakeTerrainMaterial(layout.data.terrain.seed);
-  terrain.material->color = BiomeTint(layout.data.weather.biome);
+  const PackLook look = LookOf(layout.data.weather.biome);
+  terrain.material = MakeTerrainMaterial(look.terrain, layout.data.terrain.seed);
+  terrain.detailTint = look.tufts;
   return go;
 }
 
 // --- props ----------------------------------------------------------------------
 
 // One mesh and material per kind of prop, shared by all of its copies so the
-// renderer draws them instanced.
+// renderer draws them instanced; the pack's look colours them.
 struct PropKit {
+  explicit PropKit(const PackLook& look)
+      : trees(look.trees),
+        fenceRed(Material::Colored(look.fenceA)),
+        fenceWhite(Material::Colored(look.fenceB)),
+        bark(Material::Colored(look.bark)),
+        needles(Material::Colored(look.crown)),
+        stone(Material::Colored(look.stone)) {}
+  TreeKind trees;
   std::shared_ptr<Mesh> fence = MeshBuilder::Box({0.05f, 0.55f, 4.8f});
   std::shared_ptr<Mesh> bale = MeshBuilder::Box({0.6f, 0.6f, 1.2f});
   // Worn-smooth tyres in stacks: no tread blocks, a coarse profile (the
@@ -113,20 +184,25 @@ struct PropKit {
   std::shared_ptr<Mesh> tyre = MeshBuilder::Tyre({0.45f, 0.28f, 0.25f, 6, 0.0f, 2});
   std::shared_ptr<Mesh> trunk = MeshBuilder::Cylinder(0.22f, 2.4f, 8);
   std::shared_ptr<Mesh> crown = MeshBuilder::Cone(1.7f, 5.0f, 9);
+  std::shared_ptr<Mesh> leaves = MeshBuilder::Sphere(2.1f, 8, 6);
+  std::shared_ptr<Mesh> frond = MeshBuilder::Cone(2.6f, 0.9f, 7);
   std::shared_ptr<Mesh> rock = MeshBuilder::Sphere(0.9f, 9, 6);
   std::shared_ptr<Mesh> banner = MeshBuilder::Box({0.06f, 0.9f, 3.2f});
   std::shared_ptr<Mesh> post = MeshBuilder::Box({0.35f, 5.0f, 0.35f});
   std::shared_ptr<Mesh> beam = MeshBuilder::Box({1.0f, 0.8f, 0.5f});
-  std::shared_ptr<Material> fenceRed = Material::Colored({0.85f, 0.12f, 0.10f, 1});
-  std::shared_ptr<Material> fenceWhite = Material::Colored({0.92f, 0.92f, 0.90f, 1});
+  std::shared_ptr<Mesh> mast = MeshBuilder::Box({0.4f, 14.0f, 0.4f});
+  std::shared_ptr<Mesh> lamps = MeshBuilder::Box({3.2f, 1.3f, 0.3f});
+  std::shared_ptr<Mesh> ramp = MeshBuilder::Box({4.0f, 1.2f, 7.0f});
+  std::shared_ptr<Material> fenceRed, fenceWhite;
   std::shared_ptr<Material> straw = Material::Colored({0.86f, 0.74f, 0.38f, 1});
   std::shared_ptr<Material> rubber = Material::Colored({0.10f, 0.10f, 0.11f, 1});
-  std::shared_ptr<Material> bark = Material::Colored({0.36f, 0.25f, 0.16f, 1});
-  std::shared_ptr<Material> needles = Material::Colored({0.16f, 0.36f, 0.18f, 1});
-  std::shared_ptr<Material> stone = Material::Colored({0.50f, 0.49f, 0.47f, 1});
+  std::shared_ptr<Material> bark, needles, stone;
   std::shared_ptr<Material> bannerBlue = Material::Colored({0.10f, 0.30f, 0.80f, 1});
   std::shared_ptr<Material> bannerYellow = Material::Colored({0.95f, 0.78f, 0.10f, 1});
   std::shared_ptr<Material> archWhite = Material::Colored({0.95f, 0.95f, 0.95f, 1});
+  std::shared_ptr<Material> steel = Material::Colored({0.45f, 0.47f, 0.50f, 1});
+  std::shared_ptr<Material> light = Material::Colored({1.0f, 0.97f, 0.85f, 1}, Shading::Unlit);
+  std::shared_ptr<Material> plank = Material::Colored({0.52f, 0.38f, 0.24f, 1});
 };
 
 GameObject& Place(Engine& engine, Transform& parent, const char* name, const Pose& pose, float scale,
@@ -167,8 +243,24 @@ void AddProp(Engine& engine, Transform& parent, const PropKit& kit, const PropPl
       GameObject& trunk = Place(engine, parent, "tree", pose, p.scale, kit.trunk, kit.bark);
       Solid(trunk, {0.45f, 2.4f, 0.45f});
       GameObject& crown = engine.CreateObject("crown", &trunk.transform());
-      crown.transform().SetLocalPosition({0, 3.2f, 0});
-      AddMeshRenderer(crown, kit.crown, kit.needles);
+      switch (kit.trees) {
+        case TreeKind::Pine:
+          crown.transform().SetLocalPosition({0, 3.2f, 0});
+          AddMeshRenderer(crown, kit.crown, kit.needles);
+          break;
+        case TreeKind::Broadleaf:  // a round crown on a short trunk
+          crown.transform().SetLocalPosition({0, 2.9f, 0});
+          crown.transform().SetLocalScale({1.0f, 0.85f, 1.0f});
+          AddMeshRenderer(crown, kit.leaves, kit.needles);
+          break;
+        case TreeKind::Palm:  // a tall thin trunk, a flat spray of fronds on top
+          trunk.transform().SetLocalScale({0.7f * p.scale, 2.6f * p.scale, 0.7f * p.scale});
+          trunk.transform().SetPosition(trunk.transform().position() + Vec3(0, 1.9f * p.scale, 0));
+          crown.transform().SetLocalPosition({0, 1.3f, 0});
+          crown.transform().SetLocalScale({1.4f, 0.4f, 1.4f});
+          AddMeshRenderer(crown, kit.frond, kit.needles);
+          break;
+      }
       break;
     }
     case PropKind::Rocks: {
@@ -198,7 +290,36 @@ void AddProp(Engine& engine, Transform& parent, const PropKit& kit, const PropPl
       AddMeshRenderer(beam, kit.beam, kit.bannerBlue);
       break;
     }
+    case PropKind::Floodlights: {
+      // A steel mast, a bank of lamps at the top leaning towards the track.
+      GameObject& mast = engine.CreateObject("floodlight", &parent);
+      mast.transform().SetPositionAndRotation(pose.position + Vec3(0, 7.0f, 0), pose.rotation);
+      AddMeshRenderer(mast, kit.mast, kit.steel);
+      Solid(mast, {0.4f, 14.0f, 0.4f});
+      GameObject& lamps = engine.CreateObject("lamps", &mast.transform());
+      lamps.transform().SetLocalPosition({0, 7.2f, 0.4f});
+      lamps.transform().SetLocalRotation(Euler(25, 0, 0));
+      AddMeshRenderer(lamps, kit.lamps, kit.light);
+      break;
+    }
+    case PropKind::Ramps: {
+      // A plank kicker, its low end dug into the ground, its lip 2.4 m up.
+      pose.position.y += 0.9f;
+      pose.rotation = pose.rotation * Euler(-16, 0, 0);
+      Solid(Place(engine, parent, "ramp", pose, 1.0f, kit.ramp, kit.plank), {4.0f, 1.2f, 7.0f});
+      break;
+    }
   }
+}
+
+// The sea beyond the dunes: one flat sheet from the shore to the horizon.
+void AddSea(Engine& engine, const LevelLayout& layout) {
+  const TerrainSettings& t = layout.data.terrain;
+  const float from = t.size - t.rimWidth * 0.9f, reach = 2400.0f;
+  GameObject& sea = engine.CreateObject("sea");
+  sea.transform().SetPosition({from + reach * 0.5f, t.seaLevel - 0.5f, t.size * 0.5f});
+  AddMeshRenderer(sea, MeshBuilder::Box({reach, 1.0f, reach * 1.5f}),
+                  Material::Colored({0.08f, 0.30f, 0.46f, 1}));
 }
 
 // --- what the race reads --------------------------------------------------------
@@ -231,7 +352,9 @@ TrackObjects BuildTrackEnvironment(Engine& engine, const LevelLayout& layout) {
   out.terrain = &AddTerrain(engine, layout);
 
   GameObject& props = engine.CreateObject("props");
-  const PropKit kit;
+  const PackLook look = LookOf(layout.data.weather.biome);
+  if (look.sea) AddSea(engine, layout);
+  const PropKit kit(look);
   int index = 0;
   for (const PropPlacement& p : layout.props) AddProp(engine, props.transform(), kit, p, index++);
 

@@ -85,3 +85,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, AuthoredTrack, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
 }  // namespace moto
+
+namespace moto {
+namespace {
+
+// One generated career track per pack after the first (quarry, coast,
+// forest, night canyon): the driver on bike 0 finishes it at three or four
+// stars, as the calibration run set its star times.
+class PackTrack : public ::testing::TestWithParam<int> {};
+
+TEST_P(PackTrack, TheDriverOnBikeZeroFinishesAtThreeOrFourStars) {
+  const ::moto::test::TempDir tmp;
+  int status = 0;
+  const auto report = GameJson(
+      "--headless --race " + std::to_string(GetParam()) + " --bot --report - --data-dir " + tmp.path(),
+      &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(report.contains("stars") && report.contains("finished"));
+  EXPECT_TRUE(report["finished"].get<bool>()) << report.dump();
+  EXPECT_GE(report["stars"].get<int>(), 3) << report.dump();
+  EXPECT_LE(report["stars"].get<int>(), 4) << report.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, PackTrack, ::testing::Values(6, 10, 14, 18));
+
+}  // namespace
+}  // namespace moto

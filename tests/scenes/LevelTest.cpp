@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "scenes/level/LevelGenerator.h"
 #include "scenes/level/LevelLayout.h"
@@ -43,12 +44,15 @@ TEST(LevelFile, BrokenFilesNameTheFileAndTheField) {
       {R"({"track": {"points": [[1, 1], [2, 2], [3, 3], [4000, 4]]}})",
        "small.json: track.points[3]: lies outside the terrain (0 .. 600)"},
       {R"({"track": {"points": [[1,1],[2,2],[3,3],[4,4]], "features": [{"type": "loop", "at": 3}]}})",
-       "small.json: track.features[0].type: 'loop' is not one of berm, double, roller, stepDown, stepUp, "
-       "tabletop, "
-       "triple, whoops"},
+       "small.json: track.features[0].type: 'loop' is not one of berm, double, offCamber, roller, stepDown, "
+       "stepUp, tabletop, triple, whoops"},
       {R"({"track": {"points": [[1,1],[2,2],[3,3],[4,4]], "features": [{"type": "berm"}]}})",
        "small.json: track.features[0].at: is missing"},
       {R"({"terrain": {"size": "big"}, "track": {}})", "small.json: terrain.size: expected a number"},
+      {R"({"terrain": {"shape": "cliffs"}, "track": {}})",
+       "small.json: terrain.shape: 'cliffs' is not one of canyon, dunes, hills, terraces"},
+      {R"({"track": {"points": [[1,1],[2,2],[3,3],[4,4]]}, "props": [{"type": "trees", "within": -1}]})",
+       "small.json: props[0].within: must be between 0 and 1000"},
       {R"({"terrain": {"spacing": 0.25, "size": 2000}, "track": {}})",
        "small.json: terrain.spacing: gives more than 4096 samples a side"},
       {R"({"level": 21, "track": {}})", "small.json: level: must be between 1 and 20"},
@@ -269,6 +273,159 @@ TEST(RaceScenes, NamesMapToTheirLevels) {
   EXPECT_EQ(LevelForScene({LevelKind::Career, 1}).level->name, "Green Valley");
   EXPECT_EQ(LevelForScene({LevelKind::QuickRace, 1}).level->kind, LevelKind::QuickRace);
   EXPECT_TRUE(LevelForScene({LevelKind::Career, 17}).level.has_value());
+}
+
+}  // namespace
+}  // namespace moto
+
+namespace moto {
+namespace {
+
+// Steepest rise per metre around (x, z), over one metre.
+float Slope(const TerrainSettings& t, float x, float z) {
+  const float dx = NaturalHeight(t, x + 0.5f, z) - NaturalHeight(t, x - 0.5f, z);
+  const float dz = NaturalHeight(t, x, z + 0.5f) - NaturalHeight(t, x, z - 0.5f);
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+TEST(TerrainShapes, EachShapeMakesItsOwnGround) {
+  TerrainSettings hills;
+  hills.hillHeight = 18.0f;
+  TerrainSettings terraces = hills;
+  terraces.shape = TerrainShape::Terraces;
+  terraces.terraceStep = 5.0f;
+  // Share of flat ground (under 5%) and of faces steeper than 1:1 on the floor.
+  auto shares = [](const TerrainSettings& t, float* flat, float* sheer) {
+    int n = 0, f = 0, s = 0;
+    for (float x = 100; x < 500; x += 7)
+      for (float z = 100; z < 500; z += 7, ++n) {
+        const float g = Slope(t, x, z);
+        f += g < 0.05f;
+        s += g > 1.0f;
+      }
+    *flat = float(f) / float(n);
+    *sheer = float(s) / float(n);
+  };
+  float flat = 0, sheer = 0;
+  shares(hills, &flat, &sheer);
+  EXPECT_LT(flat, 0.3f);
+  EXPECT_EQ(sheer, 0.0f) << "rolling hills have no walls";
+  shares(terraces, &flat, &sheer);
+  EXPECT_GT(flat, 0.6f) << "a quarry is benches";
+  EXPECT_GT(sheer, 0.02f) << "with sheer faces between them";
+
+  TerrainSettings dunes = hills;
+  dunes.shape = TerrainShape::Dunes;
+  dunes.hillHeight = 5.0f;
+  dunes.rimWidth = 150.0f;
+  for (float z = 100; z < 500; z += 50) {
+    EXPECT_LT(NaturalHeight(dunes, dunes.size - 5.0f, z), dunes.seaLevel) << "the sea side, z " << z;
+    EXPECT_GT(NaturalHeight(dunes, 200.0f, z), dunes.seaLevel) << "the land, z " << z;
+  }
+
+  TerrainSettings canyon = hills;
+  canyon.shape = TerrainShape::Canyon;
+  canyon.rimHeight = 60.0f;
+  canyon.rimWidth = 80.0f;
+  canyon.terraceStep = 10.0f;
+  float steepest = 0.0f;
+  for (float x = 2; x < 80; x += 0.5f) steepest = std::max(steepest, Slope(canyon, x, 300.0f));
+  EXPECT_GT(NaturalHeight(canyon, 2.0f, 300.0f) - NaturalHeight(canyon, 100.0f, 300.0f), 40.0f);
+  EXPECT_GT(steepest, 1.5f) << "the walls climb in sheer steps";
+}
+
+TEST(TrackFeatures, AnOffCamberTurnFallsAwayWhereABermLeansIn) {
+  std::string text = kSmallLoop;
+  const std::string berm = R"("type": "berm")";
+  LevelData banked = Parse(text.c_str());
+  text.replace(text.find(berm), berm.size(), R"("type": "offCamber")");
+  LevelData off = Parse(text.c_str());
+  ASSERT_EQ(off.track.features[1].kind, FeatureKind::OffCamber);
+  const LevelLayout a = LayOutLevel(banked), b = LayOutLevel(off);
+  const TrackSample& corner = a.track->At(115.0f);
+  const float inside = corner.curvature > 0 ? 3.5f : -3.5f;
+  EXPECT_LT(a.track->SurfacePoint(115.0f, inside).y, a.track->SurfacePoint(115.0f, -inside).y - 1.0f);
+  EXPECT_GT(b.track->SurfacePoint(115.0f, inside).y, b.track->SurfacePoint(115.0f, -inside).y + 0.5f);
+}
+
+TEST(TrackProps, FloodlightsFaceTheTrackAndBeltsOfTreesStandBesideIt) {
+  std::string text = kSmallLoop;
+  const std::string props = R"("props": [{"type": "fence", "spacing": 5}, {"type": "trees", "count": 50}])";
+  text.replace(text.find(props), props.size(),
+               R"("props": [{"type": "floodlights", "spacing": 30},
+                            {"type": "trees", "count": 80, "clearance": 2, "within": 10}])");
+  const LevelLayout L = LayOutLevel(Parse(text.c_str()));
+  int masts = 0, trees = 0;
+  const float edge = 4.0f + 6.0f;  // half the width and the shoulder
+  for (const PropPlacement& p : L.props) {
+    float nearest = 1e9f;
+    Vec2 towards(0.0f);
+    for (const TrackSample& t : L.track->samples()) {
+      const Vec2 d = t.xz - Vec2(p.pose.position.x, p.pose.position.z);
+      if (glm::length(d) < nearest) nearest = glm::length(d), towards = glm::normalize(d);
+    }
+    if (p.kind == PropKind::Floodlights) {
+      ++masts;
+      const Vec3 facing = p.pose.rotation * kForward;
+      EXPECT_GT(glm::dot(Vec2(facing.x, facing.z), towards), 0.9f) << "mast " << masts;
+      EXPECT_NEAR(nearest, 4.0f + 6.0f, 0.6f);
+    } else {
+      ++trees;
+      EXPECT_GT(nearest, edge + 2.0f - 0.1f);
+      EXPECT_LT(nearest, edge + 2.0f + 10.0f + 0.6f);
+    }
+  }
+  EXPECT_GT(masts, 10);
+  EXPECT_EQ(trees, 80);
+}
+
+// Every generated track is one a race can be held on: named, with jumps on
+// it and berms in its corners, its stretches apart, no path node or grid
+// slot inside a respawn zone, and rivals that get faster pack by pack.
+TEST(GeneratedLevels, EveryTrackHasItsFeaturesAndAClearCourse) {
+  float previousSkill = 0.0f;
+  for (int level = 5; level <= 20; ++level) {
+    const LevelData data = GenerateLevel(level, LevelKind::Career);
+    const LevelLayout L = LayOutLevel(data);
+    EXPECT_FALSE(data.name.empty() || data.character.empty()) << level;
+    int jumps = 0;
+    for (const TrackFeature& f : data.track.features) {
+      jumps += f.kind == FeatureKind::Tabletop || f.kind == FeatureKind::Double ||
+               f.kind == FeatureKind::Triple || f.kind == FeatureKind::StepUp ||
+               f.kind == FeatureKind::StepDown;
+      if (f.kind == FeatureKind::Berm || f.kind == FeatureKind::OffCamber) {
+        EXPECT_GT(std::fabs(L.track->At(f.at + f.length * 0.5f).curvature), 0.01f)
+            << "level " << level << ": a berm at " << f.at << " m sits on a straight";
+      }
+    }
+    EXPECT_GE(jumps, 2) << "level " << level;
+    const auto& samples = L.track->samples();
+    for (std::size_t i = 0; i < samples.size(); i += 8)
+      for (std::size_t j = i + 120; j < samples.size(); j += 4) {
+        const float along =
+            std::min(samples[j].s - samples[i].s, L.track->length() - samples[j].s + samples[i].s);
+        if (along > 60.0f) {
+          ASSERT_GT(glm::length(samples[i].xz - samples[j].xz), data.track.width + 10.0f)
+              << "level " << level << ": stretches at " << samples[i].s << " and " << samples[j].s << " m";
+        }
+      }
+    auto inZone = [&](const Vec3& p) {
+      for (const Box& z : L.respawnZones) {
+        const Vec3 d = glm::abs(p - z.center) - z.size * 0.5f;
+        if (d.x < 0 && d.y < 0 && d.z < 0) return true;
+      }
+      return false;
+    };
+    for (const PathNode& n : L.pathNodes)
+      ASSERT_FALSE(inZone(n.position)) << "level " << level << " node at " << n.s;
+    for (const Pose& slot : L.startGrid) EXPECT_FALSE(inZone(slot.position + Vec3(0, 0.5f, 0))) << level;
+    if (level % 4 == 1) {
+      float skill = 0.0f;
+      for (const Opponent& o : data.opponents) skill += o.skill / float(data.opponents.size());
+      EXPECT_GT(skill, previousSkill) << "pack of level " << level;
+      previousSkill = skill;
+    }
+  }
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ void Terrain::BuildChunks() {
   if (!terrainData) return;
   if (!material) material = MakeTerrainMaterial();
   if (!detailMaterial_) {
-    detailMaterial_ = Material::Colored({1, 1, 1, 1});
+    detailMaterial_ = Material::Colored(detailTint);
     detailMaterial_->vertexColor = true;
     detailMaterial_->doubleSided = true;
   }
@@ -261,12 +261,14 @@ float NoiseAt(const NoiseTextureSettings& s, int x, int y, int repeat) {
 }  // namespace
 
 std::shared_ptr<Material> MakeTerrainMaterial(std::uint32_t seed) {
-  const NoiseTextureSettings grass{256, 16, 5, 1.4f, {0.20f, 0.36f, 0.11f, 1}, {0.42f, 0.58f, 0.22f, 1},
-                                   seed};
-  const NoiseTextureSettings dirt{256,     24, 5, 1.6f, {0.36f, 0.25f, 0.15f, 1}, {0.62f, 0.47f, 0.31f, 1},
-                                  seed + 1};
-  const NoiseTextureSettings rock{256,     6, 6, 2.0f, {0.33f, 0.32f, 0.31f, 1}, {0.64f, 0.62f, 0.58f, 1},
-                                  seed + 2};
+  return MakeTerrainMaterial(TerrainLook{}, seed);
+}
+
+std::shared_ptr<Material> MakeTerrainMaterial(const TerrainLook& look, std::uint32_t seed) {
+  NoiseTextureSettings grass = look.ground, dirt = look.track, rock = look.rock;
+  grass.seed += seed;
+  dirt.seed += seed;
+  rock.seed += seed;
   auto m = std::make_shared<Material>();
   m->shading = Shading::Terrain;
   m->mainTexture = MakeNoiseTexture(grass);

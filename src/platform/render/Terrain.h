@@ -54,6 +54,7 @@ class Terrain final : public Behaviour {
   std::shared_ptr<Material> material;  // Shading::Terrain; made from noise when empty
   float detailObjectDensity = 1.0f;    // 0..1 of the full tuft density
   float detailObjectDistance = 80.0f;  // metres from the camera where tufts end
+  Color detailTint{1, 1, 1, 1};        // times the tufts' green: dry grass, beach grass
   bool castShadows = false;            // hills rarely shade a track; costs a depth pass of every chunk
   // Grid cells per chunk side: each chunk is a draw, so fewer and larger
   // ones cost less than the few extra triangles of the nearest.
@@ -79,7 +80,18 @@ class Terrain final : public Behaviour {
   float builtDensity_ = -1.0f;
 };
 
+// The three grounds a terrain blends: off the track (by the mask), the
+// track, and steep slopes.
+struct TerrainLook {
+  NoiseTextureSettings ground{256, 16, 5, 1.4f, {0.20f, 0.36f, 0.11f, 1}, {0.42f, 0.58f, 0.22f, 1}, 0};
+  NoiseTextureSettings track{256, 24, 5, 1.6f, {0.36f, 0.25f, 0.15f, 1}, {0.62f, 0.47f, 0.31f, 1}, 1};
+  NoiseTextureSettings rock{256, 6, 6, 2.0f, {0.33f, 0.32f, 0.31f, 1}, {0.64f, 0.62f, 0.58f, 1}, 2};
+};
+
 // The default ground material: procedural grass, dirt and rock.
 std::shared_ptr<Material> MakeTerrainMaterial(std::uint32_t seed = 7);
+// The same made from other colours and grains; the look's seeds are offsets
+// added to `seed`.
+std::shared_ptr<Material> MakeTerrainMaterial(const TerrainLook& look, std::uint32_t seed);
 
 }  // namespace moto

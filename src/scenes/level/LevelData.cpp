@@ -122,6 +122,11 @@ Vec3 ReadVec3(const json& node, const std::string& path) {
 constexpr float kBig = 100000.0f;
 
 void ReadTerrain(const Reader& r, TerrainSettings& t) {
+  t.shape = r.Enum<TerrainShape>("shape", t.shape,
+                                 {{"hills", TerrainShape::Hills},
+                                  {"terraces", TerrainShape::Terraces},
+                                  {"dunes", TerrainShape::Dunes},
+                                  {"canyon", TerrainShape::Canyon}});
   t.size = r.Number("size", t.size, 50.0f, 2000.0f);
   t.spacing = r.Number("spacing", t.spacing, 0.25f, 8.0f);
   t.seed = static_cast<std::uint32_t>(r.Int("seed", static_cast<int>(t.seed), 0, 1 << 30));
@@ -131,6 +136,8 @@ void ReadTerrain(const Reader& r, TerrainSettings& t) {
   t.octaves = r.Int("octaves", t.octaves, 1, 8);
   t.rimHeight = r.Number("rimHeight", t.rimHeight, 0.0f, 300.0f);
   t.rimWidth = r.Number("rimWidth", t.rimWidth, 1.0f, 500.0f);
+  t.terraceStep = r.Number("terraceStep", t.terraceStep, 0.5f, 100.0f);
+  t.seaLevel = r.Number("seaLevel", t.seaLevel, -500.0f, 500.0f);
   if (t.size / t.spacing > 4096.0f)
     throw FieldError{r.Path("spacing"), "gives more than 4096 samples a side"};
 }
@@ -162,7 +169,8 @@ void ReadTrack(const Reader& r, TrackSettings& t, float terrainSize) {
                                      {"stepDown", FeatureKind::StepDown},
                                      {"whoops", FeatureKind::Whoops},
                                      {"roller", FeatureKind::Roller},
-                                     {"berm", FeatureKind::Berm}});
+                                     {"berm", FeatureKind::Berm},
+                                     {"offCamber", FeatureKind::OffCamber}});
     if (!f.Has("at")) throw FieldError{f.Path("at"), "is missing"};
     feat.at = f.Number("at", 0.0f, 0.0f, kBig);
     feat.length = f.Number("length", feat.length, 1.0f, 400.0f);
@@ -183,6 +191,7 @@ LevelData Read(const json& doc, const std::string& file) {
                               {"quickRace", LevelKind::QuickRace}});
   L.level = r.Int("level", L.level, 1, 20);
   L.name = r.String("name", "");
+  L.character = r.String("character", "");
   if (r.Has("terrain")) ReadTerrain(r.Child("terrain"), L.terrain);
   if (!r.Has("track")) throw FieldError{"track", "is missing"};
   ReadTrack(r.Child("track"), L.track, L.terrain.size);
@@ -209,12 +218,15 @@ LevelData Read(const json& doc, const std::string& file) {
                                {"trees", PropKind::Trees},
                                {"rocks", PropKind::Rocks},
                                {"banners", PropKind::Banners},
-                               {"finishArch", PropKind::FinishArch}});
+                               {"finishArch", PropKind::FinishArch},
+                               {"floodlights", PropKind::Floodlights},
+                               {"ramps", PropKind::Ramps}});
     g.from = p.Number("from", g.from, 0.0f, kBig);
     g.to = p.Number("to", g.to, 0.0f, kBig);
     g.spacing = p.Number("spacing", g.spacing, 0.5f, 500.0f);
     g.count = p.Int("count", g.count, 0, 5000);
     g.clearance = p.Number("clearance", g.clearance, 0.0f, 200.0f);
+    g.within = p.Number("within", g.within, 0.0f, 1000.0f);
     L.props.push_back(g);
   });
   if (r.Has("weather")) {

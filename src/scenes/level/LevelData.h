@@ -13,7 +13,14 @@
 
 namespace moto {
 
+// How the ground between the hills is shaped: rolling hills; benches cut in
+// steps with sheer faces between them (a quarry); long wind-blown ridges
+// falling to the sea on the +x side (dunes); hills closed in by high
+// stepped walls (a canyon).
+enum class TerrainShape { Hills, Terraces, Dunes, Canyon };
+
 struct TerrainSettings {
+  TerrainShape shape = TerrainShape::Hills;
   float size = 600.0f;   // square side, metres; the terrain spans 0 .. size on x and z
   float spacing = 1.0f;  // metres between height samples
   std::uint32_t seed = 1;
@@ -21,17 +28,22 @@ struct TerrainSettings {
   float hillHeight = 12.0f;  // metres, peak to mean
   float hillScale = 160.0f;  // metres between hills
   int octaves = 4;
-  float rimHeight = 25.0f;  // metres the ground rises towards the edges, closing the valley
-  float rimWidth = 60.0f;   // metres over which it rises
+  float rimHeight = 25.0f;   // metres the ground rises towards the edges, closing the valley
+  float rimWidth = 60.0f;    // metres over which it rises
+  float terraceStep = 6.0f;  // metres between benches (terraces, canyon walls)
+  // Dunes: the height of the sea's surface; the ground falls below it over
+  // the last `rimWidth` metres of the +x side.
+  float seaLevel = 14.0f;
 };
 
-enum class FeatureKind { Tabletop, Double, Triple, StepUp, StepDown, Whoops, Roller, Berm };
+enum class FeatureKind { Tabletop, Double, Triple, StepUp, StepDown, Whoops, Roller, Berm, OffCamber };
 
 // One shaped stretch of track. Not every field applies to every kind:
 //   tabletop: length (take-off + top + landing), height; double/triple:
 //   length, height (humps with gaps between); stepUp/stepDown: length,
 //   height (the rise or drop); whoops/roller: length, height, spacing;
-//   berm: length, bank (degrees, leaning into the turn).
+//   berm: length, bank (degrees, leaning into the turn); offCamber: length,
+//   bank (degrees, falling away to the outside of the turn).
 struct TrackFeature {
   FeatureKind kind = FeatureKind::Tabletop;
   float at = 0.0f;
@@ -60,7 +72,9 @@ struct RespawnZone {
   float depth = 15.0f;  // Below: metres under the lowest ground
 };
 
-enum class PropKind { Fence, HayBales, Tyres, Trees, Rocks, Banners, FinishArch };
+// Floodlights: masts beside the track (along it, one side); ramps: kickers
+// scattered off the track to play on (free ride).
+enum class PropKind { Fence, HayBales, Tyres, Trees, Rocks, Banners, FinishArch, Floodlights, Ramps };
 struct PropGroup {
   PropKind kind = PropKind::Fence;
   float from = 0.0f;       // along the track (fences, bales, tyres, banners)
@@ -68,6 +82,7 @@ struct PropGroup {
   float spacing = 6.0f;    // metres between items
   int count = 0;           // scattered kinds (trees, rocks)
   float clearance = 6.0f;  // metres kept free beyond the track's edge
+  float within = 0.0f;     // scattered kinds: metres past the clearance they stand within; 0 = anywhere
 };
 
 enum class TimeOfDay { Morning, Noon, Evening, Dusk, Night };
@@ -95,6 +110,7 @@ struct LevelData {
   LevelKind kind = LevelKind::Career;
   int level = 1;
   std::string name;
+  std::string character;  // a line on how the track rides, for the level menu
   TerrainSettings terrain;
   TrackSettings track;
   float pathNodeSpacing = 4.0f;

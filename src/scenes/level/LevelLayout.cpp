@@ -80,12 +80,27 @@ HeightGrid CarveTerrain(const LevelData& level, const TrackShape& track, const S
   g.trackMask.assign(n, 0);
   const float halfWidth = track.width() * 0.5f;
   const float reach = halfWidth + level.track.shoulder;
+  // Most of the terrain lies far from the track: squares of 4 m that no
+  // sample reaches skip the search.
+  const float square = 4.0f;
+  const int squares = static_cast<int>(std::ceil(ts.size / square)) + 1;
+  std::vector<std::uint8_t> near(static_cast<std::size_t>(squares) * static_cast<std::size_t>(squares), 0);
+  const int span = static_cast<int>(std::ceil(reach / square)) + 1;
+  for (const TrackSample& t : track.samples()) {
+    const int ci = static_cast<int>(t.xz.x / square), cj = static_cast<int>(t.xz.y / square);
+    for (int b = std::max(0, cj - span); b <= std::min(squares - 1, cj + span); ++b)
+      for (int a = std::max(0, ci - span); a <= std::min(squares - 1, ci + span); ++a)
+        near[static_cast<std::size_t>(b) * static_cast<std::size_t>(squares) + static_cast<std::size_t>(a)] =
+            1;
+  }
   for (int j = 0; j < g.samplesPerSide; ++j)
     for (int i = 0; i < g.samplesPerSide; ++i) {
       const Vec2 p(float(i) * ts.spacing, float(j) * ts.spacing);
       const float natural = NaturalHeight(ts, p.x, p.y);
       float d = 0.0f;
-      const long k = index.Nearest(p, reach, &d);
+      const auto a = static_cast<std::size_t>(std::min(squares - 1, static_cast<int>(p.x / square)));
+      const auto b = static_cast<std::size_t>(std::min(squares - 1, static_cast<int>(p.y / square)));
+      const long k = near[b * static_cast<std::size_t>(squares) + a] ? index.Nearest(p, reach, &d) : -1;
       const std::size_t at = static_cast<std::size_t>(j) * static_cast<std::size_t>(g.samplesPerSide) +
                              static_cast<std::size_t>(i);
       if (k < 0) {
@@ -140,8 +155,12 @@ Box PlaceFinish(const LevelData& level, const TrackShape& track) {
   const Vec3 f = track.Forward(s);
   Box b;
   b.rotation = LookRotation(Vec3(f.x, 0.0f, f.z));
-  b.size = Vec3(track.width() + 4.0f, 6.0f, 1.0f);
-  b.center = track.SurfacePoint(s, 0.0f) + Vec3(0.0f, 2.5f, 0.0f);
+  // Across the ridden surface, both shoulders and well past the arch's posts
+  // (5.5 m out), and high enough for a bike jumping through: a rider who
+  // goes round the arch still finishes. One metre deep: the grid's back row
+  // stands clear of it.
+  b.size = Vec3(track.width() + 2.0f * level.track.shoulder + 10.0f, 12.0f, 1.0f);
+  b.center = track.SurfacePoint(s, 0.0f) + Vec3(0.0f, 5.0f, 0.0f);
   return b;
 }
 
@@ -172,29 +191,44 @@ void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIn
                      const HeightGrid& terrain, std::vector<PropPlacement>& out) {
   const float halfWidth = track.width() * 0.5f;
   const float to = g.to > 0.0f ? std::min(g.to, track.length()) : track.length();
-  const float offset = halfWidth + (g.kind == PropKind::Banners ? 3.0f : 1.2f);
-  for (float s = g.from; s < to; s += g.spacing) {
+  const bool mast = g.kind == PropKind::Floodlights;
+  const float offset = halfWidth + (mast ? 6.0f : g.kind == PropKind::Banners ? 3.0f : 1.2f);
+  int item = 0;
+  for (float s = g.from; s < to; s += g.spacing, ++item) {
     for (float side : {-1.0f, 1.0f}) {
+      // Masts stand on one side at a time, changing sides down the track.
+      if (mast && side != (item % 2 ? 1.0f : -1.0f)) continue;
       const Vec3 p = track.SurfacePoint(s, side * offset);
       // Another part of the track passes here: keep its line clear.
       float d = 0.0f;
       const long k = index.Nearest(Vec2(p.x, p.z), halfWidth + 1.0f, &d);
       if (k >= 0 && std::fabs(track.samples()[static_cast<std::size_t>(k)].s - s) > 20.0f) continue;
       const Vec3 f = track.Forward(s);
-      out.push_back(
-          {g.kind, {Vec3(p.x, terrain.Sample(p.x, p.z), p.z), LookRotation(Vec3(f.x, 0.0f, f.z))}, 1.0f});
+      // Masts face the track; everything else lines up along it.
+      const Vec3 facing = mast ? Vec3(-side * f.z, 0.0f, side * f.x) : Vec3(f.x, 0.0f, f.z);
+      out.push_back({g.kind, {Vec3(p.x, terrain.Sample(p.x, p.z), p.z), LookRotation(facing)}, 1.0f});
     }
   }
 }
 
-void Scatter(const PropGroup& g, const LevelData& level, const SampleIndex& index, const HeightGrid& terrain,
-             std::vector<PropPlacement>& out) {
-  Random random(level.terrain.seed * 7919u + static_cast<std::uint32_t>(g.kind));
+void Scatter(const PropGroup& g, const LevelData& level, const TrackShape& track, const SampleIndex& index,
+             const HeightGrid& terrain, std::vector<PropPlacement>& out) {
+  Random random(level.terrain.seed * 7919u + static_cast<std::uint32_t>(g.kind) +
+                (g.within > 0.0f ? 131u : 0u));
   const float size = terrain.size();
   const float keepOut = level.track.width * 0.5f + level.track.shoulder + g.clearance;
   int placed = 0;
   for (int tries = 0; placed < g.count && tries < g.count * 20; ++tries) {
-    const float x = random.Range(4.0f, size - 4.0f), z = random.Range(4.0f, size - 4.0f);
+    float x = random.Range(4.0f, size - 4.0f), z = random.Range(4.0f, size - 4.0f);
+    if (g.within > 0.0f) {
+      // A band beside the track: a point along it, out to one side.
+      const float s = random.Range(0.0f, track.length());
+      const float lateral =
+          (keepOut + 0.1f + random.Range(0.0f, g.within)) * (random.Value() < 0.5f ? -1.0f : 1.0f);
+      const Vec3 p = track.SurfacePoint(s, lateral);
+      x = std::clamp(p.x, 4.0f, size - 4.0f);
+      z = std::clamp(p.z, 4.0f, size - 4.0f);
+    }
     if (index.Nearest(Vec2(x, z), keepOut, nullptr) >= 0) continue;
     const float yaw = random.Range(0.0f, 360.0f);
     out.push_back(
@@ -230,11 +264,50 @@ Vec3 HeightGrid::Normal(float x, float z) const {
   return glm::normalize(Vec3(-dx, 2.0f * e, -dz));
 }
 
+namespace {
+
+// Heights cut into benches `step` apart: flat for most of each step, then
+// a steep face (the last `face` share of it) up to the next.
+float Benches(float h, float step, float face) {
+  const float q = h / step, floor = std::floor(q);
+  return (floor + SmoothStep((q - floor - (1.0f - face)) / face)) * step;
+}
+
+float Rim(const TerrainSettings& t, float edge) {
+  return t.rimHeight * SmoothStep((t.rimWidth - edge) / t.rimWidth);
+}
+
+// Long ridges across the wind (stretched along z), sharp-crested, their
+// mean at the plain; the +x side falls into the sea and has no rim.
+float Dunes(const TerrainSettings& t, float x, float z) {
+  // Three octaves at most: the crests are sharp enough, and the coast's
+  // terrain is the widest there is.
+  const float n =
+      FractalNoise(t.seed, x / (t.hillScale * 0.5f), z / (t.hillScale * 1.6f), std::min(t.octaves, 3));
+  const float ridge = 1.0f - std::fabs(n);
+  const float swell = 0.35f * t.hillHeight * GradientNoise(t.seed + 11u, x / 300.0f, z / 300.0f);
+  const float landEdge = std::min(std::min(x, z), t.size - z);
+  const float shore = SmoothStep((x - (t.size - t.rimWidth)) / t.rimWidth);
+  const float land = t.baseHeight + t.hillHeight * (ridge * ridge - 0.45f) + swell + Rim(t, landEdge);
+  return land + (t.seaLevel - 6.0f - land) * shore;
+}
+
+}  // namespace
+
 float NaturalHeight(const TerrainSettings& t, float x, float z) {
+  if (t.shape == TerrainShape::Dunes) return Dunes(t, x, z);
   const float hills = t.hillHeight * FractalNoise(t.seed, x / t.hillScale, z / t.hillScale, t.octaves);
   const float edge = std::min(std::min(x, z), std::min(t.size - x, t.size - z));
-  const float rim = t.rimHeight * SmoothStep((t.rimWidth - edge) / t.rimWidth);
-  return t.baseHeight + hills + rim;
+  switch (t.shape) {
+    case TerrainShape::Terraces:
+      // The whole pit stepped: benches with faces a seventh of a step wide.
+      return t.baseHeight + Benches(hills + Rim(t, edge) + t.hillHeight, t.terraceStep, 0.15f) - t.hillHeight;
+    case TerrainShape::Canyon:
+      // Rolling floor, and walls that climb in sheer steps.
+      return t.baseHeight + hills + Benches(Rim(t, edge), t.terraceStep, 0.3f);
+    default:
+      return t.baseHeight + hills + Rim(t, edge);
+  }
 }
 
 LevelLayout LayOutLevel(const LevelData& level) {
@@ -250,10 +323,10 @@ LevelLayout LayOutLevel(const LevelData& level) {
   out.finish = PlaceFinish(level, *track);
   out.respawnZones = PlaceRespawnZones(level, out.terrain);
   for (const PropGroup& g : level.props) {
-    if (g.kind == PropKind::Trees || g.kind == PropKind::Rocks)
-      Scatter(g, level, index, out.terrain, out.props);
+    if (g.kind == PropKind::Trees || g.kind == PropKind::Rocks || g.kind == PropKind::Ramps)
+      Scatter(g, level, *track, index, out.terrain, out.props);
     else if (g.kind == PropKind::FinishArch)
-      out.props.push_back({g.kind, {out.finish.center - Vec3(0, 2.5f, 0), out.finish.rotation}, 1.0f});
+      out.props.push_back({g.kind, {out.finish.center - Vec3(0, 5.0f, 0), out.finish.rotation}, 1.0f});
     else
       PlaceAlongTrack(g, *track, index, out.terrain, out.props);
   }

@@ -153,6 +153,7 @@ float TrackShape::FeatureProfile(const TrackFeature& f, float u) const {
       return h * 0.5f * (1.0f - std::cos(2.0f * kPi * phase));
     }
     case FeatureKind::Berm:
+    case FeatureKind::OffCamber:
       return 0.0f;  // banks, does not lift
   }
   return 0.0f;
@@ -164,11 +165,13 @@ void TrackShape::ApplyFeatures() {
       float u = t.s - f.at;
       if (settings_.closed && u < 0.0f) u += length_;
       if (u < 0.0f || u > f.length) continue;
-      if (f.kind == FeatureKind::Berm) {
-        // Ramp the bank in and out over a fifth of the berm each; lean into the turn.
+      if (f.kind == FeatureKind::Berm || f.kind == FeatureKind::OffCamber) {
+        // Ramp the bank in and out over a fifth of the berm each; lean into
+        // the turn (an off-camber turn the other way).
         const float ramp =
             std::min(SmoothStep(u / (0.2f * f.length)), SmoothStep((f.length - u) / (0.2f * f.length)));
-        const float side = t.curvature >= 0.0f ? -1.0f : 1.0f;  // right turn: right side low
+        float side = t.curvature >= 0.0f ? -1.0f : 1.0f;  // right turn: right side low
+        if (f.kind == FeatureKind::OffCamber) side = -side;
         t.bank = side * std::tan(f.bank * kDeg2Rad) * ramp;
       } else {
         t.height += FeatureProfile(f, u);

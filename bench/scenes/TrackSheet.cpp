@@ -1,0 +1,294 @@
+// track_sheet OUT_DIR [LEVEL...]: for each level (career 1-20 by number,
+// free ride N as fN) a PNG with the top-down map of the laid-out level and
+// its height profile, the way tools/track-sheet draws docs/tracks/. The map:
+// terrain shaded by height and slope, water blue, the track brown with its
+// centreline coloured by feature, start green, finish white, respawn boxes
+// red, props as dots. The profile: the ridden surface's height along the
+// lap, coloured the same way.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/render/Image.h"
+#include "scenes/level/LevelLayout.h"
+#include "scenes/level/LevelSource.h"
+
+namespace moto {
+namespace {
+
+constexpr int kMap = 560;      // pixels of the map's side
+constexpr int kProfile = 150;  // pixels of the profile's height
+constexpr int kTitle = 30;     // pixels of the title band
+
+struct Rgb {
+  float r, g, b;
+};
+
+class Canvas {
+ public:
+  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h), {0.1f, 0.1f, 0.12f}) {}
+  void Set(int x, int y, Rgb c, float alpha = 1.0f) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    Rgb& p = px_[static_cast<std::size_t>(y * w_ + x)];
+    p = {p.r + (c.r - p.r) * alpha, p.g + (c.g - p.g) * alpha, p.b + (c.b - p.b) * alpha};
+  }
+  void Disc(float x, float y, float radius, Rgb c) {
+    for (int j = int(y - radius); j <= int(y + radius); ++j)
+      for (int i = int(x - radius); i <= int(x + radius); ++i)
+        if ((float(i) - x) * (float(i) - x) + (float(j) - y) * (float(j) - y) <= radius * radius)
+          Set(i, j, c);
+  }
+  void Line(float x0, float y0, float x1, float y1, float radius, Rgb c) {
+    const float n = std::max(1.0f, std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
+    for (float k = 0; k <= n; k += 1.0f) Disc(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n, radius, c);
+  }
+  // Capitals, digits and a few signs in a 5 x 7 cell, `scale` pixels a dot.
+  void Text(int x, int y, const std::string& text, int scale, Rgb c) {
+    for (char ch : text) {
+      const unsigned char* rows = Glyph(ch);
+      for (int j = 0; j < 7; ++j)
+        for (int i = 0; i < 5; ++i)
+          if (rows[j] & (16 >> i))
+            for (int b = 0; b < scale; ++b)
+              for (int a = 0; a < scale; ++a) Set(x + i * scale + a, y + j * scale + b, c);
+      x += 6 * scale;
+    }
+  }
+  Image ToImage() const {
+    Image out;
+    out.width = w_;
+    out.height = h_;
+    out.pixels.reserve(px_.size() * 4);
+    auto byte = [](float v) {
+      return static_cast<std::uint8_t>(std::lround(255.0f * std::clamp(v, 0.0f, 1.0f)));
+    };
+    for (const Rgb& p : px_) out.pixels.insert(out.pixels.end(), {byte(p.r), byte(p.g), byte(p.b), 255});
+    return out;
+  }
+
+ private:
+  static const unsigned char* Glyph(char ch) {
+    // clang-format off
+    static const unsigned char digits[10][7] = {
+        {14,17,19,21,25,17,14}, {4,12,4,4,4,4,14}, {14,17,1,2,4,8,31}, {31,2,4,2,1,17,14},
+        {2,6,10,18,31,2,2}, {31,16,30,1,1,17,14}, {6,8,16,30,17,17,14}, {31,1,2,4,8,8,8},
+        {14,17,17,14,17,17,14}, {14,17,17,15,1,2,12}};
+    static const unsigned char letters[26][7] = {
+        {14,17,17,31,17,17,17}, {30,17,17,30,17,17,30}, {14,17,16,16,16,17,14}, {30,17,17,17,17,17,30},
+        {31,16,16,30,16,16,31}, {31,16,16,30,16,16,16}, {14,17,16,23,17,17,15}, {17,17,17,31,17,17,17},
+        {14,4,4,4,4,4,14}, {7,2,2,2,2,18,12}, {17,18,20,24,20,18,17}, {16,16,16,16,16,16,31},
+        {17,27,21,21,17,17,17}, {17,17,25,21,19,17,17}, {14,17,17,17,17,17,14}, {30,17,17,30,16,16,16},
+        {14,17,17,17,21,18,13}, {30,17,17,30,20,18,17}, {15,16,16,14,1,1,30}, {31,4,4,4,4,4,4},
+        {17,17,17,17,17,17,14}, {17,17,17,17,17,10,4}, {17,17,17,21,21,21,10}, {17,17,10,4,10,17,17},
+        {17,17,10,4,4,4,4}, {31,1,2,4,8,16,31}};
+    static const unsigned char dot[7] = {0,0,0,0,0,12,12}, dash[7] = {0,0,0,31,0,0,0},
+                               blank[7] = {0,0,0,0,0,0,0}, slash[7] = {1,1,2,4,8,16,16};
+    // clang-format on
+    if (ch >= '0' && ch <= '9') return digits[ch - '0'];
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch >= 'A' && ch <= 'Z') return letters[ch - 'A'];
+    if (ch == '.') return dot;
+    if (ch == '-') return dash;
+    if (ch == '/') return slash;
+    return blank;
+  }
+  int w_, h_;
+  std::vector<Rgb> px_;
+};
+
+Rgb FeatureColour(const LevelLayout& L, float s, bool* any) {
+  *any = true;
+  for (const TrackFeature& f : L.data.track.features) {
+    float u = s - f.at;
+    if (L.track->closed() && u < 0.0f) u += L.track->length();
+    if (u < 0.0f || u > f.length) continue;
+    switch (f.kind) {
+      case FeatureKind::Tabletop:
+        return {1.0f, 0.85f, 0.1f};
+      case FeatureKind::Double:
+        return {1.0f, 0.45f, 0.05f};
+      case FeatureKind::Triple:
+        return {0.95f, 0.1f, 0.1f};
+      case FeatureKind::StepUp:
+      case FeatureKind::StepDown:
+        return {0.85f, 0.2f, 0.9f};
+      case FeatureKind::Whoops:
+        return {0.2f, 0.85f, 0.95f};
+      case FeatureKind::Roller:
+        return {0.2f, 0.5f, 1.0f};
+      case FeatureKind::Berm:
+        return {0.3f, 0.95f, 0.3f};
+      case FeatureKind::OffCamber:
+        return {0.7f, 1.0f, 0.6f};
+    }
+  }
+  *any = false;
+  return {0.95f, 0.95f, 0.95f};
+}
+
+Rgb PropColour(PropKind k) {
+  switch (k) {
+    case PropKind::Trees:
+      return {0.05f, 0.35f, 0.1f};
+    case PropKind::Rocks:
+      return {0.6f, 0.6f, 0.62f};
+    case PropKind::Fence:
+      return {0.9f, 0.3f, 0.25f};
+    case PropKind::HayBales:
+      return {0.95f, 0.85f, 0.4f};
+    case PropKind::Tyres:
+      return {0.05f, 0.05f, 0.05f};
+    case PropKind::Banners:
+      return {0.2f, 0.4f, 1.0f};
+    case PropKind::FinishArch:
+      return {1, 1, 1};
+    case PropKind::Floodlights:
+      return {1.0f, 1.0f, 0.5f};
+    case PropKind::Ramps:
+      return {1.0f, 0.5f, 0.1f};
+  }
+  return {1, 1, 1};
+}
+
+void DrawMap(Canvas& c, const LevelLayout& L, int top) {
+  const HeightGrid& g = L.terrain;
+  const float size = g.size(), k = float(kMap) / size;
+  float lo = 1e9f, hi = -1e9f;
+  for (float h : g.heights) lo = std::min(lo, h), hi = std::max(hi, h);
+  const bool sea = L.data.terrain.shape == TerrainShape::Dunes;
+  for (int y = 0; y < kMap; ++y)
+    for (int x = 0; x < kMap; ++x) {
+      const float wx = float(x) / k, wz = size - float(y) / k;  // north (+z) up
+      const float h = g.Sample(wx, wz), t = std::round(8.0f * (h - lo) / std::max(1e-3f, hi - lo)) / 8.0f;
+      const Vec3 n = g.Normal(wx, wz);
+      // In steps of 1/10, and the height in bands: flat colours keep the
+      // sheet's file small.
+      const float shade =
+          std::round(10.0f * (0.45f + 0.55f * std::max(0.0f, -0.5f * n.x + 0.7f * n.y + 0.5f * n.z))) / 10.0f;
+      const int i = std::clamp(int(wx / g.spacing), 0, g.samplesPerSide - 1);
+      const int j = std::clamp(int(wz / g.spacing), 0, g.samplesPerSide - 1);
+      const float m = g.trackMask[static_cast<std::size_t>(j * g.samplesPerSide + i)] > 127 ? 1.0f : 0.0f;
+      Rgb ground{0.25f + 0.45f * t, 0.42f + 0.35f * t, 0.22f + 0.25f * t};
+      if (sea && h < L.data.terrain.seaLevel) ground = {0.1f, 0.3f, 0.55f};
+      const Rgb dirt{0.62f, 0.45f, 0.28f};
+      c.Set(x, top + y,
+            {shade * (ground.r + (dirt.r - ground.r) * m), shade * (ground.g + (dirt.g - ground.g) * m),
+             shade * (ground.b + (dirt.b - ground.b) * m)});
+    }
+  auto px = [&](const Vec3& p) { return Vec2(p.x * k, float(top) + (size - p.z) * k); };
+  for (const PropPlacement& p : L.props) {
+    const Vec2 at = px(p.pose.position);
+    c.Disc(at.x, at.y, p.kind == PropKind::Trees ? 1.6f : 1.2f, PropColour(p.kind));
+  }
+  // Respawn zones inside the map (not the catch-alls below and beyond it).
+  for (const Box& z : L.respawnZones) {
+    if (z.size.x > size || z.center.x < 0 || z.center.x > size || z.center.z < 0 || z.center.z > size)
+      continue;
+    const Vec2 a = px(z.center - z.size * 0.5f), b = px(z.center + z.size * 0.5f);
+    for (float x = std::min(a.x, b.x); x <= std::max(a.x, b.x); x += 1.0f)
+      for (float y = std::min(a.y, b.y); y <= std::max(a.y, b.y); y += 1.0f)
+        c.Set(int(x), int(y), {1, 0.1f, 0.1f}, 0.3f);
+  }
+  const auto& samples = L.track->samples();
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    bool any = false;
+    const Rgb col = FeatureColour(L, samples[i].s, &any);
+    if (!any) continue;
+    const Vec2 a(samples[i - 1].xz.x * k, float(top) + (size - samples[i - 1].xz.y) * k);
+    const Vec2 b(samples[i].xz.x * k, float(top) + (size - samples[i].xz.y) * k);
+    c.Line(a.x, a.y, b.x, b.y, 2.2f, col);
+  }
+  // Start: a green bar across the grid; finish: a white one; the first
+  // path nodes show the way round.
+  auto bar = [&](const Vec3& centre, const Quat& rotation, float half, Rgb col) {
+    const Vec3 right = rotation * kRight;
+    const Vec2 a = px(centre - right * half), b = px(centre + right * half);
+    c.Line(a.x, a.y, b.x, b.y, 2.5f, col);
+  };
+  bar(L.startGrid[0].position, L.startGrid[0].rotation, L.track->width() * 0.8f, {0.1f, 1.0f, 0.2f});
+  bar(L.finish.center, L.finish.rotation, L.track->width() * 0.8f, {1, 1, 1});
+  for (std::size_t i = 0; i < L.pathNodes.size() && i < 12; i += 3) {
+    const Vec2 at = px(L.pathNodes[i].position);
+    c.Disc(at.x, at.y, 2.5f, {0.1f, 1.0f, 0.2f});
+  }
+}
+
+void DrawProfile(Canvas& c, const LevelLayout& L, int top) {
+  const auto& samples = L.track->samples();
+  float lo = 1e9f, hi = -1e9f;
+  for (const TrackSample& t : samples) lo = std::min(lo, t.height), hi = std::max(hi, t.height);
+  hi = std::max(hi, lo + 10.0f);
+  const float span = L.track->length();
+  for (int x = 0; x < kMap; ++x) {
+    const float s = span * float(x) / float(kMap - 1);
+    const TrackSample& t = L.track->At(s);
+    const int y = top + kProfile - 12 - int((t.height - lo) / (hi - lo) * float(kProfile - 30));
+    bool any = false;
+    const Rgb col = FeatureColour(L, s, &any);
+    for (int yy = y; yy < top + kProfile - 8; ++yy) c.Set(x, yy, any ? col : Rgb{0.55f, 0.42f, 0.3f}, 0.8f);
+  }
+  // A tick every 100 m.
+  for (float s = 0; s < span; s += 100.0f) {
+    const int x = int(s / span * float(kMap - 1));
+    for (int y = top + kProfile - 8; y < top + kProfile; ++y) c.Set(x, y, {1, 1, 1});
+  }
+  char label[64];
+  std::snprintf(label, sizeof label, "%.0f-%.0f M", lo, hi);
+  c.Text(8, top + 6, label, 2, {1, 1, 1});
+}
+
+bool WriteSheet(const RaceSceneName& scene, const std::string& dir) {
+  const LevelLoadResult r = LevelForScene(scene);
+  if (!r.level) {
+    std::fprintf(stderr, "%s\n", r.error.c_str());
+    return false;
+  }
+  const LevelLayout L = LayOutLevel(*r.level);
+  Canvas c(kMap, kTitle + kMap + kProfile);
+  const bool free = scene.kind == LevelKind::FreeRide;
+  char title[160];
+  std::snprintf(title, sizeof title, "%s %d  %s  %.0f M", free ? "FREE RIDE" : "LEVEL", scene.number,
+                L.data.name.c_str(), L.track->length());
+  c.Text(8, 6, title, 3, {1, 1, 1});
+  DrawMap(c, L, kTitle);
+  DrawProfile(c, L, kTitle + kMap);
+  const std::string path = dir + "/" + (free ? "freeride" : "level") + std::to_string(scene.number) + ".png";
+  std::string error;
+  if (!WritePng(c.ToImage(), path, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  std::printf("%s: %.0f m, %zu features, %zu props\n", path.c_str(), L.track->length(),
+              L.data.track.features.size(), L.props.size());
+  return true;
+}
+
+}  // namespace
+}  // namespace moto
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: track_sheet OUT_DIR [N | fN ...]  (no levels: all 20 and free rides 1-4)\n");
+    return 2;
+  }
+  std::vector<moto::RaceSceneName> scenes;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool free = !a.empty() && a[0] == 'f';
+    const int n = std::atoi(a.c_str() + (free ? 1 : 0));
+    if (n < 1 || n > (free ? 4 : 20)) {
+      std::fprintf(stderr, "track_sheet: %s is no level (1-20, f1-f4)\n", a.c_str());
+      return 2;
+    }
+    scenes.push_back({free ? moto::LevelKind::FreeRide : moto::LevelKind::Career, n});
+  }
+  if (scenes.empty()) {
+    for (int n = 1; n <= 20; ++n) scenes.push_back({moto::LevelKind::Career, n});
+    for (int n = 1; n <= 4; ++n) scenes.push_back({moto::LevelKind::FreeRide, n});
+  }
+  bool ok = true;
+  for (const auto& s : scenes) ok = moto::WriteSheet(s, argv[1]) && ok;
+  return ok ? 0 : 1;
+}
