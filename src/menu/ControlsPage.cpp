@@ -10,6 +10,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/PrefKeys.h"
 
 namespace moto {
@@ -294,9 +295,42 @@ void ControlsPage::Light(const Choices& c, int chosen) {
                        static_cast<int>(i) == chosen ? menu_colour::kWhite : menu_colour::kGrey);
 }
 
+namespace {
+
+// A rectangle to the other side of its parent.
+void Flip(GameObject& go) {
+  if (RectTransform* r = go.GetComponent<RectTransform>()) {
+    const float min = r->anchorMin.x;
+    r->anchorMin.x = 1.0f - r->anchorMax.x;
+    r->anchorMax.x = 1.0f - min;
+    r->pivot.x = 1.0f - r->pivot.x;
+    r->anchoredPosition.x = -r->anchoredPosition.x;
+  }
+}
+
+// Every rectangle below `t`: Arabic reads the page from the right, labels first.
+void Mirror(Transform& t) {
+  for (Transform* c : t.children()) {
+    Flip(c->gameObject());
+    Mirror(*c);
+  }
+}
+
+}  // namespace
+
+void ControlsPage::MirrorFor(bool rightToLeft) {
+  if (rightToLeft == mirrored_) return;
+  mirrored_ = rightToLeft;
+  for (const Ref<GameObject>& tab : {bindingsTab, devicesTab})
+    if (tab) Mirror(tab->transform());
+  for (const Ref<Button>& b : tabs.buttons)
+    if (b) Flip(b->gameObject());
+}
+
 void ControlsPage::RefreshTexts() {
   language_ = engine().prefs().GetInt(prefkeys::kDil);
   texts_ = ControlsTexts::Load(language_);
+  MirrorFor(texts_.rightToLeft());
   // Texts that start at a side start at the right in Arabic.
   auto side = [this](Text& t) {
     if (t.alignment == TextAlign::MiddleLeft || t.alignment == TextAlign::MiddleRight)
@@ -313,6 +347,7 @@ void ControlsPage::RefreshTexts() {
       side(*r.label);
     }
   if (padName) side(*padName);
+  if (frameRate) side(*frameRate);
   Refresh();
 }
 

@@ -103,9 +103,11 @@ class ControlsPage : public Behaviour {
   void ApplyDisplay();
   void MeasureFrameRate();
   void SetNavigation(bool on);
+  void MirrorFor(bool rightToLeft);
   bool NothingHeld() const;
 
   ControlsTexts texts_;
+  bool mirrored_ = false;  // the tabs laid out right to left
   int language_ = -1;
   std::optional<Capture> capture_;
   std::optional<Pending> pending_;

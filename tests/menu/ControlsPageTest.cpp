@@ -132,6 +132,7 @@ TEST_F(ControlsPageFixture, DevicesAndDisplayStepAndStay) {
 // shows its element's name), and Arabic reads Arabic.
 TEST_F(ControlsPageFixture, EveryLanguageFillsThePage) {
   BootWithInput();
+  ASSERT_EQ(Script(kOpen), "");
   for (int dil = 2; dil <= 10; ++dil) {
     engine->prefs().SetInt(prefkeys::kDil, dil);
     Frames(2);
@@ -140,6 +141,19 @@ TEST_F(ControlsPageFixture, EveryLanguageFillsThePage) {
     for (Text* t : page->GetComponentsInChildren<Text>(true))
       EXPECT_TRUE(t->text.rfind("ctl", 0) != 0) << "dil " << dil << ": " << t->text;
   }
+  // Arabic reads from the right: the action's name right of its keys, and
+  // back again in a language read from the left.
+  auto nameRightOfKeys = [&] {
+    const std::string row = std::string(kRace) + "throttle";
+    return Get<RectTransform>(row).canvasRect().center().x >
+           Get<RectTransform>(row + "Key").canvasRect().center().x;
+  };
+  engine->prefs().SetInt(prefkeys::kDil, 6);
+  Frames(2);
+  EXPECT_TRUE(nameRightOfKeys());
+  engine->prefs().SetInt(prefkeys::kDil, 3);
+  Frames(2);
+  EXPECT_FALSE(nameRightOfKeys());
   engine->prefs().SetInt(prefkeys::kDil, 6);
   Frames(2);
   EXPECT_EQ(Script("expect-text Canvas/controlsPanel/card/title التحكم والعرض\n"), "");
