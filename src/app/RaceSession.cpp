@@ -39,6 +39,8 @@ const char* FeatureName(FeatureKind k) {
       return "roller";
     case FeatureKind::Berm:
       return "berm";
+    case FeatureKind::OffCamber:
+      return "offCamber";
   }
   return "feature";
 }
