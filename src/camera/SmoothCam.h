@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bike/RaceFacts.h"
+#include "bike/controlHub.h"
 #include "camera/CameraFeel.h"
 #include "common/Layers.h"
 #include "common/MathTypes.h"
@@ -79,6 +80,10 @@ class SmoothCam : public BikeCamera {
   float chaseFov_ = 65.0f;         // degrees, eased towards the speed's width
   float chaseFovVelocity_ = 0.0f;  // degrees/s, the easing's state
   Vec3 shakeOffset_{0.0f};
+  bool TakeCameraPress();
+
+  Ref<controlHub> hub_;
+  int seenPresses_ = 0;
 };
 
 }  // namespace moto
