@@ -32,6 +32,7 @@ struct CommandLine {
   bool freeRide = false;
   bool bot = false;                         // the player's bike ridden by the computer riders' driver
   std::optional<std::string> report;        // JSON race report to this file, "-" for standard output
+  std::optional<std::string> telemetry;     // JSON of the player's jumps (airtime each) to this file or "-"
   std::optional<std::string> record;        // --record FILE: the race's replay also written here
   std::optional<std::string> watch;         // --watch FILE: a replay played in its race scene
   std::optional<std::string> verifyReplay;  // --verify-replay FILE: ridden again headless and compared

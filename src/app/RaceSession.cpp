@@ -143,7 +143,7 @@ float RaceSession::AlongTrack(const MBike& bike, float* off) const {
 void RaceSession::WatchFlight() {
   MBike* bike = PlayersBike(engine_);
   if (!bike || !bike->rb || done_ || finished_ || !bike->coll_rearWheel || !bike->coll_frontWheel) return;
-  if (!bike->dB1 || !bike->dB1->Basladi || bike->crashed) {
+  if (!bike->dB1 || !bike->dB1->Basladi || bike->crashed || bike->restartBike || bike->flashTimer) {
     flying_ = false;
     return;
   }
@@ -152,7 +152,8 @@ void RaceSession::WatchFlight() {
   const bool air = !bike->coll_rearWheel->isGrounded() && !bike->coll_frontWheel->isGrounded();
   const float y = bike->transform().position().y;
   if (air && !flying_) {
-    Flight f{ridden_, 0.0f, 0.0f, 0.0f, bike->bikeSpeed, 0.0f};
+    Flight f{ridden_,         0.0f, 0.0f, bike->aiScript ? bike->aiScript->timeAi : 0.0f, 0.0f,
+             bike->bikeSpeed, 0.0f};
     f.along = AlongTrack(*bike, &f.off);
     flights_.push_back(f);
     takeoffY_ = y;
@@ -172,7 +173,8 @@ std::string RaceSession::TelemetryJson() const {
   float total = 0.0f;
   for (const Flight& f : flights_) {
     if (f.airtime < kLeastFlight || f.takeoffKmh < kLeastTakeoff) continue;
-    jumps.push_back({{"metres", std::round(f.metres)},
+    jumps.push_back({{"time", hundredths(f.time)},
+                     {"metres", std::round(f.metres)},
                      {"along", std::round(f.along)},
                      {"off", hundredths(f.off)},
                      {"airtime", hundredths(f.airtime)},

@@ -52,6 +52,7 @@ class RaceSession final : public EngineSystem {
     float metres = 0.0f;      // ridden from the start to the take-off
     float along = 0.0f;       // m along the track's centre line at the take-off
     float off = 0.0f;         // m from the centre line there (beyond half the width: off the track)
+    float time = 0.0f;        // s of race time at the take-off
     float airtime = 0.0f;     // s of game time
     float takeoffKmh = 0.0f;  // road speed at the take-off
     float height = 0.0f;      // m the bike rose above its take-off

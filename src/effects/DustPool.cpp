@@ -28,6 +28,10 @@ void DustPool::Emit(const DustBurst& b) {
     p.life = b.life * random_.Range(0.7f, 1.3f);
     p.age = 0.0f;
     p.floor = b.position.y;
+    p.turn = glm::normalize(Quat(random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f),
+                                 random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)) +
+                            Quat(0.01f, 0.0f, 0.0f, 0.0f));
+    p.stretch = Vec3(random_.Range(0.7f, 1.3f), random_.Range(0.6f, 1.1f), random_.Range(0.7f, 1.3f));
     p.alive = p.life > 0.0f && p.size > 0.0f;
   }
 }
@@ -83,8 +87,9 @@ void DustPool::WriteMesh(Mesh& m) const {
     if (!(r > 0.0f)) continue;
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (const Vec3& a : kAxes) {
-      m.vertices.push_back(p.position + a * r);
-      m.normals.push_back(a);
+      const Vec3 n = p.turn * a;
+      m.vertices.push_back(p.position + p.turn * (a * p.stretch) * r);
+      m.normals.push_back(n);
       m.colors.push_back(p.color);
       m.uv.push_back({0.0f, 0.0f});
     }

@@ -21,7 +21,7 @@ struct DustSettings {
   float gravity = 6.0f;         // m/s^2: dust is light, the air holds it up
   float drag = 2.2f;            // 1/s: share of the speed the air takes each second
   float groundDrag = 6.0f;      // 1/s once a particle has come down to its floor
-  float grow = 2.5f;            // size gained per second of age, in multiples of the start size
+  float grow = 3.5f;            // size gained per second of age, in multiples of the start size
   std::uint32_t seed = 0x5eed;  // the pool's own random numbers
 };
 
@@ -40,7 +40,9 @@ struct DustParticle {
   Vec3 position{0.0f}, velocity{0.0f};
   Color color{};
   float size = 0.0f, age = 0.0f, life = 0.0f;
-  float floor = -1e9f;  // m: a particle never sinks below the ground it came from
+  float floor = -1e9f;                // m: a particle never sinks below the ground it came from
+  Quat turn{1.0f, 0.0f, 0.0f, 0.0f};  // each blob at its own angle, so a cloud never looks like a lattice
+  Vec3 stretch{1.0f};                 // and of its own shape
   bool alive = false;
 };
 

@@ -56,7 +56,7 @@ const char* SurfaceName(Surface s) {
 Color DustColor(Surface s) {
   switch (s) {
     case Surface::Dirt:
-      return {0.58f, 0.45f, 0.31f, 1.0f};
+      return {0.66f, 0.56f, 0.44f, 1.0f};  // dry dust reads lighter than the track
     case Surface::Grass:
       return {0.36f, 0.40f, 0.22f, 1.0f};  // torn turf and the soil under it
     case Surface::Sand:

@@ -66,18 +66,29 @@ void WheelDust::Roost(MBike& b, float dt) {
   const int count = static_cast<int>(owed_);
   if (count == 0) return;
   owed_ -= float(count);
-  // Thrown back and up off the tread: the faster the tyre spins against the
-  // ground, the harder and higher.
+  // Clods thrown back and up off the tread (the faster the tyre spins
+  // against the ground, the harder and higher), and a third as much dust
+  // that hangs in the air behind the bike and swells.
   const float throw_ = 1.5f + 0.25f * speed + 6.0f * std::min(slip, 1.0f);
-  DustBurst burst;
-  burst.position = hit.point + hit.normal * 0.05f;
-  burst.velocity = v * 0.35f - hit.forwardDir * throw_ * std::max(b.Vertical, 0.2f) + hit.normal * 1.8f;
-  burst.spread = 1.2f + 0.08f * speed;
-  burst.color = DustColor(s);
-  burst.size = 0.07f + 0.004f * std::min(speed, 25.0f);
-  burst.life = 1.1f;
-  burst.count = count;
-  cloud->pool.Emit(burst);
+  const Color c = DustColor(s);
+  DustBurst clods;
+  clods.position = hit.point + hit.normal * 0.05f;
+  clods.velocity =
+      v * 0.35f - hit.forwardDir * throw_ * std::max(b.Vertical, 0.2f) + hit.normal * (1.8f + 0.12f * speed);
+  clods.spread = 2.5f + 0.12f * speed;
+  clods.color = c;
+  clods.size = 0.035f + 0.0015f * std::min(speed, 25.0f);
+  clods.life = 1.0f;
+  clods.count = count - count / 3;
+  cloud->pool.Emit(clods);
+  DustBurst dust = clods;
+  dust.velocity = v * 0.5f + hit.normal * 1.2f;
+  dust.spread = 1.5f + 0.08f * speed;
+  dust.color = {0.5f * c.r + 0.4f, 0.5f * c.g + 0.38f, 0.5f * c.b + 0.34f, 1.0f};
+  dust.size = 0.12f;
+  dust.life = 1.6f;
+  dust.count = count / 3;
+  cloud->pool.Emit(dust);
 }
 
 void WheelDust::WatchLanding(MBike& b, float dt) {

@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0x36b7a670ec9f2a19ull;
+inline constexpr std::uint64_t kSimulationVersion = 0xd6eb0cf568ba8dffull;
 
 }  // namespace moto::replay
