@@ -24,6 +24,14 @@ void Show(const Ref<GameObject>& o, bool on) {
 }
 }  // namespace
 
+std::array<float, 4> denemeFinishv2::StarTimes(int level, float fileMinCoinTime, float fileMaxCoinTime) {
+  const bool table = level >= 1 && level <= 8;
+  const float one = table ? kMinCoinTime[static_cast<std::size_t>(level - 1)] : fileMinCoinTime;
+  const float five = table ? kMaxCoinTime[static_cast<std::size_t>(level - 1)] : fileMaxCoinTime;
+  const float delta = (one - five) / 3.0f;
+  return {one, one - delta, one - 2.0f * delta, five};
+}
+
 int denemeFinishv2::StarsForTime(float t, float s1, float s2, float s3, float s4, int previous) {
   if (t <= s4) return 5;
   if (t > s4 && t <= s3) return 4;

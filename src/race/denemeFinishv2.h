@@ -67,6 +67,10 @@ class denemeFinishv2 : public Behaviour {
   // The stars a time earns against the four thresholds (startime1 slowest);
   // `previous` stays when the time is not a number.
   static int StarsForTime(float t, float s1, float s2, float s3, float s4, int previous);
+  // A level's four thresholds startime1..4, seconds (one star above the
+  // first, five at or under the last): the career table for levels 1-8,
+  // the level file's times beyond, as the finish scores them.
+  static std::array<float, 4> StarTimes(int level, float fileMinCoinTime, float fileMaxCoinTime);
   // "1st" ... "4th".
   static const char* PlaceText(int place);
 

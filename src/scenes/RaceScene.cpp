@@ -412,13 +412,16 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   // The best run's ghost, and its gap under the clock.
   GhostRider& ghost = engine.CreateObject("ghostRider").AddComponent<GhostRider>();
   ghost.run = &run;
-  ghost.gapText =
-      &RaceLabel(engine, "ghostGap", canvas.transform(), {0.5f, 1.0f}, {0, -185}, {300, 60}, "", 44);
-  screenManager.raceControls.emplace_back(&ghost.gapText->gameObject());
+  Text& gap = RaceLabel(engine, "ghostGap", canvas.transform(), {0.5f, 1.0f}, {0, -185}, {300, 60}, "", 44);
+  gap.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+  ghost.gapText = &gap;
 
+  // Behind either card: the mini-map and the ghost's gap.
   GameObject& miniMap = AddMiniMap(engine);
-  screenManager.raceControls.emplace_back(&miniMap);
-  if (crashFail* lives = failPanel.GetComponent<crashFail>()) lives->raceControls.emplace_back(&miniMap);
+  for (GameObject* o : {&miniMap, &gap.gameObject()}) {
+    screenManager.raceControls.emplace_back(o);
+    if (crashFail* lives = failPanel.GetComponent<crashFail>()) lives->raceControls.emplace_back(o);
+  }
   if (layout.data.weather.rain || layout.data.weather.lightning) {
     StormSettings storm;
     storm.rain = layout.data.weather.rain;

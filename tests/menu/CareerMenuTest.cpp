@@ -9,6 +9,8 @@
 #include "menu/singleMenu_yonetim.h"
 #include "online/OnlineFixture.h"
 #include "platform/ui/InputField.h"
+#include "race/denemeFinishv2.h"
+#include "scenes/menu/CareerLevelTimes.h"
 
 namespace moto::test {
 namespace {
@@ -80,6 +82,22 @@ TEST_F(CareerMenu, BackFromARaceReopensThePageLeftAndTheMainMenuStartsOnPageOne)
                    "expect-active " + card + "levelPage2 false\nexpect-active " + card + "sagOk true\n"),
             "");
   EXPECT_EQ(store->levelEkranYer, 0);
+}
+
+// The card says what there is to beat: the best time, or that there is
+// none, and the time each count of stars asks for (level 1's table: one
+// star above 160 s, five at or under 90 s).
+TEST_F(CareerMenu, TheLevelCardShowsTheBestAndTheStarTimes) {
+  Boot();
+  store->levelBestTimes[0] = 95.25f;
+  const std::string info = std::string(kCard) + "levelInfo/";
+  EXPECT_EQ(Script("press Canvas/singleRaceButton\nwait 30\npress " + std::string(kCard) +
+                   "levelPage1/level1\nwait 1\nexpect-text " + info + "bestTime Your best 01:35:25\n" +
+                   "press " + std::string(kCard) + "levelPage1/level2\nwait 1\nexpect-text " + info +
+                   "bestTime No best time yet\n"),
+            "");
+  EXPECT_EQ(CareerLevelTimes::StarsLine(denemeFinishv2::StarTimes(1, 0.0f, 0.0f)),
+            "\u26055 1:30  \u26054 1:54  \u26053 2:17  \u26052 2:40");
 }
 
 TEST_F(CareerMenu, LevelSevenShowsItsPanelAndTheStartControlLoadsLvl7) {

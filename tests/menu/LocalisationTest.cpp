@@ -9,6 +9,7 @@
 #include "engine/EngineFixture.h"
 #include "menu/localisation/ItemContainer.h"
 #include "menu/localisation/ItemLoader.h"
+#include "menu/localisation/TextBook.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "support/TempDir.h"
@@ -198,6 +199,49 @@ TEST_F(Localisation, ADamagedDocumentIsToldOnceWithItsFault) {
     EXPECT_TRUE(log.Has(c.said));
   }
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace moto
+
+namespace moto {
+namespace {
+
+// The phrase book behind every screen's texts: exact texts first, then the
+// text with its numbers taken out, the numbers put back in the language's
+// order; what the document lacks stays untranslated.
+TEST(TextBookTest, TranslatesTextsAndKeepsTheirNumbers) {
+  const auto document = ItemContainer::Parse(R"(<ItemCollection><Items>
+    <Item name="English"><garage>Garage</garage><levelN>Level {1}</levelN>
+      <need>{1} stars in pack {2}</need><top>Top 10</top><best>BEST {1}</best></Item>
+    <Item name="TR"><garage>Garaj</garage><levelN>Seviye {1}</levelN>
+      <need>{2}. pakette {1} yıldız</need><top>En iyi 10</top></Item>
+  </Items></ItemCollection>)");
+  ASSERT_TRUE(document);
+  const TextBook book(*document);
+  const struct {
+    const char* english;
+    const char* turkish;  // nullptr: stays as it is
+  } cases[] = {
+      {"Garage", "Garaj"},                           // a menu label
+      {"Level 12", "Seviye 12"},                     // a number kept
+      {"6 stars in pack 1", "1. pakette 6 yıldız"},  // two, in the language's order
+      {"Top 10", "En iyi 10"},                       // an exact text wins over its pattern
+      {"BEST 01:20:50", nullptr},                    // the language lacks the field
+      {"Shop", nullptr},                             // not in the English entry
+      {"12", nullptr},                               // a number alone
+  };
+  for (const auto& c : cases) {
+    const auto t = book.Translate(c.english, "TR");
+    if (c.turkish) {
+      EXPECT_EQ(t.value_or("(none)"), c.turkish) << c.english;
+    } else {
+      EXPECT_FALSE(t) << c.english;
+    }
+  }
+  std::vector<std::string> numbers;
+  EXPECT_EQ(TextBook::Pattern("BEST 01:20:50 after 3.5 s", &numbers), "BEST {1} after {2} s");
+  EXPECT_EQ(numbers, (std::vector<std::string>{"01:20:50", "3.5"}));
 }
 
 }  // namespace

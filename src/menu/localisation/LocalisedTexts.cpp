@@ -1,5 +1,7 @@
 #include "menu/localisation/LocalisedTexts.h"
 
+#include <cctype>
+
 #include "menu/localisation/ItemLoader.h"
 #include "menu/localisation/TextBook.h"
 #include "platform/core/Engine.h"
@@ -12,6 +14,14 @@ namespace {
 
 // Never a text on screen: the entry is translated on the next pass.
 const std::string kUnwritten(1, '\x01');
+
+bool HasWords(const std::string& text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || std::isalpha(u)) return true;
+  }
+  return false;
+}
 
 // What the player types stays as typed.
 bool IsTyped(const Text& t) {
@@ -55,7 +65,9 @@ void LocalisedTexts::Apply(const std::string& languageKey) {
     if (!e.text) e = Entry{t, t->text, kUnwritten};
     if (t->text == e.written) continue;
     e.source = t->text;
-    e.written = book_->Translate(e.source, languageKey).value_or(e.source);
+    // Digits and signs alone (the clock, the speed, a count) have no words
+    // to look up: the race screen's numbers change every frame.
+    e.written = HasWords(e.source) ? book_->Translate(e.source, languageKey).value_or(e.source) : e.source;
     t->text = e.written;
   }
 }

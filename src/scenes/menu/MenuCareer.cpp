@@ -13,6 +13,9 @@
 #include "online/PlayfabMenu.h"
 #include "platform/ui/InputField.h"
 #include "progress/playerPrefsDegerleri.h"
+#include "race/denemeFinishv2.h"
+#include "scenes/level/LevelSource.h"
+#include "scenes/menu/CareerLevelTimes.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
 
@@ -125,10 +128,22 @@ void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
     menu.level_spec_text[i] = &Label(e, "desc" + std::to_string(i), p,
                                      {{0.5f, 1.0f}, {0.0f, -75.0f - 38.0f * float(i)}, {520.0f, 36.0f}}, "",
                                      26, TextAlign::MiddleCenter, i == 0 ? kTextLight : kTextDim);
-  Label(e, "boardTitle", p, {{0.5f, 1.0f}, {0.0f, -200.0f}, {520.0f, 36.0f}}, "Top 10", 28,
+  // What there is to beat: the player's best and the star times.
+  CareerLevelTimes& times = p.AddComponent<CareerLevelTimes>();
+  times.menu = &menu;
+  for (int n = 1; n <= 20; ++n) {
+    const LevelLoadResult level = LevelForScene({LevelKind::Career, n});
+    times.starTimes[static_cast<std::size_t>(n - 1)] = denemeFinishv2::StarTimes(
+        n, level.level ? level.level->minCoinTime : 0.0f, level.level ? level.level->maxCoinTime : 0.0f);
+  }
+  times.bestTxt = &Label(e, "bestTime", p, {{0.5f, 1.0f}, {0.0f, -192.0f}, {520.0f, 34.0f}}, "", 26,
+                         TextAlign::MiddleCenter, kTextLight);
+  times.starsTxt = &Label(e, "starTimes", p, {{0.5f, 1.0f}, {0.0f, -226.0f}, {520.0f, 34.0f}}, "", 24,
+                          TextAlign::MiddleCenter, Color{1.0f, 0.80f, 0.15f, 1.0f});
+  Label(e, "boardTitle", p, {{0.5f, 1.0f}, {0.0f, -266.0f}, {520.0f, 36.0f}}, "Top 10", 28,
         TextAlign::MiddleCenter, kAccent);
   for (int i = 0; i < singleMenu_yonetim::kRows; ++i) {
-    const float y = -240.0f - 32.0f * float(i);
+    const float y = -300.0f - 28.0f * float(i);
     menu.liderboardisim[i] =
         &Label(e, "name" + std::to_string(i), p, {{0.0f, 1.0f}, {25.0f, y}, {360.0f, 30.0f}}, "", 24,
                TextAlign::MiddleLeft);
