@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace moto {
@@ -21,6 +22,7 @@ struct CommandLine {
   std::string scene;                           // first scene instead of "start" ("" = "start")
   std::string screenshot;                      // PNG written from the last frame; "" = none
   bool gles = false;                           // OpenGL ES 3.0 context (the phone's renderer)
+  std::optional<std::pair<int, int>> window;   // --window WxH: window points (headless: the screen)
   std::optional<float> renderScale;            // 0.5..1 of the window per side for the 3D scene
   std::optional<int> fpsCap;                   // frames per second at most; 0 = none
   bool stats = false;                          // frame times and draw statistics once a second on stderr

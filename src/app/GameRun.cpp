@@ -214,6 +214,10 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   if (!InstallBackend(engine, options)) return 2;
   int status = 0;
   if (!window) {
+    if (options.window) {
+      engine.screen().width = options.window->first;
+      engine.screen().height = options.window->second;
+    }
     engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
     engine.scenes().LoadScene(scene);
     status = RunHeadless(engine, options);
@@ -287,6 +291,10 @@ int RunGame(const CommandLine& options) {
       window = std::make_unique<Window>();
       WindowSettings settings;
       settings.gles = options.gles;
+      if (options.window) {
+        settings.width = options.window->first;
+        settings.height = options.window->second;
+      }
       settings.vsync = options.screenshot.empty();
       if (!window->Open(settings, &error)) {
         std::fprintf(stderr, "motocross: %s (no display? try --headless)\n", error.c_str());
