@@ -156,7 +156,22 @@ void PaceFrame(const Engine& engine, bool vsync, std::chrono::steady_clock::time
   std::this_thread::sleep_until(due);
 }
 
-int RunWindowed(Engine& engine, const CommandLine& options, const Window& window, RenderSystem& renderer) {
+// A script's "screenshot" in a window is the window's picture: asked for
+// when the command runs, written once that frame has been drawn.
+struct ScriptPicture {
+  std::string path;  // "" when none is waiting
+  void WriteIfDrawn(RenderSystem& renderer) {
+    if (path.empty()) return;
+    Image picture = renderer.TakeCapture();
+    if (picture.empty()) return;
+    std::string error;
+    if (!WritePng(picture, path, &error)) Log::Error(Str("script: cannot write ", path, ": ", error));
+    path.clear();
+  }
+};
+
+int RunWindowed(Engine& engine, const CommandLine& options, const Window& window, RenderSystem& renderer,
+                ScriptPicture& scriptPicture) {
   const bool shot = !options.screenshot.empty();
   FrameMeter meter(options.stats);
   const long frames = options.frames ? *options.frames : (shot ? 1 : 0);
@@ -173,6 +188,7 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
     if (shot || frame == 0) dt = kFixedFrameTime;
     if (shot && frame == frames - 1) renderer.RequestCapture();
     engine.Frame(dt);
+    scriptPicture.WriteIfDrawn(renderer);
     ++frame;
     elapsed += dt;
     if (!shot) PaceFrame(engine, window.vsync(), start);
@@ -236,9 +252,17 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     if (options.renderScale) renderer.display().renderScale = *options.renderScale;
     if (options.fpsCap) renderer.display().frameRateCap = *options.fpsCap;
     // Fixed-step frames for a picture: as fast as they come.
-    if (!options.screenshot.empty()) renderer.display().frameRateCap = 0;
+    const bool shot = !options.screenshot.empty();
+    if (shot) renderer.display().frameRateCap = 0;
+    ScriptPicture scriptPicture;
+    if (runner && !shot)
+      runner->SetScreenshot([&renderer, &scriptPicture](const std::string& path, std::string*) {
+        scriptPicture.path = path;
+        renderer.RequestCapture();
+        return true;
+      });
     engine.scenes().LoadScene(scene);
-    status = RunWindowed(engine, options, *window, renderer);
+    status = RunWindowed(engine, options, *window, renderer, scriptPicture);
   }
   if (runner && status == 0)
     status = ScriptStatusAtEnd(*runner, engine.app().quitRequested(), options.script);

@@ -209,7 +209,9 @@ void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause
 GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause) {
   GameObject& panel = e.CreateObject(objectnames::kFailPanel, &canvas);
   panel.SetLayer(kUiLayer);
-  Place(panel, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+  // The whole screen, whatever its shape, so the life icons keep to its
+  // top-left corner (a fixed 1920 x 1080 would push them off a 4:3 or 19.5:9 screen).
+  panel.AddComponent<RectTransform>().Stretch();
   crashFail& lives = panel.AddComponent<crashFail>();
   GameObject* heads[3];
   for (int i = 0; i < 3; ++i) {

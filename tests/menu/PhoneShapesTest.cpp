@@ -97,6 +97,25 @@ std::vector<std::string> Faults(Engine& e, const Shape& shape, const std::string
   return faults;
 }
 
+// Whatever the race screen shows (icons, texts, panels) stays whole on screen.
+std::vector<std::string> CutOff(Engine& e, const Shape& shape) {
+  e.screen().width = shape.width;
+  e.screen().height = shape.height;
+  UISystem::Install(e).LayoutAll();
+  std::vector<std::string> faults;
+  for (Graphic* g : e.FindObjectsOfType<Graphic>()) {
+    const Canvas* canvas = g->GetComponentInParent<Canvas>();
+    if (!g->isActiveAndEnabled() || !canvas) continue;
+    const Vec2 a = canvas->CanvasToScreen(g->canvasRect().min),
+               b = canvas->CanvasToScreen(g->canvasRect().max);
+    const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    if (lo.x < -0.5f || lo.y < -0.5f || hi.x > shape.width + 0.5f || hi.y > shape.height + 0.5f)
+      faults.push_back(Str(shape.name, " ", PathOf(g->gameObject()), " cut off at (", lo.x, ", ", lo.y, ")-(",
+                           hi.x, ", ", hi.y, ")"));
+  }
+  return faults;
+}
+
 std::string Lines(const std::vector<std::string>& v) {
   std::string out;
   for (const std::string& s : v) out += s + "\n";
@@ -118,7 +137,10 @@ TEST_F(PhoneShapes, RaceControlsFitEveryShape) {
     EXPECT_EQ(shown, scheme == 0   ? 7u
                      : scheme == 1 ? 4u
                                    : 4u);  // the scheme's pads or stick, and three buttons
-    for (const Shape& shape : kShapes) EXPECT_EQ(Lines(Faults(*engine, shape, "Canvas")), "");
+    for (const Shape& shape : kShapes) {
+      EXPECT_EQ(Lines(Faults(*engine, shape, "Canvas")), "");
+      EXPECT_EQ(Lines(CutOff(*engine, shape)), "");
+    }
     if (scheme != 0) continue;
     ASSERT_EQ(Script("tap Canvas/pauseBtn\nexpect-active Canvas/pausePnl true\n"), "");
     for (const Shape& shape : kShapes) EXPECT_EQ(Lines(Faults(*engine, shape, "Canvas/pausePnl")), "");

@@ -157,6 +157,8 @@ TEST_F(ScriptRun, TouchesPressHoldAndSlideLikeFingers) {
   EXPECT_EQ(Run("wait 2\n"
                 "tap pressTest\n"
                 "expect-text statusText pressed 1\n"
+                "tap-at 0.72 0.14\n"  // inside the button: (1382, 151) of 1920 x 1080
+                "expect-text statusText pressed 2\n"
                 "touchdown GazFren/Up\n"
                 "touchdown SolSag/Left 3\n"
                 "wait 2\n"
@@ -194,6 +196,9 @@ TEST_F(ScriptRun, TouchesOnNothingOrFingersNotDownFail) {
       // the same finger twice
       {"touchdown GazFren/Up 1\ntouchdown SolSag/Left 1\n",
        "test.script:2: expected finger 1 free got it is down already"},
+      // a point beyond the screen
+      {"tap-at 0.5 1\n",
+       "test.script:1: expected a point on the screen, 0 to 1 across and down got (0.5, 1)"},
       // a slide off the screen's edge
       {"touchdown SolSag/Left\ntouchmove 0 -20 0\n",
        "test.script:2: expected finger 0 to stay on screen got ("},

@@ -99,7 +99,7 @@ bool UiScriptRunner::Step(const ScriptCommand& c) {
   if (v == "slide") return Slide(c);
   if (v == "hold") return Hold(c);
   if (v == "key" || v == "button") return Key(c);
-  if (v == "tap") return Tap(c);
+  if (v == "tap" || v == "tap-at") return Tap(c);
   if (v == "touchdown" || v == "touchmove" || v == "touchup") {
     Touch(c);
     return true;
@@ -310,7 +310,15 @@ int FreeFinger(const Input& in) {
 // next, as a quick tap of a finger; the script goes on once its handlers ran.
 bool UiScriptRunner::Tap(const ScriptCommand& c) {
   Input& in = engine_.input();
-  if (stage_ == 0) {
+  if (stage_ == 0 && c.verb == "tap-at") {
+    const Vec2 at(Number(c.args[0]), Number(c.args[1]));
+    if (at.x < 0 || at.x >= 1 || at.y < 0 || at.y >= 1)
+      return Fail(c, "a point on the screen, 0 to 1 across and down", Str("(", at.x, ", ", at.y, ")")), true;
+    const Screen& sc = engine_.screen();
+    point_ = at * Vec2(static_cast<float>(sc.width), static_cast<float>(sc.height));
+    tapFinger_ = FreeFinger(in);
+    in.BeginTouch(tapFinger_, point_);
+  } else if (stage_ == 0) {
     engine_.GetSystem<UISystem>()->LayoutAll();
     Selectable* s = Find<Selectable>(c);
     if (!s || !PressPoint(c, *s, CentreOf(*s), point_)) return true;
