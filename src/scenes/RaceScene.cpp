@@ -38,6 +38,7 @@
 #include "race/LevelSceneLoad.h"
 #include "race/MotorDot.h"
 #include "race/Pause_freeride.h"
+#include "race/RunTap.h"
 #include "race/crashFail.h"
 #include "race/denemeBslngc.h"
 #include "race/denemeFinishv2.h"
@@ -47,6 +48,7 @@
 #include "race/oynamaEkranYonetim.h"
 #include "race/oyunBaslangicV0.h"
 #include "race/siralama.h"
+#include "replay/ReplayFile.h"
 #include "rider/RiderBuilder.h"
 #include "scenes/RaceWiring.h"
 #include "scenes/StartScene.h"
@@ -300,6 +302,23 @@ void NameRider(Engine& e, GameObject& bike, const std::string& rider) {
   bike.transform().SetParent(&holder.transform());
 }
 
+// Every bike's tuning as one number: a replay ridden with other bikes does
+// not match.
+std::uint64_t CatalogueFingerprint() {
+  const std::optional<Catalogue> catalogue = GameCatalogue();
+  if (!catalogue) return 0;
+  std::string text;
+  for (const CatalogueItem& bike : catalogue->bikes) {
+    const BikeTuningEntry t = bike.tuning.value_or(BikeTuningEntry{});
+    text += Str(bike.name, '|', t.Engine, '|', t.Direksiyon_Katsayisi, '|', t.airRes);
+    for (float g : t.gearRatios) text += Str('g', g);
+    for (const auto& [kmh, deg] : t.steering) text += Str('s', kmh, ':', deg);
+    for (const auto& [key, value] : t.extras) text += Str('e', key, '=', value);
+    text += ';';
+  }
+  return replay::HashBytes(text);
+}
+
 struct Bikes {
   std::vector<Ref<GameObject>> player;  // bike-index order
   std::vector<Ref<GameObject>> riders;  // 88 models
@@ -320,6 +339,7 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     BuiltBike built = BuildBike(e, tuningOf(b), "Bike" + std::to_string(b), slot.position, slot.rotation,
                                 true, track.pathGroup.get());
     WireBike(built, h);
+    built.bike->tap = h.tap;
     NameRider(e, *built.root, playerName);
     if (built.bike->Motor) built.bike->Motor->SetActive(false);
     out.player.emplace_back(built.root);
@@ -385,6 +405,10 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   oyunBaslangicV0& opening = script.AddComponent<oyunBaslangicV0>();
   denemeBslngc& countdown = script.AddComponent<denemeBslngc>();
   oynamaEkranYonetim& screenManager = script.AddComponent<oynamaEkranYonetim>();
+  RunTap& run = script.AddComponent<RunTap>();
+  run.levelHash = LayoutFingerprint(layout);
+  run.catalogueHash = CatalogueFingerprint();
+  run.screen = &screenManager;
   script.AddComponent<AudioSource>().playOnAwake = false;
   GameObject& hub = engine.CreateObject(objectnames::kGameScenario);
   controlHub& controls = hub.AddComponent<controlHub>();
@@ -437,6 +461,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   handles.chase = &chase;
   handles.failPanel = &failPanel;
   handles.lives = failPanel.GetComponent<crashFail>();
+  handles.tap = &run;
   const Bikes bikes = AddBikes(engine, layout, track, !freeRide, handles);
   opening.motorlar = bikes.player;
   opening.Adamlar = bikes.riders;
@@ -449,6 +474,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
 
   if (track.finish) {
     denemeFinishv2& finish = track.finish->AddComponent<denemeFinishv2>();
+    run.finish = &finish;
     finish.ekrYnm = &screenManager;
     finish.trackLevel = scene.kind == LevelKind::FreeRide ? 0 : scene.number;
     finish.careerScene = scene.kind == LevelKind::Career;
