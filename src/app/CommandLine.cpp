@@ -80,11 +80,12 @@ const std::map<std::string, Option>& Options() {
       {"--window",
        {true,
         [](CommandLine& c, const std::string& v) {
+          // A phone's shape on a desktop: 2340x1080 is 19.5:9, 1440x1080 is 4:3.
           const std::size_t x = v.find('x');
           int w = 0, h = 0;
           if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-              w < 320 || h < 240 || w > 7680 || h > 4320)
-            return "--window needs WIDTHxHEIGHT from 320x240 to 7680x4320, not '" + v + "'";
+              w < 160 || h < 120 || w > 7680 || h > 4320)
+            return "--window needs WIDTHxHEIGHT from 160x120 to 7680x4320, not '" + v + "'";
           c.windowWidth = w;
           c.windowHeight = h;
           return std::string();
@@ -305,6 +306,8 @@ std::string UsageText() {
          "                       run the window for --frames N frames (default 1) at a\n"
          "                       fixed 1/60 s and write the last frame as PNG\n"
          "  --gles               draw with OpenGL ES 3.0 (over EGL) instead of OpenGL 3.3\n"
+         "  --window WxH         the window's size in points (default 1280x720); headless,\n"
+         "                       the screen's size the UI lays out for\n"
          "  --render-scale S     draw the 3D scene at S (0.5-1) of the window's pixels per\n"
          "                       side, stretched to the window; the UI stays sharp\n"
          "                       (default: the saved setting, else 1)\n"

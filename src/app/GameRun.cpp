@@ -289,6 +289,10 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   if (!window) {
     // Only a script's screenshots look at a headless run's 2D overlay.
     engine.SetOverlayWanted(!options.script.empty());
+    if (options.windowWidth > 0) {  // the screen shape the layouts see
+      engine.screen().width = options.windowWidth;
+      engine.screen().height = options.windowHeight;
+    }
     engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
     engine.scenes().LoadScene(scene);
     status = RunHeadless(engine, options);

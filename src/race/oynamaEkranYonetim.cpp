@@ -37,11 +37,14 @@ void oynamaEkranYonetim::Start() {
       Show(GazFren, true);
       Show(Joys, false);
       break;
-    case 1:  // tilt steering: throttle and brake only, the brake moved out of view
+    case 1:  // tilt steering: the throttle only, the brake moved out of view
       Show(SolSag, false);
       Show(Joys, false);
       Show(GazFren, true);
       if (rect) rect->anchoredPosition = {-1000, 116};
+      // Out of view on every screen shape: far enough at 16:9, it would
+      // show part of itself on a 4:3 screen and all of itself on a longer phone.
+      Show(down, false);
       break;
     case 2:
       Show(Joys, true);

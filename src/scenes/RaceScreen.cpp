@@ -194,15 +194,23 @@ GameObject& RaceCover(Engine& e, const char* name, Transform& parent, const Colo
 // The race's on-screen controls in the places the race screen manager
 // expects them: throttle and brake at the right ("Down" is the brake),
 // steering at the left, the joystick for scheme 2.
+// The pedals sit in a corner of the 1920 x 1080 reference size anchored
+// bottom right, so on a narrow 4:3 screen they keep their distance from the
+// right edge instead of running off it. Buttons are at least 170 units (48 dp
+// on the smallest phone at every shape).
 void AddControls(Engine& e, Transform& canvas, RaceScreen& s) {
-  s.pedals = &e.CreateObject(objectnames::kGazFren, &canvas);
+  GameObject& corner = e.CreateObject("pedalCorner", &canvas);
+  corner.SetLayer(kUiLayer);
+  Place(corner, {1.0f, 0.0f}, {0, 0}, {1920, 1080});
+  s.pedals = &e.CreateObject(objectnames::kGazFren, &corner.transform());
   s.pedals->SetLayer(kUiLayer);
   Place(*s.pedals, {0.0f, 0.0f}, {1550, 280}, {400, 240}).pivot = {0.5f, 0.5f};
   ControlButton(e, "Up", s.pedals->transform(), {100, 0}, "Vertical", 1.0f, "▲");
   ControlButton(e, objectnames::kDown, s.pedals->transform(), {-110, 0}, "Vertical", -1.0f, "▼");
   s.steering = &e.CreateObject(objectnames::kSolSag, &canvas);
   s.steering->SetLayer(kUiLayer);
-  Place(*s.steering, {0.0f, 0.0f}, {330, 200}, {420, 200}).pivot = {0.5f, 0.5f};
+  // 390: the left arrow, 1.69 times as wide, ends 40 units from the edge.
+  Place(*s.steering, {0.0f, 0.0f}, {390, 200}, {420, 200}).pivot = {0.5f, 0.5f};
   ControlButton(e, "sol_ok", s.steering->transform(), {-110, 0}, "Horizontal", -1.0f, "◀");
   ControlButton(e, "sag_ok", s.steering->transform(), {110, 0}, "Horizontal", 1.0f, "▶");
   s.joystick = &Panel(e, objectnames::kJoys, canvas, {0.0f, 0.0f}, {300, 260}, {300, 300}, {1, 1, 1, 0.2f});
@@ -210,25 +218,28 @@ void AddControls(Engine& e, Transform& canvas, RaceScreen& s) {
   GameObject& handle =
       Panel(e, "handle", s.joystick->transform(), {0.5f, 0.5f}, {0, 0}, {120, 120}, {1, 1, 1, 0.5f});
   stick.handle = handle.GetComponent<RectTransform>();
+  // Beside the pause button, clear of the speed-and-time panel at 4:3; the
+  // restart below the pause button.
   GameObject& restart =
-      Panel(e, "restartBtn", canvas, {1.0f, 1.0f}, {-360, -40}, {130, 130}, {1, 1, 1, 0.25f});
+      Panel(e, "restartBtn", canvas, {1.0f, 1.0f}, {-40, -230}, {170, 170}, {1, 1, 1, 0.25f});
   restart.AddComponent<OnScreenButton>().button = "Fire1";
-  Label(e, "symbol", restart.transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, "↺", 70);
-  GameObject& camera = Panel(e, "cameraBtn", canvas, {1.0f, 1.0f}, {-200, -40}, {130, 130}, {1, 1, 1, 0.25f});
+  Label(e, "symbol", restart.transform(), {0.5f, 0.5f}, {0, 0}, {170, 170}, "↺", 80);
+  GameObject& camera = Panel(e, "cameraBtn", canvas, {1.0f, 1.0f}, {-230, -40}, {170, 170}, {1, 1, 1, 0.25f});
   camera.AddComponent<OnScreenButton>().button = "Jump";
-  s.camText = &Label(e, "camText", camera.transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, "1", 60);
+  s.camText = &Label(e, "camText", camera.transform(), {0.5f, 0.5f}, {0, 0}, {170, 170}, "1", 70);
   for (GameObject* o : {s.pedals, s.steering, s.joystick, &restart, &camera}) s.raceControls.push_back(o);
 }
 
 void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause) {
   s.raceControls.push_back(
-      &ButtonFor(e, "pauseBtn", canvas, {1.0f, 1.0f}, {-40, -40}, {130, 130}, "II", pause, "Pausebutton"));
-  s.pause = &Panel(e, "pausePnl", canvas, {0.5f, 0.5f}, {0, 0}, {900, 700}, kPanelColor);
+      &ButtonFor(e, "pauseBtn", canvas, {1.0f, 1.0f}, {-40, -40}, {170, 170}, "II", pause, "Pausebutton"));
+  // Buttons 170 high (48 dp on the smallest phone at every shape), 20 apart.
+  s.pause = &Panel(e, "pausePnl", canvas, {0.5f, 0.5f}, {0, 0}, {900, 800}, kPanelColor);
   Transform& p = s.pause->transform();
   Label(e, "title", p, {0.5f, 1.0f}, {0, -30}, {800, 110}, "PAUSED", 90, kAccent);
-  ButtonFor(e, "resume", p, {0.5f, 0.5f}, {0, 110}, {560, 120}, "RESUME", pause, "ResumeGame");
-  ButtonFor(e, "restart", p, {0.5f, 0.5f}, {0, -30}, {560, 120}, "RESTART", pause, "restartGame");
-  ButtonFor(e, "menu", p, {0.5f, 0.5f}, {0, -170}, {560, 120}, "MAIN MENU", pause, "toMainMenu");
+  ButtonFor(e, "resume", p, {0.5f, 0.5f}, {0, 140}, {560, 170}, "RESUME", pause, "ResumeGame");
+  ButtonFor(e, "restart", p, {0.5f, 0.5f}, {0, -50}, {560, 170}, "RESTART", pause, "restartGame");
+  ButtonFor(e, "menu", p, {0.5f, 0.5f}, {0, -240}, {560, 170}, "MAIN MENU", pause, "toMainMenu");
   s.pause->SetActive(false);
 }
 
@@ -237,7 +248,9 @@ void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause
 GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause) {
   GameObject& panel = e.CreateObject(objectnames::kFailPanel, &canvas);
   panel.SetLayer(kUiLayer);
-  Place(panel, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+  // The whole screen, whatever its shape, so the lives keep to its top-left
+  // corner (a fixed 1920 x 1080 would push them off a 4:3 or 19.5:9 screen).
+  panel.AddComponent<RectTransform>().Stretch();
   crashFail& lives = panel.AddComponent<crashFail>();
   GameObject* heads[3];
   for (int i = 0; i < 3; ++i) {

@@ -154,7 +154,9 @@ void BuildFields(Engine& e, GameObject& canvas, UiTestController& c) {
 
 void BuildControls(Engine& e, GameObject& canvas, UiTestController& c) {
   GameObject& solSag = Child(e, objectnames::kSolSag, canvas);
-  Pad(e, "Left", solSag, Vec2(60, 900), "<").axis = "Horizontal";
+  OnScreenButton& left = Pad(e, "Left", solSag, Vec2(60, 900), "<");
+  left.axis = "Horizontal";
+  left.axisValue = -1.0f;
   OnScreenButton& right = Pad(e, "Right", solSag, Vec2(220, 900), ">");
   right.axis = "Horizontal";
   right.axisValue = 1.0f;

@@ -15,14 +15,15 @@ namespace moto {
 namespace {
 
 TEST(CommandLine, AcceptsItsOptions) {
-  const ParseResult r = ParseCommandLine(
-      {"--headless", "--seconds", "3", "--data-dir", "/tmp/d", "--seed=42", "--frames", "10"});
+  const ParseResult r = ParseCommandLine({"--headless", "--seconds", "3", "--data-dir", "/tmp/d", "--seed=42",
+                                          "--frames", "10", "--window=2340x1080"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(*r.options.seconds, 3.0);
   EXPECT_EQ(r.options.dataDir, "/tmp/d");
   EXPECT_EQ(*r.options.seed, 42u);
   EXPECT_EQ(*r.options.frames, 10);
+  EXPECT_EQ(*r.options.window, std::make_pair(2340, 1080));
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithOneClearLine) {
@@ -42,15 +43,18 @@ TEST(CommandLine, RefusesBadArgumentsWithOneClearLine) {
       {{"--render-scale", "0.4"}, "--render-scale needs a share of the window from 0.5 to 1, not '0.4'"},
       {{"--render-scale", "1.5"}, "--render-scale needs a share of the window from 0.5 to 1, not '1.5'"},
       {{"--render-scale", "nan"}, "--render-scale needs a share of the window from 0.5 to 1, not 'nan'"},
+      {{"--window", "1280"}, "--window needs WIDTHxHEIGHT from 160x120 to 7680x4320, not '1280'"},
+      {{"--window", "2340x0"}, "--window needs WIDTHxHEIGHT from 160x120 to 7680x4320, not '2340x0'"},
+      {{"--window", "x1080"}, "--window needs WIDTHxHEIGHT from 160x120 to 7680x4320, not 'x1080'"},
       {{"--fps-cap", "-1"}, "--fps-cap needs frames per second from 1 to 1000, or 0 for none, not '-1'"},
       {{"--fps-cap", "30fps"},
        "--fps-cap needs frames per second from 1 to 1000, or 0 for none, not '30fps'"},
       {{"--telemetry", ""}, "--telemetry needs a file, or - for standard output"},
       {{"--telemetry", "-"}, "--telemetry goes with --race N"},
-      {{"--window", "2400"}, "--window needs WIDTHxHEIGHT from 320x240 to 7680x4320, not '2400'"},
-      {{"--window", "100x100"}, "--window needs WIDTHxHEIGHT from 320x240 to 7680x4320, not '100x100'"},
+      {{"--window", "2400"}, "--window needs WIDTHxHEIGHT from 160x120 to 7680x4320, not '2400'"},
+      {{"--window", "100x100"}, "--window needs WIDTHxHEIGHT from 160x120 to 7680x4320, not '100x100'"},
       {{"--window", "2400x1080x3"},
-       "--window needs WIDTHxHEIGHT from 320x240 to 7680x4320, not '2400x1080x3'"},
+       "--window needs WIDTHxHEIGHT from 160x120 to 7680x4320, not '2400x1080x3'"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
 }

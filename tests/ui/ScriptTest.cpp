@@ -50,6 +50,11 @@ TEST(ScriptParse, MalformedLinesAreNamed) {
       {"key warp", "key name"},
       {"press \"unclosed", "quote"},
       {"quit now", "more words"},
+      {"touchdown Up 10", "finger 0-9"},
+      {"touchup", "too few"},
+      {"touchmove 1 0.5", "too few"},
+      {"tilt 1.5", "from -1 to 1"},
+      {"tilt left", "from -1 to 1"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
@@ -145,6 +150,66 @@ TEST_F(ScriptRun, CoveredOrHiddenButtonsCannotBePressed) {
       << stderrText;
 }
 
+// Fingers as a phone player's: a tap presses a button, two fingers hold
+// throttle and steering together, a finger slides the joystick, the script's
+// end lifts a finger left down, and a tilt is what the accelerometer reads.
+TEST_F(ScriptRun, TouchesPressHoldAndSlideLikeFingers) {
+  EXPECT_EQ(Run("wait 2\n"
+                "tap pressTest\n"
+                "expect-text statusText pressed 1\n"
+                "tap-at 0.72 0.14\n"  // inside the button: (1382, 151) of 1920 x 1080
+                "expect-text statusText pressed 2\n"
+                "touchdown GazFren/Up\n"
+                "touchdown SolSag/Left 3\n"
+                "wait 2\n"
+                "expect-text axesText V 1.00  H -1.00  Fire1 0  Jump 0\n"
+                "touchup 3\n"
+                "wait 2\n"
+                "expect-text axesText V 1.00  H 0.00  Fire1 0  Jump 0\n"
+                "touchup 0\n"
+                "touchdown Joys 1\n"
+                "touchmove 1 0.6 -0.8\n"
+                "wait 2\n"
+                "expect-text axesText V -0.80  H 0.60  Fire1 0  Jump 0\n"
+                "touchmove 1 0 0\n"
+                "wait 2\n"
+                "expect-text axesText V 0.00  H 0.00  Fire1 0  Jump 0\n"
+                "touchdown restartButton 2\n"
+                "wait 2\n"
+                "expect-text axesText V 0.00  H 0.00  Fire1 1  Jump 0\n"),
+            0)
+      << stderrText;
+}
+
+TEST_F(ScriptRun, TouchesOnNothingOrFingersNotDownFail) {
+  const struct {
+    const char* script;
+    const char* says;
+  } rows[] = {
+      // covered, as a press would be
+      {"tap coveredPress\n", "test.script:1: expected coveredPress pressable got covered by Canvas/cover"},
+      // a hidden panel's button
+      {"wait 1\ntouchdown panel/closePanel 2\n",
+       "test.script:2: expected panel/closePanel pressable got inactive"},
+      // lifting a finger that never went down
+      {"touchup 4\n", "test.script:1: expected finger 4 down got no such finger down"},
+      // the same finger twice
+      {"touchdown GazFren/Up 1\ntouchdown SolSag/Left 1\n",
+       "test.script:2: expected finger 1 free got it is down already"},
+      // a point beyond the screen
+      {"tap-at 0.5 1\n",
+       "test.script:1: expected a point on the screen, 0 to 1 across and down got (0.5, 1)"},
+      // a slide off the screen's edge
+      {"touchdown SolSag/Left\ntouchmove 0 -20 0\n",
+       "test.script:2: expected finger 0 to stay on screen got ("},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.script);
+    EXPECT_EQ(Run(r.script), 1);
+    EXPECT_NE(stderrText.find(r.says), std::string::npos) << stderrText;
+  }
+}
+
 TEST_F(ScriptRun, WaitThatTimesOutFails) {
   EXPECT_EQ(Run("wait-scene menu1 0.5\n"), 1);
   EXPECT_NE(stderrText.find("test.script:1: expected scene menu1 within 0.5 s got scene ui_test"),
@@ -227,6 +292,23 @@ TEST(ScriptInProcess, HeldKeysAndAxesOverlapUntilReleased) {
   EXPECT_GE(up, 20);
   EXPECT_FALSE(engine.input().GetKey(KeyCode::UpArrow));  // let go at the end
   EXPECT_EQ(engine.input().GetAxis("Horizontal"), 0.0f);
+}
+
+// The accelerometer reads the script's tilt until the next one; the
+// reading stays one g.
+TEST(ScriptInProcess, TiltSetsTheAccelerometer) {
+  Engine engine;
+  UISystem::Install(engine);
+  ParsedScript script = ParseUiScript("tilt 0.18\nwait 3\ntilt -0.6\nwait 1\n");
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), "s");
+  std::vector<float> x;
+  for (int i = 0; i < 6 && !engine.app().quitRequested(); ++i) {
+    engine.Frame(1.0f / 60.0f);
+    x.push_back(engine.input().acceleration().x);
+    EXPECT_NEAR(glm::length(engine.input().acceleration()), 1.0f, 1e-5f);
+  }
+  EXPECT_EQ(x, (std::vector<float>{0.18f, 0.18f, 0.18f, -0.6f, -0.6f}));
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ bool IsCount(const std::string& s) {
 }
 
 // Words each verb takes: 'w' a word, 'n' a number >= 0, 'c' a whole number,
-// 'b' true/false, 'k' a key, 'T' the rest of the line; lower case = optional.
+// 'b' true/false, 'k' a key, 'f' a finger 0-9, 'g' an acceleration -1 .. 1 g,
+// 'T' the rest of the line; lower case = optional.
 const std::map<std::string, std::string, std::less<>>& Verbs() {
   static const std::map<std::string, std::string, std::less<>> verbs = {
       {"wait", "c"},
@@ -84,6 +85,12 @@ const std::map<std::string, std::string, std::less<>>& Verbs() {
       {"keyup", "K"},
       {"axis", "WV"},
       {"release", "W"},
+      {"tap", "W"},
+      {"tap-at", "VV"},
+      {"touchdown", "Wf"},
+      {"touchmove", "FVV"},
+      {"touchup", "F"},
+      {"tilt", "G"},
       {"type", "WT"},
       {"slide", "WV"},
       {"expect-scene", "W"},
@@ -105,6 +112,10 @@ std::string CheckWord(char kind, const std::string& w) {
       return IsNumber(w) && std::stof(w) >= 0.0f ? "" : "a number of seconds 0 or more";
     case 'V':
       return IsNumber(w) ? "" : "a number";
+    case 'F':
+      return w.size() == 1 && std::isdigit(static_cast<unsigned char>(w[0])) ? "" : "a finger 0-9";
+    case 'G':
+      return IsNumber(w) && std::fabs(std::stof(w)) <= 1.0f ? "" : "an acceleration from -1 to 1 g";
     case 'B':
       return w == "true" || w == "false" ? "" : "true or false";
     case 'K':

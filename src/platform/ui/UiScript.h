@@ -7,6 +7,14 @@
 //   keydown KEY | keyup KEY | axis AXIS VALUE | release AXIS
 //     (held without waiting: the script goes on while they stay down, so a
 //     ride can hold throttle and steer at once; the script's end lets go)
+//   tap PATH | tap-at X Y | touchdown PATH [FINGER] | touchmove FINGER X Y | touchup FINGER
+//     (a finger on the touch screen, as a phone player's: tap touches the
+//     element's centre and lifts; touchdown holds finger 0-9 there while the
+//     script goes on, touchmove slides it to X, Y from that centre in halves
+//     of the element's width and height, y up; the script's end lifts it;
+//     tap-at touches a point the UI does not draw, such as an ad's close
+//     button, at X, Y in fractions of the screen from its top-left corner)
+//   tilt X   (the device tilted so the accelerometer's x reads X g, -1 .. 1)
 //   type PATH TEXT | slide PATH VALUE
 //   expect-scene NAME | expect-text PATH TEXT | expect-active PATH true|false
 //   expect-pref KEY VALUE | screenshot FILE.png | dump | quit

@@ -1,5 +1,6 @@
 #include "platform/ui/UiScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,15 @@ bool UiScriptRunner::Step(const ScriptCommand& c) {
   if (v == "slide") return Slide(c);
   if (v == "hold") return Hold(c);
   if (v == "key" || v == "button") return Key(c);
+  if (v == "tap" || v == "tap-at") return Tap(c);
+  if (v == "touchdown" || v == "touchmove" || v == "touchup") {
+    Touch(c);
+    return true;
+  }
+  if (v == "tilt") {
+    Tilt(c);
+    return true;
+  }
   if (v == "keydown" || v == "keyup" || v == "axis" || v == "release") {
     HoldOn(c);
     return true;
@@ -128,6 +138,7 @@ void UiScriptRunner::Finish(ScriptStatus status) {
   engine_.input().ClearSource("script");
   for (KeyCode k : heldKeys_) engine_.input().SetKey(k, false);
   heldKeys_.clear();
+  LiftFingers();
   if (UISystem* ui = engine_.GetSystem<UISystem>()) ui->SetScriptPointer(kScriptPointer, point_, false);
   engine_.app().Quit();
 }
@@ -279,6 +290,99 @@ void UiScriptRunner::HoldOn(const ScriptCommand& c) {
   in.SetKey(key, down);
   std::erase(heldKeys_, key);
   if (down) heldKeys_.push_back(key);
+}
+
+// --- touching like a phone player ----------------------------------------------
+
+// The lowest finger neither the script nor the screen has down, as a touch
+// screen numbers a new finger.
+namespace {
+int FreeFinger(const Input& in) {
+  for (int id = 0;; ++id) {
+    bool used = false;
+    for (const Touch& t : in.touches()) used = used || t.fingerId == id;
+    if (!used) return id;
+  }
+}
+}  // namespace
+
+// The touch begins on the element's centre in one frame and ends in the
+// next, as a quick tap of a finger; the script goes on once its handlers ran.
+bool UiScriptRunner::Tap(const ScriptCommand& c) {
+  Input& in = engine_.input();
+  if (stage_ == 0 && c.verb == "tap-at") {
+    const Vec2 at(Number(c.args[0]), Number(c.args[1]));
+    if (at.x < 0 || at.x >= 1 || at.y < 0 || at.y >= 1)
+      return Fail(c, "a point on the screen, 0 to 1 across and down", Str("(", at.x, ", ", at.y, ")")), true;
+    const Screen& sc = engine_.screen();
+    point_ = at * Vec2(static_cast<float>(sc.width), static_cast<float>(sc.height));
+    tapFinger_ = FreeFinger(in);
+    in.BeginTouch(tapFinger_, point_);
+  } else if (stage_ == 0) {
+    engine_.GetSystem<UISystem>()->LayoutAll();
+    Selectable* s = Find<Selectable>(c);
+    if (!s || !PressPoint(c, *s, CentreOf(*s), point_)) return true;
+    tapFinger_ = FreeFinger(in);
+    in.BeginTouch(tapFinger_, point_);
+  } else if (stage_ == 1) {
+    in.EndTouch(tapFinger_, point_);
+  }
+  return stage_++ == 2;
+}
+
+bool UiScriptRunner::TouchDown(const ScriptCommand& c, int finger) {
+  for (const Finger& f : fingers_)
+    if (f.id == finger) return Fail(c, Str("finger ", finger, " free"), "it is down already"), false;
+  engine_.GetSystem<UISystem>()->LayoutAll();
+  Selectable* s = Find<Selectable>(c);
+  Vec2 at;
+  if (!s || !PressPoint(c, *s, CentreOf(*s), at)) return false;
+  const Canvas* canvas = s->GetComponentInParent<Canvas>();
+  const RectTransform* rt = s->GetComponent<RectTransform>();
+  const UiRect r = s->graphic() ? s->graphic()->canvasRect() : rt ? rt->canvasRect() : UiRect{};
+  const Vec2 corner = canvas->CanvasToScreen(r.max);
+  fingers_.push_back(Finger{finger, at, at, glm::abs(corner - at)});
+  engine_.input().BeginTouch(finger, at);
+  return true;
+}
+
+// Fingers held from now until their touchup, while the script goes on.
+void UiScriptRunner::Touch(const ScriptCommand& c) {
+  if (c.verb == "touchdown") {
+    const int finger = c.args.size() > 1 ? c.args[1][0] - '0' : 0;
+    TouchDown(c, finger);
+    return;
+  }
+  const int finger = c.args[0][0] - '0';
+  auto it =
+      std::find_if(fingers_.begin(), fingers_.end(), [finger](const Finger& f) { return f.id == finger; });
+  if (it == fingers_.end()) return Fail(c, Str("finger ", finger, " down"), "no such finger down");
+  if (c.verb == "touchup") {
+    engine_.input().EndTouch(finger, it->at);
+    fingers_.erase(it);
+    return;
+  }
+  // y up in the script, as on the canvas; the screen's y runs down.
+  const Vec2 to = it->centre + Vec2(Number(c.args[1]), -Number(c.args[2])) * it->half;
+  const Screen& sc = engine_.screen();
+  if (to.x < 0 || to.y < 0 || to.x >= static_cast<float>(sc.width) || to.y >= static_cast<float>(sc.height))
+    return Fail(c, Str("finger ", finger, " to stay on screen"), Str("(", to.x, ", ", to.y, ")"));
+  it->at = to;
+  engine_.input().MoveTouch(finger, to);
+}
+
+void UiScriptRunner::LiftFingers() {
+  for (const Finger& f : fingers_) engine_.input().EndTouch(f.id, f.at);
+  fingers_.clear();
+}
+
+// The device turned about its long axis: x as given, y kept, z so that the
+// reading stays one g.
+void UiScriptRunner::Tilt(const ScriptCommand& c) {
+  Vec3 g = engine_.input().acceleration();
+  g.x = Number(c.args[0]);
+  g.z = -std::sqrt(std::max(0.0f, 1.0f - g.x * g.x - g.y * g.y));
+  engine_.input().SetAcceleration(g);
 }
 
 // --- waiting and expecting -----------------------------------------------------

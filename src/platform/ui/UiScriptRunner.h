@@ -53,6 +53,11 @@ class UiScriptRunner : public EngineSystem {
   bool Slide(const ScriptCommand& c);
   bool Hold(const ScriptCommand& c);
   bool Key(const ScriptCommand& c);
+  bool Tap(const ScriptCommand& c);
+  void Touch(const ScriptCommand& c);
+  bool TouchDown(const ScriptCommand& c, int finger);
+  void Tilt(const ScriptCommand& c);
+  void LiftFingers();
   void HoldOn(const ScriptCommand& c);
   bool Expect(const ScriptCommand& c);
   void Dump() const;
@@ -74,6 +79,16 @@ class UiScriptRunner : public EngineSystem {
   bool begun_ = false;  // the current command has had its first frame
   Vec2 point_{0.0f};
   std::vector<KeyCode> heldKeys_;  // keydown without its keyup yet
+  // A finger the script holds on the touch screen, in screen pixels: where
+  // it is and the centre and half size of the element it went down on.
+  struct Finger {
+    int id = 0;
+    Vec2 at{0.0f};
+    Vec2 centre{0.0f};
+    Vec2 half{0.0f};
+  };
+  std::vector<Finger> fingers_;  // touchdown without its touchup yet
+  int tapFinger_ = 0;            // the finger of the tap under way
   ScriptStatus status_ = ScriptStatus::Running;
   std::string failure_;
 };

@@ -1,0 +1,169 @@
+// The race screen's and the career menu's controls at the shapes of phones
+// and tablets: each one whole on screen, not under another control, reached
+// by a finger at its centre, and big enough for a thumb.
+//
+// Size: 48 dp is the smallest target a thumb hits reliably (about 9 mm). The
+// window's height stands for 360 dp, the short side of the smallest common
+// phone held sideways, whatever the shape; a 4:3 or 16:10 window therefore
+// counts as a small tablet at a phone's density, the hardest case for them.
+// A control's shorter side must reach 48 / 360 of the window's height.
+#include <set>
+
+#include "menu/MenuFixture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UISystem.h"
+#include "progress/PrefKeys.h"
+
+namespace moto::test {
+namespace {
+
+constexpr float kShortSideDp = 360.0f;
+constexpr const char* kCard = "Canvas/careerPanel/card/";
+constexpr float kThumbDp = 48.0f;
+
+struct Shape {
+  const char* name;
+  int width, height;  // pixels
+};
+// clang-format off
+constexpr Shape kShapes[] = {
+    {"19.5:9", 2340, 1080},  // most phones since 2019
+    {"20:9",   2400, 1080},  // the longer phones
+    {"4:3",    1440, 1080},  // tablets
+    {"16:10",  1728, 1080},  // wide tablets
+};
+// clang-format on
+
+std::string PathOf(const GameObject& go) {
+  std::string path = go.name();
+  for (const Transform* t = go.transform().parent(); t; t = t->parent())
+    path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+struct Control {
+  std::string path;
+  Selectable* selectable;
+  Vec2 min, max;  // screen pixels, y down
+};
+
+// Every control a finger could press now: active, interactable, on a canvas,
+// under `root` (a path prefix).
+std::vector<Control> ControlsUnder(Engine& e, const std::string& root) {
+  std::vector<Control> out;
+  for (Selectable* s : e.FindObjectsOfType<Selectable>()) {
+    const std::string path = PathOf(s->gameObject());
+    const Canvas* canvas = s->GetComponentInParent<Canvas>();
+    if (!s->isActiveAndEnabled() || !s->interactable || !canvas || path.rfind(root, 0) != 0) continue;
+    const RectTransform* rt = s->GetComponent<RectTransform>();
+    const UiRect r = s->graphic() ? s->graphic()->canvasRect() : rt ? rt->canvasRect() : UiRect{};
+    const Vec2 a = canvas->CanvasToScreen(r.min), b = canvas->CanvasToScreen(r.max);
+    out.push_back({path, s, glm::min(a, b), glm::max(a, b)});
+  }
+  return out;
+}
+
+bool IsWithin(const std::string& inner, const std::string& outer) { return inner.rfind(outer + "/", 0) == 0; }
+
+// One line per fault: cut off, too small, covered, overlapping.
+std::vector<std::string> Faults(Engine& e, const Shape& shape, const std::string& root,
+                                const std::set<std::string>& smallUntilReworked = {}) {
+  e.screen().width = shape.width;
+  e.screen().height = shape.height;
+  UISystem& ui = UISystem::Install(e);
+  ui.LayoutAll();
+  const std::vector<Control> controls = ControlsUnder(e, root);
+  std::vector<std::string> faults;
+  auto say = [&](const Control& c, const std::string& what) {
+    faults.push_back(Str(shape.name, " ", c.path, ": ", what));
+  };
+  for (const Control& c : controls) {
+    const Vec2 size = c.max - c.min;
+    if (c.min.x < 0 || c.min.y < 0 || c.max.x > float(shape.width) || c.max.y > float(shape.height))
+      say(c, Str("cut off at (", c.min.x, ", ", c.min.y, ")-(", c.max.x, ", ", c.max.y, ")"));
+    const float dp = std::min(size.x, size.y) * kShortSideDp / static_cast<float>(shape.height);
+    if (dp < kThumbDp && !smallUntilReworked.count(c.path)) say(c, Str("too small: ", dp, " dp"));
+    const UiHit hit = ui.HitTest((c.min + c.max) * 0.5f);
+    if (hit.selectable != c.selectable)
+      say(c, "not reached at its centre: " + (hit.graphic ? PathOf(hit.graphic->gameObject()) : "nothing"));
+    for (const Control& d : controls) {
+      if (&d <= &c || IsWithin(d.path, c.path) || IsWithin(c.path, d.path)) continue;
+      const Vec2 lo = glm::max(c.min, d.min), hi = glm::min(c.max, d.max);
+      if (lo.x < hi.x && lo.y < hi.y) say(c, "overlaps " + d.path);
+    }
+  }
+  return faults;
+}
+
+// Whatever the race screen shows (icons, texts, panels) stays whole on screen.
+std::vector<std::string> CutOff(Engine& e, const Shape& shape) {
+  e.screen().width = shape.width;
+  e.screen().height = shape.height;
+  UISystem::Install(e).LayoutAll();
+  std::vector<std::string> faults;
+  for (Graphic* g : e.FindObjectsOfType<Graphic>()) {
+    const Canvas* canvas = g->GetComponentInParent<Canvas>();
+    if (!g->isActiveAndEnabled() || !canvas) continue;
+    const Vec2 a = canvas->CanvasToScreen(g->canvasRect().min),
+               b = canvas->CanvasToScreen(g->canvasRect().max);
+    const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    if (lo.x < -0.5f || lo.y < -0.5f || hi.x > shape.width + 0.5f || hi.y > shape.height + 0.5f)
+      faults.push_back(Str(shape.name, " ", PathOf(g->gameObject()), " cut off at (", lo.x, ", ", lo.y, ")-(",
+                           hi.x, ", ", hi.y, ")"));
+  }
+  return faults;
+}
+
+std::string Lines(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += s + "\n";
+  return out;
+}
+
+class PhoneShapes : public MenuFixture {};
+
+// Buttons, tilt and joystick: the controls each scheme shows, with the
+// pause, restart and camera buttons, and the pause panel over the race.
+TEST_F(PhoneShapes, RaceControlsFitEveryShape) {
+  Boot();
+  for (int scheme : {0, 1, 2}) {
+    SCOPED_TRACE(Str("control scheme ", scheme));
+    engine->prefs().SetInt(prefkeys::kKontrol, scheme);
+    engine->scenes().LoadScene("lvl1");
+    Frames(3);
+    const std::size_t shown = ControlsUnder(*engine, "Canvas").size();
+    EXPECT_EQ(shown, scheme == 0   ? 7u
+                     : scheme == 1 ? 4u
+                                   : 4u);  // the scheme's pads or stick, and three buttons
+    for (const Shape& shape : kShapes) {
+      EXPECT_EQ(Lines(Faults(*engine, shape, "Canvas")), "");
+      EXPECT_EQ(Lines(CutOff(*engine, shape)), "");
+    }
+    if (scheme != 0) continue;
+    ASSERT_EQ(Script("tap Canvas/pauseBtn\nexpect-active Canvas/pausePnl true\n"), "");
+    for (const Shape& shape : kShapes) EXPECT_EQ(Lines(Faults(*engine, shape, "Canvas/pausePnl")), "");
+  }
+}
+
+// The career menu's first page and a level's start panel.
+TEST_F(PhoneShapes, CareerMenuFitsEveryShape) {
+  // Small on a phone until the menus' layout is reworked (the level cards are
+  // 130 wide, the back button, page arrow, start and register buttons 60-90
+  // high): still checked for the rest.
+  std::set<std::string> small = {kCard + std::string("back"), kCard + std::string("sagOk"),
+                                 kCard + std::string("levelInfo/startRace"),
+                                 kCard + std::string("registerPrompt/register")};
+  for (int level = 1; level <= 10; ++level) small.insert(Str(kCard, "levelPage1/level", level));
+  Boot();
+  ASSERT_EQ(Script("tap Canvas/singleRaceButton\nwait 60\n"), "");
+  for (const Shape& shape : kShapes)
+    EXPECT_EQ(Lines(Faults(*engine, shape, "Canvas/careerPanel", small)), "");
+  ASSERT_EQ(Script("tap Canvas/careerPanel/card/levelPage1/level1\nwait 5\n"), "");
+  for (const Shape& shape : kShapes)
+    EXPECT_EQ(Lines(Faults(*engine, shape, "Canvas/careerPanel", small)), "");
+}
+
+}  // namespace
+}  // namespace moto::test
