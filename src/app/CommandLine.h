@@ -37,7 +37,6 @@ struct CommandLine {
   std::optional<std::string> record;        // --record FILE: the race's replay also written here
   std::optional<std::string> watch;         // --watch FILE: a replay played in its race scene
   std::optional<std::string> verifyReplay;  // --verify-replay FILE: ridden again headless and compared
-  std::optional<std::string> telemetry;     // JSON of the player's jumps (airtime each) to this file or "-"
 };
 
 struct ParseResult {
