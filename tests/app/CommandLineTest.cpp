@@ -23,7 +23,7 @@ TEST(CommandLine, AcceptsItsOptions) {
   EXPECT_EQ(r.options.dataDir, "/tmp/d");
   EXPECT_EQ(*r.options.seed, 42u);
   EXPECT_EQ(*r.options.frames, 10);
-  EXPECT_EQ(*r.options.window, std::make_pair(2340, 1080));
+  EXPECT_EQ(std::make_pair(r.options.windowWidth, r.options.windowHeight), std::make_pair(2340, 1080));
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithOneClearLine) {
