@@ -72,15 +72,23 @@ void denemeFinishv2::Update() {
 
 void denemeFinishv2::OnTriggerEnter(Collider& other) {
   AiMotorv3* tracker = other.gameObject().GetComponentInParent<AiMotorv3>(true);
-  if (!tracker) return;  // not a bike
-  tracker->isFinishLine = true;
-  MBike* bike = tracker->gameObject().GetComponent<MBike>();
+  if (tracker) Cross(*tracker);  // else not a bike
+}
+
+void denemeFinishv2::FixedUpdate() {
+  for (AiMotorv3* tracker : engine().FindObjectsOfType<AiMotorv3>())
+    if (tracker->passedLastNode && !tracker->isFinishLine) Cross(*tracker);
+}
+
+void denemeFinishv2::Cross(AiMotorv3& tracker) {
+  tracker.isFinishLine = true;
+  MBike* bike = tracker.gameObject().GetComponent<MBike>();
   if (!bike || bike->ai) return;
   if (finishSayac > 0) return;  // the player's result is taken once per race
   ++finishSayac;
   if (oyuncuSiralama) oyuncuSiralama->text = "";
   if (ekrYnm) ekrYnm->isFinish = true;
-  ScoreFinish(tracker->timeAi, SlotLevel());
+  ScoreFinish(tracker.timeAi, SlotLevel());
 }
 
 void denemeFinishv2::ScoreFinish(float T, int L) {

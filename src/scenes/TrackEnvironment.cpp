@@ -82,6 +82,8 @@ GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
   collider.terrain.samplesX = collider.terrain.samplesZ = g.samplesPerSide;
   collider.terrain.spacing = g.spacing;
   collider.terrain.height = g.heights;
+  collider.surface = g.surface;
+  collider.materials = layout.ground;
 
   const float top = *std::max_element(g.heights.begin(), g.heights.end()) + 10.0f;
   auto data = std::make_shared<TerrainData>();

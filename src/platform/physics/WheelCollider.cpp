@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -38,6 +39,7 @@ struct WheelCollider::Contact {
   Vec3 velocity{0.0f};  // of the body at the contact, relative to the ground
   float compression = 0.0f;
   Rigidbody* ground = nullptr;
+  const GroundMaterial* material = nullptr;  // of the collider hit, at the point
   RaycastHit hit;
 };
 
@@ -107,6 +109,7 @@ void WheelCollider::Step(float dt) {
     hit_.forwardDir = c.forward;
     hit_.sidewaysDir = c.right;
     hit_.collider = c.hit.collider;
+    hit_.material = *c.material;
   }
   // A kinematic body is moved, not pushed: its wheels only look and spin.
   if (!grounded_ || body->isKinematic()) {
@@ -117,7 +120,8 @@ void WheelCollider::Step(float dt) {
   const float load = SuspensionForce(c, dt);
   const TyreForce f = SolveTyre(c, load, dt);
   body->AddForceAtPosition(c.up * load, c.point);
-  const Vec3 tyre = c.forward * f.forward + c.right * f.sideways;
+  const float rolling = RollingResistance(c, load, f.forward, dt);
+  const Vec3 tyre = c.forward * (f.forward + rolling) + c.right * f.sideways;
   const Vec3 at = c.point + c.up * forceAppPointDistance;
   body->AddForceAtPosition(tyre, at);
   if (c.ground && !c.ground->isKinematic()) c.ground->AddForceAtPosition(-(c.up * load + tyre), c.point);
@@ -138,6 +142,9 @@ bool WheelCollider::Probe(Rigidbody& body, Contact& c) {
   c.normal = c.hit.normal;
   c.compression = std::clamp(length - c.hit.distance, 0.0f, suspensionDistance);
   c.ground = c.hit.rigidbody.get();
+  static const GroundMaterial kPlain;
+  const Collider* collider = c.hit.collider.get();
+  c.material = collider ? &collider->MaterialAt(c.point) : &kPlain;
   c.velocity = body.GetPointVelocity(c.point) - (c.ground ? c.ground->GetPointVelocity(c.point) : Vec3(0.0f));
   const Vec3 steered = glm::angleAxis(steerAngle * kDeg2Rad, c.up) * t.forward();
   Vec3 along = steered - c.normal * glm::dot(steered, c.normal);
@@ -224,8 +231,10 @@ WheelCollider::TyreForce WheelCollider::SolveTyre(const Contact& c, float load, 
   s.mF = std::max(body.EffectiveMassAt(c.point, c.forward) / wheels, 1e-3f);
   s.mS = std::max(body.EffectiveMassAt(c.point, c.right) / wheels, 1e-3f);
   s.inertia = SpinInertia();
-  s.kF = std::max(forwardFriction.stiffness, 0.0f) * load;
-  s.kS = std::max(sidewaysFriction.stiffness, 0.0f) * load;
+  // The ground's grip scales the tyre's: grass or sand give a share of the dirt's.
+  const float grip = std::clamp(c.material->grip, 0.0f, 2.0f);
+  s.kF = std::max(forwardFriction.stiffness, 0.0f) * load * grip;
+  s.kS = std::max(sidewaysFriction.stiffness, 0.0f) * load * grip;
   s.maxF = forwardFriction.Peak() * s.kF;
   s.maxS = sidewaysFriction.Peak() * s.kS;
   s.h = dt / kSubSteps;
@@ -246,6 +255,21 @@ WheelCollider::TyreForce WheelCollider::SolveTyre(const Contact& c, float load, 
     sum.sideways += fy / kSubSteps;
   }
   return sum;
+}
+
+// The ground holds back a rolling wheel by its coefficient times the load
+// (soft grass and sand far more than packed dirt), against the contact's
+// forward motion: never more than stops that motion within the step, so a
+// bike standing still is not pushed backwards.
+float WheelCollider::RollingResistance(const Contact& c, float load, float forwardForce, float dt) const {
+  const float k = std::max(c.material->rollingResistance, 0.0f);
+  if (k <= 0.0f) return 0.0f;
+  const Rigidbody& body = *body_;
+  const float wheels = static_cast<float>(std::max(world_->WheelCount(body), 1));
+  const float m = std::max(body.EffectiveMassAt(c.point, c.forward) / wheels, 1e-3f);
+  const float vf = glm::dot(c.velocity, c.forward) + forwardForce * dt / m;
+  const float stop = std::fabs(vf) * m / dt;
+  return -Sign(vf) * std::min(k * load, stop);
 }
 
 // Brake torque takes the spin towards zero and holds it there; it never

@@ -7,6 +7,7 @@
 
 #include "common/Rotation.h"
 #include "platform/core/Random.h"
+#include "scenes/level/GroundTable.h"
 #include "scenes/level/Noise.h"
 
 namespace moto {
@@ -102,6 +103,25 @@ HeightGrid CarveTerrain(const LevelData& level, const TrackShape& track, const S
   return g;
 }
 
+// The ground under each sample: the track's material where the track mask
+// is more than half on, the steep material on slopes past the level's limit,
+// the ground off the track everywhere else.
+void PaintSurface(HeightGrid& g, float steepSlope) {
+  const int n = g.samplesPerSide;
+  g.surface.assign(g.heights.size(), 1);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const std::size_t k =
+          static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i);
+      const float dx = (g.At(i + 1, j) - g.At(i - 1, j)) / (2.0f * g.spacing);
+      const float dz = (g.At(i, j + 1) - g.At(i, j - 1)) / (2.0f * g.spacing);
+      if (g.trackMask[k] >= 128)
+        g.surface[k] = 0;
+      else if (dx * dx + dz * dz > steepSlope * steepSlope)
+        g.surface[k] = 2;
+    }
+}
+
 std::vector<PathNode> PlacePathNodes(const LevelData& level, const TrackShape& track) {
   std::vector<PathNode> nodes;
   const float spacing = level.pathNodeSpacing;
@@ -139,8 +159,11 @@ Box PlaceFinish(const LevelData& level, const TrackShape& track) {
   const Vec3 f = track.Forward(s);
   Box b;
   b.rotation = LookRotation(Vec3(f.x, 0.0f, f.z));
-  b.size = Vec3(track.width() + 4.0f, 6.0f, 1.0f);
-  b.center = track.SurfacePoint(s, 0.0f) + Vec3(0.0f, 2.5f, 0.0f);
+  // Across the ridden surface, both shoulders and well past the arch's posts
+  // (5.5 m out), and high enough for a bike jumping through: a rider who
+  // goes round the arch still finishes.
+  b.size = Vec3(track.width() + 2.0f * level.track.shoulder + 10.0f, 12.0f, 2.0f);
+  b.center = track.SurfacePoint(s, 0.0f) + Vec3(0.0f, 5.0f, 0.0f);
   return b;
 }
 
@@ -244,6 +267,9 @@ LevelLayout LayOutLevel(const LevelData& level) {
                                             [&](float x, float z) { return NaturalHeight(terrain, x, z); });
   const SampleIndex index(*track, 8.0f);
   out.terrain = CarveTerrain(level, *track, index);
+  float steepSlope = 0.7f;
+  out.ground = LevelGroundMaterials(level, GameGroundTable(), &steepSlope);
+  PaintSurface(out.terrain, steepSlope);
   out.pathNodes = PlacePathNodes(level, *track);
   out.startGrid = PlaceStartGrid(level, *track);
   out.finish = PlaceFinish(level, *track);
@@ -252,7 +278,7 @@ LevelLayout LayOutLevel(const LevelData& level) {
     if (g.kind == PropKind::Trees || g.kind == PropKind::Rocks)
       Scatter(g, level, index, out.terrain, out.props);
     else if (g.kind == PropKind::FinishArch)
-      out.props.push_back({g.kind, {out.finish.center - Vec3(0, 2.5f, 0), out.finish.rotation}, 1.0f});
+      out.props.push_back({g.kind, {out.finish.center - Vec3(0, 5.0f, 0), out.finish.rotation}, 1.0f});
     else
       PlaceAlongTrack(g, *track, index, out.terrain, out.props);
   }

@@ -21,6 +21,7 @@ struct HeightGrid {
   float spacing = 1.0f;
   std::vector<float> heights;           // index j * samplesPerSide + i
   std::vector<std::uint8_t> trackMask;  // 255 on the ridden surface, fading to 0 over the shoulder
+  std::vector<std::uint8_t> surface;    // index into LevelLayout::ground: 0 track, 1 off it, 2 steep
 
   float At(int i, int j) const;
   // Bilinear height at a point (clamped to the grid).
@@ -60,6 +61,7 @@ struct LevelLayout {
   Box finish;                       // the trigger across the track
   std::vector<Box> respawnZones;
   std::vector<PropPlacement> props;
+  std::vector<GroundMaterial> ground;  // the terrain's materials, by HeightGrid::surface
 };
 
 // The terrain as nature made it, before the track is carved in.

@@ -1,0 +1,150 @@
+// Level 1 ridden the way a player rides it, through the race scene's own
+// inputs: a script holds the throttle while a simple rule steers at the path
+// ahead (no computer driver on the bike), and the race ends with a result.
+// And a finish that counts wherever the bike crosses the line: through the
+// arch, beside its posts, or out on the shoulders beyond the trigger.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "bike/AiMotorv3.h"
+#include "bike/MBike.h"
+#include "common/ObjectNames.h"
+#include "common/Rotation.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UiScriptRunner.h"
+#include "race/denemeBslngc.h"
+#include "race/oynamaEkranYonetim.h"
+#include "scenes/RaceScene.h"
+#include "support/TempDir.h"
+
+namespace moto::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;  // one 0.02 s physics step at the race's time scale
+
+class RaceRun {
+ public:
+  explicit RaceRun(const char* scene, const std::string& script = "") {
+    engine = std::make_unique<Engine>(EngineConfig{.dataDir = dir.path(), .seed = 1, .headless = true});
+    RegisterRaceScenes(engine->scenes());
+    if (!script.empty()) {
+      UISystem::Install(*engine);
+      ParsedScript parsed = ParseUiScript(script);
+      EXPECT_EQ(parsed.errorLine, 0) << parsed.error;
+      runner = &engine->AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, *engine, std::move(parsed), "ride");
+    }
+    EXPECT_TRUE(engine->scenes().LoadScene(scene));
+    engine->Frame(kFrame);
+    for (MBike* b : engine->FindObjectsOfType<MBike>())
+      if (!b->ai) bike = b;
+    if (GameObject* g = engine->Find(objectnames::kGenelOyunScript)) {
+      countdown = g->GetComponent<denemeBslngc>();
+      screen = g->GetComponent<oynamaEkranYonetim>();
+    }
+  }
+  bool Ready() const { return bike && bike->aiScript && countdown && screen; }
+  void RunToStart() {
+    for (int i = 0; i < 600 && !countdown->Basladi; ++i) engine->Frame(kFrame);
+  }
+  AiMotorv3& tracker() const { return *bike->aiScript; }
+  Vec3 Node(int i) const {
+    const auto& path = tracker().path;
+    const int n = static_cast<int>(path.size());
+    return path[static_cast<std::size_t>(((i % n) + n) % n)]->position();
+  }
+
+  TempDir dir;
+  std::unique_ptr<Engine> engine;
+  UiScriptRunner* runner = nullptr;
+  MBike* bike = nullptr;
+  denemeBslngc* countdown = nullptr;
+  oynamaEkranYonetim* screen = nullptr;
+};
+
+// The rule: steer at the node 10 m ahead, full lock past 20 degrees of
+// bearing, the throttle held by the script all the way; press restart
+// when stuck.
+TEST(RideLevel, ThrottleFromTheScriptAndARuleSteeringFinishLevelOne) {
+  RaceRun run("lvl1", "axis Vertical 1\nwait 100000\n");
+  ASSERT_TRUE(run.Ready());
+  Input& in = run.engine->input();
+  run.RunToStart();
+  MBike& bike = *run.bike;
+  float stuck = 0.0f, raceTime = 0.0f;
+  int restarts = 0;
+  while (!run.screen->isFinish && raceTime < 240.0f) {
+    const Vec3 p = bike.transform().position();
+    int k = run.tracker().pathindex + 1;
+    while (glm::length(run.Node(k) - p) < 10.0f && k < run.tracker().pathindex + 20) ++k;
+    const Vec3 local = bike.transform().InverseTransformPoint(run.Node(k));
+    const float bearing = std::atan2(local.x, local.z) * 57.2957795f;
+    in.SetAxis("Horizontal", "rule", std::clamp(bearing / 20.0f, -1.0f, 1.0f));
+    stuck = bike.bikeSpeed < 3.0f ? stuck + 0.02f : 0.0f;
+    if (stuck > 3.0f) {
+      in.SetButton("Fire1", "rule", true);
+      run.engine->Frame(kFrame);
+      in.SetButton("Fire1", "rule", false);
+      stuck = 0.0f;
+      ++restarts;
+    }
+    run.engine->Frame(kFrame);
+    raceTime += 0.02f;
+  }
+  EXPECT_TRUE(run.screen->isFinish) << "at node " << run.tracker().pathindex << " of "
+                                    << run.tracker().path.size() << " after " << raceTime << " s";
+  EXPECT_LE(restarts, 1);
+  EXPECT_LT(raceTime, 200.0f);
+}
+
+// Brought a few nodes before the end of the lap at a lateral offset and
+// ridden straight on: beside the arch's posts (5.5 m out) and beyond the
+// trigger's end (the last node's plane counts there) the race is finished.
+TEST(RideLevel, FinishCountsThroughAndBesideTheArch) {
+  struct Row {
+    float lateral;  // metres to the right of the path
+    const char* what;
+  } rows[] = {
+      {0.0f, "through the arch"},
+      {-7.0f, "left of the arch"},
+      {7.0f, "right of the arch"},
+      {-19.0f, "beyond the trigger on the left"},
+      {19.0f, "beyond the trigger on the right"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    RaceRun run("lvl1");
+    ASSERT_TRUE(run.Ready());
+    run.RunToStart();
+    AiMotorv3& t = run.tracker();
+    const int n = static_cast<int>(t.path.size());
+    const Vec3 a = run.Node(n - 5), b = run.Node(n - 4);
+    const Vec3 f = glm::normalize(Vec3(b.x - a.x, 0.0f, b.z - a.z));
+    const Vec3 right(f.z, 0.0f, -f.x);
+    MBike& bike = *run.bike;
+    Rigidbody& body = *bike.rb;
+    const Vec3 at = a + right * r.lateral + Vec3(0.0f, 1.0f, 0.0f);
+    bike.transform().SetPositionAndRotation(at, LookRotation(f));
+    body.SetVelocity(f * 8.0f);
+    body.SetAngularVelocity(Vec3(0.0f));
+    t.pathindex = n - 5;
+    bool wrapped = false;
+    for (int i = 0; i < 600 && !run.screen->isFinish; ++i) {
+      // Straight on along the path's last direction, at a walking pace.
+      bike.transform().SetRotation(LookRotation(f));
+      body.SetVelocity(f * 8.0f + Vec3(0.0f, std::min(body.velocity().y, 0.0f), 0.0f));
+      body.SetAngularVelocity(Vec3(0.0f));
+      run.engine->Frame(kFrame);
+      wrapped = wrapped || t.currentPathObjv2 == 0;
+    }
+    EXPECT_TRUE(run.screen->isFinish);
+    EXPECT_TRUE(t.isFinishLine);
+    EXPECT_FALSE(wrapped) << "progress went back to the first node";
+  }
+}
+
+}  // namespace
+}  // namespace moto::test
