@@ -85,6 +85,9 @@ void AiMotorv3::GetSteer() {
   // crashed opponent is put back where it fell, not at the start.
   Motor->reSpawnPoint = path[static_cast<std::size_t>(pathindex)]->position();
   Motor->reSpawnDirection = node;
+  // At the last node the target is the node itself: face on along the path.
+  if (currentPathObjv2 == pathindex && pathindex > 0)
+    Motor->reSpawnDirection = node + (node - path[static_cast<std::size_t>(pathindex - 1)]->position());
 }
 
 // The lap counts once the bike's nearest node is the last one (the search

@@ -72,7 +72,9 @@ void denemeFinishv2::Update() {
 
 void denemeFinishv2::OnTriggerEnter(Collider& other) {
   AiMotorv3* tracker = other.gameObject().GetComponentInParent<AiMotorv3>(true);
-  if (tracker) Cross(*tracker);  // else not a bike
+  // Only a bike that has ridden most of the lap finishes here: one standing
+  // on the grid behind the line, or put back near it, has not.
+  if (tracker && 2 * tracker->pathindex >= static_cast<int>(tracker->path.size())) Cross(*tracker);
 }
 
 void denemeFinishv2::FixedUpdate() {

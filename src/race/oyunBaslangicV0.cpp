@@ -50,9 +50,17 @@ const std::string& oyunBaslangicV0::Shown(int v) const {
   return beyondTables_;
 }
 
+// The speed is plain decimal ("0", "7", "95"); only the clock's values take
+// a leading zero.
+const std::string& oyunBaslangicV0::SpeedText(int v) const {
+  if (v >= 0 && v < static_cast<int>(intToString.size())) return intToString[static_cast<std::size_t>(v)];
+  beyondTables_ = std::to_string(v);
+  return beyondTables_;
+}
+
 void oyunBaslangicV0::Update() {
   if (seciliMotorMbike && hizGostergesi)
-    hizGostergesi->text = Shown(static_cast<int>(seciliMotorMbike->bikeSpeed));
+    hizGostergesi->text = SpeedText(static_cast<int>(seciliMotorMbike->bikeSpeed));
   if (!seciliMotorAi) return;
   const float T = seciliMotorAi->timeAi;
   Timer_ = T;

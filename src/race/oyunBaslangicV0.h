@@ -36,6 +36,7 @@ class oyunBaslangicV0 : public Behaviour {
   // The text of a clock or speed value: two digits under 10, the table's
   // text under 150, and (mended) its own digits beyond the tables.
   const std::string& Shown(int v) const;
+  const std::string& SpeedText(int v) const;
 
  private:
   void KeepChosenModels();

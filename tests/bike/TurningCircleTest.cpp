@@ -74,9 +74,14 @@ TEST(TurningCircle, FullLockTurnsAtLowAndMediumSpeed) {
     float kmh;
     float maxRatio;  // measured radius over the geometric one
   } rows[] = {
-      {10.0f, 1.6f},  // walking pace: close to the wheelbase's own circle
-      {20.0f, 1.8f},
-      {40.0f, 2.5f},  // the tyres slip more at pace, the drag of the turn grows
+      // The handling rules' yaw drag (0.5 |v| + 12 per second) has to be
+      // beaten by the front tyre at every pace, and the curve is soft (its
+      // peak at 0.8 slip), so the tyres run at slip angles of 6 to 14 degrees
+      // and the circle is wider than the wheelbase's own; a tyre that gave
+      // half its force (the old solve: 4.5 / 7.4 / 17.1 m) fails every row.
+      {10.0f, 1.6f},  // walking pace: 3.4 m against 2.3
+      {20.0f, 2.1f},  // 5.5 m against 2.9
+      {40.0f, 3.2f},  // 13.4 m against 4.6
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.kmh);

@@ -329,7 +329,7 @@ TEST_F(DisplayFixture, ClockAndSpeedTexts) {
   EXPECT_EQ(o.hizGostergesi->text, "163");
   o.seciliMotorMbike->bikeSpeed = 7.9f;
   engine->Frame(kFrame);
-  EXPECT_EQ(o.hizGostergesi->text, "07");
+  EXPECT_EQ(o.hizGostergesi->text, "7");  // plain decimal: only the clock takes a leading zero
 }
 
 TEST_F(RaceRules, MapMarkersFloatAboveTheirBikesAndWaitOutACrash) {

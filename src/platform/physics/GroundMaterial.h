@@ -11,6 +11,7 @@ struct GroundMaterial {
   std::string name = "default";    // "dirt", "grass", "sand", "mud", "rock": for sounds and effects
   float grip = 1.0f;               // share of the tyre's friction (both curves' stiffness), 0 .. 2
   float rollingResistance = 0.0f;  // force against rolling per newton of load (a coefficient)
+  float sinkage = 0.0f;  // more of it per m/s of rolling speed: soft ground ploughed by a fast wheel
 };
 
 }  // namespace moto

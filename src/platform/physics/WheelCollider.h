@@ -80,6 +80,7 @@ class WheelCollider final : public Behaviour {
   TyreForce SolveTyre(const Contact& c, float load, float dt);
   float RollingResistance(const Contact& c, float load, float forwardForce, float dt) const;
   float ForwardForce(const SlipSolve& s, float vf, float denom, float& slip) const;
+  float SideCoefficient(float slip) const;
   float SidewaysForce(const SlipSolve& s, float vs, float denom, float& slip) const;
   void SpinFree(float dt);
   void ApplyBrake(float h, float inertia);

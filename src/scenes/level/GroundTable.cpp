@@ -13,20 +13,21 @@ using nlohmann::json;
 
 namespace {
 
-GroundMaterial Material(const char* name, float grip, float rolling) {
+GroundMaterial Material(const char* name, float grip, float rolling, float sinkage) {
   GroundMaterial m;
   m.name = name;
   m.grip = grip;
   m.rollingResistance = rolling;
+  m.sinkage = sinkage;
   return m;
 }
 
 // The same values as assets/ground.json: what a build without its assets rides on.
 GroundTable BuiltIn() {
   GroundTable t;
-  for (const GroundMaterial& m :
-       {Material("dirt", 1.0f, 0.02f), Material("grass", 0.45f, 0.36f), Material("sand", 0.5f, 0.42f),
-        Material("mud", 0.38f, 0.45f), Material("rock", 0.55f, 0.3f)})
+  for (const GroundMaterial& m : {Material("dirt", 1.0f, 0.02f, 0.0f), Material("grass", 0.6f, 0.25f, 0.04f),
+                                  Material("sand", 0.6f, 0.3f, 0.042f), Material("mud", 0.45f, 0.35f, 0.04f),
+                                  Material("rock", 0.7f, 0.1f, 0.0f)})
     t.materials[m.name] = m;
   t.biomes[Biome::Valley] = {"dirt", "grass", "rock", 0.7f};
   t.biomes[Biome::Quarry] = {"dirt", "sand", "rock", 0.55f};
@@ -64,6 +65,7 @@ void Read(const json& doc, GroundTable& t) {
       g.name = name;
       g.grip = NumberIn(m, "grip", g.grip, 0.0f, 2.0f, path);
       g.rollingResistance = NumberIn(m, "rollingResistance", g.rollingResistance, 0.0f, 2.0f, path);
+      g.sinkage = NumberIn(m, "sinkage", g.sinkage, 0.0f, 0.2f, path);
     }
   }
   const std::map<std::string, Biome> biomes = {{"valley", Biome::Valley},

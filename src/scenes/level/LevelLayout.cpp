@@ -135,16 +135,21 @@ std::vector<PathNode> PlacePathNodes(const LevelData& level, const TrackShape& t
 }
 
 std::array<Pose, 4> PlaceStartGrid(const LevelData& level, const TrackShape& track) {
-  // Two rows of two, the second 2.5 m back, each rider 40% of the half width out.
+  // Two rows 3.3 m apart, a bike's length and more between them, behind the
+  // line: the front row wide (30% of the width out), the second between its
+  // wheels' lines (12% out), so a rider behind can go straight on past a
+  // bike that has not moved.
   std::array<Pose, 4> grid;
-  const float out = track.width() * 0.2f;
-  const float lateral[4] = {-out, out, -out * 1.1f, out * 1.1f};
-  const float back[4] = {2.0f, 2.0f, 4.5f, 4.5f};
+  const float w = track.width();
+  const float lateral[4] = {-0.3f * w, 0.3f * w, -0.12f * w, 0.12f * w};
+  const float back[4] = {2.0f, 2.0f, 5.3f, 5.3f};
+  // Every bike faces along the track at the line, so the rows stay parallel
+  // where the grid stands on a bend.
+  const Vec3 f = track.Forward(track.Wrap(level.startAt));
+  const Quat facing = LookRotation(Vec3(f.x, 0.0f, f.z));
   for (int i = 0; i < 4; ++i) {
     const float s = track.Wrap(level.startAt - back[i]);
-    const Vec3 f = track.Forward(s);
-    grid[static_cast<std::size_t>(i)] = {track.SurfacePoint(s, lateral[i]),
-                                         LookRotation(Vec3(f.x, 0.0f, f.z))};
+    grid[static_cast<std::size_t>(i)] = {track.SurfacePoint(s, lateral[i]), facing};
   }
   return grid;
 }
