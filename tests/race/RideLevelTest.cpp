@@ -97,3 +97,71 @@ TEST(RideLevel, FinishCountsThroughAndBesideTheArch) {
 
 }  // namespace
 }  // namespace moto::test
+
+namespace moto::test {
+namespace {
+
+// Nearest distance, flat, from a point to the path's nodes.
+float OffPath(const RaceRun& run, const Vec3& p) {
+  float best = 1e9f;
+  for (const auto& n : run.tracker().path) {
+    const Vec3 d = n->position() - p;
+    best = std::min(best, std::sqrt(d.x * d.x + d.z * d.z));
+  }
+  return best;
+}
+
+// Ridden off the track at an angle, the bike meets the fence 5.7 m out
+// (level 1: 9 m wide, the fence 1.2 m beyond the edge): it is turned back
+// and slowed, and it is not thrown off; glancing off it, it rides on.
+TEST(CourseEdges, TheFenceTurnsABikeBackAndTheWorldsEdgeHoldsIt) {
+  struct Row {
+    const char* what;
+    bool toTheEdge;  // else at the fence beside the track
+    float kmh;
+    float degrees;  // heading off the path's direction, to the right
+    bool glancing;  // rides on along the fence (head on it stops against it)
+  } rows[] = {
+      {"into the fence at a shallow angle", false, 60.0f, 25.0f, true},
+      {"into the fence head on", false, 40.0f, 80.0f, false},
+      {"at the world's edge", true, 90.0f, 0.0f, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    RaceRun run("lvl1");
+    ASSERT_TRUE(run.Ready());
+    run.RunToStart();
+    MBike& bike = *run.bike;
+    const int n = static_cast<int>(run.tracker().path.size());
+    const Vec3 a = run.Node(n / 3), b = run.Node(n / 3 + 1);
+    Vec3 at = a + Vec3(0.0f, 0.5f, 0.0f), f = glm::normalize(Vec3(b.x - a.x, 0.0f, b.z - a.z));
+    if (r.toTheEdge) {  // 20 m from the edge, riding straight at it
+      at = Vec3(580.0f, 0.0f, 300.0f);
+      f = kRight;
+    }
+    const Vec3 dir = glm::angleAxis(r.degrees * kDeg2Rad, kUp) * f;
+    if (r.toTheEdge) at.y = 60.0f;  // dropped onto the ground there
+    bike.transform().SetPositionAndRotation(at, LookRotation(dir));
+    run.engine->Frame(kFrame);
+    bike.rb->SetVelocity(dir * (r.kmh / 3.6f));
+    float farthest = 0.0f, edge = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+      run.engine->input().SetAxis("Vertical", "rule", 0.3f);
+      run.engine->Frame(kFrame);
+      farthest = std::max(farthest, OffPath(run, bike.transform().position()));
+      edge = std::max(edge, bike.transform().position().x);
+    }
+    EXPECT_FALSE(bike.crashed);
+    if (r.toTheEdge) {
+      EXPECT_LT(edge, 600.0f - 3.0f);  // turned back inside the 4 m boundary
+    } else {
+      EXPECT_LT(farthest, 4.5f + 1.2f + 1.0f);
+      if (r.glancing) {
+        EXPECT_GT(bike.bikeSpeed, 3.0f);  // slowed, not stopped dead
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace moto::test

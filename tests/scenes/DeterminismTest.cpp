@@ -36,7 +36,7 @@ constexpr int kLeastNodesRidden = 60;  // path nodes lie about 4 m apart
 
 // The world after frames 500, 1000 and 1500. Update these only for a
 // change meant to move the simulation, and say so in its commit.
-constexpr std::uint64_t kPinned[] = {0x37966194cd55d582ull, 0x7d6674ee3b986cf5ull, 0x4d4891ad502b1ce1ull};
+constexpr std::uint64_t kPinned[] = {0x0b4ec42917a9f82dull, 0xc9bfb4af20ef0abeull, 0xda095d7514cfb253ull};
 
 MBike* PlayersBike(Engine& engine) {
   for (MBike* bike : engine.FindObjectsOfType<MBike>())

@@ -172,6 +172,16 @@ Box PlaceFinish(const LevelData& level, const TrackShape& track) {
   return b;
 }
 
+// The world's boundary: a rider reaching it is turned back before the
+// terrain's edge (the respawn zones beyond the edge stay as the last catch).
+void PlaceBoundary(const HeightGrid& terrain, std::vector<FenceLine>& fences) {
+  const float size = terrain.size(), m = 4.0f, half = 0.5f * size, any = 1e6f;
+  fences.push_back({Vec3(half, 0.0f, m), kRight, kForward, half, any});
+  fences.push_back({Vec3(half, 0.0f, size - m), kRight, -kForward, half, any});
+  fences.push_back({Vec3(m, 0.0f, half), kForward, kRight, half, any});
+  fences.push_back({Vec3(size - m, 0.0f, half), kForward, -kRight, half, any});
+}
+
 std::vector<Box> PlaceRespawnZones(const LevelData& level, const HeightGrid& terrain) {
   std::vector<Box> zones;
   const float lowest = *std::min_element(terrain.heights.begin(), terrain.heights.end());
@@ -196,7 +206,8 @@ std::vector<Box> PlaceRespawnZones(const LevelData& level, const HeightGrid& ter
 }
 
 void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIndex& index,
-                     const HeightGrid& terrain, std::vector<PropPlacement>& out) {
+                     const HeightGrid& terrain, std::vector<PropPlacement>& out,
+                     std::vector<FenceLine>& fences) {
   const float halfWidth = track.width() * 0.5f;
   const float to = g.to > 0.0f ? std::min(g.to, track.length()) : track.length();
   const float offset = halfWidth + (g.kind == PropKind::Banners ? 3.0f : 1.2f);
@@ -208,8 +219,14 @@ void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIn
       const long k = index.Nearest(Vec2(p.x, p.z), halfWidth + 1.0f, &d);
       if (k >= 0 && std::fabs(track.samples()[static_cast<std::size_t>(k)].s - s) > 20.0f) continue;
       const Vec3 f = track.Forward(s);
-      out.push_back(
-          {g.kind, {Vec3(p.x, terrain.Sample(p.x, p.z), p.z), LookRotation(Vec3(f.x, 0.0f, f.z))}, 1.0f});
+      const Vec3 ground(p.x, terrain.Sample(p.x, p.z), p.z);
+      out.push_back({g.kind, {ground, LookRotation(Vec3(f.x, 0.0f, f.z))}, 1.0f});
+      if (g.kind == PropKind::Banners) continue;  // high above the ground, nothing to ride into
+      const Vec3 mid = track.SurfacePoint(s, 0.0f);
+      const Vec3 in(mid.x - p.x, 0.0f, mid.z - p.z), flat(f.x, 0.0f, f.z);
+      if (glm::dot(in, in) < 1e-6f || glm::dot(flat, flat) < 1e-6f) continue;
+      // Each piece reaches a little past its neighbours', so the line has no gaps.
+      fences.push_back({ground, glm::normalize(flat), glm::normalize(in), 0.5f * g.spacing + 0.3f, 4.0f});
     }
   }
 }
@@ -285,9 +302,10 @@ LevelLayout LayOutLevel(const LevelData& level) {
     else if (g.kind == PropKind::FinishArch)
       out.props.push_back({g.kind, {out.finish.center - Vec3(0, 5.0f, 0), out.finish.rotation}, 1.0f});
     else
-      PlaceAlongTrack(g, *track, index, out.terrain, out.props);
+      PlaceAlongTrack(g, *track, index, out.terrain, out.props, out.fences);
   }
   out.track = std::move(track);
+  PlaceBoundary(out.terrain, out.fences);
   return out;
 }
 

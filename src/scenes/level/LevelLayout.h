@@ -52,6 +52,16 @@ struct PropPlacement {
   float scale = 1.0f;
 };
 
+// A straight piece of a soft edge of the course on the ground: a fence,
+// tape or row of bales beside the track, or the world's boundary.
+struct FenceLine {
+  Vec3 centre{0.0f};
+  Vec3 along{0.0f, 0.0f, 1.0f};   // unit, horizontal
+  Vec3 inward{1.0f, 0.0f, 0.0f};  // unit, horizontal, towards the track (or the world's middle)
+  float halfLength = 0.0f;        // m
+  float height = 4.0f;            // m above or below the centre it reaches
+};
+
 struct LevelLayout {
   LevelData data;
   std::shared_ptr<const TrackShape> track;
@@ -61,6 +71,9 @@ struct LevelLayout {
   Box finish;                       // the trigger across the track
   std::vector<Box> respawnZones;
   std::vector<PropPlacement> props;
+  // The fences', tapes' and bales' lines beside the track, then the four
+  // sides of the world's boundary 4 m inside the terrain's edges.
+  std::vector<FenceLine> fences;
   std::vector<GroundMaterial> ground;  // the terrain's materials, by HeightGrid::surface
 };
 
