@@ -329,7 +329,9 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     NameRider(e, *built.root,
               catalogue ? catalogue->riders[static_cast<std::size_t>(o.rider)].name : "Rival");
     RiderDriver& driver = built.root->AddComponent<RiderDriver>();
-    driver.settings.skill = 0.5f + 0.5f * o.skill;
+    // The level's 0 .. 1 maps onto the top fifth of the driver's pace: rivals
+    // a pack apart differ by a few per cent a lap, not by a quarter.
+    driver.settings.skill = 0.8f + 0.2f * o.skill;
     built.bike->driver = &driver;
     AddBikeSound(*built.root, o.bike, catalogue);
     RiderModel(e, *built.root, o.rider, catalogue, h);

@@ -98,6 +98,14 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
   if (!bike.crashed && !bike.restartBike && bike.transform().position().y < node.y - settings.lostBelow) {
     bike.restartBike = bike.restartSignal = true;
   }
+  // Stuck (nose against a fence or a jump's face, wedged on a rock): back to
+  // the path as a player would press restart.
+  const bool racing = !bike.crashed && !bike.flashTimer && !t->isFinishLine && t->timeAi > 1.0f;
+  stuck_ = racing && bike.bikeSpeed < settings.stuckBelow ? stuck_ + dt : 0.0f;
+  if (stuck_ > settings.stuckSeconds && !bike.restartBike) {
+    bike.restartBike = bike.restartSignal = true;
+    stuck_ = 0.0f;
+  }
   bearing = AimBearing(bike, *t);
   targetSpeed = std::min(SpeedAhead(bike, *t) * std::sqrt(GroundGrip(bike)), RejoinSpeed());
   // Full input gives the curve's limit times the bike's steering factor.

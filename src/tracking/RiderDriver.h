@@ -24,6 +24,8 @@ struct RiderDriverSettings {
   float steerRate = 6.0f;           // steering input per second
   float rejoinBearing = 20.0f;      // degrees off the aim from which the driver slows to turn back
   float rejoinSpeed = 35.0f;        // km/h at twice that bearing and beyond
+  float stuckBelow = 3.0f;          // km/h: slower than this while racing counts as stuck
+  float stuckSeconds = 3.0f;        // s stuck before the driver asks for a restart
   float lostBelow = 8.0f;           // m under the nearest node: fallen off the world, ask for a restart
 };
 
@@ -43,6 +45,7 @@ class RiderDriver : public BikeDriver {
   float GroundGrip(const MBike& bike) const;
   float RejoinSpeed() const;
   float steer_ = 0.0f;
+  float stuck_ = 0.0f;  // s slower than stuckBelow
 };
 
 }  // namespace moto

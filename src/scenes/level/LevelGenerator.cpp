@@ -129,8 +129,12 @@ LevelData GenerateLevel(int level, LevelKind kind) {
   L.weather.fogDensity = style.fog;
   L.weather.rain = style.rain;
   L.weather.lightning = style.lightning;
+  // The rivals get quicker pack by pack: 0.65 / 0.75 / 0.85 in the second
+  // pack, a tenth more in each pack after it, 1 at most. A level file's own
+  // "opponents" replace these.
   for (int i = 0; i < 3; ++i)
-    L.opponents.push_back({(L.level + 2 * i + 1) % 11, (L.level + 3 * i + 1) % 8, 0.65f + 0.1f * float(i)});
+    L.opponents.push_back({(L.level + 2 * i + 1) % 11, (L.level + 3 * i + 1) % 8,
+                           std::min(0.45f + 0.1f * float(pack) + 0.1f * float(i), 1.0f)});
   if (L.level <= 8 && kind != LevelKind::FreeRide) {
     L.maxCoinTime = kMaxTimes[L.level - 1];
     L.minCoinTime = kMinTimes[L.level - 1];
