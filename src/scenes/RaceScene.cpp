@@ -386,6 +386,11 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   Camera& camera = camObject.AddComponent<Camera>();
   camera.farClipPlane = 1500.0f;
   camera.cullingMask &= ~LayerMask(kMapLayer);  // the map markers are the mini-map's
+  // Behind and above the player's grid slot from the first frame: the chase
+  // views ease in from here, not from the world's origin under the terrain.
+  const Pose& slot = layout.startGrid[0];
+  camObject.transform().SetPosition(slot.position + slot.rotation * Vec3(0.0f, 2.5f, -5.0f));
+  camObject.transform().LookAt(slot.position + Vec3(0.0f, 1.0f, 0.0f), kUp);
   SmoothCam& chase = camObject.AddComponent<SmoothCam>();
   camObject.AddComponent<AudioListener>();
 

@@ -101,10 +101,18 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
   // Stuck (nose against a fence or a jump's face, wedged on a rock): back to
   // the path as a player would press restart.
   const bool racing = !bike.crashed && !bike.flashTimer && !t->isFinishLine && t->timeAi > 1.0f;
+  // Or going nowhere (sliding back down a face, scrubbing along a fence at
+  // a tight bend): no new node for noProgressSeconds.
   stuck_ = racing && bike.bikeSpeed < settings.stuckBelow ? stuck_ + dt : 0.0f;
-  if (stuck_ > settings.stuckSeconds && !bike.restartBike) {
+  if (t->pathindex > bestNode_) {
+    bestNode_ = t->pathindex;
+    sinceProgress_ = 0.0f;
+  } else if (racing) {
+    sinceProgress_ += dt;
+  }
+  if ((stuck_ > settings.stuckSeconds || sinceProgress_ > settings.noProgressSeconds) && !bike.restartBike) {
     bike.restartBike = bike.restartSignal = true;
-    stuck_ = 0.0f;
+    stuck_ = sinceProgress_ = 0.0f;
   }
   bearing = AimBearing(bike, *t);
   targetSpeed = std::min(SpeedAhead(bike, *t) * std::sqrt(GroundGrip(bike)), RejoinSpeed());

@@ -26,6 +26,7 @@ struct RiderDriverSettings {
   float rejoinSpeed = 35.0f;        // km/h at twice that bearing and beyond
   float stuckBelow = 3.0f;          // km/h: slower than this while racing counts as stuck
   float stuckSeconds = 3.0f;        // s stuck before the driver asks for a restart
+  float noProgressSeconds = 6.0f;   // s without reaching a new path node before it does
   float lostBelow = 8.0f;           // m under the nearest node: fallen off the world, ask for a restart
 };
 
@@ -45,7 +46,9 @@ class RiderDriver : public BikeDriver {
   float GroundGrip(const MBike& bike) const;
   float RejoinSpeed() const;
   float steer_ = 0.0f;
-  float stuck_ = 0.0f;  // s slower than stuckBelow
+  float stuck_ = 0.0f;          // s slower than stuckBelow
+  float sinceProgress_ = 0.0f;  // s since the farthest node so far was reached
+  int bestNode_ = 0;
 };
 
 }  // namespace moto
