@@ -105,6 +105,27 @@ const std::map<std::string, Option>& Options() {
           c.report = v;
           return std::string();
         }}},
+      {"--record",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty()) return std::string("--record needs a file");
+          c.record = v;
+          return std::string();
+        }}},
+      {"--watch",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty()) return std::string("--watch needs a replay file");
+          c.watch = v;
+          return std::string();
+        }}},
+      {"--verify-replay",
+       {true,
+        [](CommandLine& c, const std::string& v) {
+          if (v.empty()) return std::string("--verify-replay needs a replay file");
+          c.verifyReplay = v;
+          return std::string();
+        }}},
       {"--seed",
        {true,
         [](CommandLine& c, const std::string& v) {
@@ -234,6 +255,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "--free-ride goes with --race N";
   else if (c.freeRide && *c.race > 4)
     result.error = "--race with --free-ride needs a level from 1 to 4";
+  else if (c.record && !c.race)
+    result.error = "--record goes with --race N";
+  else if ((c.watch || c.verifyReplay) && (c.race || c.bot || c.record))
+    result.error = "--watch and --verify-replay ride the file's own race: no --race, --bot or --record";
+  else if (c.watch && c.verifyReplay)
+    result.error = "--watch or --verify-replay, not both";
+  else if (c.report && c.verifyReplay)
+    ;  // the verdict's report
   else if ((c.bot || c.report) && !c.race && c.script.empty())
     result.error = "--bot and --report go with --race N";
   return result;
@@ -271,6 +300,12 @@ std::string UsageText() {
          "  --bot                the player's bike is ridden by the computer riders' driver\n"
          "  --report FILE|-      after the race, a JSON report (level, finished, failed,\n"
          "                       time, stars, coins, crashes, frames, seconds)\n"
+         "  --record FILE        with --race: also write the race's replay to FILE (every\n"
+         "                       race is kept in the data folder's replays/ anyway)\n"
+         "  --watch FILE         watch a replay in the race scene it was ridden in\n"
+         "  --verify-replay FILE ride a replay again headless and compare its result:\n"
+         "                       exit 0 when it matches, 1 when not, 2 when unreadable\n"
+         "                       (with --report, the verdict as JSON)\n"
          "  --backend URL|embedded\n"
          "                       the game's back-end: a server at http(s)://HOST:PORT,\n"
          "                       or the one inside the game (default, data folder)\n"

@@ -29,8 +29,11 @@ struct CommandLine {
   std::optional<std::string> accountLogin;     // --account-login USER
   std::optional<int> race;  // --race N: career level N (free-ride level N with --free-ride)
   bool freeRide = false;
-  bool bot = false;                   // the player's bike ridden by the computer riders' driver
-  std::optional<std::string> report;  // JSON race report to this file, "-" for standard output
+  bool bot = false;                         // the player's bike ridden by the computer riders' driver
+  std::optional<std::string> report;        // JSON race report to this file, "-" for standard output
+  std::optional<std::string> record;        // --record FILE: the race's replay also written here
+  std::optional<std::string> watch;         // --watch FILE: a replay played in its race scene
+  std::optional<std::string> verifyReplay;  // --verify-replay FILE: ridden again headless and compared
 };
 
 struct ParseResult {

@@ -11,6 +11,7 @@
 #include "ads/HouseAdsSetup.h"
 #include "app/OnlineSetup.h"
 #include "app/RaceSession.h"
+#include "app/ReplayRuns.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
@@ -23,9 +24,12 @@
 #include "platform/render/Window.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiScriptRunner.h"
+#include "progress/PrefKeys.h"
 #include "progress/SaveFiles.h"
 #include "progress/SaveJson.h"
+#include "replay/ReplaySystem.h"
 #include "scenes/Scenes.h"
+#include "scenes/level/LevelSource.h"
 
 namespace moto {
 
@@ -71,13 +75,19 @@ int RunHeadless(Engine& engine, const CommandLine& options) {
   long frame = 0;
   double elapsed = 0.0;
   const RaceSession* race = engine.GetSystem<RaceSession>();
+  // A replay being verified stops once it has ended.
+  const replay::ReplaySystem* replayRide =
+      options.verifyReplay ? engine.GetSystem<replay::ReplaySystem>() : nullptr;
   FrameMeter meter(options.stats);
   while (!engine.app().quitRequested()) {
     if (options.frames && frame >= *options.frames) break;
     if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
     // A script decides itself when a race run ends (it may press the result panel's buttons).
     if (race && options.script.empty() && race->done()) break;
-    if (race && options.race && !options.seconds && !options.frames && elapsed >= kRaceTimeLimit) break;
+    if (race && (options.race || replayRide) && !options.seconds && !options.frames &&
+        elapsed >= kRaceTimeLimit)
+      break;
+    if (replayRide && replayRide->lastRun && options.script.empty()) break;
     engine.Frame(kFixedFrameTime);
     ++frame;
     elapsed += kFixedFrameTime;
@@ -192,14 +202,44 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
 
 // The platform's systems in frame order (platform/render/SystemOrder.h),
 // the scenes, then the main loop of a window or a headless run.
-int RunEngine(Engine& engine, const CommandLine& options, Window* window, ParsedScript script) {
+// A replay rides with the settings it was recorded with: bike, rider,
+// control scheme, sensitivity, camera view and terrain quality.
+void SetUpReplayRide(Engine& engine, const replay::Replay& run) {
+  Prefs& prefs = engine.prefs();
+  prefs.SetInt(prefkeys::kSecilenMotorInt, run.info.bike);
+  prefs.SetInt(prefkeys::kSecilenAdamInt, run.info.rider);
+  if (run.info.controlScheme != replay::kDriverScheme)
+    prefs.SetInt(prefkeys::kKontrol, run.info.controlScheme);
+  prefs.SetFloat(prefkeys::kSens, run.info.sensitivity);
+  prefs.SetInt(prefkeys::kCameraIndex, run.info.cameraView);
+  prefs.SetInt(prefkeys::kQuality, run.info.quality);
+  replay::ReplaySystem::Of(engine).PlayNext(run);
+}
+
+int RunEngine(Engine& engine, const CommandLine& options, Window* window, ParsedScript script,
+              const replay::Replay* ride) {
   RegisterGameScenes(engine.scenes());
+  replay::ReplaySystem& replays = replay::ReplaySystem::Of(engine);
+  if (options.record) replays.recordTo = *options.record;
   RaceSession* race = nullptr;
-  if (options.race || options.bot)
+  std::optional<RaceSceneName> rideScene;
+  if (ride) {
+    rideScene = ParseRaceSceneName(ride->info.level);
+    if (!rideScene) {
+      std::fprintf(stderr, "motocross: the replay names no race scene ('%s')\n", ride->info.level.c_str());
+      return 2;
+    }
+    SetUpReplayRide(engine, *ride);
+    race = &engine.AddSystem<RaceSession>(
+        RaceSession::kOrder, engine,
+        RaceRequest{rideScene->number, rideScene->kind == LevelKind::FreeRide, false});
+  } else if (options.race || options.bot) {
     race = &engine.AddSystem<RaceSession>(
         RaceSession::kOrder, engine, RaceRequest{options.race.value_or(0), options.freeRide, options.bot});
-  const std::string scene =
-      options.race ? race->SceneName() : (options.scene.empty() ? "start" : options.scene);
+  }
+  const std::string scene = ride           ? ride->info.level
+                            : options.race ? race->SceneName()
+                                           : (options.scene.empty() ? "start" : options.scene);
   if (!engine.scenes().Has(scene)) {
     std::fprintf(stderr, "motocross: there is no scene '%s'\n", scene.c_str());
     return 2;
@@ -241,6 +281,14 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   if (race && options.race && options.report && status == 0 &&
       !WriteReport(*options.report, race->ReportJson()))
     status = 2;
+  if (ride && options.verifyReplay && status == 0) {
+    const ReplayVerdict verdict = JudgeReplay(*ride, replays.lastRun);
+    std::fprintf(
+        stderr, "motocross: %s %s\n", options.verifyReplay->c_str(),
+        verdict.matches ? "rides to the time it claims" : ("does not match: " + verdict.reason).c_str());
+    if (options.report && !WriteReport(*options.report, VerdictJson(*ride, verdict))) return 2;
+    status = verdict.matches ? 0 : 1;
+  }
   return status;
 }
 
@@ -263,6 +311,26 @@ int RunGame(const CommandLine& options) {
   // A headless run repeats exactly, so its seed is fixed unless given.
   config.seed = options.seed ? *options.seed : (options.headless ? 1 : std::random_device{}());
   config.headless = options.headless;
+
+  // A replay rides with its own seed, in a scratch data folder.
+  std::optional<replay::Replay> ride;
+  std::optional<ScratchDir> scratch;
+  if (const std::optional<std::string>& file = options.verifyReplay ? options.verifyReplay : options.watch) {
+    ride = ReadReplayFile(*file, &error);
+    if (!ride) {
+      std::fprintf(stderr, "motocross: %s is not a replay this game can read: %s\n", file->c_str(),
+                   error.c_str());
+      return 2;
+    }
+    scratch.emplace();
+    if (scratch->path().empty()) {
+      std::fprintf(stderr, "motocross: no scratch folder for the replay\n");
+      return 2;
+    }
+    config.dataDir = scratch->path();
+    config.seed = ride->info.seed;
+    if (options.verifyReplay) config.headless = true;
+  }
   Log::SetFile(config.dataDir + "/motocross.log");
   Log::Info(Str(VersionText(), ", data in ", config.dataDir, ", seed ", config.seed));
 
@@ -283,7 +351,7 @@ int RunGame(const CommandLine& options) {
     // The window (and its GL context) outlives the engine, whose renderer
     // frees GPU objects as it goes.
     std::unique_ptr<Window> window;
-    if (!options.headless) {
+    if (!config.headless) {
       window = std::make_unique<Window>();
       WindowSettings settings;
       settings.gles = options.gles;
@@ -295,7 +363,7 @@ int RunGame(const CommandLine& options) {
       }
     }
     Engine engine(config);
-    status = RunEngine(engine, options, window.get(), std::move(script));
+    status = RunEngine(engine, options, window.get(), std::move(script), ride ? &*ride : nullptr);
   }
   Log::SetFile("");
   return status;

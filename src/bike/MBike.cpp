@@ -4,6 +4,7 @@
 #include "bike/MBike.h"
 
 #include <cmath>
+#include <utility>
 
 #include "bike/AiMotorv3.h"
 #include "common/Interp.h"
@@ -131,18 +132,21 @@ void MBike::ReadControls(float dt) {
   // counter is the player's.
   const bool lost = ai ? isFailed : (crashFail && crashFail->isFail);
   if ((aiScript && aiScript->isFinishLine) || lost || flashTimer) {
+    TakeInput(dt, false);  // the recorder and a replay count the step; the controls wait
     Vertical = -1.0f;
     Horizontal = 0.0f;
     return;
   }
-  if (driver) {
-    driver->Drive(*this, dt, Vertical, Horizontal);
+  const StepInput in = TakeInput(dt, true);
+  if (in.direct) {
+    Vertical = in.vertical;
+    Horizontal = in.horizontal;
     return;
   }
-  Vertical = outsideControls ? outsideControls->Vertical : 0.0f;
-  const float held = outsideControls ? outsideControls->Horizontal : 0.0f;
+  Vertical = in.vertical;
+  const float held = in.horizontal;
   if (engine().prefs().GetInt(prefkeys::kKontrol) == 1) {
-    accel = Lerp(accel, engine().input().acceleration().x, sensitivity * 45.0f * dt);
+    accel = Lerp(accel, in.tilt, sensitivity * 45.0f * dt);
     tilt = accel * 5.0f;
     if (tilt > 0.9f)
       tilt = 0.9f;
@@ -152,6 +156,33 @@ void MBike::ReadControls(float dt) {
   } else {
     Horizontal = Lerp(Horizontal, held, sensitivity * 100.0f * dt);
   }
+}
+
+// This step's controls: the driver's, or the player's holder and tilt, with
+// the presses since the last step; the tap records or replaces them. A step
+// whose controls wait (the finish, a lost race, the blink after a restart)
+// asks nobody for them but still passes through the tap.
+StepInput MBike::TakeInput(float dt, bool ridden) {
+  StepInput in;
+  if (!ridden) {
+    in.direct = driver.get() != nullptr;
+  } else if (driver) {
+    // The driver moves on from the values it gave last step.
+    in.vertical = Vertical;
+    in.horizontal = Horizontal;
+    driver->Drive(*this, dt, in.vertical, in.horizontal);
+    in.direct = true;
+  } else {
+    in.vertical = outsideControls ? outsideControls->Vertical : 0.0f;
+    in.horizontal = outsideControls ? outsideControls->Horizontal : 0.0f;
+    in.tilt = engine().input().acceleration().x;
+  }
+  in.restart = std::exchange(restartPressed_, false);
+  in.camera = std::exchange(cameraPressed_, false);
+  if (ControlTap* t = tap.get()) t->Tap(*this, in);
+  if (in.restart && !ai && !crashed && RaceRunning()) restartSignal = restartBike = true;
+  if (in.camera && outsideControls) ++outsideControls->cameraPresses;
+  return in;
 }
 
 // --- drive train --------------------------------------------------------------
@@ -426,8 +457,10 @@ Coroutine MBike::flash() {
 }
 
 void MBike::Update() {
-  if (ai || crashed || !RaceRunning()) return;
-  if (engine().input().GetButtonDown("Fire1")) restartSignal = restartBike = true;
+  if (ai) return;
+  if (engine().input().GetButtonDown("Jump")) cameraPressed_ = true;
+  if (crashed || !RaceRunning()) return;
+  if (engine().input().GetButtonDown("Fire1")) restartPressed_ = true;
 }
 
 // --- wheel and suspension visuals ----------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bike/BikeTuning.h"
+#include "bike/ControlTap.h"
 #include "bike/RaceFacts.h"
 #include "bike/SpeedCurve.h"
 #include "bike/controlHub.h"
@@ -89,6 +90,8 @@ class MBike : public Behaviour, public BikeHandling {
   // The computer riders' driver of this bike: when set it gives the
   // control values instead of the player's holder and tilt.
   Ref<BikeDriver> driver;
+  // The player's run recorder, or a replay riding this bike.
+  Ref<ControlTap> tap;
 
   MBike();
   void Start() override;
@@ -132,6 +135,10 @@ class MBike : public Behaviour, public BikeHandling {
   void SetBodyCoM(const Vec3& local);
   void TurnWheelModel(WheelCollider& c, Transform& model, float dt);
   void SetRenderersEnabled(bool on);
+  StepInput TakeInput(float dt, bool ridden);
+
+  // Button presses seen by Update since the last fixed step.
+  bool restartPressed_ = false, cameraPressed_ = false;
 };
 
 }  // namespace moto

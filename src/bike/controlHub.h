@@ -12,6 +12,10 @@ class controlHub : public Behaviour {
  public:
   float Vertical = 0.0f;
   float Horizontal = 0.0f;
+  // Camera button presses as the player's bike's fixed steps took them; each
+  // camera switches once per press it has not seen yet, so a replay switches
+  // views at the same steps as the run did.
+  int cameraPresses = 0;
 };
 
 }  // namespace moto

@@ -14,6 +14,11 @@ void MovingCam::Start() {
 }
 
 void MovingCam::Update() {
+  // The camera button's presses since the last frame, as the bike's fixed
+  // steps took them; a press the camera cannot follow now is dropped.
+  const int presses = outsideControls ? outsideControls->cameraPresses : 0;
+  const bool pressed = presses > seenPresses_;
+  seenPresses_ = presses;
   if (setGo) {
     if (GameObject* p2 = engine().Find("Campoint2")) {
       crashCamObject = crashTargetObject = p2;
@@ -35,7 +40,7 @@ void MovingCam::Update() {
     StartGlide(Glide::Crash);
     return;
   }
-  if (!engine().input().GetButtonDown("Jump") || camTimer != 0.0f) return;
+  if (!pressed || camTimer != 0.0f) return;
   camTimer = 1.0f;
   index = index == 0 ? 1 : 0;
   moving = true;

@@ -44,6 +44,7 @@ class MovingCam : public Behaviour {
   Coroutine GlideTo(Glide glide, float duration);
   void StartGlide(Glide glide);
   CoroutineHandle glide_;
+  int seenPresses_ = 0;  // of outsideControls->cameraPresses
 };
 
 }  // namespace moto

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bike/controlHub.h"
 #include "common/Interp.h"
 #include "common/ObjectNames.h"
 #include "common/Rotation.h"
@@ -43,13 +44,14 @@ void SmoothCam::Bind() {
 }
 
 void SmoothCam::ChooseView() {
+  const bool pressed = TakeCameraPress();
   if (motocrash) {
     index = 3;
     return;
   }
   if (!motoflasher) {
     index = currentIndex;
-    if (engine().input().GetButtonDown("Jump") && camTimer == 0.0f) {
+    if (pressed && camTimer == 0.0f) {
       index = index + 1 > 2 ? 0 : index + 1;
       if (camText) camText->text = std::to_string(index + 1);
       camTimer = 1.0f;
@@ -58,6 +60,18 @@ void SmoothCam::ChooseView() {
     }
   }
   if (motoflasher) index = 2;
+}
+
+// The camera button's presses since the last look, as the player's bike's
+// fixed steps took them (controlHub::cameraPresses); a press the camera
+// cannot follow now (crash and blink views, within a second) is dropped.
+bool SmoothCam::TakeCameraPress() {
+  if (!hub_)
+    if (GameObject* g = engine().Find(objectnames::kGameScenario)) hub_ = g->GetComponent<controlHub>();
+  const int presses = hub_ ? hub_->cameraPresses : 0;
+  const bool pressed = presses > seenPresses_;
+  seenPresses_ = presses;
+  return pressed;
 }
 
 void SmoothCam::Update() {

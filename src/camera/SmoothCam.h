@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bike/RaceFacts.h"
+#include "bike/controlHub.h"
 #include "common/Layers.h"
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
@@ -63,6 +64,10 @@ class SmoothCam : public BikeCamera {
     bool spherical;
   };
   void chaseFollow(const ChaseTuning& k, float time, float distance, float height);
+  bool TakeCameraPress();
+
+  Ref<controlHub> hub_;
+  int seenPresses_ = 0;
 };
 
 }  // namespace moto

@@ -35,9 +35,11 @@
 #include "progress/GameCatalogue.h"
 #include "progress/PrefKeys.h"
 #include "race/CollisionDetection.h"
+#include "race/GhostRider.h"
 #include "race/LevelSceneLoad.h"
 #include "race/MotorDot.h"
 #include "race/Pause_freeride.h"
+#include "race/RunTap.h"
 #include "race/crashFail.h"
 #include "race/denemeBslngc.h"
 #include "race/denemeFinishv2.h"
@@ -47,6 +49,7 @@
 #include "race/oynamaEkranYonetim.h"
 #include "race/oyunBaslangicV0.h"
 #include "race/siralama.h"
+#include "replay/ReplayFile.h"
 #include "rider/RiderBuilder.h"
 #include "scenes/RaceWiring.h"
 #include "scenes/StartScene.h"
@@ -287,6 +290,23 @@ void NameRider(Engine& e, GameObject& bike, const std::string& rider) {
   bike.transform().SetParent(&holder.transform());
 }
 
+// Every bike's tuning as one number: a replay ridden with other bikes does
+// not match.
+std::uint64_t CatalogueFingerprint() {
+  const std::optional<Catalogue> catalogue = GameCatalogue();
+  if (!catalogue) return 0;
+  std::string text;
+  for (const CatalogueItem& bike : catalogue->bikes) {
+    const BikeTuningEntry t = bike.tuning.value_or(BikeTuningEntry{});
+    text += Str(bike.name, '|', t.Engine, '|', t.Direksiyon_Katsayisi, '|', t.airRes);
+    for (float g : t.gearRatios) text += Str('g', g);
+    for (const auto& [kmh, deg] : t.steering) text += Str('s', kmh, ':', deg);
+    for (const auto& [key, value] : t.extras) text += Str('e', key, '=', value);
+    text += ';';
+  }
+  return replay::HashBytes(text);
+}
+
 struct Bikes {
   std::vector<Ref<GameObject>> player;  // bike-index order
   std::vector<Ref<GameObject>> riders;  // 88 models
@@ -307,6 +327,7 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     BuiltBike built = BuildBike(e, tuningOf(b), "Bike" + std::to_string(b), slot.position, slot.rotation,
                                 true, track.pathGroup.get());
     WireBike(built, h);
+    built.bike->tap = h.tap;
     NameRider(e, *built.root, playerName);
     if (built.bike->Motor) built.bike->Motor->SetActive(false);
     out.player.emplace_back(built.root);
@@ -374,6 +395,10 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   oyunBaslangicV0& opening = script.AddComponent<oyunBaslangicV0>();
   denemeBslngc& countdown = script.AddComponent<denemeBslngc>();
   oynamaEkranYonetim& screenManager = script.AddComponent<oynamaEkranYonetim>();
+  RunTap& run = script.AddComponent<RunTap>();
+  run.levelHash = LayoutFingerprint(layout);
+  run.catalogueHash = CatalogueFingerprint();
+  run.screen = &screenManager;
   script.AddComponent<AudioSource>().playOnAwake = false;
   GameObject& hub = engine.CreateObject(objectnames::kGameScenario);
   controlHub& controls = hub.AddComponent<controlHub>();
@@ -431,6 +456,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   handles.chase = &chase;
   handles.failPanel = &failPanel;
   handles.lives = failPanel.GetComponent<crashFail>();
+  handles.tap = &run;
   const Bikes bikes = AddBikes(engine, layout, track, !freeRide, handles);
   opening.motorlar = bikes.player;
   opening.Adamlar = bikes.riders;
@@ -443,6 +469,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
 
   if (track.finish) {
     denemeFinishv2& finish = track.finish->AddComponent<denemeFinishv2>();
+    run.finish = &finish;
     finish.ekrYnm = &screenManager;
     finish.trackLevel = scene.kind == LevelKind::FreeRide ? 0 : scene.number;
     finish.careerScene = scene.kind == LevelKind::Career;
@@ -485,6 +512,11 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   standings.derece2Txt = s.standings[1];
   standings.derece3Txt = s.standings[2];
   standings.derece4Txt = s.standings[3];
+
+  // The best run's ghost, and its gap under the clock.
+  GhostRider& ghost = engine.CreateObject("ghostRider").AddComponent<GhostRider>();
+  ghost.run = &run;
+  ghost.gapText = &Label(engine, "ghostGap", canvas.transform(), {0.5f, 1.0f}, {0, -185}, {300, 60}, "", 44);
 
   AddMiniMap(engine);
   if (layout.data.weather.rain || layout.data.weather.lightning) {

@@ -11,6 +11,7 @@ class controlHub;
 class SmoothCam;
 class crashFail;
 class CollisionDetection;
+class ControlTap;
 struct BuiltBike;
 struct BuiltRider;
 
@@ -23,6 +24,7 @@ struct RaceHandles {
   SmoothCam* chase = nullptr;
   GameObject* failPanel = nullptr;  // "FailPanel"
   crashFail* lives = nullptr;
+  ControlTap* tap = nullptr;  // the player's run recorder
 };
 
 // The bike's race peers and its path tracker's countdown.

@@ -11,21 +11,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Presses "Jump" in the frames asked for, as a device does at frame start.
-struct JumpPresser : EngineSystem {
-  explicit JumpPresser(Engine& e) : engine(e) {}
-  void BeginFrame() override {
-    engine.input().SetButton("Jump", "test", press);
-    press = false;
-  }
-  Engine& engine;
-  bool press = false;
-};
-
 class MovingCamTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    presser = &engine.AddSystem<JumpPresser>(-100, engine);
     hub = &engine.CreateObject("gameScenario").AddComponent<controlHub>();
     GameObject& bike = engine.CreateObject("bike");
     GameObject& mount0 = engine.CreateObject("Campoint0", &bike.transform());
@@ -46,12 +34,12 @@ class MovingCamTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }
+  // The camera button as the player's bike's fixed step takes it.
   void Press() {
-    presser->press = true;
+    ++hub->cameraPresses;
     Frames(1);
   }
   Engine engine;
-  JumpPresser* presser = nullptr;
   controlHub* hub = nullptr;
   Camera* camera = nullptr;
   MovingCam* mc = nullptr;

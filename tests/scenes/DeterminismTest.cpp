@@ -18,6 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SystemOrder.h"
 #include "platform/ui/UISystem.h"
+#include "replay/SimulationVersion.h"
 #include "scenes/Scenes.h"
 #include "support/TempDir.h"
 #include "tracking/RiderDriver.h"
@@ -96,6 +97,9 @@ TEST(Determinism, LevelOneRaceLeavesThePinnedWorld) {
       << "). If this change is meant to move the simulation, update kPinned in "
          "tests/scenes/DeterminismTest.cpp to these values on purpose and say so in the "
          "commit; otherwise the change altered the race by accident.";
+  // Replays carry the simulation's version: the last pinned world.
+  EXPECT_EQ(kPinned[std::size(kPinned) - 1], replay::kSimulationVersion)
+      << "src/replay/SimulationVersion.h names the last pinned hash; move it with kPinned";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 
 #include "common/Rotation.h"
@@ -307,6 +308,72 @@ LevelLayout LayOutLevel(const LevelData& level) {
   out.track = std::move(track);
   PlaceBoundary(out.terrain, out.fences);
   return out;
+}
+
+}  // namespace moto
+
+namespace moto {
+
+namespace {
+
+// FNV-1a over the raw bytes of plain values, in order.
+class Fingerprint {
+ public:
+  template <class T>
+  void Add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    AddBytes(&value, sizeof value);
+  }
+  template <class T>
+  void AddAll(const std::vector<T>& values) {
+    Add(values.size());
+    if (!values.empty()) AddBytes(values.data(), values.size() * sizeof(T));
+  }
+  void AddBytes(const void* data, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+  }
+  std::uint64_t value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 14695981039346656037ull;
+};
+
+void AddPose(Fingerprint& f, const Pose& p) {
+  f.Add(p.position);
+  f.Add(p.rotation);
+}
+
+void AddBox(Fingerprint& f, const Box& b) {
+  f.Add(b.center);
+  f.Add(b.size);
+  f.Add(b.rotation);
+}
+
+}  // namespace
+
+std::uint64_t LayoutFingerprint(const LevelLayout& layout) {
+  Fingerprint f;
+  f.Add(layout.terrain.samplesPerSide);
+  f.Add(layout.terrain.spacing);
+  f.AddAll(layout.terrain.heights);
+  f.AddAll(layout.terrain.trackMask);
+  f.Add(layout.pathNodes.size());
+  for (const PathNode& n : layout.pathNodes) {
+    f.Add(n.position);
+    f.Add(n.s);
+  }
+  for (const Pose& p : layout.startGrid) AddPose(f, p);
+  AddBox(f, layout.finish);
+  f.Add(layout.respawnZones.size());
+  for (const Box& b : layout.respawnZones) AddBox(f, b);
+  f.Add(layout.props.size());
+  for (const PropPlacement& p : layout.props) {
+    f.Add(p.kind);
+    AddPose(f, p.pose);
+    f.Add(p.scale);
+  }
+  return f.value();
 }
 
 }  // namespace moto

@@ -82,4 +82,10 @@ float NaturalHeight(const TerrainSettings& t, float x, float z);
 
 LevelLayout LayOutLevel(const LevelData& level);
 
+// The level as built, as one number: its terrain, track mask, path, start
+// grid, finish, respawn zones and props. Two builds that ride alike give the
+// same number; a replay recorded on another level (or another version of it)
+// does not match.
+std::uint64_t LayoutFingerprint(const LevelLayout& layout);
+
 }  // namespace moto

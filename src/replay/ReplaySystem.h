@@ -1,0 +1,47 @@
+// The engine's side of replays: where runs are kept, the run the next race
+// rides instead of the player (watching, verifying), and the last run that
+// ended, for the command line's reports.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "replay/GhostTrack.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayStore.h"
+
+namespace moto::replay {
+
+class ReplaySystem final : public EngineSystem {
+ public:
+  static constexpr int kOrder = 1900;
+
+  // The engine's replay system, added on first use.
+  static ReplaySystem& Of(Engine& engine);
+  explicit ReplaySystem(Engine& engine);
+
+  // <data>/replays; nothing is kept when the game has no data folder.
+  std::optional<ReplayStore> store() const;
+
+  // The next race scene that starts rides this run instead of the player's
+  // controls (it is taken when that race starts).
+  void PlayNext(Replay run) { playback_ = std::move(run); }
+  std::optional<Replay> TakePlayback() { return std::exchange(playback_, std::nullopt); }
+  bool playing() const { return playing_; }
+  void SetPlaying(bool on) { playing_ = on; }
+
+  // Every recorded run is also written here (--record FILE); "" = only the store.
+  std::string recordTo;
+  // The last run that ended, recorded or played back, with its result.
+  std::optional<Replay> lastRun;
+  std::optional<GhostTrack> lastGhost;  // where the bike rode in it
+
+ private:
+  Engine& engine_;
+  std::optional<Replay> playback_;
+  bool playing_ = false;
+};
+
+}  // namespace moto::replay
