@@ -72,7 +72,10 @@ void AiMotorv3::GetSteer() {
   zamanKayit[static_cast<std::size_t>(currentPathObjv2)] = timeAi;
   if (!Motor->crashed && !Motor->restartBike) FindNearestNode();
   const int count = static_cast<int>(path.size());
-  currentPathObjv2 = pathindex == count - 1 ? 0 : pathindex + 1;
+  CheckLastNode();
+  // At the last node the target stays there: the progress the standings
+  // read never wraps back to the first node during a race.
+  currentPathObjv2 = std::min(pathindex + 1, count - 1);
   const Vec3 node = path[static_cast<std::size_t>(currentPathObjv2)]->position();
   const Transform& bike = Motor->transform();
   steerVector = bike.InverseTransformPoint(Vec3(node.x, bike.position().y, node.z));
@@ -82,6 +85,22 @@ void AiMotorv3::GetSteer() {
   // crashed opponent is put back where it fell, not at the start.
   Motor->reSpawnPoint = path[static_cast<std::size_t>(pathindex)]->position();
   Motor->reSpawnDirection = node;
+  // At the last node the target is the node itself: face on along the path.
+  if (currentPathObjv2 == pathindex && pathindex > 0)
+    Motor->reSpawnDirection = node + (node - path[static_cast<std::size_t>(pathindex - 1)]->position());
+}
+
+// The lap counts once the bike's nearest node is the last one (the search
+// window moves on only node by node, so it got there through the lap) and
+// it is beyond the plane through that node square to the path there.
+void AiMotorv3::CheckLastNode() {
+  const int count = static_cast<int>(path.size());
+  if (passedLastNode || pathindex != count - 1) return;
+  const Vec3 last = path[static_cast<std::size_t>(count - 1)]->position();
+  const Vec3 before = path[static_cast<std::size_t>(count - 2)]->position();
+  const Vec3 along(last.x - before.x, 0.0f, last.z - before.z);
+  const Vec3 p = Motor->transform().position();
+  if (glm::dot(Vec3(p.x - last.x, 0.0f, p.z - last.z), along) >= 0.0f) passedLastNode = true;
 }
 
 }  // namespace moto

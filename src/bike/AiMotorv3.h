@@ -29,6 +29,9 @@ class AiMotorv3 : public Behaviour {
   Ref<RaceStart> dB1;
   float tmpMagnitudeDistance = 0.0f;  // m
   int pathindex = 0;
+  // The bike has gone past the plane of the path's last node, having ridden
+  // the lap (the finish counts there even when the trigger was missed).
+  bool passedLastNode = false;
 
   void Start() override;
   void FixedUpdate() override;
@@ -37,6 +40,7 @@ class AiMotorv3 : public Behaviour {
 
  private:
   void FindNearestNode();
+  void CheckLastNode();
 };
 
 }  // namespace moto

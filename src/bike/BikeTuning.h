@@ -64,8 +64,8 @@ struct BikeTuning : BikeHandling {
   // axles) so the bike hangs like a pendulum and stays upright; the tyre
   // forces act this far above it, so throttle and cornering barely pitch
   // or roll it, and a turn leans it a little into the bend.
-  float tyreForceAboveCoM = -0.05f;  // m
-  float comZ = 0.0f;                 // m forward of the middle of the wheelbase
+  float tyreForceAboveCoM = -0.1f;  // m
+  float comZ = 0.0f;                // m forward of the middle of the wheelbase
   Color body{0.85f, 0.1f, 0.1f, 1.0f};
   Color trim{0.12f, 0.12f, 0.14f, 1.0f};
 };

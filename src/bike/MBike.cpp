@@ -348,8 +348,12 @@ void MBike::Drag() {
   rb->angularDrag = (z <= 50.0f || z >= 310.0f) ? 0.5f * v + 12.0f : v + 20.0f;
 }
 
+// A bike held on the grid or put back after a crash is kinematic: its
+// velocity is only how far it was moved into place (one step from the
+// scene's origin to the grid read 26 037 km/h), so it reads standing still.
 void MBike::MeasureSpeed() {
-  bikeSpeed = SpeedFromTenths(static_cast<double>(glm::length(rb->velocity())) * 3.6 * 10.0);
+  const double v = rb->isKinematic() ? 0.0 : static_cast<double>(glm::length(rb->velocity()));
+  bikeSpeed = SpeedFromTenths(v * 3.6 * 10.0);
 }
 
 float MBike::SpeedFromTenths(double tenths) { return static_cast<float>(RoundHalfToEven(tenths)) * 0.1f; }

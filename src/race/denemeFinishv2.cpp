@@ -95,9 +95,19 @@ void denemeFinishv2::Update() {
 
 void denemeFinishv2::OnTriggerEnter(Collider& other) {
   AiMotorv3* tracker = other.gameObject().GetComponentInParent<AiMotorv3>(true);
-  if (!tracker) return;  // not a bike
-  tracker->isFinishLine = true;
-  MBike* bike = tracker->gameObject().GetComponent<MBike>();
+  // Only a bike that has ridden most of the lap finishes here: one standing
+  // on the grid behind the line, or put back near it, has not.
+  if (tracker && 2 * tracker->pathindex >= static_cast<int>(tracker->path.size())) Cross(*tracker);
+}
+
+void denemeFinishv2::FixedUpdate() {
+  for (AiMotorv3* tracker : engine().FindObjectsOfType<AiMotorv3>())
+    if (tracker->passedLastNode && !tracker->isFinishLine) Cross(*tracker);
+}
+
+void denemeFinishv2::Cross(AiMotorv3& tracker) {
+  tracker.isFinishLine = true;
+  MBike* bike = tracker.gameObject().GetComponent<MBike>();
   if (!bike || bike->ai) return;
   if (finishSayac > 0) return;  // the player's result is taken once per race
   ++finishSayac;
@@ -106,7 +116,7 @@ void denemeFinishv2::OnTriggerEnter(Collider& other) {
   countFor_ = 0.0f;
   shownCoin_ = 0.0f;
   ShowPlace();
-  ScoreFinish(tracker->timeAi, SlotLevel());
+  ScoreFinish(tracker.timeAi, SlotLevel());
 }
 
 void denemeFinishv2::ShowPlace() {

@@ -13,6 +13,7 @@
 
 namespace moto {
 
+class AiMotorv3;
 class oynamaEkranYonetim;
 
 class denemeFinishv2 : public Behaviour {
@@ -61,6 +62,10 @@ class denemeFinishv2 : public Behaviour {
   void Start() override;
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
+  // Bikes that passed the last path node's plane beside the trigger finish too.
+  void FixedUpdate() override;
+  // A bike's tracker crosses the finish: it brakes, and the player's result is taken.
+  void Cross(AiMotorv3& tracker);
 
   void bitisYildizGosterim(int zamanYildizi);
 

@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0xd6eb0cf568ba8dffull;
+inline constexpr std::uint64_t kSimulationVersion = 0x532621ab0e36d668ull;
 
 }  // namespace moto::replay

@@ -203,7 +203,9 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     NameRider(e, *built.root,
               catalogue ? catalogue->riders[static_cast<std::size_t>(o.rider)].name : "Rival");
     RiderDriver& driver = built.root->AddComponent<RiderDriver>();
-    driver.settings.skill = 0.5f + 0.5f * o.skill;
+    // The level's 0 .. 1 maps onto the top fifth of the driver's pace: rivals
+    // a pack apart differ by a few per cent a lap, not by a quarter.
+    driver.settings.skill = 0.8f + 0.2f * o.skill;
     built.bike->driver = &driver;
     AddBikeSound(*built.root, o.bike, catalogue);
     AddBikeEffects(*built.root, dust, false);
@@ -280,6 +282,11 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   Camera& camera = camObject.AddComponent<Camera>();
   camera.farClipPlane = 1500.0f;
   camera.cullingMask &= ~LayerMask(kMapLayer);  // the map markers are the mini-map's
+  // Behind and above the player's grid slot from the first frame: the chase
+  // views ease in from here, not from the world's origin under the terrain.
+  const Pose& slot = layout.startGrid[0];
+  camObject.transform().SetPosition(slot.position + slot.rotation * Vec3(0.0f, 2.5f, -5.0f));
+  camObject.transform().LookAt(slot.position + Vec3(0.0f, 1.0f, 0.0f), kUp);
   SmoothCam& chase = camObject.AddComponent<SmoothCam>();
   FinishCamera& finishView = camObject.AddComponent<FinishCamera>();
   finishView.screen = &screenManager;

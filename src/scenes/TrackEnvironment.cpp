@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Terrain.h"
+#include "race/CourseFence.h"
 #include "scenes/Daylight.h"
 
 namespace moto {
@@ -144,6 +145,8 @@ GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
   collider.terrain.samplesX = collider.terrain.samplesZ = g.samplesPerSide;
   collider.terrain.spacing = g.spacing;
   collider.terrain.height = g.heights;
+  collider.surface = g.surface;
+  collider.materials = layout.ground;
 
   const float top = *std::max_element(g.heights.begin(), g.heights.end()) + 10.0f;
   auto data = std::make_shared<TerrainData>();
@@ -227,15 +230,17 @@ void AddProp(Engine& engine, Transform& parent, const PropKit& kit, const PropPl
       pose.position.y += 0.3f;
       Place(engine, parent, "fence", pose, 1.0f, kit.fence, (index / 2) % 2 ? kit.fenceRed : kit.fenceWhite);
       break;
+    // Bales and tyres, like the fences, are the course's soft edge (its
+    // CourseFence), not solid blocks a rider is thrown off against.
     case PropKind::HayBales: {
       pose.position.y += 0.3f;
-      Solid(Place(engine, parent, "hayBale", pose, 1.0f, kit.bale, kit.straw), {0.6f, 0.6f, 1.2f});
+      Place(engine, parent, "hayBale", pose, 1.0f, kit.bale, kit.straw);
       break;
     }
     case PropKind::Tyres: {
       pose.rotation = pose.rotation * Euler(0, 0, 90);  // lying flat
       pose.position.y += 0.14f;
-      Solid(Place(engine, parent, "tyre", pose, 1.0f, kit.tyre, kit.rubber), {0.28f, 0.9f, 0.9f});
+      Place(engine, parent, "tyre", pose, 1.0f, kit.tyre, kit.rubber);
       break;
     }
     case PropKind::Trees: {
@@ -357,6 +362,9 @@ TrackObjects BuildTrackEnvironment(Engine& engine, const LevelLayout& layout) {
   const PropKit kit(look);
   int index = 0;
   for (const PropPlacement& p : layout.props) AddProp(engine, props.transform(), kit, p, index++);
+  CourseFence& fence = props.AddComponent<CourseFence>();
+  for (const FenceLine& f : layout.fences)
+    fence.segments.push_back({f.centre, f.along, f.inward, f.halfLength, f.height});
 
   GameObject& zones = engine.CreateObject("respawnZones");
   for (const Box& zone : layout.respawnZones)

@@ -9,6 +9,7 @@
 #include "common/Interp.h"
 #include "common/Rotation.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/WheelCollider.h"
 
 namespace moto {
 
@@ -65,6 +66,26 @@ float RiderDriver::SpeedAhead(const MBike&, const AiMotorv3& t) const {
   return best * 3.6f;
 }
 
+// What the ground under the wheels gives of the track's grip: off the dirt
+// the bends ask for a slower pace (v^2 scales with the grip).
+float RiderDriver::GroundGrip(const MBike& bike) const {
+  float grip = 1.0f;
+  WheelHit hit;
+  for (const WheelCollider* w : {bike.coll_frontWheel.get(), bike.coll_rearWheel.get()})
+    if (w && w->GetGroundHit(hit)) grip = std::min(grip, hit.material.grip);
+  return std::clamp(grip, 0.2f, 1.0f);
+}
+
+// Pointed well away from the aim (run wide, landed askew, put back after a
+// crash): slow to a pace the bike can turn at before going on, so it rides
+// back to the track instead of on across the grass.
+float RiderDriver::RejoinSpeed() const {
+  const float off = std::abs(bearing);
+  if (off <= settings.rejoinBearing) return settings.topSpeed;
+  const float u = std::min((off - settings.rejoinBearing) / settings.rejoinBearing, 1.0f);
+  return Lerp(settings.topSpeed, settings.rejoinSpeed, u);
+}
+
 void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizontal) {
   const AiMotorv3* t = bike.aiScript.get();
   if (!t || t->path.size() < 2) {
@@ -77,8 +98,24 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
   if (!bike.crashed && !bike.restartBike && bike.transform().position().y < node.y - settings.lostBelow) {
     bike.restartBike = bike.restartSignal = true;
   }
+  // Stuck (nose against a fence or a jump's face, wedged on a rock): back to
+  // the path as a player would press restart.
+  const bool racing = !bike.crashed && !bike.flashTimer && !t->isFinishLine && t->timeAi > 1.0f;
+  // Or going nowhere (sliding back down a face, scrubbing along a fence at
+  // a tight bend): no new node for noProgressSeconds.
+  stuck_ = racing && bike.bikeSpeed < settings.stuckBelow ? stuck_ + dt : 0.0f;
+  if (t->pathindex > bestNode_) {
+    bestNode_ = t->pathindex;
+    sinceProgress_ = 0.0f;
+  } else if (racing) {
+    sinceProgress_ += dt;
+  }
+  if ((stuck_ > settings.stuckSeconds || sinceProgress_ > settings.noProgressSeconds) && !bike.restartBike) {
+    bike.restartBike = bike.restartSignal = true;
+    stuck_ = sinceProgress_ = 0.0f;
+  }
   bearing = AimBearing(bike, *t);
-  targetSpeed = SpeedAhead(bike, *t);
+  targetSpeed = std::min(SpeedAhead(bike, *t) * std::sqrt(GroundGrip(bike)), RejoinSpeed());
   // Full input gives the curve's limit times the bike's steering factor.
   const float lock = std::max(
       1.0f, bike.tempMaxWheelAngle * ((bike.Direksiyon_Katsayisi + (bike.Engine - 63.0f) / 60.0f) * 0.8f));

@@ -22,6 +22,11 @@ struct RiderDriverSettings {
   float lookAheadPerSpeed = 0.35f;  // m per m/s
   float previewDistance = 90.0f;    // m of path read for bends and crests
   float steerRate = 6.0f;           // steering input per second
+  float rejoinBearing = 20.0f;      // degrees off the aim from which the driver slows to turn back
+  float rejoinSpeed = 35.0f;        // km/h at twice that bearing and beyond
+  float stuckBelow = 3.0f;          // km/h: slower than this while racing counts as stuck
+  float stuckSeconds = 3.0f;        // s stuck before the driver asks for a restart
+  float noProgressSeconds = 6.0f;   // s without reaching a new path node before it does
   float lostBelow = 8.0f;           // m under the nearest node: fallen off the world, ask for a restart
 };
 
@@ -38,7 +43,12 @@ class RiderDriver : public BikeDriver {
  private:
   float AimBearing(const MBike& bike, const AiMotorv3& t) const;
   float SpeedAhead(const MBike& bike, const AiMotorv3& t) const;
+  float GroundGrip(const MBike& bike) const;
+  float RejoinSpeed() const;
   float steer_ = 0.0f;
+  float stuck_ = 0.0f;          // s slower than stuckBelow
+  float sinceProgress_ = 0.0f;  // s since the farthest node so far was reached
+  int bestNode_ = 0;
 };
 
 }  // namespace moto

@@ -1,5 +1,5 @@
 // The path tracker: pre-race respawn point, the 30-node window, ties, the
-// wrap at the last node, the time stamps and the finish brake.
+// hold at the last node, the time stamps and the finish brake.
 #include <gtest/gtest.h>
 
 #include "support/BikeCourse.h"
@@ -43,8 +43,10 @@ TEST_F(TrackerTest, WindowTieAndWrap) {
   for (float z = 150; z <= 400; z += 50) PlaceAt(z);
   PlaceAt(400.0f);
   EXPECT_EQ(tracker().pathindex, 99);
-  EXPECT_EQ(tracker().currentPathObjv2, 0);  // wraps to the first node
-  EXPECT_EQ(bike.reSpawnDirection, tracker().path[0]->position());
+  // The target stays at the last node (progress never goes back to 0), and
+  // a bike put back there faces on along the path's last direction.
+  EXPECT_EQ(tracker().currentPathObjv2, 99);
+  EXPECT_GT(bike.reSpawnDirection.z, tracker().path[99]->position().z);
 }
 
 TEST_F(TrackerTest, StampsTheRaceTimeOfTheTargetNode) {

@@ -102,10 +102,11 @@ TEST_F(CrashTest, RestartPoseBlinkAndOneKinematicSecond) {
   const int node = tracker.pathindex;
   ASSERT_GT(node, 3);
   bike.EngineRPM = 5000;
-  const int gear = bike.CurrentGear;
+  int gear = bike.CurrentGear;
   bike.crashed = true;
   int steps = 0;
   while (bike.crashed) {
+    gear = bike.CurrentGear;  // the gearbox goes on while the bike slides; the restart keeps its gear
     Step();
     ++steps;
     EXPECT_EQ(tracker.pathindex, node);  // the respawn point freezes where it fell

@@ -37,7 +37,7 @@ constexpr int kLeastNodesRidden = 60;  // path nodes lie about 4 m apart
 
 // The world after frames 500, 1000 and 1500. Update these only for a
 // change meant to move the simulation, and say so in its commit.
-constexpr std::uint64_t kPinned[] = {0x65a67893fefb29d4ull, 0x187c1fbe24c0608eull, 0xd6eb0cf568ba8dffull};
+constexpr std::uint64_t kPinned[] = {0xea4cfc75c75b056cull, 0xaded61426f0c6ae0ull, 0x532621ab0e36d668ull};
 
 MBike* PlayersBike(Engine& engine) {
   for (MBike* bike : engine.FindObjectsOfType<MBike>())

@@ -29,6 +29,8 @@ class LevelCourse {
     tc.terrain.samplesX = tc.terrain.samplesZ = layout.terrain.samplesPerSide;
     tc.terrain.spacing = layout.terrain.spacing;
     tc.terrain.height = layout.terrain.heights;
+    tc.surface = layout.terrain.surface;
+    tc.materials = layout.ground;
     Transform* path = course.pathGroup;
     for (Transform* child : path->children()) child->gameObject().SetActive(false);
     GameObject& group = e.CreateObject("LevelPath");

@@ -9,6 +9,7 @@
 
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
+#include "platform/physics/GroundMaterial.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -27,7 +28,11 @@ class Collider : public Behaviour {
   // next physics step; after changing the shape's fields (center, size...)
   // while awake call Refresh().
   bool isTrigger = false;
-  Vec3 center{0.0f};  // shape offset in the object's local axes, metres
+  Vec3 center{0.0f};        // shape offset in the object's local axes, metres
+  GroundMaterial material;  // what a wheel rolling on this collider feels
+
+  // The material under a world point on this collider (the terrain's varies).
+  virtual const GroundMaterial& MaterialAt(const Vec3& /*worldPoint*/) const { return material; }
 
   // The body this collider moves with; null for a static collider.
   Rigidbody* attachedRigidbody() const { return body_; }

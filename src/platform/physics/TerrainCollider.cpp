@@ -59,4 +59,16 @@ float TerrainCollider::SampleHeight(float worldX, float worldZ) const {
   return origin.y + a + (b - a) * fz;
 }
 
+const GroundMaterial& TerrainCollider::MaterialAt(const Vec3& worldPoint) const {
+  if (!GridValid() || surface.size() != terrain.height.size()) return material;
+  const Vec3 origin = transform().position();
+  const int x = std::clamp(static_cast<int>(std::lround((worldPoint.x - origin.x) / terrain.spacing)), 0,
+                           terrain.samplesX - 1);
+  const int z = std::clamp(static_cast<int>(std::lround((worldPoint.z - origin.z) / terrain.spacing)), 0,
+                           terrain.samplesZ - 1);
+  const std::size_t k = surface[static_cast<std::size_t>(z) * static_cast<std::size_t>(terrain.samplesX) +
+                                static_cast<std::size_t>(x)];
+  return k < materials.size() ? materials[k] : material;
+}
+
 }  // namespace moto

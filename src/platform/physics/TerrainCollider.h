@@ -3,6 +3,7 @@
 // 1001 x 1001 grid (4 MB of heights).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -20,6 +21,13 @@ class TerrainCollider final : public Collider {
  public:
   // Read when the collider wakes; call Refresh() after changing it.
   TerrainHeights terrain;
+  // Ground materials by height sample: an index per sample (as `height`)
+  // into `materials`; empty, or an index past the table, is `material`.
+  std::vector<std::uint8_t> surface;
+  std::vector<GroundMaterial> materials;
+
+  // The material of the sample nearest the point.
+  const GroundMaterial& MaterialAt(const Vec3& worldPoint) const override;
 
   // Height of the surface at a world x, z (bilinear in the grid cell);
   // the object's own height is added, its rotation ignored. 0 outside.

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -24,6 +25,8 @@ constexpr float kSlipSpeedFloor = 1.0f;
 // A spin the wheel never passes (rad/s, about 19,000 rpm at most): keeps a
 // wheel spinning in the air with full torque finite.
 constexpr float kMaxSpin = 2000.0f;
+// What a tyre sliding sideways keeps of its peak grip.
+constexpr float kSlideShare = 0.7f;
 
 float Sign(float x) { return x < 0.0f ? -1.0f : 1.0f; }
 }  // namespace
@@ -38,6 +41,7 @@ struct WheelCollider::Contact {
   Vec3 velocity{0.0f};  // of the body at the contact, relative to the ground
   float compression = 0.0f;
   Rigidbody* ground = nullptr;
+  const GroundMaterial* material = nullptr;  // of the collider hit, at the point
   RaycastHit hit;
 };
 
@@ -107,6 +111,7 @@ void WheelCollider::Step(float dt) {
     hit_.forwardDir = c.forward;
     hit_.sidewaysDir = c.right;
     hit_.collider = c.hit.collider;
+    hit_.material = *c.material;
   }
   // A kinematic body is moved, not pushed: its wheels only look and spin.
   if (!grounded_ || body->isKinematic()) {
@@ -116,8 +121,9 @@ void WheelCollider::Step(float dt) {
   }
   const float load = SuspensionForce(c, dt);
   const TyreForce f = SolveTyre(c, load, dt);
-  body->AddForceAtPosition(c.up * load, c.point);
-  const Vec3 tyre = c.forward * f.forward + c.right * f.sideways;
+  body->AddForceAtPosition(c.normal * load, c.point);
+  const float rolling = RollingResistance(c, load, f.forward, dt);
+  const Vec3 tyre = c.forward * (f.forward + rolling) + c.right * f.sideways;
   const Vec3 at = c.point + c.up * forceAppPointDistance;
   body->AddForceAtPosition(tyre, at);
   if (c.ground && !c.ground->isKinematic()) c.ground->AddForceAtPosition(-(c.up * load + tyre), c.point);
@@ -138,6 +144,9 @@ bool WheelCollider::Probe(Rigidbody& body, Contact& c) {
   c.normal = c.hit.normal;
   c.compression = std::clamp(length - c.hit.distance, 0.0f, suspensionDistance);
   c.ground = c.hit.rigidbody.get();
+  static const GroundMaterial kPlain;
+  const Collider* collider = c.hit.collider.get();
+  c.material = collider ? &collider->MaterialAt(c.point) : &kPlain;
   c.velocity = body.GetPointVelocity(c.point) - (c.ground ? c.ground->GetPointVelocity(c.point) : Vec3(0.0f));
   const Vec3 steered = glm::angleAxis(steerAngle * kDeg2Rad, c.up) * t.forward();
   Vec3 along = steered - c.normal * glm::dot(steered, c.normal);
@@ -152,7 +161,14 @@ bool WheelCollider::Probe(Rigidbody& body, Contact& c) {
 // the step; at full compression a bump stop takes the rest of it.
 float WheelCollider::SuspensionForce(const Contact& c, float dt) const {
   const Rigidbody& body = *body_;
-  const float xdot = -glm::dot(c.velocity, c.up);  // compression speed, m/s
+  // Compression speed, m/s: how fast the distance along the suspension axis
+  // to the ground's plane shrinks. Not the body's speed along that axis: a
+  // bike pitched a few degrees nose-down at 120 km/h has 1.6 m/s of it with
+  // the suspension standing still, and the damper read that as the wheel
+  // dropping away, let the bike sink onto its frame and kept it there, nose
+  // low with the rear spinning, until the throttle was released.
+  const float cosAxis = std::max(glm::dot(c.up, c.normal), 0.2f);
+  const float xdot = -glm::dot(c.velocity, c.normal) / cosAxis;
   const float sprung = std::max(
       body.EffectiveMassAt(c.point, c.up) / static_cast<float>(std::max(world_->WheelCount(body), 1)), 1e-3f);
   const float stopping = sprung * std::fabs(xdot) / dt;
@@ -185,6 +201,7 @@ void LimitToEllipse(float& fx, float& fy, float maxF, float maxS) {
 // What one sub-step of the slip solve needs.
 struct WheelCollider::SlipSolve {
   float mF, mS;   // body mass felt at the contact along forward / right, per wheel, kg
+  float mSide;    // the whole body's mass felt across the wheel where its force acts, kg
   float inertia;  // of the spin, kg m^2
   float kF, kS;   // stiffness * load, N
   float maxF, maxS;
@@ -205,13 +222,31 @@ float WheelCollider::ForwardForce(const SlipSolve& s, float vf, float denom, flo
   return f + j * du;
 }
 
-// Sideways: dv/dt = F(v) / m, the same implicit step.
+// Across the tyre the curve is followed up to its extremum; past it a
+// sliding tyre loses grip, easing down to kSlideShare of the extremum at
+// twice its slip, whatever the asymptote point says. A tyre whose side force
+// kept rising with the slip angle ploughed: the bars at full lock at walking
+// pace dragged the bike to a stop instead of sliding the front.
+float WheelCollider::SideCoefficient(float slip) const {
+  const float s = std::fabs(slip);
+  const float xe = std::max(sidewaysFriction.extremumSlip, 1e-4f);
+  if (s <= xe) return std::fabs(sidewaysFriction.Evaluate(s));
+  const float u = std::min((s - xe) / xe, 1.0f);
+  const float ye = sidewaysFriction.extremumValue;
+  return ye * (1.0f - (1.0f - kSlideShare) * u * u * (3.0f - 2.0f * u));
+}
+
+// Sideways: the curve's force at the slip angle the ground sees this step,
+// never more than stops the contact's sideways motion within the step. The
+// mass is the whole body's as felt at the point where the force acts, not a
+// share of it: a side force at one end of the bike mostly yaws it, and a
+// share would have the solve believe the slip gone after a few sub-steps and
+// give half the curve's force (the bike then ran wide at full lock).
 float WheelCollider::SidewaysForce(const SlipSolve& s, float vs, float denom, float& slip) const {
   slip = vs / denom;
-  const float f = -sidewaysFriction.Evaluate(slip) * s.kS;
-  const float j = std::max(sidewaysFriction.Slope(slip), 0.0f) * s.kS / denom;
-  const float dv = s.h * f / s.mS / (1.0f + s.h * j / s.mS);
-  return f - j * dv;
+  const float f = SideCoefficient(slip) * s.kS;
+  const float stop = s.mSide * std::fabs(vs) / (s.h * kSubSteps);
+  return -Sign(slip) * std::min(std::fabs(f), stop);
 }
 
 // The slip solve over the step in sub-steps; the body's share moves with
@@ -223,29 +258,49 @@ WheelCollider::TyreForce WheelCollider::SolveTyre(const Contact& c, float load, 
   SlipSolve s;
   s.mF = std::max(body.EffectiveMassAt(c.point, c.forward) / wheels, 1e-3f);
   s.mS = std::max(body.EffectiveMassAt(c.point, c.right) / wheels, 1e-3f);
+  s.mSide = std::max(body.EffectiveMassAt(c.point + c.up * forceAppPointDistance, c.right), 1e-3f);
   s.inertia = SpinInertia();
-  s.kF = std::max(forwardFriction.stiffness, 0.0f) * load;
-  s.kS = std::max(sidewaysFriction.stiffness, 0.0f) * load;
+  // The ground's grip scales the tyre's: grass or sand give a share of the dirt's.
+  const float grip = std::clamp(c.material->grip, 0.0f, 2.0f);
+  s.kF = std::max(forwardFriction.stiffness, 0.0f) * load * grip;
+  s.kS = std::max(sidewaysFriction.stiffness, 0.0f) * load * grip;
   s.maxF = forwardFriction.Peak() * s.kF;
-  s.maxS = sidewaysFriction.Peak() * s.kS;
+  s.maxS = std::max(sidewaysFriction.extremumValue, 0.0f) * s.kS;
   s.h = dt / kSubSteps;
   float vf = glm::dot(c.velocity, c.forward);
-  float vs = glm::dot(c.velocity, c.right);
+  const float vs = glm::dot(c.velocity, c.right);
   TyreForce sum;
+  const float side = SidewaysForce(s, vs, std::max(std::fabs(vf), kSlipSpeedFloor), sum.sidewaysSlip);
   for (int k = 0; k < kSubSteps; ++k) {
     const float denom = std::max(std::fabs(vf), kSlipSpeedFloor);
     float fx = ForwardForce(s, vf, denom, sum.forwardSlip);
-    float fy = SidewaysForce(s, vs, denom, sum.sidewaysSlip);
+    float fy = side;
     LimitToEllipse(fx, fy, s.maxF, s.maxS);
     const float drive = motorTorque - wheelDampingRate * omega_;
     omega_ = std::clamp(omega_ + s.h * (drive - fx * radius) / s.inertia, -kMaxSpin, kMaxSpin);
     ApplyBrake(s.h, s.inertia);
     vf += fx * s.h / s.mF;
-    vs += fy * s.h / s.mS;
     sum.forward += fx / kSubSteps;
     sum.sideways += fy / kSubSteps;
   }
   return sum;
+}
+
+// The ground holds back a rolling wheel by its coefficient times the load
+// (soft grass and sand far more than packed dirt, and more the faster the
+// wheel ploughs through them), against the contact's
+// forward motion: never more than stops that motion within the step, so a
+// bike standing still is not pushed backwards.
+float WheelCollider::RollingResistance(const Contact& c, float load, float forwardForce, float dt) const {
+  const Rigidbody& body = *body_;
+  const float wheels = static_cast<float>(std::max(world_->WheelCount(body), 1));
+  const float m = std::max(body.EffectiveMassAt(c.point, c.forward) / wheels, 1e-3f);
+  const float vf = glm::dot(c.velocity, c.forward) + forwardForce * dt / m;
+  const float k =
+      std::max(c.material->rollingResistance, 0.0f) + std::max(c.material->sinkage, 0.0f) * std::fabs(vf);
+  if (k <= 0.0f) return 0.0f;
+  const float stop = std::fabs(vf) * m / dt;
+  return -Sign(vf) * std::min(k * load, stop);
 }
 
 // Brake torque takes the spin towards zero and holds it there; it never

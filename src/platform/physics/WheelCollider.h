@@ -6,6 +6,7 @@
 
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
+#include "platform/physics/GroundMaterial.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/WheelFrictionCurve.h"
 
@@ -29,6 +30,7 @@ struct WheelHit {
   float forwardSlip = 0.0f;
   float sidewaysSlip = 0.0f;
   Ref<Collider> collider;
+  GroundMaterial material;  // of the ground at the contact point
 };
 
 class WheelCollider final : public Behaviour {
@@ -76,7 +78,9 @@ class WheelCollider final : public Behaviour {
   bool Probe(Rigidbody& body, Contact& c);
   float SuspensionForce(const Contact& c, float dt) const;
   TyreForce SolveTyre(const Contact& c, float load, float dt);
+  float RollingResistance(const Contact& c, float load, float forwardForce, float dt) const;
   float ForwardForce(const SlipSolve& s, float vf, float denom, float& slip) const;
+  float SideCoefficient(float slip) const;
   float SidewaysForce(const SlipSolve& s, float vs, float denom, float& slip) const;
   void SpinFree(float dt);
   void ApplyBrake(float h, float inertia);

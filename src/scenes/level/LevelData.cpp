@@ -181,6 +181,27 @@ void ReadTrack(const Reader& r, TrackSettings& t, float terrainSize) {
   });
 }
 
+// {"grip": g, "rollingResistance": r} of one material, over `m`.
+void ReadMaterial(const Reader& r, GroundMaterial& m) {
+  m.grip = r.Number("grip", m.grip, 0.0f, 2.0f);
+  m.rollingResistance = r.Number("rollingResistance", m.rollingResistance, 0.0f, 2.0f);
+}
+
+void ReadGround(const Reader& r, GroundOverride& g) {
+  g.track = r.String("track", g.track);
+  g.offTrack = r.String("offTrack", g.offTrack);
+  g.steep = r.String("steep", g.steep);
+  g.steepSlope = r.Number("steepSlope", g.steepSlope, 0.05f, 10.0f);
+  if (!r.Has("materials")) return;
+  const Reader ms = r.Child("materials");
+  for (const auto& [name, node] : ms.node().items()) {
+    GroundMaterial m;
+    m.name = name;
+    ReadMaterial(ObjectAt(node, ms.Path(name)), m);
+    g.materials[name] = m;
+  }
+}
+
 LevelData Read(const json& doc, const std::string& file) {
   LevelData L;
   L.file = file;
@@ -247,6 +268,7 @@ LevelData Read(const json& doc, const std::string& file) {
     L.weather.rain = w.Bool("rain", L.weather.rain);
     L.weather.lightning = w.Bool("lightning", L.weather.lightning);
   }
+  if (r.Has("ground")) ReadGround(r.Child("ground"), L.ground);
   r.Array("opponents", 3, [&](const json& node, const std::string& path) {
     const Reader o = ObjectAt(node, path);
     Opponent op;

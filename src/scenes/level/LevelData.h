@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/MathTypes.h"
+#include "platform/physics/GroundMaterial.h"
 
 namespace moto {
 
@@ -103,6 +105,15 @@ struct Opponent {
   float skill = 0.8f;  // 0 timid .. 1 flat out
 };
 
+// The level's own choice of ground (file field "ground"): an empty name or a
+// negative slope keeps the biome's from assets/ground.json; materials named
+// here are added to the table or replace its entries for this level.
+struct GroundOverride {
+  std::string track, offTrack, steep;
+  float steepSlope = -1.0f;
+  std::map<std::string, GroundMaterial> materials;
+};
+
 enum class LevelKind { Career, FreeRide, QuickRace };
 
 struct LevelData {
@@ -119,6 +130,7 @@ struct LevelData {
   std::vector<RespawnZone> respawnZones;
   std::vector<PropGroup> props;
   Weather weather;
+  GroundOverride ground;
   std::vector<Opponent> opponents;
   // Five stars at or under maxCoinTime, one above minCoinTime.
   float minCoinTime = 0.0f;

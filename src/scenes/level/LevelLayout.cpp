@@ -8,6 +8,7 @@
 
 #include "common/Rotation.h"
 #include "platform/core/Random.h"
+#include "scenes/level/GroundTable.h"
 #include "scenes/level/Noise.h"
 
 namespace moto {
@@ -118,6 +119,25 @@ HeightGrid CarveTerrain(const LevelData& level, const TrackShape& track, const S
   return g;
 }
 
+// The ground under each sample: the track's material where the track mask
+// is more than half on, the steep material on slopes past the level's limit,
+// the ground off the track everywhere else.
+void PaintSurface(HeightGrid& g, float steepSlope) {
+  const int n = g.samplesPerSide;
+  g.surface.assign(g.heights.size(), 1);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const std::size_t k =
+          static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i);
+      const float dx = (g.At(i + 1, j) - g.At(i - 1, j)) / (2.0f * g.spacing);
+      const float dz = (g.At(i, j + 1) - g.At(i, j - 1)) / (2.0f * g.spacing);
+      if (g.trackMask[k] >= 128)
+        g.surface[k] = 0;
+      else if (dx * dx + dz * dz > steepSlope * steepSlope)
+        g.surface[k] = 2;
+    }
+}
+
 std::vector<PathNode> PlacePathNodes(const LevelData& level, const TrackShape& track) {
   std::vector<PathNode> nodes;
   const float spacing = level.pathNodeSpacing;
@@ -131,16 +151,21 @@ std::vector<PathNode> PlacePathNodes(const LevelData& level, const TrackShape& t
 }
 
 std::array<Pose, 4> PlaceStartGrid(const LevelData& level, const TrackShape& track) {
-  // Two rows of two, the second 2.5 m back, each rider 40% of the half width out.
+  // Two rows 3.3 m apart, a bike's length and more between them, behind the
+  // line: the front row wide (30% of the width out), the second between its
+  // wheels' lines (12% out), so a rider behind can go straight on past a
+  // bike that has not moved.
   std::array<Pose, 4> grid;
-  const float out = track.width() * 0.2f;
-  const float lateral[4] = {-out, out, -out * 1.1f, out * 1.1f};
-  const float back[4] = {2.0f, 2.0f, 4.5f, 4.5f};
+  const float w = track.width();
+  const float lateral[4] = {-0.3f * w, 0.3f * w, -0.12f * w, 0.12f * w};
+  const float back[4] = {2.0f, 2.0f, 5.3f, 5.3f};
+  // Every bike faces along the track at the line, so the rows stay parallel
+  // where the grid stands on a bend.
+  const Vec3 f = track.Forward(track.Wrap(level.startAt));
+  const Quat facing = LookRotation(Vec3(f.x, 0.0f, f.z));
   for (int i = 0; i < 4; ++i) {
     const float s = track.Wrap(level.startAt - back[i]);
-    const Vec3 f = track.Forward(s);
-    grid[static_cast<std::size_t>(i)] = {track.SurfacePoint(s, lateral[i]),
-                                         LookRotation(Vec3(f.x, 0.0f, f.z))};
+    grid[static_cast<std::size_t>(i)] = {track.SurfacePoint(s, lateral[i]), facing};
   }
   return grid;
 }
@@ -162,6 +187,16 @@ Box PlaceFinish(const LevelData& level, const TrackShape& track) {
   b.size = Vec3(track.width() + 2.0f * level.track.shoulder + 10.0f, 12.0f, 1.0f);
   b.center = track.SurfacePoint(s, 0.0f) + Vec3(0.0f, 5.0f, 0.0f);
   return b;
+}
+
+// The world's boundary: a rider reaching it is turned back before the
+// terrain's edge (the respawn zones beyond the edge stay as the last catch).
+void PlaceBoundary(const HeightGrid& terrain, std::vector<FenceLine>& fences) {
+  const float size = terrain.size(), m = 4.0f, half = 0.5f * size, any = 1e6f;
+  fences.push_back({Vec3(half, 0.0f, m), kRight, kForward, half, any});
+  fences.push_back({Vec3(half, 0.0f, size - m), kRight, -kForward, half, any});
+  fences.push_back({Vec3(m, 0.0f, half), kForward, kRight, half, any});
+  fences.push_back({Vec3(size - m, 0.0f, half), kForward, -kRight, half, any});
 }
 
 std::vector<Box> PlaceRespawnZones(const LevelData& level, const HeightGrid& terrain) {
@@ -188,7 +223,8 @@ std::vector<Box> PlaceRespawnZones(const LevelData& level, const HeightGrid& ter
 }
 
 void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIndex& index,
-                     const HeightGrid& terrain, std::vector<PropPlacement>& out) {
+                     const HeightGrid& terrain, std::vector<PropPlacement>& out,
+                     std::vector<FenceLine>& fences) {
   const float halfWidth = track.width() * 0.5f;
   const float to = g.to > 0.0f ? std::min(g.to, track.length()) : track.length();
   const bool mast = g.kind == PropKind::Floodlights;
@@ -206,7 +242,15 @@ void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIn
       const Vec3 f = track.Forward(s);
       // Masts face the track; everything else lines up along it.
       const Vec3 facing = mast ? Vec3(-side * f.z, 0.0f, side * f.x) : Vec3(f.x, 0.0f, f.z);
-      out.push_back({g.kind, {Vec3(p.x, terrain.Sample(p.x, p.z), p.z), LookRotation(facing)}, 1.0f});
+      const Vec3 ground(p.x, terrain.Sample(p.x, p.z), p.z);
+      out.push_back({g.kind, {ground, LookRotation(facing)}, 1.0f});
+      // Banners hang high above the ground and masts stand well clear: nothing to ride into.
+      if (g.kind == PropKind::Banners || mast) continue;
+      const Vec3 mid = track.SurfacePoint(s, 0.0f);
+      const Vec3 in(mid.x - p.x, 0.0f, mid.z - p.z), flat(f.x, 0.0f, f.z);
+      if (glm::dot(in, in) < 1e-6f || glm::dot(flat, flat) < 1e-6f) continue;
+      // Each piece reaches a little past its neighbours', so the line has no gaps.
+      fences.push_back({ground, glm::normalize(flat), glm::normalize(in), 0.5f * g.spacing + 0.3f, 4.0f});
     }
   }
 }
@@ -318,6 +362,9 @@ LevelLayout LayOutLevel(const LevelData& level) {
                                             [&](float x, float z) { return NaturalHeight(terrain, x, z); });
   const SampleIndex index(*track, 8.0f);
   out.terrain = CarveTerrain(level, *track, index);
+  float steepSlope = 0.7f;
+  out.ground = LevelGroundMaterials(level, GameGroundTable(), &steepSlope);
+  PaintSurface(out.terrain, steepSlope);
   out.pathNodes = PlacePathNodes(level, *track);
   out.startGrid = PlaceStartGrid(level, *track);
   out.finish = PlaceFinish(level, *track);
@@ -328,9 +375,10 @@ LevelLayout LayOutLevel(const LevelData& level) {
     else if (g.kind == PropKind::FinishArch)
       out.props.push_back({g.kind, {out.finish.center - Vec3(0, 5.0f, 0), out.finish.rotation}, 1.0f});
     else
-      PlaceAlongTrack(g, *track, index, out.terrain, out.props);
+      PlaceAlongTrack(g, *track, index, out.terrain, out.props, out.fences);
   }
   out.track = std::move(track);
+  PlaceBoundary(out.terrain, out.fences);
   return out;
 }
 

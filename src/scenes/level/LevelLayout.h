@@ -21,6 +21,7 @@ struct HeightGrid {
   float spacing = 1.0f;
   std::vector<float> heights;           // index j * samplesPerSide + i
   std::vector<std::uint8_t> trackMask;  // 255 on the ridden surface, fading to 0 over the shoulder
+  std::vector<std::uint8_t> surface;    // index into LevelLayout::ground: 0 track, 1 off it, 2 steep
 
   float At(int i, int j) const;
   // Bilinear height at a point (clamped to the grid).
@@ -51,6 +52,16 @@ struct PropPlacement {
   float scale = 1.0f;
 };
 
+// A straight piece of a soft edge of the course on the ground: a fence,
+// tape or row of bales beside the track, or the world's boundary.
+struct FenceLine {
+  Vec3 centre{0.0f};
+  Vec3 along{0.0f, 0.0f, 1.0f};   // unit, horizontal
+  Vec3 inward{1.0f, 0.0f, 0.0f};  // unit, horizontal, towards the track (or the world's middle)
+  float halfLength = 0.0f;        // m
+  float height = 4.0f;            // m above or below the centre it reaches
+};
+
 struct LevelLayout {
   LevelData data;
   std::shared_ptr<const TrackShape> track;
@@ -60,6 +71,10 @@ struct LevelLayout {
   Box finish;                       // the trigger across the track
   std::vector<Box> respawnZones;
   std::vector<PropPlacement> props;
+  // The fences', tapes' and bales' lines beside the track, then the four
+  // sides of the world's boundary 4 m inside the terrain's edges.
+  std::vector<FenceLine> fences;
+  std::vector<GroundMaterial> ground;  // the terrain's materials, by HeightGrid::surface
 };
 
 // The terrain as nature made it, before the track is carved in.
