@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "bike/controlHub.h"
 #include "bike/MBike.h"
+#include "bike/controlHub.h"
 #include "common/Interp.h"
 #include "common/ObjectNames.h"
 #include "common/Rotation.h"

@@ -75,6 +75,7 @@ std::optional<Outcome> Ride(const Setup& setup, std::string* error) {
     settings.width = setup.width;
     settings.height = setup.height;
     settings.vsync = false;
+    settings.ignoreFocusLoss = true;  // parallel test windows take focus from each other
     backend = std::make_unique<GlBackend>(window);
     if (!window.Open(settings, error) || !backend->Init(error)) return std::nullopt;
   }
