@@ -86,6 +86,16 @@ void RaceSession::Observe() {
   if (afterEnd_ >= kLingerSeconds) done_ = true;
 }
 
+float RaceSession::RaceClock() const {
+  const MBike* bike = PlayersBike(engine_);
+  return bike && bike->aiScript ? bike->aiScript->timeAi : 0.0f;
+}
+
+bool RaceSession::LineCrossed() const {
+  const auto* finish = engine_.FindObjectOfType<denemeFinishv2>();
+  return finish && finish->finishSayac > 0;
+}
+
 std::string RaceSession::ReportJson() const {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   nlohmann::json report = {{"level", request_.level}, {"freeRide", request_.freeRide},

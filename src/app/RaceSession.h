@@ -28,6 +28,10 @@ class RaceSession final : public EngineSystem {
   bool done() const { return done_; }
   // {"level":..,"finished":..,...}
   std::string ReportJson() const;
+  // The player's race clock (s) and whether the player crossed the line: a
+  // replay still short of the line past the time it claims cannot match.
+  float RaceClock() const;
+  bool LineCrossed() const;
 
   void EndFrame() override;
 
