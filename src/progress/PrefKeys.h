@@ -13,6 +13,7 @@ inline constexpr const char* kMusic = "music";      // int: 0 on, 1 off
 inline constexpr const char* kKontrol = "kontrol";  // int: 0 buttons, 1 tilt, 2 joystick, 3 controller
 inline constexpr const char* kSens = "sens";        // float: steering sensitivity (0.5 at first start)
 inline constexpr const char* kVib = "vib";          // int: vibration 0 on, 1 off
+inline constexpr const char* kGhost = "ghost";      // int: the best run's ghost rides along: 0 on, 1 off
 inline constexpr const char* kCameraIndex = "cameraIndex";  // int: chase camera view
 inline constexpr const char* kPlayerName = "playerName";    // string: display name ("Player" at first start)
 

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
@@ -43,16 +44,33 @@ void SubmitIfBest(const Replay& run) {
 
 void RunTap::Tap(MBike& bike, StepInput& input) {
   if (mode_ == Mode::Unset) Begin(bike, input);
+  Trace(bike);
   if (mode_ == Mode::Play)
     Play(input);
   else
     Record(input);
 }
 
+// The ghost: a pose every few steps, and the first step at each path node.
+void RunTap::Trace(const MBike& bike) {
+  const std::size_t step = StepsRidden();
+  if (step % GhostTrack::kEverySteps == 0 && ghost_.positions.size() < kMaxSteps / GhostTrack::kEverySteps) {
+    ghost_.positions.push_back(bike.transform().position());
+    ghost_.rotations.push_back(bike.transform().rotation());
+  }
+  const AiMotorv3* tracker = bike.aiScript.get();
+  if (!tracker || tracker->pathindex < 0 || tracker->pathindex > 100000) return;
+  const auto node = static_cast<std::size_t>(tracker->pathindex);
+  if (ghost_.nodeTimes.size() <= node) ghost_.nodeTimes.resize(node + 1, -1.0f);
+  if (ghost_.nodeTimes[node] < 0.0f) ghost_.nodeTimes[node] = static_cast<float>(step) * ghost_.stepSeconds;
+}
+
 // The first step: a replay asked for is ridden now; otherwise this run is
 // recorded with what it takes to ride it again.
 void RunTap::Begin(MBike& bike, const StepInput& input) {
   bike_ = &bike;
+  ghost_.level = engine().scenes().activeSceneName();
+  ghost_.stepSeconds = engine().time().fixedDeltaTime;
   ReplaySystem& system = ReplaySystem::Of(engine());
   if (std::optional<Replay> playback = system.TakePlayback()) {
     mode_ = Mode::Play;
@@ -149,12 +167,13 @@ void RunTap::End(bool finished, bool lost, float raceTime) {
   result.info.catalogueHash = catalogueHash;
   result.info.simVersion = kSimulationVersion;
   system.lastRun = result;
+  system.lastGhost = ghost_;
   if (mode_ != Mode::Record) return;
   run_.info.finished = finished;
   run_.info.lost = lost;
   run_.info.raceTime = raceTime;
   std::string error;
-  if (std::optional<ReplayStore> store = system.store(); store && !store->Save(run_, &error))
+  if (std::optional<ReplayStore> store = system.store(); store && !store->Save(run_, &error, &ghost_))
     Log::Warning("The run's replay was not kept: " + error);
   if (!system.recordTo.empty() && !WriteFileAtomic(system.recordTo, Encode(run_), 0644, &error))
     Log::Error("Cannot write the replay " + system.recordTo + ": " + error);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "bike/ControlTap.h"
+#include "replay/GhostTrack.h"
 #include "replay/ReplayFile.h"
 
 namespace moto {
@@ -28,7 +29,12 @@ class RunTap : public ControlTap {
   void OnDestroy() override;
 
   bool playing() const { return mode_ == Mode::Play; }
+  const MBike* bike() const { return bike_.get(); }
   const replay::Replay& run() const { return run_; }
+  // Fixed steps of this scene the player's bike has taken.
+  std::size_t StepsRidden() const;
+  // Where the bike has been so far: the run's ghost.
+  const replay::GhostTrack& ghost() const { return ghost_; }
 
  private:
   enum class Mode { Unset, Record, Play };
@@ -36,10 +42,11 @@ class RunTap : public ControlTap {
   void Record(StepInput& input);
   void Play(StepInput& input);
   void End(bool finished, bool lost, float raceTime);
-  std::size_t StepsRidden() const;
+  void Trace(const MBike& bike);
 
   Mode mode_ = Mode::Unset;
   replay::Replay run_;
+  replay::GhostTrack ghost_;
   std::size_t next_ = 0;  // playing: the next recorded step
   Ref<MBike> bike_;
   bool ended_ = false;

@@ -57,15 +57,40 @@ std::optional<Replay> ReplayStore::Load(const std::string& path, std::string* er
   return run;
 }
 
-bool ReplayStore::Save(const Replay& run, std::string* error) {
+bool ReplayStore::Save(const Replay& run, std::string* error, const GhostTrack* ghost) {
   if (!EnsureDir(dir_, error)) return false;
   const std::string bytes = Encode(run);
   if (!WriteFileAtomic(FreeRunPath(run.info.recordedAt), bytes, 0644, error)) return false;
   TrimRecent();
   const std::string best = BestPath(run.info.level);
-  if (Better(run, FileExists(best) ? Load(best) : std::nullopt))
-    return WriteFileAtomic(best, bytes, 0644, error);
+  if (!Better(run, FileExists(best) ? Load(best) : std::nullopt)) return true;
+  if (!WriteFileAtomic(best, bytes, 0644, error)) return false;
+  // A ghost that cannot be kept costs the ghost only.
+  if (ghost && !WriteFileAtomic(GhostPath(run.info.level), EncodeGhost(*ghost), 0644)) {
+    Log::Warning("The best run's ghost was not kept");
+  } else if (!ghost) {
+    std::error_code ec;
+    fs::remove(GhostPath(run.info.level), ec);  // an older run's ghost no longer matches the best
+  }
   return true;
+}
+
+std::string ReplayStore::GhostPath(const std::string& level) const {
+  return dir_ + "/best-" + SafeName(level) + ".ghost";
+}
+
+std::optional<GhostTrack> ReplayStore::Ghost(const std::string& level) const {
+  const std::string path = GhostPath(level);
+  const std::optional<std::string> bytes = FileExists(path) ? ReadFile(path) : std::nullopt;
+  if (!bytes) return std::nullopt;
+  std::string why;
+  std::optional<GhostTrack> ghost = DecodeGhost(*bytes, &why);
+  if (!ghost) {
+    const std::string aside = SetAside(path);
+    Log::Warning(
+        Str("Ghost ", path, " is ", why, aside.empty() ? "; left where it is" : "; set aside as " + aside));
+  }
+  return ghost;
 }
 
 std::optional<Replay> ReplayStore::Best(const std::string& level) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "replay/GhostTrack.h"
 #include "replay/ReplayFile.h"
 
 namespace moto::replay {
@@ -21,14 +22,21 @@ class ReplayStore {
   // the level's best (or the level has none), as the level's best. False
   // with the reason when the folder cannot be written; nothing is lost then
   // but this run.
-  bool Save(const Replay& run, std::string* error = nullptr);
+  // With `ghost`, a run that becomes the level's best keeps it as the
+  // level's ghost too.
+  bool Save(const Replay& run, std::string* error = nullptr, const GhostTrack* ghost = nullptr);
 
   // The level's best run, if there is a readable one.
   std::optional<Replay> Best(const std::string& level) const;
   // Paths of the recent runs, newest first.
   std::vector<std::string> Recent() const;
 
+  // The ghost of the level's best run, if there is a readable one (a damaged
+  // one is set aside and logged).
+  std::optional<GhostTrack> Ghost(const std::string& level) const;
+
   std::string BestPath(const std::string& level) const;
+  std::string GhostPath(const std::string& level) const;
   const std::string& dir() const { return dir_; }
 
   // Reads a replay file; a damaged one is set aside and logged.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "replay/GhostTrack.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayStore.h"
 
@@ -35,6 +36,7 @@ class ReplaySystem final : public EngineSystem {
   std::string recordTo;
   // The last run that ended, recorded or played back, with its result.
   std::optional<Replay> lastRun;
+  std::optional<GhostTrack> lastGhost;  // where the bike rode in it
 
  private:
   Engine& engine_;

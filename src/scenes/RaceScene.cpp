@@ -35,6 +35,7 @@
 #include "progress/GameCatalogue.h"
 #include "progress/PrefKeys.h"
 #include "race/CollisionDetection.h"
+#include "race/GhostRider.h"
 #include "race/LevelSceneLoad.h"
 #include "race/MotorDot.h"
 #include "race/Pause_freeride.h"
@@ -504,6 +505,11 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   standings.derece2Txt = s.standings[1];
   standings.derece3Txt = s.standings[2];
   standings.derece4Txt = s.standings[3];
+
+  // The best run's ghost, and its gap under the clock.
+  GhostRider& ghost = engine.CreateObject("ghostRider").AddComponent<GhostRider>();
+  ghost.run = &run;
+  ghost.gapText = &Label(engine, "ghostGap", canvas.transform(), {0.5f, 1.0f}, {0, -185}, {300, 60}, "", 44);
 
   AddMiniMap(engine);
   if (layout.data.weather.rain || layout.data.weather.lightning) {

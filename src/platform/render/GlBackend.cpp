@@ -569,9 +569,24 @@ void GlBackend::DrawView(const ViewSetup& view, const std::vector<DrawItem>& ite
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
   viewportSize_ = {v[2], v[3]};
-  DrawBatches(items, false);
-  // The sky last, on the far plane: only where nothing else was drawn.
-  if (view.clearFlags == CameraClearFlags::Skybox) DrawSky(view);
+  const auto seeThrough = [](const DrawItem& d) { return d.material && d.material->color.a < 1.0f; };
+  if (std::none_of(items.begin(), items.end(), seeThrough)) {
+    DrawBatches(items, false);
+    if (view.clearFlags == CameraClearFlags::Skybox) DrawSky(view);
+  } else {
+    // See-through surfaces (a ghost) after everything solid and the sky,
+    // blended over them without hiding what lies behind.
+    std::vector<DrawItem> solid, glass;
+    for (const DrawItem& d : items) (seeThrough(d) ? glass : solid).push_back(d);
+    DrawBatches(solid, false);
+    if (view.clearFlags == CameraClearFlags::Skybox) DrawSky(view);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(glass, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 
