@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "backend/core/PostgresStorage.h"
 #include "backend/core/WireFormat.h"
 #include "backend/verify/GameRunJudge.h"
 #include "platform/core/Files.h"
@@ -177,40 +176,71 @@ INSTANTIATE_TEST_SUITE_P(Stores, RunCheck, ::testing::Values(DatabaseKind::Sqlit
                          DatabaseName);
 INSTANTIATE_TEST_SUITE_P(Stores, RunTamper, ::testing::Values(DatabaseKind::Sqlite), DatabaseName);
 
-// Two services on one PostgreSQL database, each with its own connections:
-// the same runs get the same verdicts, and both see the verified entries.
+// A client of one motocross-server: {status, JSON body}.
+class RunClient {
+ public:
+  explicit RunClient(int port, std::string ticket = "")
+      : http_("127.0.0.1", port), ticket_(std::move(ticket)) {
+    http_.set_read_timeout(60);
+  }
+  std::pair<int, nlohmann::json> Post(const std::string& path, const std::string& body) {
+    httplib::Headers headers;
+    if (!ticket_.empty()) headers.emplace("Authorization", "Bearer " + ticket_);
+    auto r = http_.Post(path, headers, body, "application/json");
+    return {r ? r->status : 0, r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json()};
+  }
+  std::pair<int, nlohmann::json> Post(const std::string& path, const nlohmann::json& body) {
+    return Post(path, body.dump());
+  }
+  // Registers and keeps the ticket; the player identifier.
+  std::string Register(const std::string& name) {
+    const auto r = Post("/v1/register", {{"username", name}, {"password", "secret1"}});
+    EXPECT_EQ(r.first, 200) << r.second.dump();
+    if (r.first != 200) return "";
+    ticket_ = r.second["ticket"];
+    return r.second["playerId"];
+  }
+  std::pair<int, nlohmann::json> Submit(const std::string& replay) {
+    return Post("/v1/runs/submit", WireFormat::Encode(RunSubmitRequest{1, replay}));
+  }
+  nlohmann::json Board() {
+    return Post("/v1/leaderboard", {{"statistic", "level1"}, {"start", 0}, {"max", 10}}).second;
+  }
+  const std::string& ticket() const { return ticket_; }
+
+ private:
+  httplib::Client http_;
+  std::string ticket_;
+};
+
+const std::vector<std::string> kCheapHashes = {"--hash-memory", "1", "--hash-passes", "1"};
+
+// Two motocross-server processes on one PostgreSQL database, each riding
+// with its own copy of the game: the same runs get the same verdicts, and
+// both boards show both verified entries.
 TEST(RunCheckTwoServers, GiveTheSameVerdictsOnOnePostgres) {
   if (!PostgresUrl()) GTEST_SKIP() << PostgresSkipReason();
-  ServiceSettings settings;
-  settings.titleId = UniqueTitle("runs");
-  settings.hashing = {1, 8 * 1024};
-  settings.runJudge = Judge();
-  ServiceCore a(std::make_shared<PostgresStorage>(PostgresUrl(), 2), settings);
-  ServiceCore b(std::make_shared<PostgresStorage>(PostgresUrl(), 2), settings);
   ASSERT_FALSE(RecordedRun().empty()) << "no replay recorded";
+  std::vector<std::string> args = kCheapHashes;
+  args.insert(args.end(), {"--title", UniqueTitle("runs")});
+  ServerProcess a(PostgresUrl(), args), b(PostgresUrl(), args);
+  ASSERT_TRUE(a.running() && b.running());
+  RunClient toA(a.port()), toB(b.port());
+  toA.Register("rider1");
+  toB.Register("rider2");
+  // A ten-second claim: each ride stops soon after its claimed time.
   Replay edited = RecordedReplay();
-  edited.info.raceTime -= 30.0f;
-  const std::string runs[] = {RecordedRun(), replay::Encode(edited)};
-  std::vector<Caller> riders;
-  for (ServiceCore* core : {&a, &b}) {
-    auto reg = core->Register({"", "rider" + std::to_string(riders.size() + 1), "secret1", false});
-    ASSERT_TRUE(reg.ok());
-    riders.push_back(core->Authenticate(reg.value().ticket).value());
+  edited.info.raceTime = 10.0f;
+  for (const std::string& run : {RecordedRun(), replay::Encode(edited)}) {
+    auto ridingOnB = std::async(std::launch::async, [&] { return toB.Submit(run); });
+    const auto fromA = toA.Submit(run), fromB = ridingOnB.get();
+    EXPECT_EQ(fromA.first, fromB.first);
+    EXPECT_EQ(fromA.second, fromB.second);
   }
-  for (const std::string& run : runs) {
-    const Result<RunSubmitReply> fromA = a.SubmitRun(riders[0], {1, run});
-    const Result<RunSubmitReply> fromB = b.SubmitRun(riders[1], {1, run});
-    EXPECT_EQ(fromA.ok(), fromB.ok());
-    EXPECT_EQ(fromA.error().code, fromB.error().code);
-    if (fromA.ok() && fromB.ok()) {
-      EXPECT_EQ(fromA.value().value, fromB.value().value);
-    }
-  }
-  for (ServiceCore* core : {&a, &b}) {
-    const auto board = core->GetLeaderboard(riders[0], {"level1", 0, 10});
-    ASSERT_TRUE(board.ok());
-    ASSERT_EQ(board.value().entries.size(), 2u);
-    for (const LeaderboardEntry& e : board.value().entries) EXPECT_TRUE(e.verified);
+  for (RunClient* c : {&toA, &toB}) {
+    const nlohmann::json board = c->Board();
+    ASSERT_EQ(board["entries"].size(), 2u) << board.dump();
+    for (const nlohmann::json& e : board["entries"]) EXPECT_TRUE(e.value("verified", false));
   }
 }
 
@@ -218,46 +248,30 @@ TEST(RunCheckTwoServers, GiveTheSameVerdictsOnOnePostgres) {
 // the codes above; a board row says "verified"; a full queue is a 503.
 TEST(RunCheckHttp, TheServerChecksRunsOnABoundedQueue) {
   TempDir dir;
-  ServerProcess server("sqlite:" + dir.File("server.db"),
-                       {"--run-queue", "1", "--hash-memory", "1", "--hash-passes", "1"});
+  std::vector<std::string> args = kCheapHashes;
+  args.insert(args.end(), {"--run-queue", "1"});
+  ServerProcess server("sqlite:" + dir.File("server.db"), args);
   ASSERT_TRUE(server.running());
   ASSERT_FALSE(RecordedRun().empty()) << "no replay recorded";
-  httplib::Client http("127.0.0.1", server.port());
-  http.set_read_timeout(60);
-  auto post = [&](const std::string& path, const nlohmann::json& body, const std::string& ticket) {
-    httplib::Headers headers;
-    if (!ticket.empty()) headers.emplace("Authorization", "Bearer " + ticket);
-    auto r = http.Post(path, headers, body.dump(), "application/json");
-    return std::make_pair(r ? r->status : 0,
-                          r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json());
-  };
-  const auto reg = post("/v1/register", {{"username", "rider1"}, {"password", "secret1"}}, "");
-  ASSERT_EQ(reg.first, 200);
-  const std::string ticket = reg.second["ticket"];
-  const auto accepted =
-      post("/v1/runs/submit", nlohmann::json::parse(WireFormat::Encode(RunSubmitRequest{1, RecordedRun()})),
-           ticket);
+  RunClient client(server.port());
+  const std::string playerId = client.Register("rider1");
+  const auto accepted = client.Submit(RecordedRun());
   EXPECT_EQ(accepted.first, 200) << accepted.second.dump();
-  EXPECT_EQ(post("/v1/runs/submit", {{"level", 1}, {"replay", "not base64!"}}, ticket).first, 400);
+  EXPECT_EQ(client.Post("/v1/runs/submit", {{"level", 1}, {"replay", "not base64!"}}).first, 400);
 
   // Runs claiming a ten-second lap: each ride stops soon after, refused. One
   // riding and one waiting fill a queue of one: the third is turned away at once.
   Replay edited = RecordedReplay();
   edited.info.raceTime = 10.0f;
-  const std::string body = WireFormat::Encode(RunSubmitRequest{1, replay::Encode(edited)});
-  std::vector<std::future<std::pair<int, std::string>>> rides;
+  std::vector<std::future<std::pair<int, nlohmann::json>>> rides;
   for (int i = 0; i < 3; ++i)
     rides.push_back(std::async(std::launch::async, [&, i] {
-      httplib::Client c("127.0.0.1", server.port());
-      c.set_read_timeout(60);
       std::this_thread::sleep_for(std::chrono::milliseconds(50 * i));
-      auto r = c.Post("/v1/runs/submit", {{"Authorization", "Bearer " + ticket}}, body, "application/json");
-      return r ? std::make_pair(r->status, r->body) : std::make_pair(0, std::string());
+      return RunClient(server.port(), client.ticket()).Submit(replay::Encode(edited));
     }));
   int refused = 0, busy = 0;
   for (auto& f : rides) {
-    const auto [status, text] = f.get();
-    const nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+    const auto [status, answer] = f.get();
     if (status == 422 && answer.value("code", 0) == Code(ErrorCode::RunDiffers)) ++refused;
     if (status == 503 && answer.value("message", std::string()).find("runs are waiting") != std::string::npos)
       ++busy;
@@ -265,12 +279,10 @@ TEST(RunCheckHttp, TheServerChecksRunsOnABoundedQueue) {
   EXPECT_EQ(refused, 2);
   EXPECT_EQ(busy, 1);
 
-  const auto board = post("/v1/leaderboard", {{"statistic", "level1"}, {"start", 0}, {"max", 10}}, ticket);
-  ASSERT_EQ(board.first, 200);
-  ASSERT_EQ(board.second["entries"].size(), 1u);
-  EXPECT_TRUE(board.second["entries"][0].value("verified", false));
-  const auto ghost =
-      post("/v1/runs/get", {{"statistic", "level1"}, {"playerId", reg.second["playerId"]}}, ticket);
+  const nlohmann::json board = client.Board();
+  ASSERT_EQ(board["entries"].size(), 1u);
+  EXPECT_TRUE(board["entries"][0].value("verified", false));
+  const auto ghost = client.Post("/v1/runs/get", {{"statistic", "level1"}, {"playerId", playerId}});
   ASSERT_EQ(ghost.first, 200);
   auto run = WireFormat::ParseReply<RunReply>(ghost.second.dump());
   ASSERT_TRUE(run.ok());
