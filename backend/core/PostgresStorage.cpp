@@ -43,6 +43,14 @@ CREATE TABLE IF NOT EXISTS user_data (
   key TEXT NOT NULL,
   value BYTEA NOT NULL,
   PRIMARY KEY (player_id, key));
+CREATE TABLE IF NOT EXISTS runs (
+  title_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  player_id TEXT NOT NULL,
+  value INTEGER NOT NULL,
+  replay BYTEA NOT NULL,
+  reached_at BIGINT NOT NULL,
+  PRIMARY KEY (title_id, name, player_id));
 DO $$ BEGIN
   IF (SELECT data_type FROM information_schema.columns
       WHERE table_schema = current_schema() AND table_name = 'user_data' AND column_name = 'value') = 'text' THEN
@@ -74,6 +82,8 @@ enum Sql : int {
   kReadData,
   kPlayerStanding,
   kLockPlayer,
+  kKeepRun,
+  kReadRun,
 };
 constexpr std::array kStatements = {
     "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts "
@@ -99,10 +109,13 @@ constexpr std::array kStatements = {
     // and only its rows are joined to their accounts: skipping `start`
     // entries reads no account row, so a deep page costs little more than
     // the top ten.
-    "SELECT s.player_id, a.display_name, s.value, s.reached_at FROM (SELECT player_id, value, reached_at "
-    "FROM statistics "
+    // An entry is verified when the player's checked run has its value.
+    "SELECT s.player_id, a.display_name, s.value, s.reached_at, r.player_id IS NOT NULL FROM (SELECT "
+    "player_id, value, reached_at FROM statistics "
     "WHERE title_id = $1 AND name = $2 ORDER BY value DESC, reached_at, player_id LIMIT $4 OFFSET $3) s "
-    "JOIN accounts a ON a.player_id = s.player_id ORDER BY s.value DESC, s.reached_at, s.player_id",
+    "JOIN accounts a ON a.player_id = s.player_id "
+    "LEFT JOIN runs r ON r.title_id = $1 AND r.name = $2 AND r.player_id = s.player_id AND r.value = s.value "
+    "ORDER BY s.value DESC, s.reached_at, s.player_id",
     "INSERT INTO user_data (player_id, key, value) VALUES ($1, $2, $3) "
     "ON CONFLICT (player_id, key) DO UPDATE SET value = EXCLUDED.value",
     "SELECT COUNT(*) FROM user_data WHERE player_id = $1",
@@ -117,6 +130,10 @@ constexpr std::array kStatements = {
     // Serialises data writes of one player across servers, so the key
     // count is checked against what is really stored.
     "SELECT player_id FROM accounts WHERE player_id = $1 FOR UPDATE",
+    "INSERT INTO runs (title_id, name, player_id, value, replay, reached_at) VALUES ($1, $2, $3, $4, $5, $6) "
+    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, replay = EXCLUDED.replay, "
+    "reached_at = EXCLUDED.reached_at WHERE EXCLUDED.value > runs.value",
+    "SELECT value, replay, reached_at FROM runs WHERE title_id = $1 AND name = $2 AND player_id = $3",
 };
 
 struct ResultDeleter {
@@ -376,11 +393,32 @@ std::vector<LeaderboardRow> PostgresStorage::ReadLeaderboard(const std::string& 
   for (int i = 0; i < PQntuples(r.get()); ++i) {
     LeaderboardRow row{PQgetvalue(r.get(), i, 0), std::nullopt,
                        static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10)),
-                       std::strtoll(PQgetvalue(r.get(), i, 3), nullptr, 10)};
+                       std::strtoll(PQgetvalue(r.get(), i, 3), nullptr, 10),
+                       PQgetvalue(r.get(), i, 4)[0] == 't'};
     if (!PQgetisnull(r.get(), i, 1)) row.displayName = PQgetvalue(r.get(), i, 1);
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+void PostgresStorage::WriteVerifiedRun(const std::string& titleId, const std::string& playerId,
+                                       const std::string& statistic, std::int32_t value,
+                                       const std::string& replay, std::int64_t at) {
+  Lease c = Acquire();
+  PgTransaction t(c);
+  c->Run(kKeepRun, {titleId, statistic, playerId, Number(value), ByteaLiteral(replay), Number(at)});
+  c->Run(kKeepBest, {titleId, statistic, playerId, Number(value), Number(at)});
+  c->Control("COMMIT");
+  t.Done();
+}
+
+std::optional<RunRow> PostgresStorage::ReadRun(const std::string& titleId, const std::string& statistic,
+                                               const std::string& playerId) {
+  Lease c = Acquire();
+  PgResult r = c->Run(kReadRun, {titleId, statistic, playerId});
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  return RunRow{static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), 0, 0), nullptr, 10)),
+                FromBytea(PQgetvalue(r.get(), 0, 1)), std::strtoll(PQgetvalue(r.get(), 0, 2), nullptr, 10)};
 }
 
 DataWriteResult PostgresStorage::WriteUserData(const std::string& playerId,

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "backend/core/RunJudge.h"
 #include "backend/core/SecretTokens.h"
 
 namespace moto::backend {
@@ -19,6 +20,36 @@ std::string LowerCase(std::string s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
 }
+
+// The refusal a judgement is answered with; its reason goes in the details.
+ServiceError RunRefusal(const RunJudgement& j) {
+  using Outcome = RunJudgement::Outcome;
+  ErrorCode code = ErrorCode::RunMalformed;
+  switch (j.outcome) {
+    case Outcome::Malformed:
+    case Outcome::Matches:
+      break;
+    case Outcome::UnknownLevel:
+      code = ErrorCode::RunUnknownLevel;
+      break;
+    case Outcome::OtherSimulation:
+      code = ErrorCode::RunOtherSimulation;
+      break;
+    case Outcome::Differs:
+      code = ErrorCode::RunDiffers;
+      break;
+    case Outcome::OverBudget:
+      code = ErrorCode::RunOverBudget;
+      break;
+  }
+  ServiceError e = MakeError(code);
+  if (!j.reason.empty()) e.details["Replay"].push_back(j.reason);
+  return e;
+}
+
+// The board's value of a race time, as the game's finish submits it: the
+// time in hundredths, truncated, negated.
+std::int32_t BoardValue(float seconds) { return -static_cast<std::int32_t>(seconds * 100.0f); }
 
 }  // namespace
 
@@ -139,7 +170,8 @@ Result<LeaderboardReply> ServiceCore::GetLeaderboard(const Caller& caller,
     int position = request.start;
     for (LeaderboardRow& row :
          storage_->ReadLeaderboard(caller.titleId, request.statistic, request.start, request.max))
-      reply.entries.push_back({position++, std::move(row.playerId), std::move(row.displayName), row.value});
+      reply.entries.push_back(
+          {position++, std::move(row.playerId), std::move(row.displayName), row.value, row.verified});
     return reply;
   });
 }
@@ -198,6 +230,52 @@ Result<UserDataReply> ServiceCore::GetUserData(const Caller& caller, const UserD
     UserDataReply reply;
     for (auto& [key, value] : storage_->ReadUserData(id)) reply.data.emplace(key, UserDataRecord{value});
     return reply;
+  });
+}
+
+std::optional<ServiceError> ServiceCore::CheckRun(const RunSubmitRequest& request) const {
+  const int levels = settings_.limits.careerLevels;
+  if (request.level < 1 || request.level > levels)
+    return InvalidParameter("Level", "Level must be 1-" + std::to_string(levels) + ".");
+  if (request.replay.empty()) return InvalidParameter("Replay", "The replay is empty.");
+  if (request.replay.size() > settings_.limits.replayMaxBytes)
+    return InvalidParameter(
+        "Replay", "A replay is at most " + std::to_string(settings_.limits.replayMaxBytes) + " bytes.");
+  return std::nullopt;
+}
+
+Result<RunSubmitReply> ServiceCore::SubmitRun(const Caller& caller, const RunSubmitRequest& request) {
+  if (auto e = CheckRun(request)) return *e;
+  if (!settings_.runJudge) {
+    ServiceError e = MakeError(ErrorCode::ServiceUnavailable);
+    e.message = "This service does not check runs.";
+    return e;
+  }
+  const std::string level = std::to_string(request.level);
+  RunJudgement judged;
+  try {
+    judged = settings_.runJudge->Judge(request.replay, "lvl" + level, settings_.runCpuSeconds);
+  } catch (const std::exception& e) {
+    Log(std::string("back-end: a run's ride failed: ") + e.what());
+    return MakeError(ErrorCode::ServiceUnavailable);
+  }
+  if (judged.outcome != RunJudgement::Outcome::Matches) return RunRefusal(judged);
+  return Guard([&]() -> Result<RunSubmitReply> {
+    RunSubmitReply reply{"level" + level, BoardValue(judged.time), judged.time};
+    storage_->WriteVerifiedRun(caller.titleId, caller.playerId, reply.statistic, reply.value, request.replay,
+                               clock_());
+    return reply;
+  });
+}
+
+Result<RunReply> ServiceCore::GetRun(const Caller& caller, const RunRequest& request) {
+  return Guard([&]() -> Result<RunReply> {
+    if (auto e = rules_.Leaderboard({request.statistic, 0, 1})) return *e;
+    if (request.playerId.empty()) return InvalidParameter("PlayerId", "Name the board entry's player.");
+    if (auto e = rules_.PlayerId(request.playerId)) return *e;
+    const std::optional<RunRow> run = storage_->ReadRun(caller.titleId, request.statistic, request.playerId);
+    if (!run) return MakeError(ErrorCode::RunNotFound);
+    return RunReply{run->value, run->replay};
   });
 }
 

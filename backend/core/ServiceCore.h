@@ -42,6 +42,12 @@ class ServiceCore {
   Result<Empty> UpdateStatistics(const Caller& caller, const StatisticsRequest& request);
   Result<Empty> UpdateUserData(const Caller& caller, const UserDataUpdateRequest& request);
   Result<UserDataReply> GetUserData(const Caller& caller, const UserDataRequest& request);
+  // A finished career run: ridden again by the settings' run judge (this
+  // call blocks for the ride) and, only when it matches, its time recorded
+  // on the level's board with the run kept. A refusal changes nothing.
+  Result<RunSubmitReply> SubmitRun(const Caller& caller, const RunSubmitRequest& request);
+  // The run kept for a board entry.
+  Result<RunReply> GetRun(const Caller& caller, const RunRequest& request);
 
   // The public boards (web pages), no ticket involved: a page of a board
   // with the dates, and one player's places on every board.
@@ -62,6 +68,7 @@ class ServiceCore {
   template <class F>
   auto Guard(F&& body) -> decltype(body());
   std::optional<ServiceError> CheckTitle(const std::string& titleId) const;
+  std::optional<ServiceError> CheckRun(const RunSubmitRequest& request) const;
   std::string IssueTicket(const std::string& playerId, const std::string& titleId);
   void Rehash(const std::string& playerId, const std::string& password);
   void Log(const std::string& line) const;

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace moto::backend {
+
+class RunJudge;
 
 struct InputLimits {
   // Lengths in characters (Unicode code points) unless they say bytes.
@@ -30,6 +33,9 @@ struct InputLimits {
   int dataKeysPerUpdate = 50;
   int dataKeysPerPlayer = 300;
   int playerIdMax = 32;
+  // A replay file a little over a 100 s race's on a stick (well under 16 KB).
+  std::size_t replayMaxBytes = 32 * 1024;
+  int careerLevels = 20;
 };
 
 // Argon2id cost per password: the OWASP minimum for Argon2id (19 MiB,
@@ -52,6 +58,10 @@ struct ServiceSettings {
   // Where the reasons of store failures go (the client only sees 1110);
   // standard error when empty.
   std::function<void(std::string_view)> log;
+  // Rides submitted runs again (none: runs are refused, 1110); CPU seconds
+  // one ride may take.
+  std::shared_ptr<RunJudge> runJudge;
+  double runCpuSeconds = 10.0;
 };
 
 }  // namespace moto::backend

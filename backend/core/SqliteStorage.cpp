@@ -52,6 +52,14 @@ CREATE TABLE IF NOT EXISTS user_data (
   key TEXT NOT NULL,
   value TEXT NOT NULL,
   PRIMARY KEY (player_id, key));
+CREATE TABLE IF NOT EXISTS runs (
+  title_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  player_id TEXT NOT NULL,
+  value INTEGER NOT NULL,
+  replay BLOB NOT NULL,
+  reached_at INTEGER NOT NULL,
+  PRIMARY KEY (title_id, name, player_id));
 )sql";
 
 // Every statement the store runs; values are always bound, never spliced.
@@ -85,10 +93,13 @@ constexpr std::array kStatements = {
     // and only its rows are joined to their accounts: skipping `start`
     // entries reads no account row, so a deep page costs little more than
     // the top ten.
-    "SELECT s.player_id, a.display_name, s.value, s.reached_at FROM (SELECT player_id, value, reached_at "
-    "FROM statistics "
+    // An entry is verified when the player's checked run has its value.
+    "SELECT s.player_id, a.display_name, s.value, s.reached_at, r.player_id IS NOT NULL FROM (SELECT "
+    "player_id, value, reached_at FROM statistics "
     "WHERE title_id = ?1 AND name = ?2 ORDER BY value DESC, reached_at, player_id LIMIT ?4 OFFSET ?3) s "
-    "JOIN accounts a ON a.player_id = s.player_id ORDER BY s.value DESC, s.reached_at, s.player_id",
+    "JOIN accounts a ON a.player_id = s.player_id "
+    "LEFT JOIN runs r ON r.title_id = ?1 AND r.name = ?2 AND r.player_id = s.player_id AND r.value = s.value "
+    "ORDER BY s.value DESC, s.reached_at, s.player_id",
     "INSERT INTO user_data (player_id, key, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value",
     "SELECT COUNT(*) FROM user_data WHERE player_id = ?1",
@@ -100,6 +111,10 @@ constexpr std::array kStatements = {
     "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))) "
     "FROM accounts a LEFT JOIN statistics s ON s.title_id = a.title_id AND s.player_id = a.player_id "
     "WHERE a.title_id = ?1 AND a.player_id = ?2 ORDER BY s.name",
+    "INSERT INTO runs (title_id, name, player_id, value, replay, reached_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+    "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = excluded.value, replay = excluded.replay, "
+    "reached_at = excluded.reached_at WHERE excluded.value > runs.value",
+    "SELECT value, replay, reached_at FROM runs WHERE title_id = ?1 AND name = ?2 AND player_id = ?3",
 };
 
 }  // namespace
@@ -127,6 +142,8 @@ enum SqliteStorage::Sql : int {
   kCountData,
   kReadData,
   kPlayerStanding,
+  kKeepRun,
+  kReadRun,
 };
 
 // One SQLite connection with every statement prepared; used by one thread
@@ -206,6 +223,10 @@ class SqliteStorage::Statement {
     Check(sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
     return *this;
   }
+  Statement& BindBlob(int i, const std::string& bytes) {
+    Check(sqlite3_bind_blob(s_, i, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+    return *this;
+  }
   Statement& Bind(int i, std::int64_t value) {
     Check(sqlite3_bind_int64(s_, i, value));
     return *this;
@@ -226,6 +247,10 @@ class SqliteStorage::Statement {
   }
   std::string Text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, column))) : std::string();
+  }
+  std::string Blob(int column) const {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(s_, column));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, column))) : std::string();
   }
   bool IsNull(int column) const { return sqlite3_column_type(s_, column) == SQLITE_NULL; }
@@ -493,11 +518,43 @@ std::vector<LeaderboardRow> SqliteStorage::ReadLeaderboard(const std::string& ti
   s.Bind(1, titleId).Bind(2, statistic).Bind(3, std::int64_t{start}).Bind(4, std::int64_t{max});
   std::vector<LeaderboardRow> rows;
   while (s.Step()) {
-    LeaderboardRow row{s.Text(0), std::nullopt, static_cast<std::int32_t>(s.Int(2)), s.Int(3)};
+    LeaderboardRow row{s.Text(0), std::nullopt, static_cast<std::int32_t>(s.Int(2)), s.Int(3), s.Int(4) != 0};
     if (!s.IsNull(1)) row.displayName = s.Text(1);
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+void SqliteStorage::WriteVerifiedRun(const std::string& titleId, const std::string& playerId,
+                                     const std::string& statistic, std::int32_t value,
+                                     const std::string& replay, std::int64_t at) {
+  Submit([&](Connection& c, bool&) {
+    c.Use(kKeepRun)
+        .Bind(1, titleId)
+        .Bind(2, statistic)
+        .Bind(3, playerId)
+        .Bind(4, std::int64_t{value})
+        .BindBlob(5, replay)
+        .Bind(6, at)
+        .Step();
+    c.Use(kKeepBest)
+        .Bind(1, titleId)
+        .Bind(2, statistic)
+        .Bind(3, playerId)
+        .Bind(4, std::int64_t{value})
+        .Bind(5, at)
+        .Step();
+    return 0;
+  });
+}
+
+std::optional<RunRow> SqliteStorage::ReadRun(const std::string& titleId, const std::string& statistic,
+                                             const std::string& playerId) {
+  Reader r(*this);
+  Statement s = r->Use(kReadRun);
+  s.Bind(1, titleId).Bind(2, statistic).Bind(3, playerId);
+  if (!s.Step()) return std::nullopt;
+  return RunRow{static_cast<std::int32_t>(s.Int(0)), s.Blob(1), s.Int(2)};
 }
 
 DataWriteResult SqliteStorage::WriteUserData(const std::string& playerId,

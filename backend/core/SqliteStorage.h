@@ -46,6 +46,10 @@ class SqliteStorage final : public Storage {
                                               int start, int max) override;
   std::optional<PlayerStanding> ReadPlayerStanding(const std::string& titleId,
                                                    const std::string& playerId) override;
+  void WriteVerifiedRun(const std::string& titleId, const std::string& playerId, const std::string& statistic,
+                        std::int32_t value, const std::string& replay, std::int64_t at) override;
+  std::optional<RunRow> ReadRun(const std::string& titleId, const std::string& statistic,
+                                const std::string& playerId) override;
   DataWriteResult WriteUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
                                 int maxKeys) override;
   std::map<std::string, std::string> ReadUserData(const std::string& playerId) override;

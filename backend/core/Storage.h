@@ -38,6 +38,14 @@ struct LeaderboardRow {
   std::optional<std::string> displayName;
   std::int32_t value = 0;
   std::int64_t reachedAt = 0;  // as written: Unix microseconds
+  bool verified = false;       // the player's checked run gave this value
+};
+
+// A player's best checked run on one board.
+struct RunRow {
+  std::int32_t value = 0;
+  std::string replay;  // the replay file's bytes
+  std::int64_t reachedAt = 0;
 };
 
 // One player's entry on one statistic, with its place (0 = first).
@@ -98,6 +106,21 @@ class Storage {
                                                            const std::string& playerId) {
     (void)titleId, (void)playerId;
     throw StorageError("this store cannot list a player's places");
+  }
+
+  // A checked run: kept as the player's run of the board when its value is
+  // higher than the run kept, and the board's entry raised to it (as
+  // WriteStatistics with keepBest), in one transaction.
+  virtual void WriteVerifiedRun(const std::string& titleId, const std::string& playerId,
+                                const std::string& statistic, std::int32_t value, const std::string& replay,
+                                std::int64_t at) {
+    (void)titleId, (void)playerId, (void)statistic, (void)value, (void)replay, (void)at;
+    throw StorageError("this store cannot keep runs");
+  }
+  virtual std::optional<RunRow> ReadRun(const std::string& titleId, const std::string& statistic,
+                                        const std::string& playerId) {
+    (void)titleId, (void)statistic, (void)playerId;
+    throw StorageError("this store cannot keep runs");
   }
 
   // Upserts the keys; fails whole when the player would hold more than

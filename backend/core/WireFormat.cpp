@@ -122,6 +122,50 @@ bool GetText(const json& j, const char* field, std::string& out) {
 // not thrown over.
 std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// Replays travel as base64 (RFC 4648, with padding) inside the JSON.
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string ToBase64(const std::string& bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kBase64[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+int Base64Digit(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// Nothing when the text is not base64.
+std::optional<std::string> FromBase64(const std::string& text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    const bool last = i + 4 == text.size();
+    const int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const int d = k >= 4 - static_cast<std::size_t>(pad) ? 0 : Base64Digit(text[i + k]);
+      if (d < 0) return std::nullopt;
+      v = (v << 6) | static_cast<std::uint32_t>(d);
+    }
+    for (int k = 0; k < 3 - pad; ++k) out += static_cast<char>((v >> (16 - 8 * k)) & 255);
+  }
+  return out;
+}
+
 }  // namespace
 
 int WireFormat::NestingDepth(std::string_view body) {
@@ -181,6 +225,14 @@ std::string WireFormat::Encode(const UserDataUpdateRequest& r) {
 template <>
 std::string WireFormat::Encode(const UserDataRequest& r) {
   return Dump(json{{"playerId", r.playerId}});
+}
+template <>
+std::string WireFormat::Encode(const RunSubmitRequest& r) {
+  return Dump(json{{"level", r.level}, {"replay", ToBase64(r.replay)}});
+}
+template <>
+std::string WireFormat::Encode(const RunRequest& r) {
+  return Dump(json{{"statistic", r.statistic}, {"playerId", r.playerId}});
 }
 
 // --- requests: parse (service) ------------------------------------------------
@@ -262,6 +314,28 @@ Result<UserDataRequest> WireFormat::ParseRequest(std::string_view body) {
   });
 }
 
+template <>
+Result<RunSubmitRequest> WireFormat::ParseRequest(std::string_view body) {
+  return ReadRequest<RunSubmitRequest>(body, {"level", "replay"}, [](FieldReader& r, RunSubmitRequest& o) {
+    std::int32_t level = 0;
+    if (auto e = r.Int32("level", "Level", level)) return e;
+    o.level = level;
+    std::string text;
+    if (auto e = r.Text("replay", "Replay", text)) return e;
+    std::optional<std::string> bytes = FromBase64(text);
+    if (!bytes) return std::optional(InvalidParameter("Replay", "replay must be base64 text."));
+    o.replay = std::move(*bytes);
+    return std::optional<ServiceError>();
+  });
+}
+template <>
+Result<RunRequest> WireFormat::ParseRequest(std::string_view body) {
+  return ReadRequest<RunRequest>(body, {"statistic", "playerId"}, [](FieldReader& r, RunRequest& o) {
+    if (auto e = r.Text("statistic", "Statistic", o.statistic)) return e;
+    return r.Text("playerId", "PlayerId", o.playerId);
+  });
+}
+
 // --- replies: encode (service) -------------------------------------------------
 
 template <>
@@ -282,6 +356,7 @@ std::string WireFormat::Encode(const LeaderboardReply& r) {
   for (const LeaderboardEntry& e : r.entries) {
     json item{{"position", e.position}, {"playerId", e.playerId}, {"value", e.value}};
     if (e.displayName) item["displayName"] = *e.displayName;
+    if (e.verified) item["verified"] = true;
     entries.push_back(std::move(item));
   }
   return Dump(json{{"entries", entries}});
@@ -295,6 +370,14 @@ std::string WireFormat::Encode(const UserDataReply& r) {
   json data = json::object();
   for (const auto& [key, record] : r.data) data[key] = {{"value", record.value}};
   return Dump(json{{"data", data}});
+}
+template <>
+std::string WireFormat::Encode(const RunSubmitReply& r) {
+  return Dump(json{{"statistic", r.statistic}, {"value", r.value}, {"time", r.time}});
+}
+template <>
+std::string WireFormat::Encode(const RunReply& r) {
+  return Dump(json{{"value", r.value}, {"replay", ToBase64(r.replay)}});
 }
 template <>
 std::string WireFormat::Encode(const ServiceError& e) {
@@ -347,6 +430,8 @@ Result<LeaderboardReply> WireFormat::ParseReply(std::string_view body) {
     e.position = position;
     std::string name;
     if (GetText(item, "displayName", name)) e.displayName = name;
+    const auto verified = item.find("verified");
+    e.verified = verified != item.end() && verified->is_boolean() && verified->get<bool>();
     r.entries.push_back(std::move(e));
   }
   return r;
@@ -369,6 +454,35 @@ Result<UserDataReply> WireFormat::ParseReply(std::string_view body) {
     if (!entry->is_object() || !GetText(*entry, "value", value)) return MakeError(ErrorCode::BadReply);
     r.data[entry.key()] = UserDataRecord{value};
   }
+  return r;
+}
+
+template <>
+Result<RunSubmitReply> WireFormat::ParseReply(std::string_view body) {
+  auto j = ParseReplyObject(body);
+  if (!j.ok()) return j.error();
+  RunSubmitReply r;
+  const json& o = j.value();
+  if (!GetText(o, "statistic", r.statistic) || !o.contains("value") ||
+      FieldReader::ReadInt32(o["value"], "value", "", r.value) || !o.contains("time") ||
+      !o["time"].is_number())
+    return MakeError(ErrorCode::BadReply);
+  r.time = o["time"].get<float>();
+  return r;
+}
+template <>
+Result<RunReply> WireFormat::ParseReply(std::string_view body) {
+  auto j = ParseReplyObject(body);
+  if (!j.ok()) return j.error();
+  RunReply r;
+  const json& o = j.value();
+  std::string text;
+  if (!o.contains("value") || FieldReader::ReadInt32(o["value"], "value", "", r.value) ||
+      !GetText(o, "replay", text))
+    return MakeError(ErrorCode::BadReply);
+  std::optional<std::string> bytes = FromBase64(text);
+  if (!bytes) return MakeError(ErrorCode::BadReply);
+  r.replay = std::move(*bytes);
   return r;
 }
 

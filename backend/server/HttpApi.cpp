@@ -89,6 +89,15 @@ constexpr double kClientPatienceSeconds = 10;
 constexpr int kWriteThreads = 128;
 constexpr std::size_t kWriteQueue = 4096;
 constexpr double kWritesNeverExpire = 1e9;
+// A run waits its turn however long the queue takes (its client may have
+// given up, but the player's record still counts); one ride at a time.
+constexpr int kRunThreads = 1;
+
+ServiceError RunQueueFull() {
+  ServiceError e = MakeError(ErrorCode::ServiceUnavailable);
+  e.message = "Too many runs are waiting to be checked; try again later.";
+  return e;
+}
 
 }  // namespace
 
@@ -99,7 +108,8 @@ HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings
       failedLogins_(ThrottleSettings(limits)),
       pages_(core, std::move(pages)),
       signIns_(SignInThreads(limits), limits.signInQueue, kClientPatienceSeconds),
-      writes_(kWriteThreads, kWriteQueue, kWritesNeverExpire) {
+      writes_(kWriteThreads, kWriteQueue, kWritesNeverExpire),
+      runs_(kRunThreads, limits.runQueue, kWritesNeverExpire) {
   AddSignInRoute<LoginRequest, LoginReply>("/v1/login",
                                            [this](const LoginRequest& r) { return core_.Login(r); });
   AddSignInRoute<RegisterRequest, RegisterReply>(
@@ -119,6 +129,11 @@ HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings
   AddRoute<UserDataRequest, UserDataReply>(
       "/v1/user-data/get", Runs::Here,
       [this](const Caller& c, const auto& r) { return core_.GetUserData(c, r); });
+  AddRoute<RunSubmitRequest, RunSubmitReply>(
+      "/v1/runs/submit", Runs::OnRunQueue,
+      [this](const Caller& c, const auto& r) { return core_.SubmitRun(c, r); });
+  AddRoute<RunRequest, RunReply>("/v1/runs/get", Runs::Here,
+                                 [this](const Caller& c, const auto& r) { return core_.GetRun(c, r); });
 }
 
 std::string HttpApi::ClientAddress(const HttpRequest& req) const {
@@ -141,6 +156,13 @@ int HttpApi::StatusFor(int code) {
       return 429;
     case ErrorCode::ServiceUnavailable:
       return 503;
+    case ErrorCode::RunUnknownLevel:
+    case ErrorCode::RunOtherSimulation:
+    case ErrorCode::RunDiffers:
+    case ErrorCode::RunOverBudget:
+      return 422;
+    case ErrorCode::RunNotFound:
+      return 404;
     default:
       return 400;
   }
@@ -203,10 +225,13 @@ void HttpApi::AddRoute(const char* path, Runs runs, Op op) {
       reply(answer.ok() ? Ok(answer.value()) : ErrorAnswer(answer.error()));
     };
     if (runs == Runs::Here) return run();
+    const ServiceError busy =
+        runs == Runs::OnRunQueue ? RunQueueFull() : MakeError(ErrorCode::ServiceUnavailable);
     WorkPool::Job job;
     job.run = std::move(run);
-    job.drop = [reply] { reply(RetryLater(MakeError(ErrorCode::ServiceUnavailable), 1)); };
-    if (!writes_.Submit(std::move(job))) reply(RetryLater(MakeError(ErrorCode::ServiceUnavailable), 1));
+    job.drop = [reply, busy] { reply(RetryLater(busy, 1)); };
+    WorkPool& pool = runs == Runs::OnRunQueue ? runs_ : writes_;
+    if (!pool.Submit(std::move(job))) reply(RetryLater(busy, 1));
   };
 }
 

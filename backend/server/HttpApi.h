@@ -2,7 +2,8 @@
 // each behind the per-address request limit; sign-in routes also behind the
 // failed-login limits; every other route needs "Authorization: Bearer".
 // Reads are answered on the calling (connection) thread; sign-ins and
-// writes, which wait for a hash or a commit, run on pools of their own.
+// writes, which wait for a hash or a commit, run on pools of their own, and
+// submitted runs, ridden again before they count, on a queue of their own.
 #pragma once
 
 #include <functional>
@@ -39,7 +40,7 @@ class HttpApi {
 
   // Whose request this is, for the limits.
   std::string ClientAddress(const HttpRequest& req) const;
-  enum class Runs { Here, OnWritePool };
+  enum class Runs { Here, OnWritePool, OnRunQueue };
   template <class Request, class Reply, class Op>
   void AddRoute(const char* path, Runs runs, Op op);
   template <class Request, class Reply, class Op>
@@ -54,6 +55,7 @@ class HttpApi {
   // Last: their threads end (and finish their jobs) before the rest goes.
   WorkPool signIns_;
   WorkPool writes_;
+  WorkPool runs_;
 };
 
 }  // namespace moto::backend

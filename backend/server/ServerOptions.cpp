@@ -57,12 +57,13 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
     o.mode = ServerOptions::Mode::SetStatistic;
     return "";
   }
-  const bool takesValue =
-      a == "--listen" || a == "--db" || a == "--title" || a == "--player" || a == "--username" ||
-      a == "--ban-player" || a == "--unban-player" || a == "--max-body" || a == "--requests-per-minute" ||
-      a == "--failed-logins" || a == "--client-address-header" || a == "--request-timeout" ||
-      a == "--idle-timeout" || a == "--max-connections" || a == "--sign-in-threads" ||
-      a == "--sign-in-queue" || a == "--hash-memory" || a == "--hash-passes" || a == "--levels";
+  const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" ||
+                          a == "--username" || a == "--ban-player" || a == "--unban-player" ||
+                          a == "--max-body" || a == "--requests-per-minute" || a == "--failed-logins" ||
+                          a == "--client-address-header" || a == "--request-timeout" ||
+                          a == "--idle-timeout" || a == "--max-connections" || a == "--sign-in-threads" ||
+                          a == "--sign-in-queue" || a == "--hash-memory" || a == "--hash-passes" ||
+                          a == "--levels" || a == "--run-queue" || a == "--run-cpu-seconds";
   if (!takesValue) return "unknown option '" + a + "' (see --help)";
   if (!value(v)) return a + " needs a value";
   if (a == "--listen") return ParseListen(v, o);
@@ -106,6 +107,14 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
   } else if (a == "--hash-passes") {
     if (auto e = ParsePositive(a, v, o.hashCost.passes); !e.empty()) return e;
     if (o.hashCost.passes > 64) return "--hash-passes needs 1 to 64, not '" + v + "'";
+  } else if (a == "--run-queue") {
+    int n = 0;
+    if (auto e = ParsePositive(a, v, n); !e.empty()) return e;
+    o.limits.runQueue = static_cast<std::size_t>(n);
+  } else if (a == "--run-cpu-seconds") {
+    int n = 0;
+    if (auto e = ParsePositive(a, v, n); !e.empty()) return e;
+    o.limits.runCpuSeconds = n;
   } else if (a == "--levels") {
     o.levelsDir = v;
   } else if (a == "--client-address-header") {
@@ -158,6 +167,8 @@ std::string ServerUsage() {
          "  --hash-memory MIB          Argon2id memory of new password hashes (default 19)\n"
          "  --hash-passes N            Argon2id passes of new password hashes (default 2); older\n"
          "                             hashes still verify and are redone at the next sign-in\n"
+         "  --run-queue N              submitted runs waiting to be ridden again; beyond, 503 (default 8)\n"
+         "  --run-cpu-seconds S        CPU seconds one submitted run may take to ride (default 10)\n"
          "  --levels DIR               the career level files (lvl1.json ...): level names on the web pages\n"
          "Web pages (GET): / every level's top three, /level/N a level's board, /player/ID a player's "
          "places\n"

@@ -26,6 +26,10 @@ struct ServerLimits {
   // the hash's) and how many sign-ins may wait.
   int signInThreads = 0;
   std::size_t signInQueue = 256;
+  // Submitted runs: ridden one at a time on a thread of their own, at most
+  // this many waiting (beyond: 503), each given this much CPU time.
+  std::size_t runQueue = 8;
+  double runCpuSeconds = 10.0;
 };
 
 // Argon2id cost of new password hashes (PasswordHashSettings).

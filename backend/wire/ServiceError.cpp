@@ -24,6 +24,18 @@ std::string MessageFor(ErrorCode code) {
       return "Too many requests; try again later.";
     case ErrorCode::ServiceUnavailable:
       return "The service is unavailable; try again later.";
+    case ErrorCode::RunMalformed:
+      return "The run is not a replay this service can read.";
+    case ErrorCode::RunUnknownLevel:
+      return "The run was recorded on another level, level version or bike catalogue.";
+    case ErrorCode::RunOtherSimulation:
+      return "The run was made by a game version whose race simulation differs.";
+    case ErrorCode::RunDiffers:
+      return "Riding the run again does not give the time it claims.";
+    case ErrorCode::RunOverBudget:
+      return "Riding the run again took longer than a run is given.";
+    case ErrorCode::RunNotFound:
+      return "That board entry has no run kept.";
     case ErrorCode::ConnectionFailed:
       return "Could not reach the service.";
     case ErrorCode::TimedOut:

@@ -22,6 +22,13 @@ enum class ErrorCode : int {
   NotSignedIn = 1100,
   TooManyRequests = 1101,
   ServiceUnavailable = 1110,
+  // A submitted run, refused: it changes nothing.
+  RunMalformed = 1300,        // not a replay this service can read
+  RunUnknownLevel = 1301,     // another level, level version or bike catalogue than the service's
+  RunOtherSimulation = 1302,  // made by a build whose simulation differs
+  RunDiffers = 1303,          // rides to another time or result than it claims
+  RunOverBudget = 1304,       // riding it took more CPU time than a run is given
+  RunNotFound = 1305,         // the board entry has no run kept
   // Raised by clients, never by the service: no answer came back.
   ConnectionFailed = 1200,
   TimedOut = 1201,

@@ -49,6 +49,8 @@ struct LeaderboardEntry {
   std::string playerId;
   std::optional<std::string> displayName;
   std::int32_t value = 0;
+  // The service rode this entry's run again and it gave this time.
+  bool verified = false;
   bool operator==(const LeaderboardEntry&) const = default;
 };
 struct LeaderboardReply {
@@ -75,6 +77,29 @@ struct UserDataRecord {
 };
 struct UserDataReply {
   std::map<std::string, UserDataRecord> data;
+};
+
+// A finished career run for its level's board: the replay file as it was
+// recorded (base64 on the wire) and the level it claims. The service rides
+// it again and records its time, marked verified, only when it matches.
+struct RunSubmitRequest {
+  int level = 0;       // career level 1-20
+  std::string replay;  // the replay file's bytes
+};
+struct RunSubmitReply {
+  std::string statistic;   // "level" + level
+  std::int32_t value = 0;  // the board's value of the ridden time
+  float time = 0.0f;       // s, as the ride gave it
+};
+
+// The replay of one board entry (a ghost to race).
+struct RunRequest {
+  std::string statistic;
+  std::string playerId;
+};
+struct RunReply {
+  std::int32_t value = 0;
+  std::string replay;  // the replay file's bytes
 };
 
 }  // namespace moto::backend

@@ -17,6 +17,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/online/BackendSystem.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/RenderSystem.h"
@@ -75,19 +76,13 @@ int RunHeadless(Engine& engine, const CommandLine& options) {
   long frame = 0;
   double elapsed = 0.0;
   const RaceSession* race = engine.GetSystem<RaceSession>();
-  // A replay being verified stops once it has ended.
-  const replay::ReplaySystem* replayRide =
-      options.verifyReplay ? engine.GetSystem<replay::ReplaySystem>() : nullptr;
   FrameMeter meter(options.stats);
   while (!engine.app().quitRequested()) {
     if (options.frames && frame >= *options.frames) break;
     if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
     // A script decides itself when a race run ends (it may press the result panel's buttons).
     if (race && options.script.empty() && race->done()) break;
-    if (race && (options.race || replayRide) && !options.seconds && !options.frames &&
-        elapsed >= kRaceTimeLimit)
-      break;
-    if (replayRide && replayRide->lastRun && options.script.empty()) break;
+    if (race && options.race && !options.seconds && !options.frames && elapsed >= kRaceTimeLimit) break;
     engine.Frame(kFixedFrameTime);
     ++frame;
     elapsed += kFixedFrameTime;
@@ -95,6 +90,17 @@ int RunHeadless(Engine& engine, const CommandLine& options) {
   }
   Log::Info(Str("stopped after ", frame, " frames"));
   return 0;
+}
+
+// A command-line race that ends while the back-end is still being told (its
+// best time, its run for the board) gives those requests a moment to leave
+// before the client is closed; the server finishes what it received.
+void LetRequestsLeave(Engine& engine) {
+  BackendSystem* backend = engine.GetSystem<BackendSystem>();
+  if (!backend) return;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (backend->client().pending() > 0 && std::chrono::steady_clock::now() < until)
+    backend->client().WaitAndDeliver(std::chrono::milliseconds(50));
 }
 
 // The race report to a file (atomically) or to standard output ("-").
@@ -228,20 +234,6 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
 
 // The platform's systems in frame order (platform/render/SystemOrder.h),
 // the scenes, then the main loop of a window or a headless run.
-// A replay rides with the settings it was recorded with: bike, rider,
-// control scheme, sensitivity, camera view and terrain quality.
-void SetUpReplayRide(Engine& engine, const replay::Replay& run) {
-  Prefs& prefs = engine.prefs();
-  prefs.SetInt(prefkeys::kSecilenMotorInt, run.info.bike);
-  prefs.SetInt(prefkeys::kSecilenAdamInt, run.info.rider);
-  if (run.info.controlScheme != replay::kDriverScheme)
-    prefs.SetInt(prefkeys::kKontrol, run.info.controlScheme);
-  prefs.SetFloat(prefkeys::kSens, run.info.sensitivity);
-  prefs.SetInt(prefkeys::kCameraIndex, run.info.cameraView);
-  prefs.SetInt(prefkeys::kQuality, run.info.quality);
-  replay::ReplaySystem::Of(engine).PlayNext(run);
-}
-
 int RunEngine(Engine& engine, const CommandLine& options, Window* window, ParsedScript script,
               const replay::Replay* ride) {
   RegisterGameScenes(engine.scenes());
@@ -296,6 +288,7 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
     engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
     engine.scenes().LoadScene(scene);
     status = RunHeadless(engine, options);
+    if (options.race) LetRequestsLeave(engine);
   } else {
     auto backend = std::make_unique<GlBackend>(*window);
     std::string error;
@@ -326,15 +319,17 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   if (race && options.race && options.report && status == 0 &&
       !WriteReport(*options.report, race->ReportJson()))
     status = 2;
-  if (ride && options.verifyReplay && status == 0) {
-    const ReplayVerdict verdict = JudgeReplay(*ride, replays.lastRun);
-    std::fprintf(
-        stderr, "motocross: %s %s\n", options.verifyReplay->c_str(),
-        verdict.matches ? "rides to the time it claims" : ("does not match: " + verdict.reason).c_str());
-    if (options.report && !WriteReport(*options.report, VerdictJson(*ride, verdict))) return 2;
-    status = verdict.matches ? 0 : 1;
-  }
   return status;
+}
+
+// --verify-replay: the ride and its verdict; 0 matching, 1 not.
+int VerifyReplayFile(const CommandLine& options, const replay::Replay& run) {
+  const ReplayVerdict verdict = VerifyReplay(run);
+  std::fprintf(
+      stderr, "motocross: %s %s\n", options.verifyReplay->c_str(),
+      verdict.matches ? "rides to the time it claims" : ("does not match: " + verdict.reason).c_str());
+  if (options.report && !WriteReport(*options.report, VerdictJson(run, verdict))) return 2;
+  return verdict.matches ? 0 : 1;
 }
 
 }  // namespace
@@ -367,6 +362,7 @@ int RunGame(const CommandLine& options) {
                    error.c_str());
       return 2;
     }
+    if (options.verifyReplay) return VerifyReplayFile(options, *ride);
     scratch.emplace();
     if (scratch->path().empty()) {
       std::fprintf(stderr, "motocross: no scratch folder for the replay\n");
@@ -374,7 +370,6 @@ int RunGame(const CommandLine& options) {
     }
     config.dataDir = scratch->path();
     config.seed = ride->info.seed;
-    if (options.verifyReplay) config.headless = true;
   }
   Log::SetFile(config.dataDir + "/motocross.log");
   Log::Info(Str(VersionText(), ", data in ", config.dataDir, ", seed ", config.seed));

@@ -212,6 +212,14 @@ std::string RaceSession::TelemetryJson() const {
                       {"airtime", hundredths(total)}, {"jumps", jumps},
                       {"features", features}};
   return t.dump() + "\n";
+float RaceSession::RaceClock() const {
+  const MBike* bike = PlayersBike(engine_);
+  return bike && bike->aiScript ? bike->aiScript->timeAi : 0.0f;
+}
+
+bool RaceSession::LineCrossed() const {
+  const auto* finish = engine_.FindObjectOfType<denemeFinishv2>();
+  return finish && finish->finishSayac > 0;
 }
 
 std::string RaceSession::ReportJson() const {

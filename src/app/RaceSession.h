@@ -37,6 +37,10 @@ class RaceSession final : public EngineSystem {
   std::string ReportJson() const;
   // The player's bike's flights: {"level":..,"jumps":[{"metres":..,"airtime":..,...}],...}
   std::string TelemetryJson() const;
+  // The player's race clock (s) and whether the player crossed the line: a
+  // replay still short of the line past the time it claims cannot match.
+  float RaceClock() const;
+  bool LineCrossed() const;
 
   void EndFrame() override;
 

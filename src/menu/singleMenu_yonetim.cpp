@@ -172,7 +172,10 @@ void singleMenu_yonetim::liderboardTextAyarlama(int levelnumarasi) {
   for (int i = 0; i < kRows; ++i) {
     const std::string name =
         delivered ? online->leaderBoardTxt[base + i] : std::to_string(i + 1) + defaultBirinciIsim;
-    const std::string time = delivered ? online->leaderBoardSureTxt[base + i] : defaultBirinciDerece;
+    // A time the service rode again carries a check mark.
+    const std::string time = delivered ? online->leaderBoardSureTxt[base + i] +
+                                             (online->leaderBoardVerified[base + i] ? " \u2713" : "")
+                                       : defaultBirinciDerece;
     if (liderboardisim[i]) liderboardisim[i]->text = name;
     if (liderboardderece[i]) liderboardderece[i]->text = time;
   }

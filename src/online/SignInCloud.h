@@ -27,6 +27,9 @@ class SignInCloud final : public IProgressCloud {
   void UpdateStatistic(const std::string& name, int value) override {
     if (auto* s = Live()) s->UpdateStatistic(name, value);
   }
+  void SubmitRun(int levelnumber, const std::string& replay) override {
+    if (auto* s = Live()) s->SubmitRun(levelnumber, replay);
+  }
 
  private:
   static SignInOtomatik* Live() { return SignInOtomatik::signOtomatik.get(); }

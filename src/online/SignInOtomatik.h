@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "online/LeaderboardTable.h"
 #include "online/OnlineSettings.h"
@@ -73,6 +74,10 @@ class SignInOtomatik : public Behaviour {
   std::array<int, 20> liderboardSayac{};        // entries with a display name received
   std::array<std::string, 200> leaderBoardTxt;  // level n: 10(n-1) ... 10(n-1)+9
   std::array<std::string, 200> leaderBoardSureTxt;
+  // Which rows' times the service rode again (level n's table entries at
+  // n - 1, in table order; the rows as leaderBoardSureTxt). Not cached.
+  std::array<std::vector<bool>, 20> LeaderboardVerified;
+  std::array<bool, 200> leaderBoardVerified{};
 
   // --- cloud mirroring: failed writes per key (at most two repeats) -------
   int noadsSayac = 0;
@@ -126,6 +131,9 @@ class SignInOtomatik : public Behaviour {
   void GetUserData();
   // The store's best times: one statistic update, replies ignored.
   void UpdateStatistic(const std::string& name, int value);
+  // A finished run's replay to the level's board, where the service rides
+  // it again; replies are ignored (the board says which times it verified).
+  void SubmitRun(int levelnumber, const std::string& replay);
 
   // --- wiring (not game state) -------------------------------------------
   // False: set-up leaves the launch sign-in out (the command line's account

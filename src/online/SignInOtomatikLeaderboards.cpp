@@ -56,11 +56,14 @@ void SignInOtomatik::refreshLeaderboardlevel(int levelnumber) {
 // A name met twice ends the pass: the rows before it stay.
 void SignInOtomatik::ConstructLevel(int levelnumber, const online::LeaderboardReply& reply) {
   LeaderboardTable& table = LeaderboardLevel[levelnumber - 1];
+  std::vector<bool>& verified = LeaderboardVerified[levelnumber - 1];
   table.Clear();
+  verified.clear();
   for (const online::LeaderboardEntry& entry : reply.entries) {
     const bool named = entry.displayName && !entry.displayName->empty();
     const std::uint32_t value = static_cast<std::uint32_t>(entry.value);
     if (!table.Add(named ? *entry.displayName : entry.playerId, value)) return;
+    verified.push_back(entry.verified);
     if (named) {
       ++liderboardSayac[levelnumber - 1];
       engine().prefs().SetInt(prefkeys::kLiderboardLevelPrefix + std::to_string(levelnumber), 1);
@@ -77,6 +80,8 @@ void SignInOtomatik::showLeaderBoardLevel(int levelnumber) {
     // The value is the negated time; read as signed, negated back.
     const std::int64_t hundredths = -std::int64_t(static_cast<std::int32_t>(table[k].second));
     leaderBoardSureTxt[slot] = FormatLeaderboardTime(hundredths);
+    const std::vector<bool>& verified = LeaderboardVerified[levelnumber - 1];
+    leaderBoardVerified[slot] = k < verified.size() && verified[k];
   }
 }
 
@@ -138,6 +143,13 @@ void SignInOtomatik::ConstructLeaderboardforAds(const online::LeaderboardReply& 
 void SignInOtomatik::UpdateADsDataStatistic() {
   if (!SignedIn()) return;
   UpdateStatistic("BestTime", 0);
+}
+
+void SignInOtomatik::SubmitRun(int levelnumber, const std::string& replay) {
+  if (BackendClient* backend = SignedIn() ? Backend() : nullptr)
+    backend->SubmitRun(
+        online::RunSubmitRequest{levelnumber, replay}, [](const online::RunSubmitReply&) {},
+        [](const online::ServiceError&) {});
 }
 
 void SignInOtomatik::UpdateStatistic(const std::string& name, int value) {

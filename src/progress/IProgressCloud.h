@@ -18,6 +18,9 @@ class IProgressCloud {
   virtual void SendUserNoAdsData() {}
   // One statistic update ("level7", value); replies are ignored.
   virtual void UpdateStatistic(const std::string& /*name*/, int /*value*/) {}
+  // A finished career run's replay file, for the level's board as a
+  // verified time; replies are ignored.
+  virtual void SubmitRun(int /*levelnumber*/, const std::string& /*replay*/) {}
 };
 
 }  // namespace moto

@@ -211,6 +211,11 @@ void playerPrefsDegerleri::UpdatePlayerLevelBestTimeStatistics(int levelnumber, 
   cloud_->UpdateStatistic("level" + std::to_string(levelnumber), value);
 }
 
+void playerPrefsDegerleri::SubmitLevelRun(int levelnumber, const std::string& replay) {
+  if (engine().prefs().GetInt(prefkeys::kPlayfabLogin) != 1) return;
+  cloud_->SubmitRun(levelnumber, replay);
+}
+
 void playerPrefsDegerleri::SetCloud(std::shared_ptr<IProgressCloud> cloud) {
   cloud_ = cloud ? std::move(cloud) : std::make_shared<IProgressCloud>();
 }

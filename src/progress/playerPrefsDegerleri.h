@@ -75,6 +75,9 @@ class playerPrefsDegerleri : public Behaviour {
   // A new best time of career level `levelnumber` in hundredths of a second,
   // to the level's leaderboard; only while signed in.
   void UpdatePlayerLevelBestTimeStatistics(int levelnumber, int levelzaman);
+  // The replay of the run that set it, for the board's verified time; only
+  // while signed in.
+  void SubmitLevelRun(int levelnumber, const std::string& replay);
 
   // --- wiring (not game state) -------------------------------------------
   // Where the merge and the best times go; the online services set it.

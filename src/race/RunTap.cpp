@@ -8,6 +8,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "progress/PrefKeys.h"
+#include "progress/playerPrefsDegerleri.h"
 #include "race/denemeFinishv2.h"
 #include "race/oynamaEkranYonetim.h"
 #include "replay/ReplaySystem.h"
@@ -19,6 +20,26 @@ using namespace replay;
 
 namespace {
 constexpr std::size_t kStepsAfterTheLast = 50;  // 1 s at 50 Hz
+
+// The career level of a race scene ("lvl7" -> 7); 0 for any other scene.
+int CareerLevel(const std::string& scene) {
+  if (scene.size() < 4 || scene.size() > 5 || scene.compare(0, 3, "lvl") != 0) return 0;
+  int level = 0;
+  for (std::size_t i = 3; i < scene.size(); ++i) {
+    if (scene[i] < '0' || scene[i] > '9') return 0;
+    level = level * 10 + (scene[i] - '0');
+  }
+  return level >= 1 && level <= 20 ? level : 0;
+}
+
+// A finished career run that is the level's best (the finish has just
+// stored it) goes to the level's board, where the service rides it again.
+void SubmitIfBest(const Replay& run) {
+  playerPrefsDegerleri* store = playerPrefsDegerleri::control.get();
+  const int level = CareerLevel(run.info.level);
+  if (!store || level == 0 || !run.info.finished) return;
+  if (store->levelBestTimes[level - 1] == run.info.raceTime) store->SubmitLevelRun(level, Encode(run));
+}
 }  // namespace
 
 void RunTap::Tap(MBike& bike, StepInput& input) {
@@ -156,6 +177,7 @@ void RunTap::End(bool finished, bool lost, float raceTime) {
     Log::Warning("The run's replay was not kept: " + error);
   if (!system.recordTo.empty() && !WriteFileAtomic(system.recordTo, Encode(run_), 0644, &error))
     Log::Error("Cannot write the replay " + system.recordTo + ": " + error);
+  SubmitIfBest(run_);
 }
 
 }  // namespace moto

@@ -160,11 +160,13 @@ TEST_F(CareerMenu, ALevelWithADeliveredBoardShowsItsTenRows) {
     online->leaderBoardTxt[20 + i] = i < 3 ? std::to_string(i + 1) + " rider" + std::to_string(i) : "";
     online->leaderBoardSureTxt[20 + i] = i < 3 ? "01:0" + std::to_string(i) + ":00" : "";
   }
+  online->leaderBoardVerified[21] = true;  // the server rode the second row's run again
   const std::string card = kCard;
   EXPECT_EQ(Script("press Canvas/singleRaceButton\nwait 30\npress " + card + "levelPage1/level3\n"), "");
   const std::string info = card + "levelInfo/";
   EXPECT_EQ(TextOf(info + "name0"), "1 rider0");
   EXPECT_EQ(TextOf(info + "time2"), "01:02:00");
+  EXPECT_EQ(TextOf(info + "time1"), "01:01:00 \u2713");
   EXPECT_EQ(TextOf(info + "name3"), "");  // every row written, also past the count
   EXPECT_EQ(TextOf(info + "time9"), "");
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "backend/core/OpenStorage.h"
 #include "backend/core/ServiceCore.h"
@@ -118,6 +120,41 @@ TEST_F(AccountCommandTest, ARaceTimeReachesTheServersLeaderboard) {
   ASSERT_EQ(board.value().entries.size(), 1u);
   EXPECT_EQ(board.value().entries[0].playerId, login.value().playerId);
   EXPECT_EQ(board.value().entries[0].value, -static_cast<int>(report["time"].get<float>() * 100.0f));
+}
+
+}  // namespace
+}  // namespace moto::test
+
+namespace moto::test {
+namespace {
+
+// The verified way: the same race's replay goes with its best time, the
+// server rides it again, and the level's board marks the time verified
+// (the server finishes the ride even after the game has quit).
+TEST_F(AccountCommandTest, ARaceRunIsVerifiedByTheServer) {
+  ServerProcess server("sqlite:" + dir.File("server.db"));
+  ASSERT_TRUE(server.running());
+  const std::string args = "--data-dir " + dir.path() + " --backend " + server.url();
+  ASSERT_EQ(Motocross(args + " --account-register ghost_rider", "secret12").status, 0);
+  const ProgramRun race = Motocross(args + " --headless --race 1 --bot", "");
+  ASSERT_EQ(race.status, 0) << race.output;
+
+  backend::ServiceSettings settings;
+  settings.titleId = backend::ShippedTitleId();
+  auto core = std::make_unique<backend::ServiceCore>(
+      std::shared_ptr<backend::Storage>(backend::OpenStorage("sqlite:" + dir.File("server.db"))), settings);
+  auto login = core->Login({"", "ghost_rider", "secret12"});
+  ASSERT_TRUE(login.ok());
+  const backend::Caller caller = core->Authenticate(login.value().ticket).value();
+  std::vector<backend::LeaderboardEntry> entries;
+  for (int tries = 0; tries < 300; ++tries) {  // the ride takes a few seconds
+    entries = core->GetLeaderboard(caller, {"level1", 0, 10}).value().entries;
+    if (!entries.empty() && entries[0].verified) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(entries[0].verified);
+  EXPECT_TRUE(core->GetRun(caller, {"level1", login.value().playerId}).ok());
 }
 
 }  // namespace

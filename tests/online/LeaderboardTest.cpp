@@ -67,6 +67,26 @@ TEST_F(LeaderboardTest, RowsOfAFetchedLevel) {
   EXPECT_EQ(sign->leaderBoardTxt, before);
 }
 
+// The rows whose times the service rode again are marked, row by row, and
+// a later fetch without the mark takes it away.
+TEST_F(LeaderboardTest, VerifiedTimesAreMarkedRowByRow) {
+  Launch();
+  SignInAs("rider_v");
+  online::LeaderboardEntry checked = Named("Ayla", -12345);
+  checked.verified = true;
+  client->boards["level2"] = {checked, Named("Bora", -13000)};
+  Fetch(2);
+  sign->showLeaderBoardLevel(2);
+  EXPECT_TRUE(sign->leaderBoardVerified[10]);
+  EXPECT_FALSE(sign->leaderBoardVerified[11]);
+  EXPECT_EQ(Time(2, 1), "02:03:45") << "the time text itself stays as it was";
+
+  client->boards["level2"] = {Named("Ayla", -12345)};
+  Fetch(2);
+  sign->showLeaderBoardLevel(2);
+  EXPECT_FALSE(sign->leaderBoardVerified[10]);
+}
+
 TEST_F(LeaderboardTest, NameMetTwiceEndsTheTable) {
   Launch();
   SignInAs("rider_b");

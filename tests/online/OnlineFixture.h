@@ -42,6 +42,7 @@ class FaultyClient final : public BackendClient {
   int logins = 0;
   std::vector<std::string> boardReads;                     // statistic names, in order
   std::vector<std::map<std::string, std::string>> writes;  // user-data writes, in order
+  std::vector<online::RunSubmitRequest> runs;              // submitted runs, in order
 
   void Login(const online::LoginRequest& r, Success<online::LoginReply> ok, Failure err) override {
     ++logins;
@@ -75,6 +76,14 @@ class FaultyClient final : public BackendClient {
   void GetUserData(const online::UserDataRequest& r, Success<online::UserDataReply> ok,
                    Failure err) override {
     inner_->GetUserData(r, std::move(ok), std::move(err));
+  }
+  void SubmitRun(const online::RunSubmitRequest& r, Success<online::RunSubmitReply> ok,
+                 Failure err) override {
+    runs.push_back(r);
+    inner_->SubmitRun(r, std::move(ok), std::move(err));
+  }
+  void GetRun(const online::RunRequest& r, Success<online::RunReply> ok, Failure err) override {
+    inner_->GetRun(r, std::move(ok), std::move(err));
   }
   int DeliverReplies() override { return DeliverQueued() + inner_->DeliverReplies(); }
   int WaitAndDeliver(std::chrono::milliseconds timeout) override {

@@ -25,6 +25,10 @@ using backend::LoginReply;
 using backend::LoginRequest;
 using backend::RegisterReply;
 using backend::RegisterRequest;
+using backend::RunReply;
+using backend::RunRequest;
+using backend::RunSubmitReply;
+using backend::RunSubmitRequest;
 using backend::ServiceError;
 using backend::StatisticsRequest;
 using backend::StatisticUpdate;
@@ -59,6 +63,13 @@ class BackendClient {
                               Success<online::NoReply> onSuccess, Failure onError) = 0;
   virtual void GetUserData(const online::UserDataRequest& request, Success<online::UserDataReply> onSuccess,
                            Failure onError) = 0;
+  // A finished run's replay for its level's board: the service rides it
+  // again before the time counts (a while: it waits its turn there).
+  virtual void SubmitRun(const online::RunSubmitRequest& request, Success<online::RunSubmitReply> onSuccess,
+                         Failure onError) = 0;
+  // The replay kept for a board entry.
+  virtual void GetRun(const online::RunRequest& request, Success<online::RunReply> onSuccess,
+                      Failure onError) = 0;
 
   // Main thread: runs the callbacks of every reply that has arrived.
   // Returns how many ran.

@@ -13,6 +13,8 @@ struct BackendSettings {
   // A request with no complete answer by then fails with code 1201.
   int requestTimeoutMs = 10000;
   int connectTimeoutMs = 5000;
+  // A submitted run is ridden again before the answer: it may wait its turn.
+  int runTimeoutMs = 60000;
   // The embedded back-end's database, in the data folder.
   std::string embeddedDatabaseFile = "backend.db";
 

@@ -88,4 +88,16 @@ backend::Result<online::UserDataReply> EmbeddedBackendClient::DoGetUserData(
       [&](backend::ServiceCore& core, const backend::Caller& c) { return core.GetUserData(c, request); });
 }
 
+// The game's own service checks no runs (it has no judge): it answers 1110.
+backend::Result<online::RunSubmitReply> EmbeddedBackendClient::DoSubmitRun(
+    const online::RunSubmitRequest& request) {
+  return AsCaller<online::RunSubmitReply>(
+      [&](backend::ServiceCore& core, const backend::Caller& c) { return core.SubmitRun(c, request); });
+}
+
+backend::Result<online::RunReply> EmbeddedBackendClient::DoGetRun(const online::RunRequest& request) {
+  return AsCaller<online::RunReply>(
+      [&](backend::ServiceCore& core, const backend::Caller& c) { return core.GetRun(c, request); });
+}
+
 }  // namespace moto

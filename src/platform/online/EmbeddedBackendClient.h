@@ -30,6 +30,8 @@ class EmbeddedBackendClient final : public WorkerBackendClient {
   Result<online::NoReply> DoUpdateStatistics(const online::StatisticsRequest& request) override;
   Result<online::NoReply> DoUpdateUserData(const online::UserDataUpdateRequest& request) override;
   Result<online::UserDataReply> DoGetUserData(const online::UserDataRequest& request) override;
+  Result<online::RunSubmitReply> DoSubmitRun(const online::RunSubmitRequest& request) override;
+  Result<online::RunReply> DoGetRun(const online::RunRequest& request) override;
 
  private:
   // The core, opened when first needed (worker thread only).

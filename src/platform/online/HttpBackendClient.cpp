@@ -53,7 +53,8 @@ HttpBackendClient::~HttpBackendClient() {
 
 // One POST on the worker's reused handle (its connection stays open
 // between requests); only http and https, no redirects followed.
-HttpBackendClient::Answer HttpBackendClient::Post(const std::string& path, const std::string& body) {
+HttpBackendClient::Answer HttpBackendClient::Post(const std::string& path, const std::string& body,
+                                                  int timeoutMs) {
   if (!curl_) curl_ = curl_easy_init();
   CURL* curl = static_cast<CURL*>(curl_);
   Answer answer;
@@ -67,7 +68,7 @@ HttpBackendClient::Answer HttpBackendClient::Post(const std::string& path, const
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
   if (!ticket_.empty()) headers = curl_slist_append(headers, auth.c_str());
   Sink sink;
-  Configure(curl, url, headers, body, &sink);
+  Configure(curl, url, headers, body, &sink, timeoutMs);
   const CURLcode rc = curl_easy_perform(curl);
   curl_slist_free_all(headers);
   if (rc != CURLE_OK) {
@@ -87,14 +88,15 @@ HttpBackendClient::Answer HttpBackendClient::Post(const std::string& path, const
 }
 
 void HttpBackendClient::Configure(void* handle, const std::string& url, curl_slist* headers,
-                                  const std::string& body, void* sink) const {
+                                  const std::string& body, void* sink, int timeoutMs) const {
   CURL* curl = static_cast<CURL*>(handle);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.requestTimeoutMs));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                   static_cast<long>(timeoutMs > 0 ? timeoutMs : settings_.requestTimeoutMs));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutMs));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
@@ -105,8 +107,9 @@ void HttpBackendClient::Configure(void* handle, const std::string& url, curl_sli
 }
 
 template <class Reply, class Request>
-backend::Result<Reply> HttpBackendClient::Call(const std::string& path, const Request& request) {
-  const Answer a = Post(path, WireFormat::Encode(request));
+backend::Result<Reply> HttpBackendClient::Call(const std::string& path, const Request& request,
+                                               int timeoutMs) {
+  const Answer a = Post(path, WireFormat::Encode(request), timeoutMs);
   if (a.transportError) return *a.transportError;
   if (a.status < 200 || a.status >= 300) return WireFormat::ParseError(a.body, a.status);
   return WireFormat::ParseReply<Reply>(a.body);
@@ -147,6 +150,15 @@ backend::Result<online::NoReply> HttpBackendClient::DoUpdateUserData(
 backend::Result<online::UserDataReply> HttpBackendClient::DoGetUserData(
     const online::UserDataRequest& request) {
   return Call<online::UserDataReply>("/v1/user-data/get", request);
+}
+
+backend::Result<online::RunSubmitReply> HttpBackendClient::DoSubmitRun(
+    const online::RunSubmitRequest& request) {
+  return Call<online::RunSubmitReply>("/v1/runs/submit", request, settings_.runTimeoutMs);
+}
+
+backend::Result<online::RunReply> HttpBackendClient::DoGetRun(const online::RunRequest& request) {
+  return Call<online::RunReply>("/v1/runs/get", request);
 }
 
 }  // namespace moto

@@ -27,6 +27,8 @@ class HttpBackendClient final : public WorkerBackendClient {
   Result<online::NoReply> DoUpdateStatistics(const online::StatisticsRequest& request) override;
   Result<online::NoReply> DoUpdateUserData(const online::UserDataUpdateRequest& request) override;
   Result<online::UserDataReply> DoGetUserData(const online::UserDataRequest& request) override;
+  Result<online::RunSubmitReply> DoSubmitRun(const online::RunSubmitRequest& request) override;
+  Result<online::RunReply> DoGetRun(const online::RunRequest& request) override;
 
  private:
   struct Answer {
@@ -34,11 +36,12 @@ class HttpBackendClient final : public WorkerBackendClient {
     std::string body;
     std::optional<online::ServiceError> transportError;
   };
-  Answer Post(const std::string& path, const std::string& body);
-  void Configure(void* curl, const std::string& url, curl_slist* headers, const std::string& body,
-                 void* sink) const;
+  Answer Post(const std::string& path, const std::string& body, int timeoutMs);
+  void Configure(void* curl, const std::string& url, curl_slist* headers, const std::string& body, void* sink,
+                 int timeoutMs) const;
+  // `timeoutMs` 0: the settings' request timeout.
   template <class Reply, class Request>
-  Result<Reply> Call(const std::string& path, const Request& request);
+  Result<Reply> Call(const std::string& path, const Request& request, int timeoutMs = 0);
 
   std::string baseUrl_;
   BackendSettings settings_;

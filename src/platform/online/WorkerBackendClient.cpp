@@ -137,4 +137,16 @@ void WorkerBackendClient::GetUserData(const online::UserDataRequest& request,
                                 std::move(onError));
 }
 
+void WorkerBackendClient::SubmitRun(const online::RunSubmitRequest& request,
+                                    Success<online::RunSubmitReply> onSuccess, Failure onError) {
+  Submit<online::RunSubmitReply>([this, request] { return DoSubmitRun(request); }, std::move(onSuccess),
+                                 std::move(onError));
+}
+
+void WorkerBackendClient::GetRun(const online::RunRequest& request, Success<online::RunReply> onSuccess,
+                                 Failure onError) {
+  Submit<online::RunReply>([this, request] { return DoGetRun(request); }, std::move(onSuccess),
+                           std::move(onError));
+}
+
 }  // namespace moto

@@ -33,6 +33,10 @@ class WorkerBackendClient : public BackendClient {
                       Failure onError) override;
   void GetUserData(const online::UserDataRequest& request, Success<online::UserDataReply> onSuccess,
                    Failure onError) override;
+  void SubmitRun(const online::RunSubmitRequest& request, Success<online::RunSubmitReply> onSuccess,
+                 Failure onError) override;
+  void GetRun(const online::RunRequest& request, Success<online::RunReply> onSuccess,
+              Failure onError) override;
 
   int DeliverReplies() override;
   int WaitAndDeliver(std::chrono::milliseconds timeout) override;
@@ -49,6 +53,8 @@ class WorkerBackendClient : public BackendClient {
   virtual Result<online::NoReply> DoUpdateStatistics(const online::StatisticsRequest& request) = 0;
   virtual Result<online::NoReply> DoUpdateUserData(const online::UserDataUpdateRequest& request) = 0;
   virtual Result<online::UserDataReply> DoGetUserData(const online::UserDataRequest& request) = 0;
+  virtual Result<online::RunSubmitReply> DoSubmitRun(const online::RunSubmitRequest& request) = 0;
+  virtual Result<online::RunReply> DoGetRun(const online::RunRequest& request) = 0;
 
   // Subclasses call this first thing in their destructor, so no request
   // runs on a half-destroyed object.

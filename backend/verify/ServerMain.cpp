@@ -1,5 +1,6 @@
 // motocross-server: the game's back-end over HTTP, or one operator command
-// against its database. See --help.
+// against its database. See --help. Submitted runs are ridden again with
+// the game's own simulation (GameRunJudge) before their times count.
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -14,6 +15,7 @@
 #include "backend/server/HttpApi.h"
 #include "backend/server/HttpServer.h"
 #include "backend/server/ServerOptions.h"
+#include "backend/verify/GameRunJudge.h"
 
 namespace {
 
@@ -148,6 +150,10 @@ int main(int argc, char** argv) {
   settings.hashing.opsLimit = static_cast<unsigned long long>(o.hashCost.passes);
   settings.hashing.memLimitBytes = static_cast<std::size_t>(o.hashCost.memoryMiB) * 1024 * 1024;
   settings.hashing.concurrentHashes = SignInHashes(o.limits);
+  if (o.mode == ServerOptions::Mode::Serve) {
+    settings.runJudge = std::make_shared<GameRunJudge>();
+    settings.runCpuSeconds = o.limits.runCpuSeconds;
+  }
   ServiceCore core(storage, settings);
   if (o.mode == ServerOptions::Mode::Serve) return Serve(o, core);
   return RunOperatorCommand(o, core);
