@@ -212,6 +212,8 @@ std::string RaceSession::TelemetryJson() const {
                       {"airtime", hundredths(total)}, {"jumps", jumps},
                       {"features", features}};
   return t.dump() + "\n";
+}
+
 float RaceSession::RaceClock() const {
   const MBike* bike = PlayersBike(engine_);
   return bike && bike->aiScript ? bike->aiScript->timeAi : 0.0f;
