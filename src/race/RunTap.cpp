@@ -130,7 +130,8 @@ void RunTap::Play(StepInput& input) {
   input.horizontal = exact ? ExactValue(s.horizontal) : AxisValue(s.horizontal);
   input.tilt = exact ? 0.0f : TiltValue(s.tilt);
   input.restart = s.presses & kRestartPress;
-  input.camera = s.presses & kCameraPress;
+  // The watcher's own camera button switches views as well as the run's.
+  input.camera = (s.presses & kCameraPress) || input.camera;
   input.direct = exact;
 }
 

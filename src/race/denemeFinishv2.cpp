@@ -12,6 +12,7 @@
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/oynamaEkranYonetim.h"
+#include "replay/ReplaySystem.h"
 
 namespace moto {
 
@@ -157,8 +158,14 @@ void denemeFinishv2::ScoreFinish(float T, int L) {
   salise = TwoDigits(p.hundredths);
   if (oyuncuZaman) oyuncuZaman->text = dk + ":" + saniye + ":" + salise;
 
+  // A run watched again shows its result as it was raced and pays nothing:
+  // no coins, no stars, no best time, nothing sent to the boards.
+  const replay::ReplaySystem* replays = engine().GetSystem<replay::ReplaySystem>();
+  const bool watched = replays && replays->playing();
   if (L == 0) ShowBest(T, 0.0f, 0);
-  if (L != 0) {
+  if (L != 0 && watched) {
+    ShowBest(T, store->levelBestTimes[static_cast<std::size_t>(LevelIndex(L))], L);
+  } else if (L != 0) {
     const auto i = static_cast<std::size_t>(LevelIndex(L));
     bestLevelTime = store->levelBestTimes[i];
     ShowBest(T, bestLevelTime, L);
@@ -174,9 +181,10 @@ void denemeFinishv2::ScoreFinish(float T, int L) {
   starForTime = StarsForTime(T, startime1, startime2, startime3, startime4, starForTime);
   bitisYildizGosterim(starForTime);
   totalGainedStar = starForTime;
-  totalGainedCoin = coinPerStar * starForTime;
+  totalGainedCoin = watched ? 0 : coinPerStar * starForTime;
   if (kazanilanCoinTxt)
     kazanilanCoinTxt->text = std::to_string(store->isRewardedWatch ? 2 * totalGainedCoin : totalGainedCoin);
+  if (watched) return;
   if (L != 0 && store->levelStars[static_cast<std::size_t>(LevelIndex(L))] < totalGainedStar) {
     store->levelStars[static_cast<std::size_t>(LevelIndex(L))] = totalGainedStar;
     store->SavePlayerCoinData();

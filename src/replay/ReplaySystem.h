@@ -29,6 +29,7 @@ class ReplaySystem final : public EngineSystem {
   // controls (it is taken when that race starts).
   void PlayNext(Replay run) { playback_ = std::move(run); }
   std::optional<Replay> TakePlayback() { return std::exchange(playback_, std::nullopt); }
+  bool HasPlayback() const { return playback_.has_value(); }
   bool playing() const { return playing_; }
   void SetPlaying(bool on) { playing_ = on; }
 

@@ -45,6 +45,7 @@
 #include "race/Pause_freeride.h"
 #include "race/PlaceReadout.h"
 #include "race/RunTap.h"
+#include "race/WatchMode.h"
 #include "race/crashFail.h"
 #include "race/denemeBslngc.h"
 #include "race/denemeFinishv2.h"
@@ -311,6 +312,18 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   if (denemePause* careerPause = pauseObject.GetComponent<denemePause>()) careerPause->failPanel = &failPanel;
   AddPausePanel(engine, canvas.transform(), s, *pause);
   pause->pausePnl = s.pause;
+  // Watching a run: its bar over the race's ride controls.
+  WatchMode& watch = script.AddComponent<WatchMode>();
+  watch.tap = &run;
+  AddWatchBar(engine, canvas.transform(), s, watch);
+  AddWatchButton(engine, s, watch);
+  watch.bar = s.watchBar;
+  watch.pausePanel = s.pause;
+  watch.speedText = s.watchSpeedText;
+  watch.pauseText = s.watchPauseText;
+  for (GameObject* o : s.rideControls) watch.raceControls.emplace_back(o);
+  watch.raceControls.emplace_back(s.rewardedButton);
+  watch.raceControls.emplace_back(s.rewardedText);
   Text& countdownText =
       RaceLabel(engine, "gerisay", canvas.transform(), {0.5f, 0.5f}, {0, 200}, {600, 300}, "", 200);
   countdown.gerisay = &countdownText.gameObject();

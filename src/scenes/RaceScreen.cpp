@@ -228,6 +228,36 @@ void AddControls(Engine& e, Transform& canvas, RaceScreen& s) {
   camera.AddComponent<OnScreenButton>().button = "Jump";
   s.camText = &Label(e, "camText", camera.transform(), {0.5f, 0.5f}, {0, 0}, {170, 170}, "1", 70);
   for (GameObject* o : {s.pedals, s.steering, s.joystick, &restart, &camera}) s.raceControls.push_back(o);
+  for (GameObject* o : {s.pedals, s.steering, s.joystick, &restart}) s.rideControls.push_back(o);
+}
+
+// Watching a run: a strip along the bottom edge, clear of the camera and
+// pause buttons at the top right; buttons 170 high like the race's own.
+void AddWatchBar(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& watch) {
+  s.watchBar = &Panel(e, "watchBar", canvas, {0.5f, 0.0f}, {0, 30}, {1500, 200}, kPanelColor);
+  Transform& bar = s.watchBar->transform();
+  Label(e, "replayBanner", bar, {0.0f, 0.5f}, {30, 25}, {300, 90}, "REPLAY", 64, kAccent);
+  GameObject& pause =
+      ButtonFor(e, "watchPauseBtn", bar, {0.0f, 0.5f}, {340, 0}, {170, 170}, "", watch, "TogglePause");
+  s.watchPauseText = pause.GetComponentInChildren<Text>();
+  if (s.watchPauseText) {
+    s.watchPauseText->text = "II";
+    s.watchPauseText->fontSize = 70;
+  }
+  static const char* const kCaptions[] = {"0.25x", "0.5x", "1x", "2x", "4x"};
+  static const char* const kOperations[] = {"Speed0", "Speed1", "Speed2", "Speed3", "Speed4"};
+  for (int i = 0; i < 5; ++i)
+    ButtonFor(e, "watchSpeedBtn", bar, {0.0f, 0.5f}, {540.0f + 180.0f * static_cast<float>(i), 0}, {170, 170},
+              kCaptions[i], watch, kOperations[i], 48);
+  s.watchSpeedText = &Label(e, "watchSpeed", bar, {0.0f, 0.5f}, {30, -50}, {300, 60}, "1x", 44, kDim);
+  s.watchBar->SetActive(false);
+}
+
+// WATCH at the result card's top right: the run just ended, ridden again.
+void AddWatchButton(Engine& e, RaceScreen& s, Behaviour& watch) {
+  if (!s.result) return;
+  s.watchButton = &ButtonFor(e, "watch_btn", s.result->transform(), {1.0f, 1.0f}, {-40, -36}, {280, 110},
+                             "WATCH", watch, "WatchLastRun");
 }
 
 void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause) {

@@ -37,6 +37,11 @@ struct RaceScreen {
   Text* camText = nullptr;
   // Everything of the race screen that the result card hides.
   std::vector<GameObject*> raceControls;
+  // The controls that ride the bike, hidden while a run is watched.
+  std::vector<GameObject*> rideControls;
+  GameObject* watchBar = nullptr;  // "REPLAY", pause and the playback speeds
+  Text *watchPauseText = nullptr, *watchSpeedText = nullptr;
+  GameObject* watchButton = nullptr;  // the result card's WATCH
 };
 
 // The result card's size in canvas units: it fits the canvas at every
@@ -50,6 +55,9 @@ void AddControls(Engine& e, Transform& canvas, RaceScreen& s);
 void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& screen, Behaviour& pause,
                     bool freeRide);
 GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause);
+// `watch` is the scene's WatchMode: the bar shows only while a run is watched.
+void AddWatchBar(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& watch);
+void AddWatchButton(Engine& e, RaceScreen& s, Behaviour& watch);
 void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause);
 // A plain label of the race screen (the countdown, the loading text).
 Text& RaceLabel(Engine& e, const char* name, Transform& parent, const Vec2& anchor, const Vec2& position,

@@ -16,6 +16,7 @@
 #include "race/denemeFinishv2.h"
 #include "scenes/level/LevelSource.h"
 #include "scenes/menu/CareerLevelTimes.h"
+#include "scenes/menu/CareerWatch.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
 
@@ -154,6 +155,14 @@ void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
   Button& start =
       MakeButton(e, "startRace", p, {{0.5f, 0.0f}, {0.0f, 20.0f}, {320.0f, 90.0f}}, "Race!", kAccent, 48);
   start.onClick.AddListener(menu, "race_start");
+  // The level's best run, watched again, beside Race! when one is kept.
+  CareerWatch& watch = p.AddComponent<CareerWatch>();
+  watch.menu = &menu;
+  Button& watchButton = MakeButton(e, "watchBest", p, {{1.0f, 0.0f}, {-10.0f, 20.0f}, {110.0f, 90.0f}},
+                                   "WATCH", kSecondary, 22);
+  watchButton.onClick.AddListener(watch, "WatchBest");
+  watch.button = &watchButton.gameObject();
+  watchButton.gameObject().SetActive(false);
   p.SetActive(false);
   menu.lvl_bilgilendirme_pnl = &p;
 }
