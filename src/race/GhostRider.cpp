@@ -33,7 +33,8 @@ void Shape(Engine& e, Transform& parent, std::shared_ptr<Mesh> mesh, const Vec3&
 
 void GhostRider::Start() {
   const replay::ReplaySystem* system = engine().GetSystem<replay::ReplaySystem>();
-  const bool watching = (system && system->playing()) || (run && run->playing());
+  // A replay about to ride (taken at the bike's first step) or riding: no ghost.
+  const bool watching = (system && (system->playing() || system->HasPlayback())) || (run && run->playing());
   if (watching || engine().prefs().GetInt(prefkeys::kGhost) != 0) return;
   if (chosen) {
     ghost_ = std::move(chosen);
