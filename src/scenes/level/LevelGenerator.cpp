@@ -94,12 +94,12 @@ const LevelPlan kCareer[20] = {
     {21, 1200, 12, 0.30f, 1.3f, "Grey Benches", "Tabletops down the quarry's steps", "TUTW"},
     {22, 940, 10, 0.30f, 1.0f, "Gravel Pit", "A short pit of flat gravel turns", "TRU"},
     {23, 1500, 13, 0.30f, 1.4f, "Rock Terraces", "Step-ups between sheer rock walls", "UTDN"},
-    {24, 880, 11, 0.30f, 1.1f, "Crusher Run", "Doubles and tight gravel corners", "DTUR"},
+    {24, 880, 11, 0.30f, 1.1f, "Crusher Run", "Doubles and tight gravel corners", "TDRU"},
     // Pack 3: the coast.
     {31, 1300, 12, 0.40f, 1.5f, "Sea Dunes", "Whoops across the dunes", "WTWR", 80, 104},
     {32, 1380, 13, 0.45f, 1.3f, "Sand Bar", "Long sweepers in soft sand", "RWDW", 90, 151},
     {33, 1450, 12, 0.50f, 1.6f, "Lighthouse Point", "Rhythm lanes and off-camber bends", "WRTW", 88, 125},
-    {34, 1520, 14, 0.50f, 1.2f, "Low Tide", "A long beach lap with a double", "DWRWT", 93, 120},
+    {35, 1520, 14, 0.50f, 1.2f, "Low Tide", "A long beach lap with a double", "DWRWT", 93, 120},
     // Pack 4: the forest.
     {41, 1350, 12, 0.50f, 1.1f, "Pine Hollow", "Narrow mud between the trees", "WTRW", 83, 131},
     {42, 1420, 12, 0.55f, 1.3f, "Root Alley", "Roots and tight berms", "RWDW", 91, 118},
