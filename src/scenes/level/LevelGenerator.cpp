@@ -91,9 +91,9 @@ const LevelPlan kCareer[20] = {
     {13, 1250, 13, 0.70f, 1.3f, "River Bend", "Long sweepers by the river", "TWDR"},
     {14, 1150, 12, 0.70f, 1.1f, "Hay Fields", "Berms and a double", "DTWR"},
     // Pack 2: the quarry.
-    {21, 1200, 12, 0.30f, 1.3f, "Grey Benches", "Tabletops down the quarry's steps", "TUTW"},
+    {21, 1450, 12, 0.30f, 1.3f, "Grey Benches", "Tabletops down the quarry's steps", "TUTW"},
     {22, 940, 10, 0.30f, 1.0f, "Gravel Pit", "A short pit of flat gravel turns", "TRU"},
-    {23, 1500, 13, 0.30f, 1.4f, "Rock Terraces", "Step-ups between sheer rock walls", "UTDN"},
+    {23, 1350, 13, 0.30f, 1.4f, "Rock Terraces", "Step-ups between sheer rock walls", "UTDN"},
     {24, 880, 11, 0.30f, 1.1f, "Crusher Run", "Doubles and tight gravel corners", "TDRU"},
     // Pack 3: the coast.
     {31, 1300, 12, 0.40f, 1.5f, "Sea Dunes", "Whoops across the dunes", "WTWR", 89, 141},
