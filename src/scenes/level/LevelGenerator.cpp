@@ -91,32 +91,32 @@ const LevelPlan kCareer[20] = {
     {13, 1250, 13, 0.70f, 1.3f, "River Bend", "Long sweepers by the river", "TWDR"},
     {14, 1150, 12, 0.70f, 1.1f, "Hay Fields", "Berms and a double", "DTWR"},
     // Pack 2: the quarry.
-    {21, 1200, 12, 0.30f, 1.3f, "Grey Benches", "Tabletops down the quarry's steps", "TUTW"},
+    {21, 1450, 12, 0.30f, 1.3f, "Grey Benches", "Tabletops down the quarry's steps", "TUTW"},
     {22, 940, 10, 0.30f, 1.0f, "Gravel Pit", "A short pit of flat gravel turns", "TRU"},
-    {23, 1500, 13, 0.30f, 1.4f, "Rock Terraces", "Step-ups between sheer rock walls", "UTDN"},
-    {24, 880, 11, 0.30f, 1.1f, "Crusher Run", "Doubles and tight gravel corners", "DTUR"},
+    {23, 1350, 13, 0.30f, 1.4f, "Rock Terraces", "Step-ups between sheer rock walls", "UTDN"},
+    {24, 880, 11, 0.30f, 1.1f, "Crusher Run", "Doubles and tight gravel corners", "TDRU"},
     // Pack 3: the coast.
-    {31, 1300, 12, 0.40f, 1.5f, "Sea Dunes", "Whoops across the dunes", "WTWR", 80, 104},
-    {32, 1380, 13, 0.45f, 1.3f, "Sand Bar", "Long sweepers in soft sand", "RWDW", 90, 151},
-    {33, 1450, 12, 0.50f, 1.6f, "Lighthouse Point", "Rhythm lanes and off-camber bends", "WRTW", 88, 125},
-    {34, 1520, 14, 0.50f, 1.2f, "Low Tide", "A long beach lap with a double", "DWRWT", 93, 120},
+    {31, 1300, 12, 0.40f, 1.5f, "Sea Dunes", "Whoops across the dunes", "WTWR", 89, 141},
+    {32, 1380, 13, 0.45f, 1.3f, "Sand Bar", "Long sweepers in soft sand", "RWDW", 94, 121},
+    {33, 1450, 12, 0.50f, 1.6f, "Lighthouse Point", "Rhythm lanes and off-camber bends", "WRTW", 104, 142},
+    {35, 1520, 14, 0.50f, 1.2f, "Low Tide", "A long beach lap with a double", "DWRWT", 115, 147},
     // Pack 4: the forest.
-    {41, 1350, 12, 0.50f, 1.1f, "Pine Hollow", "Narrow mud between the trees", "WTRW", 83, 131},
-    {42, 1420, 12, 0.55f, 1.3f, "Root Alley", "Roots and tight berms", "RWDW", 91, 118},
-    {43, 1500, 13, 0.60f, 1.0f, "Dark Thicket", "Berm after berm at dusk", "WTWU", 87, 164},
-    {44, 1580, 13, 0.55f, 1.4f, "Logging Road", "A long forest lap with a triple", "W3RWT", 95, 123},
+    {41, 1350, 12, 0.50f, 1.1f, "Pine Hollow", "Narrow mud between the trees", "WTRW", 77, 100},
+    {42, 1420, 12, 0.55f, 1.3f, "Root Alley", "Roots and tight berms", "RWDW", 88, 112},
+    {43, 1500, 13, 0.60f, 1.0f, "Dark Thicket", "Berm after berm at dusk", "WTWU", 90, 116},
+    {44, 1580, 13, 0.55f, 1.4f, "Logging Road", "A long forest lap with a triple", "W3RWT", 97, 124},
     // Pack 5: the night canyon.
-    {51, 1500, 13, 0.50f, 1.3f, "Floodlit Gorge", "Big gaps under the floodlights", "DU3T", 104, 132},
-    {52, 1580, 14, 0.50f, 1.2f, "Storm Canyon", "Step-ups in the rain", "U3DW", 104, 132},
-    {53, 1660, 14, 0.55f, 1.5f, "Red Walls", "Triples between the canyon walls", "3DUN", 122, 198},
-    {54, 1750, 15, 0.55f, 1.3f, "Thunder Ridge", "The longest lap: every kind of jump", "D3UTW", 144, 192},
+    {51, 1500, 13, 0.50f, 1.3f, "Floodlit Gorge", "Big gaps under the floodlights", "DU3T", 107, 137},
+    {52, 1580, 14, 0.50f, 1.2f, "Storm Canyon", "Step-ups in the rain", "U3DW", 112, 142},
+    {53, 1660, 14, 0.55f, 1.5f, "Red Walls", "Triples between the canyon walls", "3DUN", 130, 170},
+    {54, 1750, 15, 0.55f, 1.3f, "Thunder Ridge", "The longest lap: every kind of jump", "D3UTW", 135, 171},
 };
 // Free rides: the pack's place opened up, a loop to follow and ramps all about.
 const LevelPlan kFreeRide[4] = {
     {61, 1500, 12, 0.40f, 1.2f, "Valley Playground", "Open meadow with ramps", "TRTW"},
     {62, 1500, 12, 0.40f, 1.3f, "Quarry Playground", "Ramps on the quarry floor", "TUDT", 100, 159},
     {63, 1500, 12, 0.40f, 1.5f, "Beach Playground", "Ramps along the dunes", "WTRD", 89, 114},
-    {64, 1500, 14, 0.50f, 1.2f, "Forest Playground", "Clearings with ramps", "TWRU", 80, 110},
+    {64, 1500, 14, 0.50f, 1.2f, "Forest Playground", "Clearings with ramps", "TWRU", 83, 107},
 };
 // clang-format on
 
