@@ -44,7 +44,7 @@ target_packages=(libc6-dev libstdc++-12-dev libopenal-dev libsodium-dev libsqlit
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libcurl4-openssl-dev libglm-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libsdl2-dev libpugixml-dev
   libsecret-1-dev libepoxy-dev libstb-dev libgl-dev libegl-dev libgles-dev libfreetype-dev
-  libharfbuzz-dev libfribidi-dev)
+  libharfbuzz-dev libfribidi-dev libboost-dev)
 
 log() { echo "build-arm64: $*" >&2; }
 is_root() { [ "$(id -u)" -eq 0 ]; }
