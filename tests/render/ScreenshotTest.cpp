@@ -16,6 +16,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SystemOrder.h"
 #include "platform/render/Window.h"
 #include "scenes/RenderTestScene.h"
@@ -233,6 +234,28 @@ TEST_P(ScreenshotTest, OverlayIsBlendedOverTheScene) {
   const Color sky = Shoot(1).Mean(450, 130, 100, 40);
   EXPECT_NEAR(blended.b, 0.5f * sky.b + 0.5f, 0.06f);
   EXPECT_NEAR(blended.r, 0.5f * sky.r, 0.06f);
+}
+
+// The GPU bends a skinned mesh with the bones as they are this frame: a
+// moved bone moves what is drawn (a palette left from an earlier frame drew
+// a rider's bind pose across the head view).
+TEST_P(ScreenshotTest, GpuSkinningDrawsTheBonesOfThisFrame) {
+  auto mesh = MeshBuilder::Box(Vec3(1.0f));
+  mesh->boneWeights.assign(mesh->vertices.size(), BoneWeight{});
+  mesh->bindposes = {Mat4(1.0f)};
+  GameObject& bone = engine->CreateObject("bone");
+  GameObject& body = engine->CreateObject("skinned");
+  SkinnedMeshRenderer& skin = body.AddComponent<SkinnedMeshRenderer>();
+  skin.sharedMesh = mesh;
+  skin.bones = {&bone.transform()};
+  skin.material = Material::Colored({1, 0, 1, 1}, Shading::Unlit);
+  for (const Vec3& at : {Vec3(0, 2, 0), Vec3(3, 1, -2)}) {
+    bone.transform().SetPosition(at);
+    Shoot(1);
+    const std::vector<Mat4>* bones = skin.drawBones();
+    ASSERT_TRUE(bones && bones->size() == 1) << "the GPU does not skin the mesh";
+    EXPECT_EQ((*bones)[0], bone.transform().localToWorldMatrix());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, ScreenshotTest, ::testing::Values(false, true), [](const auto& info) {

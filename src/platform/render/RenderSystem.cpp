@@ -44,7 +44,10 @@ void RenderSystem::Gather(Scene& scene) {
       // The GPU bends the bind-pose mesh; only a backend that cannot has
       // the CPU skin it (culling takes the bones' reach either way).
       skinned->gpuSkinning_ = backend_->SupportsGpuSkinning() && skinned->GpuSkinnable();
-      if (!skinned->gpuSkinning_) skinned->Skin();
+      if (skinned->gpuSkinning_)
+        skinned->Pose();  // this frame's bones, or the GPU bends it with stale ones
+      else
+        skinned->Skin();
     }
     const Mesh* mesh = r->drawMesh();
     if (mesh && mesh->triangleCount() > 0) scene.renderers.push_back(r);

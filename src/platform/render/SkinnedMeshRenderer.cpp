@@ -20,6 +20,19 @@ std::shared_ptr<const Mesh> SkinnedMeshRenderer::drawMeshShared() const {
   return skinned_;
 }
 
+// Skin matrix per bone: world from bone, times bone from mesh (bind pose).
+// A missing bone keeps the mesh rigidly on this object.
+void SkinnedMeshRenderer::Pose() {
+  if (!sharedMesh) {
+    skin_.clear();
+    return;
+  }
+  const Mesh& src = *sharedMesh;
+  skin_.assign(src.bindposes.size(), transform().localToWorldMatrix());
+  for (std::size_t b = 0; b < skin_.size() && b < bones.size(); ++b)
+    if (const Transform* bone = bones[b].get()) skin_[b] = bone->localToWorldMatrix() * src.bindposes[b];
+}
+
 void SkinnedMeshRenderer::Deform(bool normals) {
   if (!sharedMesh) {
     skinned_.reset();
@@ -27,11 +40,7 @@ void SkinnedMeshRenderer::Deform(bool normals) {
   }
   const Mesh& src = *sharedMesh;
   const Mat4 objectToWorld = transform().localToWorldMatrix();
-  // Skin matrix per bone: world from bone, times bone from mesh (bind pose).
-  // A missing bone keeps the mesh rigidly on this object.
-  skin_.assign(src.bindposes.size(), objectToWorld);
-  for (std::size_t b = 0; b < skin_.size() && b < bones.size(); ++b)
-    if (const Transform* bone = bones[b].get()) skin_[b] = bone->localToWorldMatrix() * src.bindposes[b];
+  Pose();
   if (!skinned_) skinned_ = std::make_shared<Mesh>();
   Mesh& dst = *skinned_;
   dst.name = src.name + " (skinned)";

@@ -29,6 +29,9 @@ class SkinnedMeshRenderer final : public Renderer {
   void Skin();
   // The same positions, without normals: all the bounds need.
   void SkinPositions();
+  // The bones' skin matrices alone, for the GPU to bend the bind-pose mesh
+  // with (no vertex is moved here).
+  void Pose();
   // True when the GPU can bend the bind-pose mesh itself.
   bool GpuSkinnable() const;
   // The skinned copy's box where the CPU skins it; else visibilityBounds().
