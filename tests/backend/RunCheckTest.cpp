@@ -57,6 +57,9 @@ class RunCheck : public CoreFixture {
     CoreFixture::SetUp();
     if (IsSkipped()) return;
     settings_.runJudge = Judge();
+    // Rides under the sanitizers, on a loaded machine, take many times their
+    // usual CPU: only the over-budget case asks for a tight budget.
+    settings_.runCpuSeconds = 600.0;
     Rebuild();
   }
   Result<RunSubmitReply> Submit(const Caller& who, const std::string& bytes, int level = 1) {
@@ -213,7 +216,9 @@ class RunClient {
   std::string ticket_;
 };
 
-const std::vector<std::string> kCheapHashes = {"--hash-memory", "1", "--hash-passes", "1"};
+// Cheap password hashing, and CPU time enough for a ride under the sanitizers.
+const std::vector<std::string> kCheapHashes = {"--hash-memory",     "1",  "--hash-passes", "1",
+                                               "--run-cpu-seconds", "600"};
 
 // Two motocross-server processes on one PostgreSQL database, each riding
 // with its own copy of the game: the same runs get the same verdicts, and

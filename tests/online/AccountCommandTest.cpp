@@ -132,7 +132,8 @@ namespace {
 // server rides it again, and the level's board marks the time verified
 // (the server finishes the ride even after the game has quit).
 TEST_F(AccountCommandTest, ARaceRunIsVerifiedByTheServer) {
-  ServerProcess server("sqlite:" + dir.File("server.db"));
+  // CPU time enough for the ride under the sanitizers.
+  ServerProcess server("sqlite:" + dir.File("server.db"), {"--run-cpu-seconds", "600"});
   ASSERT_TRUE(server.running());
   const std::string args = "--data-dir " + dir.path() + " --backend " + server.url();
   ASSERT_EQ(Motocross(args + " --account-register ghost_rider", "secret12").status, 0);
