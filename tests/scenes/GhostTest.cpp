@@ -3,51 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "bike/MBike.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SystemOrder.h"
-#include "platform/ui/UISystem.h"
 #include "progress/PrefKeys.h"
 #include "race/GhostRider.h"
 #include "race/RunTap.h"
 #include "replay/ReplaySystem.h"
-#include "scenes/Scenes.h"
-#include "support/TempDir.h"
-#include "tracking/RiderDriver.h"
+#include "support/HeadlessRace.h"
 
 namespace moto {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class GhostTest : public ::testing::Test {
- protected:
-  GhostTest() : engine(EngineConfig{.dataDir = dir.path(), .seed = 1, .headless = true}) {
-    RegisterGameScenes(engine.scenes());
-    AudioSystem::Of(engine);
-    UISystem::Install(engine);
-    engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
-  }
-
-  // Level 1 with the driver on the player's bike, for `frames` frames.
-  void Ride(int frames) {
-    ASSERT_TRUE(engine.scenes().LoadScene("lvl1"));
-    bool driven = false;
-    for (int f = 0; f < frames; ++f) {
-      engine.Frame(kFrame);
-      for (MBike* bike : engine.FindObjectsOfType<MBike>())
-        if (!bike->ai && bike->started() && !driven) {
-          bike->driver = &bike->gameObject().AddComponent<RiderDriver>();
-          driven = true;
-        }
-    }
-  }
-
-  test::TempDir dir;
-  Engine engine;
-};
+using GhostTest = test::HeadlessRace;
 
 TEST_F(GhostTest, TheSameRunRidesWithItsOwnGhost) {
   Ride(900);

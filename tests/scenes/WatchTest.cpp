@@ -8,49 +8,20 @@
 #include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
 #include "common/ObjectNames.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SystemOrder.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UISystem.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/RunTap.h"
 #include "race/WatchMode.h"
 #include "race/denemeFinishv2.h"
 #include "replay/ReplaySystem.h"
-#include "scenes/Scenes.h"
-#include "support/TempDir.h"
-#include "tracking/RiderDriver.h"
+#include "support/HeadlessRace.h"
 
 namespace moto {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class WatchTest : public ::testing::Test {
+class WatchTest : public test::HeadlessRace {
  protected:
-  WatchTest() : engine(EngineConfig{.dataDir = dir.path(), .seed = 1, .headless = true}) {
-    RegisterGameScenes(engine.scenes());
-    AudioSystem::Of(engine);
-    UISystem::Install(engine);
-    engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
-  }
-
-  // Level 1 with the driver on the player's bike, for `frames` frames.
-  void Ride(int frames) {
-    ASSERT_TRUE(engine.scenes().LoadScene("lvl1"));
-    bool driven = false;
-    for (int f = 0; f < frames; ++f) {
-      engine.Frame(kFrame);
-      for (MBike* bike : engine.FindObjectsOfType<MBike>())
-        if (!bike->ai && bike->started() && !driven) {
-          bike->driver = &bike->gameObject().AddComponent<RiderDriver>();
-          driven = true;
-        }
-    }
-  }
-
   // The run is taken when the bike takes its first step, after the count.
   void RideUntilPlaying() {
     for (int f = 0; f < 600; ++f) {
@@ -78,9 +49,6 @@ class WatchTest : public ::testing::Test {
       if (bike && !bike->ai) engine.FindObjectOfType<denemeFinishv2>()->Cross(*tracker);
     }
   }
-
-  test::TempDir dir;
-  Engine engine;
 };
 
 TEST_F(WatchTest, TheResultCardWatchesTheLastRunAsItWasRidden) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
 #include "common/Rotation.h"
 #include "platform/core/Random.h"
+#include "replay/ReplayFile.h"
 #include "scenes/level/GroundTable.h"
 #include "scenes/level/Noise.h"
 
@@ -388,7 +390,7 @@ namespace moto {
 
 namespace {
 
-// FNV-1a over the raw bytes of plain values, in order.
+// The replay's fingerprint (FNV-1a) over the raw bytes of plain values, in order.
 class Fingerprint {
  public:
   template <class T>
@@ -402,13 +404,12 @@ class Fingerprint {
     if (!values.empty()) AddBytes(values.data(), values.size() * sizeof(T));
   }
   void AddBytes(const void* data, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    h_ = replay::HashBytes(std::string_view(static_cast<const char*>(data), n), h_);
   }
   std::uint64_t value() const { return h_; }
 
  private:
-  std::uint64_t h_ = 14695981039346656037ull;
+  std::uint64_t h_ = replay::HashBytes({});
 };
 
 void AddPose(Fingerprint& f, const Pose& p) {
