@@ -334,6 +334,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   screenManager.SolSag = s.steering;
   screenManager.GazFren = s.pedals;
   screenManager.finishPanel_ = s.result;
+  finishView.card = s.result->GetComponent<RectTransform>();
   screenManager.hizVeZamanPanel = s.speedAndTime;
   screenManager.RewardedButton = s.rewardedButton;
   screenManager.RewardedTxt = s.rewardedText;

@@ -164,7 +164,8 @@ void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& scre
                     bool freeRide) {
   s.resultShade = &RaceCover(e, "finishShade", canvas, {0.0f, 0.0f, 0.0f, 0.45f});
   s.resultShade->SetActive(false);
-  s.result = &Panel(e, "finishPanel", canvas, {0.5f, 0.5f}, {0, 0}, {kResultCardWidth, kResultCardHeight},
+  // At the left edge: the finish camera frames the bike in the room right of it.
+  s.result = &Panel(e, "finishPanel", canvas, {0.0f, 0.5f}, {30, 0}, {kResultCardWidth, kResultCardHeight},
                     kPanelColor);
   Transform& card = s.result->transform();
   Label(e, "title", card, {0.5f, 1.0f}, {0, -26}, {700, 110}, "FINISH", 96, kAccent);
