@@ -120,7 +120,7 @@ bool Renderer::isVisible() const {
 
 void RenderSystem::Render() {
   UpdateVisibility();
-  if (!backend_) return;  // headless: nothing is drawn, so nothing is skinned, culled or sorted
+  if (!backend_ || !drawing) return;  // headless: nothing is drawn, so nothing is skinned, culled or sorted
   Scene scene;
   Gather(scene);
   // Shadows follow the main camera: tagged "MainCamera", else the first drawn.
@@ -148,7 +148,7 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::EndFrame() {
-  if (!backend_) return;
+  if (!backend_ || !drawing) return;
   const double start = ThreadCpuSeconds();
   backend_->Present();
   backendCpu_ += ThreadCpuSeconds() - start;

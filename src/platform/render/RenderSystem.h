@@ -45,6 +45,10 @@ class RenderSystem final : public EngineSystem {
   void Render() override;
   void EndFrame() override;
 
+  // False: frames run without drawing or presenting (a watched replay
+  // seeking ahead); what each camera sees is still worked out.
+  bool drawing = true;
+
   // The width over height of every camera's view as game logic sees it:
   // the race's 16:10 letterboxed view and the headless 16:9 screen fit
   // inside it.

@@ -15,6 +15,7 @@
 #include "progress/playerPrefsDegerleri.h"
 #include "race/denemeFinishv2.h"
 #include "scenes/level/LevelSource.h"
+#include "scenes/menu/BoardGhost.h"
 #include "scenes/menu/CareerLevelTimes.h"
 #include "scenes/menu/CareerWatch.h"
 #include "scenes/menu/MenuParts.h"
@@ -120,6 +121,33 @@ void LevelPages(Engine& e, GameObject& card, singleMenu_yonetim& menu, singleMen
   menu.sagOk = &right.gameObject();
 }
 
+// Over the board: the chosen entry, what became of its run, and the
+// ghost's two uses once it is traced.
+void GhostCard(Engine& e, GameObject& panel, BoardGhost& ghost) {
+  Image& back = Panel(e, "ghostCard", panel, {{0.5f, 1.0f}, {0.0f, -262.0f}, {540.0f, 320.0f}}, kPanel);
+  GameObject& c = back.gameObject();
+  ghost.title = &Label(e, "title", c, {{0.0f, 1.0f}, {200.0f, -12.0f}, {236.0f, 60.0f}}, "", 26,
+                       TextAlign::MiddleCenter, kAccent);
+  // The board's rows in turn: the entry whose run is fetched.
+  MakeButton(e, "ghostPrev", c, {{0.0f, 1.0f}, {8.0f, -8.0f}, {90.0f, 70.0f}}, "◀", kSecondary, 30)
+      .onClick.AddListener(ghost, "Previous");
+  MakeButton(e, "ghostNext", c, {{0.0f, 1.0f}, {104.0f, -8.0f}, {90.0f, 70.0f}}, "▶", kSecondary, 30)
+      .onClick.AddListener(ghost, "Next");
+  ghost.status = &Label(e, "status", c, {{0.5f, 1.0f}, {0.0f, -90.0f}, {500.0f, 110.0f}}, "", 24);
+  Button& race = MakeButton(e, "raceGhost", c, {{0.5f, 0.0f}, {-95.0f, 20.0f}, {290.0f, 80.0f}}, "RACE GHOST",
+                            kAccent, 30);
+  race.onClick.AddListener(ghost, "RaceGhost");
+  Button& watch = MakeButton(e, "watchGhost", c, {{0.5f, 0.0f}, {160.0f, 20.0f}, {180.0f, 80.0f}}, "WATCH",
+                             kSecondary, 28);
+  watch.onClick.AddListener(ghost, "WatchGhost");
+  MakeButton(e, "closeGhost", c, {{1.0f, 1.0f}, {-8.0f, -8.0f}, {90.0f, 70.0f}}, "✕", kSecondary, 30)
+      .onClick.AddListener(ghost, "Close");
+  ghost.raceButton = &race.gameObject();
+  ghost.watchButton = &watch.gameObject();
+  ghost.card = &c;
+  c.SetActive(false);
+}
+
 void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
   Image& info = Panel(e, "levelInfo", card, {{1.0f, 0.5f}, {-30.0f, -30.0f}, {560.0f, 700.0f}}, kCard);
   GameObject& p = info.gameObject();
@@ -152,6 +180,15 @@ void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
         &Label(e, "time" + std::to_string(i), p, {{1.0f, 1.0f}, {-25.0f, y}, {140.0f, 30.0f}}, "", 24,
                TextAlign::MiddleRight, kTextDim);
   }
+  // A verified time of the board raced or watched as a ghost.
+  BoardGhost& ghost = p.AddComponent<BoardGhost>();
+  ghost.menu = &menu;
+  Button& ghostButton =
+      MakeButton(e, "ghostBoard", p, {{0.0f, 0.0f}, {5.0f, 20.0f}, {110.0f, 90.0f}}, "GHOST", kSecondary, 22);
+  ghostButton.onClick.AddListener(ghost, "Open");
+  ghost.openButton = &ghostButton.gameObject();
+  ghostButton.gameObject().SetActive(false);
+  GhostCard(e, p, ghost);
   Button& start =
       MakeButton(e, "startRace", p, {{0.5f, 0.0f}, {0.0f, 20.0f}, {320.0f, 90.0f}}, "Race!", kAccent, 48);
   start.onClick.AddListener(menu, "race_start");
