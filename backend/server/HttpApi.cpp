@@ -136,6 +136,12 @@ HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings
                                  [this](const Caller& c, const auto& r) { return core_.GetRun(c, r); });
 }
 
+void HttpApi::Shutdown() {
+  signIns_.Stop();
+  writes_.Stop();
+  runs_.Stop();
+}
+
 std::string HttpApi::ClientAddress(const HttpRequest& req) const {
   if (limits_.clientAddressHeader.empty()) return req.remoteAddress;
   const std::string listed = LastListed(req.Header(limits_.clientAddressHeader));
