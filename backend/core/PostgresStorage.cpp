@@ -124,7 +124,9 @@ constexpr std::array kStatements = {
     // the rank index, as deep as the place (pages are cached).
     "SELECT a.display_name, s.name, s.value, s.reached_at, (SELECT COUNT(*) FROM statistics o "
     "WHERE o.title_id = s.title_id AND o.name = s.name AND (o.value > s.value OR (o.value = s.value AND "
-    "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))) "
+    "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))), "
+    "EXISTS (SELECT 1 FROM runs r WHERE r.title_id = s.title_id AND r.name = s.name AND r.player_id = "
+    "s.player_id AND r.value = s.value) "
     "FROM accounts a LEFT JOIN statistics s ON s.title_id = a.title_id AND s.player_id = a.player_id "
     "WHERE a.title_id = $1 AND a.player_id = $2 ORDER BY s.name",
     // Serialises data writes of one player across servers, so the key
@@ -447,7 +449,7 @@ std::optional<PlayerStanding> PostgresStorage::ReadPlayerStanding(const std::str
         {PQgetvalue(r.get(), i, 1),
          static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10)),
          std::strtoll(PQgetvalue(r.get(), i, 3), nullptr, 10),
-         std::strtoll(PQgetvalue(r.get(), i, 4), nullptr, 10)});
+         std::strtoll(PQgetvalue(r.get(), i, 4), nullptr, 10), PQgetvalue(r.get(), i, 5)[0] == 't'});
   }
   return standing;
 }

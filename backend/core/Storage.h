@@ -54,6 +54,7 @@ struct PlayerEntry {
   std::int32_t value = 0;
   std::int64_t reachedAt = 0;
   std::int64_t position = 0;
+  bool verified = false;  // the player's checked run gave this value
 };
 struct PlayerStanding {
   std::optional<std::string> displayName;
