@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0x4bd4ec6e3af271f5ull;
+inline constexpr std::uint64_t kSimulationVersion = 0x612e1e33a0c9e155ull;
 
 }  // namespace moto::replay
