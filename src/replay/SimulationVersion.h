@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0x612e1e33a0c9e155ull;
+inline constexpr std::uint64_t kSimulationVersion = 0x56b1a99a5225c05cull;
 
 }  // namespace moto::replay
