@@ -156,6 +156,16 @@ bool WriteSheet(const RaceSceneName& scene, const std::string& dir) {
   }
   std::printf("%s: %.0f m, %zu features, %zu props\n", path.c_str(), L.track->length(),
               L.data.track.features.size(), L.props.size());
+  // Where each feature starts along the lap, and where that is on the map.
+  const char* kKinds[] = {"tabletop", "double",  "triple", "step-up",   "step-down",
+                          "whoops",   "rollers", "berm",   "off-camber"};
+  for (const TrackFeature& f : L.data.track.features) {
+    const Vec3 at = L.track->SurfacePoint(f.at, 0.0f);
+    std::printf("  %-10s at %6.0f m, %3.0f m long, %.1f m (x %.0f, z %.0f)\n",
+                kKinds[static_cast<int>(f.kind)], f.at, f.length,
+                f.kind == FeatureKind::Berm || f.kind == FeatureKind::OffCamber ? f.bank : f.height, at.x,
+                at.z);
+  }
   return true;
 }
 
