@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0xcc8c412edc1a336bull;
+inline constexpr std::uint64_t kSimulationVersion = 0x4bd4ec6e3af271f5ull;
 
 }  // namespace moto::replay
