@@ -115,7 +115,7 @@ const LevelPlan kCareer[20] = {
 // Free rides: the pack's place opened up, a loop to follow and ramps all about.
 const LevelPlan kFreeRide[4] = {
     {61, 1500, 12, 0.40f, 1.2f, "Valley Playground", "Open meadow with ramps", "TRTW"},
-    {62, 1500, 12, 0.40f, 1.3f, "Quarry Playground", "Ramps on the quarry floor", "TUDT", 118, 129},
+    {62, 1500, 12, 0.40f, 1.3f, "Quarry Playground", "Ramps on the quarry floor", "TUDT", 104, 119},
     {63, 1500, 12, 0.40f, 1.5f, "Beach Playground", "Ramps along the dunes", "WTRD", 106, 128},
     {64, 1500, 14, 0.50f, 1.2f, "Forest Playground", "Clearings with ramps", "TWRU", 91, 105},
 };
