@@ -54,6 +54,13 @@ void admobReklam::Start() {
 
 // A load that failed is only logged where it happens; this is its retry.
 void admobReklam::Update() {
+  // A scene that started under the ad (a race's bikes choose 1.2) keeps
+  // its pace for later; the next frame's clock still stands still.
+  Time& time = engine().time();
+  if (interstitialUp_ && time.timeScale != 0.0f) {
+    paceAfterAd_ = time.timeScale;
+    time.timeScale = 0.0f;
+  }
   if (++frameCount <= kReloadCheckFrames) return;
   frameCount = 0;
   if (!interstitial || !interstitial->IsLoaded()) RequestInterstitial();
@@ -186,12 +193,15 @@ void admobReklam::HandleInterstitialFailedToLoad(const std::string& message) {
 
 // The world stops while the ad covers it: no race time runs out behind it.
 void admobReklam::HandleInterstitialOpened() {
+  interstitialUp_ = true;
+  paceAfterAd_ = 1.0f;
   engine().time().timeScale = 0.0f;
   Log::Info("HandleInterstitialOpened event received");
 }
 
 void admobReklam::HandleInterstitialClosed() {
-  engine().time().timeScale = 1.0f;
+  interstitialUp_ = false;
+  engine().time().timeScale = paceAfterAd_;
   RequestInterstitial();
   Log::Info("HandleInterstitialClosed event received");
 }

@@ -264,8 +264,11 @@ void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause
   s.raceControls.push_back(
       &ButtonFor(e, "pauseBtn", canvas, {1.0f, 1.0f}, {-40, -40}, {170, 170}, "II", pause, "Pausebutton"));
   // Buttons 170 high (48 dp on the smallest phone at every shape), 20 apart.
-  s.pause = &Panel(e, "pausePnl", canvas, {0.5f, 0.5f}, {0, 0}, {900, 800}, kPanelColor);
-  Transform& p = s.pause->transform();
+  // The paused race dims behind the card, and its controls take no press;
+  // the card sits below the clock so the time stays readable.
+  s.pause = &RaceCover(e, "pausePnl", canvas, {0.0f, 0.0f, 0.0f, 0.45f});
+  Transform& p = Panel(e, "pauseCard", s.pause->transform(), {0.5f, 0.5f}, {0, -60}, {900, 740}, kPanelColor)
+                     .transform();
   Label(e, "title", p, {0.5f, 1.0f}, {0, -30}, {800, 110}, "PAUSED", 90, kAccent);
   ButtonFor(e, "resume", p, {0.5f, 0.5f}, {0, 140}, {560, 170}, "RESUME", pause, "ResumeGame");
   ButtonFor(e, "restart", p, {0.5f, 0.5f}, {0, -50}, {560, 170}, "RESTART", pause, "restartGame");

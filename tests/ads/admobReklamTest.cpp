@@ -132,23 +132,48 @@ TEST_F(Admob, FailedLoadsAreLoggedAndRetriedByTheReloadCheck) {
   EXPECT_TRUE(ads->rewardBasedVideo->IsLoaded());
 }
 
+// Sets the game's pace at its set-up, as a race's bikes do.
+class PaceAtStart : public Behaviour {
+ public:
+  float pace = 1.0f;
+  void Start() override { engine().time().timeScale = pace; }
+};
+
 // The world stands still behind the ad and runs again once it is closed.
+// A race scene that loads under the ad sets its own pace (its bikes' set-up
+// chooses 1.2): the world still waits for the ad, then runs at that pace.
 TEST_F(Admob, TimeScaleIsZeroWhileAnInterstitialIsUp) {
-  house->settings().autoClose = false;  // nobody closes it yet
-  Boot("lvl7");
-  ads->ShowInterstitial();
-  Frames(2);
-  ASSERT_TRUE(house->adOnScreen());
-  EXPECT_EQ(engine->time().timeScale, 0.0f);
-  const double gameTime = engine->time().time;
-  Frames(30);
-  EXPECT_EQ(engine->time().time, gameTime);
-  house->settings().autoClose = true;  // the player closes it
-  Frames(2);
-  EXPECT_FALSE(house->adOnScreen());
-  EXPECT_EQ(engine->time().timeScale, 1.0f);
-  Frames(1);
-  EXPECT_GT(engine->time().time, gameTime);
+  const struct {
+    const char* what;
+    float paceSetUnderTheAd;  // 0: nobody sets one
+    float paceAfter;
+  } cases[] = {
+      {"nothing changes the pace", 0.0f, 1.0f},
+      {"a race set up under the ad", 1.2f, 1.2f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();  // a fresh engine and data folder for each case
+    SetUp();
+    house->settings().autoClose = false;  // nobody closes it yet
+    Boot("lvl7");
+    ads->ShowInterstitial();
+    Frames(2);
+    ASSERT_TRUE(house->adOnScreen());
+    EXPECT_EQ(engine->time().timeScale, 0.0f);
+    if (c.paceSetUnderTheAd > 0.0f)
+      engine->CreateObject("bike").AddComponent<PaceAtStart>().pace = c.paceSetUnderTheAd;
+    const double gameTime = engine->time().time;
+    Frames(30);
+    EXPECT_EQ(engine->time().time, gameTime);
+    EXPECT_EQ(engine->time().timeScale, 0.0f);
+    house->settings().autoClose = true;  // the player closes it
+    Frames(2);
+    EXPECT_FALSE(house->adOnScreen());
+    EXPECT_EQ(engine->time().timeScale, c.paceAfter);
+    Frames(1);
+    EXPECT_GT(engine->time().time, gameTime);
+  }
 }
 
 // The race just run pays a second time; the save file shows it.

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "support/TempDir.h"
@@ -73,6 +76,16 @@ RunResult RunGame(const std::string& args) {
   const int status = pclose(pipe);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// --help names each option once: a second entry tells a different story.
+TEST(CommandLine, HelpListsEachOptionOnce) {
+  std::istringstream help(UsageText());
+  std::map<std::string, int> seen;
+  for (std::string line; std::getline(help, line);)
+    if (line.starts_with("  --")) ++seen[line.substr(2, line.find(' ', 2) - 2)];
+  EXPECT_GT(seen.size(), 20u);
+  for (const auto& [option, count] : seen) EXPECT_EQ(count, 1) << option;
 }
 
 TEST(GameBinary, HeadlessRunLoadsTheStartSceneThenTheMenu) {

@@ -75,6 +75,24 @@ TEST_F(Pointers, ClickNeedsPressAndReleaseOnTheSameButton) {
   EXPECT_EQ(belowClicks, 0);
 }
 
+// A touchpad's tap or a quick click goes down and up between two frames.
+TEST_F(Pointers, AClickWithinOneFrameStillClicks) {
+  engine.input().SetMousePosition(Screen({450, 150}));
+  device.mouse = {true, false};
+  Frame();
+  EXPECT_EQ(aboveClicks, 1);
+  EXPECT_FALSE(above.isPressed());
+  Frame();
+  EXPECT_EQ(aboveClicks, 1);
+  // Off any button it presses nothing, and the next real press still works.
+  engine.input().SetMousePosition(Screen({900, 900}));
+  device.mouse = {true, false};
+  Frame();
+  Click({100, 150});
+  EXPECT_EQ(belowClicks, 1);
+  EXPECT_EQ(aboveClicks, 1);
+}
+
 TEST_F(Pointers, PressedLookAndDisabledButtons) {
   Graphic* g = above.graphic();
   Mouse({450, 150}, true);

@@ -24,12 +24,15 @@ struct DeviceStandIn : EngineSystem {
     text.clear();
     for (const auto& [key, down] : keys) engine.input().SetKey(key, down);
     keys.clear();
+    for (bool down : mouse) engine.input().SetMouseButton(0, down);
+    mouse.clear();
     if (touches) engine.input().SetTouches(*touches);
     touches.reset();
   }
   Engine& engine;
   std::string text;
   std::vector<std::pair<KeyCode, bool>> keys;
+  std::vector<bool> mouse;                    // the left button's changes during this frame, in order
   std::optional<std::vector<Touch>> touches;  // this frame's fingers, as the screen reports them
 };
 

@@ -83,7 +83,9 @@ void UISystem::SetScriptPointer(int id, const Vec2& screenPosition, bool down) {
 std::vector<UISystem::PointerSample> UISystem::SamplePointers() const {
   const Input& in = engine_.input();
   std::vector<PointerSample> out;
-  out.push_back({-1, in.mousePosition(), in.GetMouseButton(0)});
+  // A quick click (a touchpad's tap) can go down and up between two frames.
+  const bool held = in.GetMouseButton(0);
+  out.push_back({-1, in.mousePosition(), held, !held && in.GetMouseButtonDown(0)});
   for (const Touch& t : in.touches()) {
     const bool down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     out.push_back({t.fingerId, t.position, down});
@@ -106,7 +108,10 @@ void UISystem::ProcessPointers() {
   for (const PointerSample& p : samples) {
     seen.insert(p.id);
     auto it = held_.find(p.id);
-    if (p.down && it == held_.end()) {
+    if (p.tapped && it == held_.end()) {
+      Press(p);
+      Release(p.id, p.screen, true);
+    } else if (p.down && it == held_.end()) {
       Press(p);
     } else if (p.down) {
       Selectable* s = it->second.target.get();

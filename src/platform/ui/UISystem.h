@@ -71,6 +71,7 @@ class UISystem : public EngineSystem {
     int id;
     Vec2 screen;
     bool down;
+    bool tapped = false;  // went down and up again since the last frame
   };
   struct Held {
     Ref<Selectable> target;
