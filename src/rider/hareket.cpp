@@ -111,10 +111,13 @@ bool hareket::Skipped() const {
 void hareket::Update() {
   MBike* m = Motor.get();
   if (!m) return;
-  if (ParkAnimator(Skipped())) return;
+  // Out of view the rider is not posed, but a respawn still seats it: a
+  // rider left lying in its ragdoll keeps the bike from ever riding on.
+  const bool skipped = ParkAnimator(Skipped());
+  if (skipped && !m->restartSignal) return;
   const float dt = engine().time().deltaTime;
   if (!m->ai) HeadAndCamera();
-  if (m->crashed && !ragdoll) ThrowOff();
+  if (m->crashed && !ragdoll && !skipped) ThrowOff();
   if (m->restartSignal) {
     ReSeat();
     return;
