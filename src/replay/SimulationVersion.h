@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0x56b1a99a5225c05cull;
+inline constexpr std::uint64_t kSimulationVersion = 0x6f136ecb3fbb7539ull;
 
 }  // namespace moto::replay
