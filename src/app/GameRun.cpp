@@ -200,6 +200,7 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
                 ScriptShots& scriptShots) {
   const bool shot = !options.screenshot.empty();
   FrameMeter meter(options.stats);
+  const replay::ReplaySystem& replays = replay::ReplaySystem::Of(engine);
   const long frames = options.frames ? *options.frames : (shot ? 1 : 0);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -211,13 +212,16 @@ int RunWindowed(Engine& engine, const CommandLine& options, const Window& window
     const auto start = Clock::now();
     float dt = std::chrono::duration<float>(start - last).count();
     last = start;
-    if (shot || frame == 0) dt = kFixedFrameTime;
+    // A watched replay seeking rides at the headless pace, undrawn, as fast as it goes.
+    const bool seeking = replays.seekTo.has_value();
+    renderer.drawing = !seeking;
+    if (shot || frame == 0 || seeking) dt = kFixedFrameTime;
     if (shot && frame == frames - 1) renderer.RequestCapture();
     engine.Frame(dt);
     scriptShots.FrameDone(renderer);
     ++frame;
     elapsed += dt;
-    if (!shot) PaceFrame(engine, window.vsync(), start);
+    if (!shot && !seeking) PaceFrame(engine, window.vsync(), start);
     meter.FrameDone(&renderer);
   }
   Log::Info(Str("stopped after ", frame, " frames"));
@@ -239,6 +243,7 @@ int RunEngine(Engine& engine, const CommandLine& options, Window* window, Parsed
   RegisterGameScenes(engine.scenes());
   replay::ReplaySystem& replays = replay::ReplaySystem::Of(engine);
   if (options.record) replays.recordTo = *options.record;
+  replays.traceRun = TraceReplay;
   RaceSession* race = nullptr;
   std::optional<RaceSceneName> rideScene;
   if (ride) {

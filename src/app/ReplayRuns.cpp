@@ -2,15 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "ads/HouseAdsSetup.h"
+#include "ads/admobReklam.h"
 #include "app/OnlineSetup.h"
 #include "app/RaceSession.h"
+#include "menu/FrameTimeCounter.h"
+#include "online/SignInOtomatik.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
@@ -20,6 +25,8 @@
 #include "platform/render/SystemOrder.h"
 #include "platform/ui/UISystem.h"
 #include "progress/PrefKeys.h"
+#include "progress/gamecontrol.h"
+#include "progress/playerPrefsDegerleri.h"
 #include "replay/ReplaySystem.h"
 #include "replay/SimulationVersion.h"
 #include "scenes/Scenes.h"
@@ -156,9 +163,62 @@ ReplayVerdict VerifyReplay(const Replay& run, const VerifyLimits& limits) {
       engine.Frame(kFrameTime);
     }
     if (verdict.reason.empty()) verdict = JudgeReplay(run, replays.lastRun);
+    verdict.ghost = replays.lastGhost;
   }
   verdict.cpuSeconds = ThreadCpuSeconds() - cpuStart;
   return verdict;
+}
+
+namespace {
+
+// The game's one-of-a-kind components, cleared while a second engine rides
+// and put back after: the ride's race would otherwise find (and write to)
+// the player's progress store, session and ads through them.
+class LongLivedAside {
+ public:
+  LongLivedAside()
+      : store_(std::exchange(playerPrefsDegerleri::control, {})),
+        control_(std::exchange(gamecontrol::control, {})),
+        online_(std::exchange(SignInOtomatik::signOtomatik, {})),
+        ads_(std::exchange(admobReklam::instance, {})),
+        counter_(std::exchange(FrameTimeCounter::instance, {})) {}
+  ~LongLivedAside() {
+    playerPrefsDegerleri::control = store_;
+    gamecontrol::control = control_;
+    SignInOtomatik::signOtomatik = online_;
+    admobReklam::instance = ads_;
+    FrameTimeCounter::instance = counter_;
+  }
+  LongLivedAside(const LongLivedAside&) = delete;
+  LongLivedAside& operator=(const LongLivedAside&) = delete;
+
+ private:
+  Ref<playerPrefsDegerleri> store_;
+  Ref<gamecontrol> control_;
+  Ref<SignInOtomatik> online_;
+  Ref<admobReklam> ads_;
+  Ref<FrameTimeCounter> counter_;
+};
+
+// A traced run is a leaderboard entry's: a ride far past its claimed time,
+// or one that spins the CPU, is not worth the wait.
+constexpr double kTraceCpuSeconds = 20.0;
+constexpr double kTraceSlackSeconds = 30.0;
+
+}  // namespace
+
+std::optional<replay::GhostTrack> TraceReplay(const Replay& run, std::string* why) {
+  VerifyLimits limits;
+  limits.cpuSeconds = kTraceCpuSeconds;
+  limits.raceSeconds = std::min(limits.raceSeconds, double(run.info.raceTime) + kTraceSlackSeconds);
+  ReplayVerdict verdict;
+  {
+    const LongLivedAside aside;
+    verdict = VerifyReplay(run, limits);
+  }
+  if (verdict.matches && verdict.ghost && !verdict.ghost->positions.empty()) return verdict.ghost;
+  if (why) *why = verdict.matches ? "the ride left no trace" : verdict.reason;
+  return std::nullopt;
 }
 
 std::string VerdictJson(const Replay& claimed, const ReplayVerdict& v) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "replay/GhostTrack.h"
 #include "replay/ReplayFile.h"
 
 namespace moto {
@@ -34,7 +35,8 @@ struct ReplayVerdict {
   std::string reason;  // why not, one line; "" when it matches
   float time = 0.0f;   // what the ride gave, s
   bool finished = false;
-  double cpuSeconds = 0.0;  // the ride's CPU time on the calling thread
+  double cpuSeconds = 0.0;                  // the ride's CPU time on the calling thread
+  std::optional<replay::GhostTrack> ghost;  // where the bike rode, when the ride ended
 };
 
 // The claimed run against what riding it again gave (nothing: the race
@@ -54,6 +56,13 @@ struct VerifyLimits {
 // run's seed, bike, rider and settings, and judges the result against the
 // claim. Any thread may call it; calls run one at a time.
 ReplayVerdict VerifyReplay(const replay::Replay& run, const VerifyLimits& limits = {});
+
+// A run's ghost, traced by riding it once with VerifyReplay from inside a
+// running game: the game's long-lived components (progress store, online
+// services, ads) are hidden from the ride for its length, so the ride
+// neither uses nor changes the player's. Nothing, with one line in *why,
+// when the run does not ride to the result it claims here. Main thread.
+std::optional<replay::GhostTrack> TraceReplay(const replay::Replay& run, std::string* why);
 
 // The settings a replay was recorded with (bike, rider, control scheme,
 // sensitivity, camera view, terrain quality), and the run to ride next.

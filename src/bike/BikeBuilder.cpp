@@ -2,9 +2,9 @@
 #include "bike/BikeBuilder.h"
 
 #include "bike/AiMotorv3.h"
+#include "bike/BikeModel.h"
 #include "common/ObjectNames.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshBuilder.h"
 
 namespace moto {
 
@@ -14,14 +14,6 @@ GameObject& Part(moto::Engine& e, const char* name, Transform& parent, const Vec
   GameObject& o = e.CreateObject(name, &parent);
   o.transform().SetLocalPosition(at);
   return o;
-}
-
-void Shape(moto::Engine& e, Transform& parent, std::shared_ptr<Mesh> mesh, const Color& c, const Vec3& at,
-           const Vec3& euler = Vec3(0.0f)) {
-  GameObject& o = e.CreateObject("shape", &parent);
-  o.transform().SetLocalPosition(at);
-  o.transform().SetLocalEulerAngles(euler);
-  AddMeshRenderer(o, std::move(mesh), Material::Colored(c));
 }
 
 WheelCollider& Wheel(moto::Engine& e, GameObject& root, const char* name, float z, const BikeTuning& t) {
@@ -42,43 +34,15 @@ WheelCollider& Wheel(moto::Engine& e, GameObject& root, const char* name, float 
 
 GameObject& WheelModel(moto::Engine& e, Transform& root, const char* name, float z, const BikeTuning& t) {
   GameObject& m = Part(e, name, root, Vec3(0.0f, 0.0f, z));
-  TyreSettings tyre;
-  tyre.radius = t.wheelRadius;
-  tyre.rimRadius = t.wheelRadius * 0.68f;
-  AddMeshRenderer(m, MeshBuilder::Tyre(tyre), Material::Colored(Color{0.08f, 0.08f, 0.08f, 1.0f}));
-  Shape(e, m.transform(), MeshBuilder::Cylinder(0.05f, 0.14f), Color{0.7f, 0.7f, 0.72f, 1.0f}, Vec3(0.0f),
-        Vec3(0.0f, 0.0f, 90.0f));
+  DrawBikeWheel(e, m.transform(), t, z > 0.0f);
   return m;
-}
-
-// Frame, tank, seat, fenders, engine and exhaust under "Motor".
-void BodyModel(moto::Engine& e, Transform& motor, const BikeTuning& t) {
-  const float h = t.wheelbase * 0.5f;
-  Shape(e, motor, MeshBuilder::Box(Vec3(0.22f, 0.22f, 0.55f)), t.body, Vec3(0.0f, 0.62f, 0.12f),
-        Vec3(-8, 0, 0));
-  Shape(e, motor, MeshBuilder::Box(Vec3(0.2f, 0.08f, 0.6f)), t.trim, Vec3(0.0f, 0.66f, -0.32f));
-  Shape(e, motor, MeshBuilder::Box(Vec3(0.18f, 0.04f, 0.5f)), t.body, Vec3(0.0f, 0.62f, -h + 0.1f),
-        Vec3(-12, 0, 0));
-  Shape(e, motor, MeshBuilder::Box(Vec3(0.26f, 0.26f, 0.34f)), t.trim, Vec3(0.0f, 0.28f, 0.02f));
-  Shape(e, motor, MeshBuilder::Box(Vec3(0.08f, 0.45f, 0.08f)), t.trim, Vec3(0.0f, 0.44f, 0.2f),
-        Vec3(-30, 0, 0));
-  Shape(e, motor, MeshBuilder::Cylinder(0.045f, 0.7f), Color{0.55f, 0.55f, 0.58f, 1.0f},
-        Vec3(0.16f, 0.45f, -0.35f), Vec3(75, 0, 0));
-  Shape(e, motor, MeshBuilder::Box(Vec3(0.26f, 0.03f, 0.14f)), t.body, Vec3(0.0f, 0.18f, 0.0f));
 }
 
 void ForkModel(moto::Engine& e, GameObject& root, MBike& b, const BikeTuning& t) {
   const float z = t.wheelbase * 0.5f;
   GameObject& fork = Part(e, objectnames::kSteeringWheel, root.transform(), Vec3(0.0f, 0.0f, z));
-  Shape(e, fork.transform(), MeshBuilder::Box(Vec3(0.7f, 0.04f, 0.04f)), t.trim, Vec3(0.0f, 1.0f, -0.2f));
-  for (float side : {-0.09f, 0.09f})
-    Shape(e, fork.transform(), MeshBuilder::Cylinder(0.028f, 0.6f), Color{0.8f, 0.7f, 0.2f, 1.0f},
-          Vec3(side, 0.68f, -0.12f), Vec3(-20, 0, 0));
-  Shape(e, fork.transform(), MeshBuilder::Box(Vec3(0.16f, 0.04f, 0.45f)), t.body, Vec3(0.0f, 0.43f, 0.0f));
   GameObject& lower = Part(e, "suspensionFront_down", fork.transform(), Vec3(0.0f));
-  for (float side : {-0.09f, 0.09f})
-    Shape(e, lower.transform(), MeshBuilder::Cylinder(0.035f, 0.4f), Color{0.2f, 0.2f, 0.22f, 1.0f},
-          Vec3(side, 0.18f, 0.0f), Vec3(-20, 0, 0));
+  DrawBikeFork(e, fork.transform(), lower.transform(), t);
   b.steeringWheel = &fork.transform();
   b.suspensionFront_down = &lower.transform();
 }
@@ -112,15 +76,15 @@ BuiltBike BuildBike(moto::Engine& e, const BikeTuning& t, const std::string& nam
   b.coll_rearWheel = &Wheel(e, root, "rearWheelCollider", -half, t);
   b.CoM = &Part(e, "CoM", root.transform(), Vec3(0.0f, -0.75f, t.comZ)).transform();
   GameObject& motor = Part(e, "Motor", root.transform(), Vec3(0.0f));
-  BodyModel(e, motor.transform(), t);
+  DrawBikeBody(e, motor.transform(), t);
   b.Motor = &motor;
   b.meshFrontWheel = &WheelModel(e, root.transform(), "frontWheel", half, t);
   b.meshRearWheel = &WheelModel(e, root.transform(), "rearWheel", -half, t);
   GameObject& arm = Part(e, "rearPendulumn", root.transform(), Vec3(0.0f, 0.18f, -0.05f));
-  Shape(e, arm.transform(), MeshBuilder::Box(Vec3(0.2f, 0.06f, half)), t.trim,
-        Vec3(0.0f, 0.0f, -half * 0.5f));
+  DrawBikeSwingarm(e, arm.transform(), t, half);
   b.rearPendulumn = &arm.transform();
   ForkModel(e, root, b, t);
+  DrawBikePlates(e, motor.transform(), *b.steeringWheel, t);
   CameraPoints(e, root.transform());
   Rigidbody& rb = root.AddComponent<Rigidbody>();
   rb.SetMass(t.mass);

@@ -9,6 +9,7 @@
 
 #include "bike/SpeedCurve.h"
 #include "common/MathTypes.h"
+#include "progress/Catalogue.h"
 
 namespace moto {
 
@@ -68,6 +69,7 @@ struct BikeTuning : BikeHandling {
   float comZ = 0.0f;                // m forward of the middle of the wheelbase
   Color body{0.85f, 0.1f, 0.1f, 1.0f};
   Color trim{0.12f, 0.12f, 0.14f, 1.0f};
+  CatalogueBikeModel model;  // how it is drawn (bike/BikeModel.h), never how it rides
 };
 
 }  // namespace moto

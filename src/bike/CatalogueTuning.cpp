@@ -11,6 +11,7 @@ void Extra(const BikeTuningEntry& e, const char* key, float& field) {
 
 BikeTuning TuningFromCatalogue(const CatalogueItem& bike) {
   BikeTuning t;
+  if (bike.model) t.model = *bike.model;
   if (!bike.tuning) return t;
   const BikeTuningEntry& e = *bike.tuning;
   t.Engine = e.Engine;

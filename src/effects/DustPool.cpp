@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace moto {
 
@@ -112,7 +113,9 @@ void DustCloud::Build() {
 
 void DustCloud::LateUpdate() {
   pool.Step(engine().time().deltaTime);
-  if (mesh) pool.WriteMesh(*mesh);
+  // Only drawing reads the mesh: a headless run leaves it be.
+  const RenderSystem* renderer = engine().GetSystem<RenderSystem>();
+  if (mesh && renderer && !renderer->headless()) pool.WriteMesh(*mesh);
 }
 
 }  // namespace moto

@@ -14,9 +14,10 @@ void camera_rotation::Start() {
 }
 
 // After the frame's updates, so the frame whose button press opens the
-// garage already draws the garage.
+// garage already draws the garage. Its rider and bike tabs clear
+// `garageBool` but keep the page open: the models stay in view.
 void camera_rotation::LateUpdate() {
-  if (garage && garage->garageBool && camPos1) {
+  if (garage && (garage->garageBool || garage->adamBool || garage->motorBool) && camPos1) {
     transform().SetPositionAndRotation(camPos1->position(), camPos1->rotation());
   } else {
     transform().SetPositionAndRotation(start, basrot);

@@ -1,5 +1,6 @@
 // The menu camera: it stands at its starting pose over the track, and at
-// the garage corner while the garage is open.
+// the garage corner while the garage is open (its overview or one of its
+// rider and bike tabs).
 #pragma once
 
 #include "common/MathTypes.h"

@@ -78,6 +78,12 @@ class SignInOtomatik : public Behaviour {
   // n - 1, in table order; the rows as leaderBoardSureTxt). Not cached.
   std::array<std::vector<bool>, 20> LeaderboardVerified;
   std::array<bool, 200> leaderBoardVerified{};
+  // The player behind each fetched row (level n - 1, in table order), for
+  // fetching the run of a verified time. Not cached.
+  std::array<std::vector<std::string>, 20> LeaderboardPlayers;
+  // The player whose verified time is row `row` (0-9) of level `level`'s
+  // last fetched board; "" when that row has no run kept.
+  std::string VerifiedRowPlayer(int level, int row) const;
 
   // --- cloud mirroring: failed writes per key (at most two repeats) -------
   int noadsSayac = 0;

@@ -57,13 +57,16 @@ void SignInOtomatik::refreshLeaderboardlevel(int levelnumber) {
 void SignInOtomatik::ConstructLevel(int levelnumber, const online::LeaderboardReply& reply) {
   LeaderboardTable& table = LeaderboardLevel[levelnumber - 1];
   std::vector<bool>& verified = LeaderboardVerified[levelnumber - 1];
+  std::vector<std::string>& players = LeaderboardPlayers[levelnumber - 1];
   table.Clear();
   verified.clear();
+  players.clear();
   for (const online::LeaderboardEntry& entry : reply.entries) {
     const bool named = entry.displayName && !entry.displayName->empty();
     const std::uint32_t value = static_cast<std::uint32_t>(entry.value);
     if (!table.Add(named ? *entry.displayName : entry.playerId, value)) return;
     verified.push_back(entry.verified);
+    players.push_back(entry.playerId);
     if (named) {
       ++liderboardSayac[levelnumber - 1];
       engine().prefs().SetInt(prefkeys::kLiderboardLevelPrefix + std::to_string(levelnumber), 1);
@@ -83,6 +86,14 @@ void SignInOtomatik::showLeaderBoardLevel(int levelnumber) {
     const std::vector<bool>& verified = LeaderboardVerified[levelnumber - 1];
     leaderBoardVerified[slot] = k < verified.size() && verified[k];
   }
+}
+
+std::string SignInOtomatik::VerifiedRowPlayer(int level, int row) const {
+  if (level < 1 || level > kLevels || row < 0) return {};
+  const std::vector<bool>& verified = LeaderboardVerified[level - 1];
+  const std::vector<std::string>& players = LeaderboardPlayers[level - 1];
+  const auto k = static_cast<std::size_t>(row);
+  return k < verified.size() && k < players.size() && verified[k] ? players[k] : std::string();
 }
 
 std::string SignInOtomatik::levelZamanDakikaSaniyeCevrim(int currentLevelTime) {

@@ -148,6 +148,60 @@ std::string ParseSound(const json& e, const std::string& where, CatalogueItem& i
   return {};
 }
 
+template <std::size_t N>
+bool ParseChoice(const json& v, const std::array<std::string_view, N>& names, int& out) {
+  if (!v.is_string()) return false;
+  for (std::size_t i = 0; i < N; ++i)
+    if (v.get<std::string>() == names[i]) {
+      out = static_cast<int>(i);
+      return true;
+    }
+  return false;
+}
+
+template <std::size_t N>
+std::string ChoiceList(const std::array<std::string_view, N>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < N; ++i)
+    list += (i ? (i + 1 == N ? " or \"" : ", \"") : "\"") + std::string(names[i]) + "\"";
+  return list;
+}
+
+std::string ParseModel(const json& e, const std::string& where, CatalogueItem& item) {
+  const auto it = e.find("model");
+  if (it == e.end()) return {};
+  if (!it->is_object()) return where + ".model must be an object";
+  CatalogueBikeModel m;
+  const auto choice = [&](const char* key, const auto& names, int& out) -> std::string {
+    const auto v = it->find(key);
+    if (v == it->end() || !ParseChoice(*v, names, out))
+      return where + ".model." + key + " must be " + ChoiceList(names);
+    return {};
+  };
+  for (std::string fault : {choice("tank", kBikeTanks, m.tank), choice("plate", kBikePlates, m.plate),
+                            choice("exhaust", kBikeExhausts, m.exhaust),
+                            choice("frame", kBikeFrames, m.frame), choice("fork", kBikeForks, m.fork)})
+    if (!fault.empty()) return fault;
+  const auto size = it->find("engineSize");
+  if (size == it->end() || !size->is_number() || !(size->get<double>() >= 0.7 && size->get<double>() <= 1.4))
+    return where + ".model.engineSize must be a number from 0.7 to 1.4";
+  m.engineSize = static_cast<float>(size->get<double>());
+  const auto wheels = it->find("wheels");
+  const auto radius = [](const json& r) {
+    return r.is_number() && r.get<double>() >= 0.26 && r.get<double>() <= 0.40;
+  };
+  if (wheels == it->end() || !wheels->is_array() || wheels->size() != 2 || !radius((*wheels)[0]) ||
+      !radius((*wheels)[1]))
+    return where + ".model.wheels must be [front, rear] radii from 0.26 to 0.40 m";
+  m.frontWheel = static_cast<float>((*wheels)[0].get<double>());
+  m.rearWheel = static_cast<float>((*wheels)[1].get<double>());
+  const auto plate = it->find("plateColour");
+  if (plate == it->end() || !ParseColour(*plate, m.plateColour))
+    return where + ".model.plateColour must be a colour \"#rrggbb\"";
+  item.model = m;
+  return {};
+}
+
 std::string ParseItems(const json& root, const char* section, std::size_t count,
                        std::vector<CatalogueItem>& out) {
   const auto it = root.find(section);
@@ -168,7 +222,11 @@ std::string ParseItems(const json& root, const char* section, std::size_t count,
       return where + ".price must be a whole number 0 or more";
     if (i == 0 && price->get<long long>() != 0)
       return where + ".price must be 0: the first is owned from the start";
-    CatalogueItem item{name->get<std::string>(), int(price->get<long long>()), std::nullopt, std::nullopt,
+    CatalogueItem item{name->get<std::string>(),
+                       int(price->get<long long>()),
+                       std::nullopt,
+                       std::nullopt,
+                       std::nullopt,
                        std::nullopt};
     if (const auto t = e.find("tuning"); t != e.end()) {
       BikeTuningEntry tuning;
@@ -177,6 +235,7 @@ std::string ParseItems(const json& root, const char* section, std::size_t count,
     }
     std::string fault = ParseLook(e, where, item);
     if (fault.empty()) fault = ParseSound(e, where, item);
+    if (fault.empty()) fault = ParseModel(e, where, item);
     if (!fault.empty()) return fault;
     out.push_back(std::move(item));
   }

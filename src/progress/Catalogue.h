@@ -4,6 +4,7 @@
 // own readers.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,12 +46,29 @@ struct CatalogueBikeSound {
   float idleVolume = 1.0f, idlePitchOffset = 0.6f, skidVolume = 0.6f;
 };
 
+// How a bike is drawn ("model" of a bike entry): each part's shape by its
+// name in the lists below (stored as the index), the engine's size against
+// the common one and each wheel's radius as drawn. Only the picture: the
+// wheels' physics keeps the tuning's radius.
+inline constexpr std::array<std::string_view, 3> kBikeTanks{"slim", "round", "big"};
+inline constexpr std::array<std::string_view, 3> kBikePlates{"oval", "square", "shield"};
+inline constexpr std::array<std::string_view, 3> kBikeExhausts{"low", "high", "twin"};
+inline constexpr std::array<std::string_view, 3> kBikeFrames{"cradle", "perimeter", "trellis"};
+inline constexpr std::array<std::string_view, 2> kBikeForks{"conventional", "upsideDown"};
+struct CatalogueBikeModel {
+  int tank = 1, plate = 0, exhaust = 1, frame = 0, fork = 0;
+  float engineSize = 1.0f;                      // 0.7..1.4
+  float frontWheel = 0.33f, rearWheel = 0.33f;  // m, 0.26..0.40
+  Color plateColour{0.95f, 0.95f, 0.95f, 1.0f};
+};
+
 struct CatalogueItem {
   std::string name;
   int price = 0;                            // coins
   std::optional<BikeTuningEntry> tuning;    // bikes only; absent: the bike's defaults
   std::optional<CatalogueRiderLook> look;   // riders only, when given
   std::optional<CatalogueBikeSound> sound;  // bikes only, when given
+  std::optional<CatalogueBikeModel> model;  // bikes only, when given
 };
 
 // Optional tuning values and their allowed ranges: wheelRadius (m), mass

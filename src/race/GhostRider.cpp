@@ -32,14 +32,19 @@ void Shape(Engine& e, Transform& parent, std::shared_ptr<Mesh> mesh, const Vec3&
 }  // namespace
 
 void GhostRider::Start() {
-  const replay::ReplaySystem* system = engine().GetSystem<replay::ReplaySystem>();
+  replay::ReplaySystem& system = replay::ReplaySystem::Of(engine());
+  const std::string level = engine().scenes().activeSceneName();
+  // A leaderboard entry's ghost belongs to its level: a race of another lets it go.
+  if (system.boardGhost && system.boardGhost->level != level) system.boardGhost.reset();
   // A replay about to ride (taken at the bike's first step) or riding: no ghost.
-  const bool watching = (system && (system->playing() || system->HasPlayback())) || (run && run->playing());
+  const bool watching = system.playing() || system.HasPlayback() || (run && run->playing());
   if (watching || engine().prefs().GetInt(prefkeys::kGhost) != 0) return;
   if (chosen) {
     ghost_ = std::move(chosen);
-  } else if (std::optional<replay::ReplayStore> store = replay::ReplaySystem::Of(engine()).store()) {
-    ghost_ = store->Ghost(engine().scenes().activeSceneName());
+  } else if (system.boardGhost) {
+    ghost_ = system.boardGhost;
+  } else if (std::optional<replay::ReplayStore> store = system.store()) {
+    ghost_ = store->Ghost(level);
   }
   if (ghost_ && ghost_->positions.empty()) ghost_.reset();
   if (ghost_) BuildModel();

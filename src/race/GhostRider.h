@@ -21,7 +21,8 @@ class GhostRider : public Behaviour {
   Ref<RunTap> run;    // the player's run: its steps are the ghost's clock
   Ref<Text> gapText;  // beside the clock
 
-  // The ghost to ride instead of the level's best (a leaderboard entry's).
+  // The ghost to ride instead of the level's best; otherwise the replay
+  // system's leaderboard ghost when it is of this level.
   std::optional<replay::GhostTrack> chosen;
 
   void Start() override;

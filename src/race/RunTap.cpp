@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
+#include "race/WatchMode.h"
 #include "race/denemeFinishv2.h"
 #include "race/oynamaEkranYonetim.h"
 #include "replay/ReplaySystem.h"
@@ -76,6 +77,7 @@ void RunTap::Begin(MBike& bike, const StepInput& input) {
     mode_ = Mode::Play;
     run_ = std::move(*playback);
     system.SetPlaying(true);
+    RestorePlayerSettings(engine());  // the watched run's bike is built and riding
     // Recorded on another level or with other bikes: nothing to ride.
     if (run_.info.levelHash != levelHash || run_.info.catalogueHash != catalogueHash) End(false, false, 0.0f);
     return;

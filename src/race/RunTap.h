@@ -29,6 +29,9 @@ class RunTap : public ControlTap {
   void OnDestroy() override;
 
   bool playing() const { return mode_ == Mode::Play; }
+  // The run has ended (finished, lost or left); its result is the replay
+  // system's lastRun.
+  bool ended() const { return ended_; }
   const MBike* bike() const { return bike_.get(); }
   const replay::Replay& run() const { return run_; }
   // Fixed steps of this scene the player's bike has taken.

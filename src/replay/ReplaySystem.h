@@ -3,6 +3,7 @@
 // ended, for the command line's reports.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,6 +39,23 @@ class ReplaySystem final : public EngineSystem {
   // The last run that ended, recorded or played back, with its result.
   std::optional<Replay> lastRun;
   std::optional<GhostTrack> lastGhost;  // where the bike rode in it
+
+  // The ghost races of its level ride instead of the level's best (a
+  // leaderboard entry's run, traced); kept across restarts of that race,
+  // dropped by a race of another level and by the menu.
+  std::optional<GhostTrack> boardGhost;
+  // Rides a run once, unseen and away from the player's progress, and gives
+  // where its bike went; nothing, with one line in *why, when the run does
+  // not ride here as it claims. Set by the game's start-up (the ride needs
+  // the whole game); empty: runs cannot be traced.
+  std::function<std::optional<GhostTrack>(const Replay& run, std::string* why)> traceRun;
+  // The player's own bike, rider and ride settings while a watched run's
+  // are in their place (the race scene builds from them); put back once
+  // the watched run's bike has taken its first step.
+  std::optional<ReplayInfo> heldSettings;
+  // A watched run seeking: the game's loop runs frames at the headless pace
+  // without drawing until the run has ridden this many fixed steps.
+  std::optional<std::size_t> seekTo;
 
  private:
   Engine& engine_;

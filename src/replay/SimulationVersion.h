@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0x4bd4ec6e3af271f5ull;
+inline constexpr std::uint64_t kSimulationVersion = 0x56b1a99a5225c05cull;
 
 }  // namespace moto::replay

@@ -317,10 +317,12 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   watch.tap = &run;
   AddWatchBar(engine, canvas.transform(), s, watch);
   AddWatchButton(engine, s, watch);
+  AddRunPlot(engine, canvas.transform(), s, run);
   watch.bar = s.watchBar;
   watch.pausePanel = s.pause;
   watch.speedText = s.watchSpeedText;
   watch.pauseText = s.watchPauseText;
+  watch.seekSlider = s.watchSeek;
   for (GameObject* o : s.rideControls) watch.raceControls.emplace_back(o);
   watch.raceControls.emplace_back(s.rewardedButton);
   watch.raceControls.emplace_back(s.rewardedText);
@@ -334,6 +336,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   screenManager.SolSag = s.steering;
   screenManager.GazFren = s.pedals;
   screenManager.finishPanel_ = s.result;
+  finishView.card = s.result->GetComponent<RectTransform>();
   screenManager.hizVeZamanPanel = s.speedAndTime;
   screenManager.RewardedButton = s.rewardedButton;
   screenManager.RewardedTxt = s.rewardedText;

@@ -13,7 +13,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "race/ResultPanelShow.h"
+#include "race/RunPlot.h"
+#include "race/RunTap.h"
 #include "race/crashFail.h"
 #include "race/finishPanel.h"
 #include "scenes/UiIcons.h"
@@ -164,7 +167,8 @@ void AddResultPanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& scre
                     bool freeRide) {
   s.resultShade = &RaceCover(e, "finishShade", canvas, {0.0f, 0.0f, 0.0f, 0.45f});
   s.resultShade->SetActive(false);
-  s.result = &Panel(e, "finishPanel", canvas, {0.5f, 0.5f}, {0, 0}, {kResultCardWidth, kResultCardHeight},
+  // At the left edge: the finish camera frames the bike in the room right of it.
+  s.result = &Panel(e, "finishPanel", canvas, {0.0f, 0.5f}, {30, 0}, {kResultCardWidth, kResultCardHeight},
                     kPanelColor);
   Transform& card = s.result->transform();
   Label(e, "title", card, {0.5f, 1.0f}, {0, -26}, {700, 110}, "FINISH", 96, kAccent);
@@ -250,6 +254,18 @@ void AddWatchBar(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& watch) 
     ButtonFor(e, "watchSpeedBtn", bar, {0.0f, 0.5f}, {540.0f + 180.0f * static_cast<float>(i), 0}, {170, 170},
               kCaptions[i], watch, kOperations[i], 48);
   s.watchSpeedText = &Label(e, "watchSpeed", bar, {0.0f, 0.5f}, {30, -50}, {300, 60}, "1x", 44, kDim);
+  // Just above the strip: where the run is; pressed or dragged, where to go.
+  GameObject& track = Panel(e, "watchSeek", bar, {0.5f, 1.0f}, {0, 20}, {1440, 44}, {1, 1, 1, 0.22f});
+  track.GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
+  Slider& seek = track.AddComponent<Slider>();
+  GameObject& fill = Panel(e, "fill", track.transform(), {0.0f, 0.0f}, {0, 0}, {0, 0}, kAccent);
+  fill.GetComponent<Image>()->raycastTarget = false;
+  seek.fillRect = fill.GetComponent<RectTransform>();
+  GameObject& handle = Panel(e, "handle", track.transform(), {0.5f, 0.5f}, {0, 0}, {30, 76}, {1, 1, 1, 1});
+  handle.GetComponent<Image>()->raycastTarget = false;
+  seek.handleRect = handle.GetComponent<RectTransform>();
+  seek.onValueChanged.AddListener(watch, "SeekFromSlider");
+  s.watchSeek = &seek;
   s.watchBar->SetActive(false);
 }
 
@@ -258,6 +274,30 @@ void AddWatchButton(Engine& e, RaceScreen& s, Behaviour& watch) {
   if (!s.result) return;
   s.watchButton = &ButtonFor(e, "watch_btn", s.result->transform(), {1.0f, 1.0f}, {-40, -36}, {280, 110},
                              "WATCH", watch, "WatchLastRun");
+}
+
+// Between the coins-and-time row and the buttons, across the card: the
+// gap to the best at the left, the speed plot of this run over the best's.
+void AddRunPlot(Engine& e, Transform& canvas, RaceScreen& s, RunTap& run) {
+  if (!s.result) return;
+  GameObject& strip = e.CreateObject("runPlot", &s.result->transform());
+  strip.SetLayer(kUiLayer);
+  Place(strip, {0.5f, 0.5f}, {0, -190}, {1100, 110}).pivot = {0.5f, 0.5f};
+  Text& gap = Label(e, "runGap", strip.transform(), {0.0f, 0.5f}, {0, 12}, {220, 70}, "", 56);
+  Label(e, "runGapCaption", strip.transform(), {0.0f, 0.0f}, {0, 0}, {220, 34}, "vs best", 26, kDim);
+  GameObject& plot = e.CreateObject("runPlotLines", &strip.transform());
+  plot.SetLayer(kUiLayer);
+  Place(plot, {1.0f, 0.5f}, {0, 0}, {860, 110});
+  RunPlotView& view = plot.AddComponent<RunPlotView>();
+  Label(e, "runPlotKey", plot.transform(), {0.0f, 1.0f}, {10, -2}, {400, 30}, "speed: this run / best", 22,
+        kDim)
+      .alignment = TextAlign::UpperLeft;
+  // Outside the card, so it sees the race begin (the best then is the one to beat).
+  GameObject& host = e.CreateObject("runPlotPanel", &canvas);
+  RunPlotPanel& panel = host.AddComponent<RunPlotPanel>();
+  panel.tap = &run;
+  panel.view = &view;
+  panel.gapText = &gap;
 }
 
 void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause) {

@@ -13,6 +13,8 @@
 namespace moto {
 
 class Behaviour;
+class RunTap;
+class Slider;
 class Engine;
 class Transform;
 
@@ -41,6 +43,7 @@ struct RaceScreen {
   std::vector<GameObject*> rideControls;
   GameObject* watchBar = nullptr;  // "REPLAY", pause and the playback speeds
   Text *watchPauseText = nullptr, *watchSpeedText = nullptr;
+  Slider* watchSeek = nullptr;        // the run's length: seeks when set
   GameObject* watchButton = nullptr;  // the result card's WATCH
 };
 
@@ -58,6 +61,8 @@ GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause);
 // `watch` is the scene's WatchMode: the bar shows only while a run is watched.
 void AddWatchBar(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& watch);
 void AddWatchButton(Engine& e, RaceScreen& s, Behaviour& watch);
+// The result card's gap to the best and speed plot, filled when `run` ends.
+void AddRunPlot(Engine& e, Transform& canvas, RaceScreen& s, RunTap& run);
 void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause);
 // A plain label of the race screen (the countdown, the loading text).
 Text& RaceLabel(Engine& e, const char* name, Transform& parent, const Vec2& anchor, const Vec2& position,

@@ -47,6 +47,21 @@ bool InHeart(float x, float y, float inset) {
 
 bool InCoin(float x, float y, float inset) { return x * x + y * y < (0.95f - inset) * (0.95f - inset); }
 
+// A cup: a round-bottomed bowl with a handle each side, a stem and a
+// two-step foot.
+bool InTrophy(float x, float y, float inset) {
+  const float ax = std::fabs(x);
+  const bool bowl =
+      (x * x + (y - 0.5f) * (y - 0.5f) < (0.5f - inset) * (0.5f - inset) && y < 0.85f - inset) ||
+      (ax < 0.5f - inset && y > 0.5f && y < 0.85f - inset);
+  const float hx = ax - 0.52f, hy = y - 0.52f, h = std::sqrt(hx * hx + hy * hy);
+  const bool handle = ax > 0.46f && h > 0.12f + inset && h < 0.22f - inset;
+  const bool stem = ax < 0.08f - inset && y > -0.5f && y < 0.1f;
+  const bool foot = (ax < 0.42f - inset && y > -0.88f + inset && y < -0.62f - inset) ||
+                    (ax < 0.24f - inset && y > -0.66f && y < -0.48f - inset);
+  return bowl || handle || stem || foot;
+}
+
 std::shared_ptr<OverlayImage> Rasterise(const Shape& inside) {
   auto image = std::make_shared<OverlayImage>();
   image->width = image->height = kIconSize;
@@ -82,6 +97,7 @@ std::shared_ptr<const OverlayImage> IconImage(UiIcon icon) {
   static const std::shared_ptr<const OverlayImage> star = Rasterise(InStar);
   static const std::shared_ptr<const OverlayImage> heart = Rasterise(InHeart);
   static const std::shared_ptr<const OverlayImage> coin = Rasterise(InCoin);
+  static const std::shared_ptr<const OverlayImage> trophy = Rasterise(InTrophy);
   switch (icon) {
     case UiIcon::Star:
       return star;
@@ -89,6 +105,8 @@ std::shared_ptr<const OverlayImage> IconImage(UiIcon icon) {
       return heart;
     case UiIcon::Coin:
       return coin;
+    case UiIcon::Trophy:
+      return trophy;
   }
   return star;
 }

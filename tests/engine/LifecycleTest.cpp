@@ -176,6 +176,56 @@ TEST_F(EngineTest, FindsObjectsByNameAndPathAndComponentsUpAndDown) {
   EXPECT_EQ(label.GetComponentInParent<Recorder>(true), &onLabel);
 }
 
+// Game code asks for the same names every frame, and the engine remembers
+// its answers: each change that can alter an answer must be seen, asked
+// right after the change, before any frame.
+TEST(EngineFind, AnswersFollowEveryChangeOfTheTree) {
+  struct Objects {
+    Engine& engine;
+    GameObject &holder, &first, &second;
+  };
+  struct Case {
+    const char* change;
+    std::function<void(Objects&)> make;
+    const char* path;
+    int expect;  // 0: nothing, 1: the first "Sign", 2: the second, 3: another
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Objects&) {}, "Sign", 1},
+      {"the first deactivated", [](Objects& o) { o.first.SetActive(false); }, "Sign", 2},
+      {"the first renamed", [](Objects& o) { o.first.SetName("Post"); }, "Sign", 2},
+      {"the first destroyed", [](Objects& o) { o.engine.Destroy(o.first); }, "Sign", 2},
+      {"the holder deactivated", [](Objects& o) { o.holder.SetActive(false); }, "Holder/Sign", 0},
+      {"the first moved out of the holder", [](Objects& o) { o.first.transform().SetParent(nullptr, false); },
+       "Holder/Sign", 2},
+      {"the first put last among the holder's children",
+       [](Objects& o) { o.first.transform().SetAsLastSibling(); }, "Holder/Sign", 2},
+      {"both renamed and a new one named after them",
+       [](Objects& o) {
+         o.first.SetName("Post");
+         o.second.SetName("Post");
+         o.engine.CreateObject("Post").SetName("Sign");
+       },
+       "Sign", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Engine engine;
+    GameObject& holder = engine.CreateObject("Holder");
+    Objects o{engine, holder, engine.CreateObject("Sign", &holder.transform()),
+              engine.CreateObject("Sign", &holder.transform())};
+    EXPECT_EQ(engine.Find(c.path), &o.first);  // asked before the change: remembered
+    c.make(o);
+    GameObject* found = engine.Find(c.path);
+    const GameObject* expected[] = {nullptr, &o.first, &o.second};
+    if (c.expect < 3) {
+      EXPECT_EQ(found, expected[c.expect]);
+    } else {
+      EXPECT_TRUE(found && found != &o.first && found != &o.second && found->name() == "Sign");
+    }
+  }
+}
+
 TEST_F(EngineTest, OperationsByNameAndDelayedCalls) {
   Recorder& r = AddRecorder("r");
   int pressed = 0;

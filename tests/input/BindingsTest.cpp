@@ -69,6 +69,40 @@ TEST(Bindings, ControllerProfilesArePerTypeAndResetApart) {
   EXPECT_EQ(b.Keys(Action::Throttle), (Keys{KeyCode::UpArrow, KeyCode::W}));
 }
 
+// The same model under another GUID (another port, driver or system) finds
+// the profile made on it by the mapping name it was saved with; its own
+// GUID's profile wins once there is one.
+TEST(Bindings, AControllerIsKnownByItsGuidOrItsMappingName) {
+  TempDir dir;
+  const std::string path = dir.File(Bindings::kFileName);
+  const std::string home = "030000005e0400008e02000010010000", other = "050000005e0400008e02000000000000";
+  {
+    Bindings made;
+    EXPECT_EQ(made.TypeFor(home, "Xbox 360 Controller"), home);
+    made.BindPad(home, Action::Restart, Btn(SDL_CONTROLLER_BUTTON_Y));
+    ASSERT_TRUE(made.Save(path));
+  }
+  Bindings b = Bindings::Load(path);
+  // clang-format off
+  const struct { const char* what; std::string guid, name, type; } cases[] = {
+    {"its own GUID", home, "Xbox 360 Controller", home},
+    {"the same model elsewhere", other, "Xbox 360 Controller", home},
+    {"another model", other, "PS4 Controller", other},
+    {"no mapping name", other, "", other},
+    {"no GUID", "", "Xbox 360 Controller", std::string(Bindings::kDefaultPad)},
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_EQ(b.TypeFor(c.guid, c.name), c.type) << c.what;
+  EXPECT_EQ(b.Pad(b.TypeFor(other, "Xbox 360 Controller")).inputs[int(Action::Restart)],
+            std::vector{Btn(SDL_CONTROLLER_BUTTON_Y)});
+  // A binding made on another model starts its own profile, under its name.
+  b.TypeFor(other, "PS4 Controller");
+  b.BindPad(other, Action::Restart, Btn(SDL_CONTROLLER_BUTTON_X));
+  EXPECT_EQ(b.Pad(other).mappingName, "PS4 Controller");
+  EXPECT_EQ(b.TypeFor("060000004c050000cc09000000000000", "PS4 Controller"), other);
+  EXPECT_EQ(b.Pad(home).inputs[int(Action::Restart)], std::vector{Btn(SDL_CONTROLLER_BUTTON_Y)});
+}
+
 TEST(Bindings, NamesReadBack) {
   for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
     EXPECT_EQ(KeyFromName(KeyName(static_cast<KeyCode>(k))), static_cast<KeyCode>(k)) << KeyName(KeyCode(k));

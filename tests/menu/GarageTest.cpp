@@ -234,9 +234,12 @@ TEST_F(Garage, MenuCameraStandsAtTheGarageWhileItIsOpen) {
   Frames(1);
   EXPECT_EQ(cam.position(), garagePose.position()) << "the same frame";
   EXPECT_GT(std::abs(glm::dot(cam.rotation(), garagePose.rotation())), 0.99999f);
-  Get<garageMenu>("garageMenu").motorSecMenuEnable();  // bike choice is not the overview
-  Frames(1);
-  EXPECT_EQ(cam.position(), start);
+  // The rider and bike tabs keep the models in view.
+  for (const char* tab : {"motorSecMenuEnable", "adamSecMenuEnable"}) {
+    Get<garageMenu>("garageMenu").Call(tab);
+    Frames(1);
+    EXPECT_EQ(cam.position(), garagePose.position()) << tab;
+  }
   Get<garageMenu>("garageMenu").garageMenuEnable();
   Get<garageMenu>("garageMenu").garageMenuDisable();
   Frames(1);

@@ -9,9 +9,11 @@
 #include "engine/EngineFixture.h"
 #include "menu/localisation/ItemContainer.h"
 #include "menu/localisation/ItemLoader.h"
+#include "menu/localisation/LocalisedTexts.h"
 #include "menu/localisation/TextBook.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/InputField.h"
 #include "support/TempDir.h"
 
 namespace moto {
@@ -242,6 +244,39 @@ TEST(TextBookTest, TranslatesTextsAndKeepsTheirNumbers) {
   std::vector<std::string> numbers;
   EXPECT_EQ(TextBook::Pattern("BEST 01:20:50 after 3.5 s", &numbers), "BEST {1} after {2} s");
   EXPECT_EQ(numbers, (std::vector<std::string>{"01:20:50", "3.5"}));
+}
+
+// The scene's texts show in the chosen language, also when a component
+// writes them later; what the player types in a field stays as typed, from
+// its first frame on, even when it is a word the document knows.
+TEST_F(Localisation, SceneTextsFollowTheLanguageAndTypedTextStays) {
+  engine.prefs().SetInt("dil", 2);  // Turkish
+  engine.CreateObject("texts").AddComponent<LocalisedTexts>();
+  Text& label = engine.CreateObject("label").AddComponent<Text>();
+  label.text = "Single Race";
+  GameObject& fieldObject = engine.CreateObject("nameField");
+  InputField& field = fieldObject.AddComponent<InputField>();
+  Text& typed = engine.CreateObject("typed", &fieldObject.transform()).AddComponent<Text>();
+  field.textComponent = &typed;
+  typed.text = "Single Race";
+  const struct {
+    const char* written;  // into the label by a component; nullptr: nothing
+    const char* typed;    // into the field by the player; nullptr: nothing
+    const char* label;
+  } frames[] = {
+      {nullptr, nullptr, "Tek Yarış"},
+      {"Garage", "Garage", "Garaj"},
+      {nullptr, nullptr, "Garaj"},
+      {"Single Race", "Single", "Tek Yarış"},
+  };
+  for (const auto& f : frames) {
+    if (f.written) label.text = f.written;
+    const std::string player = f.typed ? f.typed : typed.text;
+    typed.text = player;
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(label.text, f.label);
+    EXPECT_EQ(typed.text, player);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "platform/core/Engine.h"
 #include "progress/Catalogue.h"
@@ -27,6 +28,17 @@ TEST(Catalogue, TheShippedCatalogueIsWhole) {
       EXPECT_NE(c->riders[i].look->jersey, c->riders[j].look->jersey) << i << j;
   }
   for (const CatalogueItem& b : c->bikes) EXPECT_TRUE(b.sound) << b.name;
+  // Every bike is drawn in a shape of its own: no two alike in their parts
+  // and engine, and every wheel round a little larger at the front.
+  const auto parts = [](const CatalogueBikeModel& m) {
+    return std::tuple(m.tank, m.plate, m.exhaust, m.frame, m.fork, m.engineSize);
+  };
+  for (std::size_t i = 0; i < c->bikes.size(); ++i) {
+    ASSERT_TRUE(c->bikes[i].model) << c->bikes[i].name;
+    EXPECT_GE(c->bikes[i].model->frontWheel, c->bikes[i].model->rearWheel) << c->bikes[i].name;
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_NE(parts(*c->bikes[i].model), parts(*c->bikes[j].model)) << c->bikes[i].name << c->bikes[j].name;
+  }
 }
 
 TEST(Catalogue, ABrokenCatalogueNamesItsFault) {
@@ -64,6 +76,22 @@ TEST(Catalogue, ABrokenCatalogueNamesItsFault) {
       {"a sound value out of range",
        "{" + bikes(R"({"name":"C","price":1,"sound":{"highRpmVolume":9}})") + "," + riders + "}",
        "bikes[2].sound.highRpmVolume must be a number from -3 to 3"},
+      {"a tank shape the model does not know",
+       "{" + bikes(R"({"name":"C","price":1,"model":{"tank":"square"}})") + "," + riders + "}",
+       R"(bikes[2].model.tank must be "slim", "round" or "big")"},
+      {"a drawn wheel out of range",
+       "{" +
+           bikes(R"({"name":"C","price":1,"model":{"tank":"big","plate":"oval","exhaust":"twin",)"
+                 R"("frame":"trellis","fork":"upsideDown","engineSize":1,"wheels":[0.33, 2],)"
+                 R"("plateColour":"#ffffff"}})") +
+           "," + riders + "}",
+       "bikes[2].model.wheels must be [front, rear] radii from 0.26 to 0.40 m"},
+      {"a model without its engine size",
+       "{" +
+           bikes(R"({"name":"C","price":1,"model":{"tank":"big","plate":"oval","exhaust":"twin",)"
+                 R"("frame":"trellis","fork":"upsideDown","wheels":[0.33, 0.33]}})") +
+           "," + riders + "}",
+       "bikes[2].model.engineSize must be a number from 0.7 to 1.4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

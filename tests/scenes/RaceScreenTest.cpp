@@ -85,6 +85,27 @@ TEST_F(RaceScreenScene, EveryControlOfTheResultCardStaysInsideItOnEveryScreenSha
   }
 }
 
+// The gap and speed plot strip shares the card with the stars, coins, time
+// and buttons without covering any of them (the card scales as one, so one
+// screen shape shows it for all).
+TEST_F(RaceScreenScene, TheRunPlotSitsClearOfTheCardsOtherParts) {
+  Finish(5);
+  canvasObject->GetComponent<Canvas>()->Layout(1920, 1080);
+  const GameObject* plot = engine->FindIncludingInactive("runPlot");
+  ASSERT_TRUE(plot);
+  const UiRect p = plot->GetComponent<RectTransform>()->canvasRect();
+  int others = 0;
+  for (Transform* child : card->transform().children()) {
+    const RectTransform* r = child->gameObject().GetComponent<RectTransform>();
+    if (&child->gameObject() == plot || !r) continue;
+    const UiRect o = r->canvasRect();
+    ++others;
+    EXPECT_FALSE(p.min.x < o.max.x && o.min.x < p.max.x && p.min.y < o.max.y && o.min.y < p.max.y)
+        << "the run plot covers " << child->gameObject().name();
+  }
+  EXPECT_GT(others, 10);
+}
+
 TEST_F(RaceScreenScene, TheRaceScreensControlsHideBehindTheResultCard) {
   for (const char* name : {objectnames::kGazFren, "restartBtn", "cameraBtn", "pauseBtn", "miniMapCamera"})
     ASSERT_TRUE(engine->Find(name)) << name << " is shown while racing";

@@ -1,6 +1,7 @@
 // Watching a run again: the result card's WATCH loads the level riding the
 // run just ended, with the ride controls hidden and the watch bar shown; the
-// speeds set the time scale without moving the ride; the finish pays nothing.
+// speeds set the time scale without moving the ride; a seek lands where
+// riding there does; the finish pays nothing.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "bike/MBike.h"
 #include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/RunTap.h"
@@ -104,6 +106,87 @@ TEST_F(WatchTest, TheResultCardWatchesTheLastRunAsItWasRidden) {
   Quat q;
   ASSERT_TRUE(trace.PoseAt(static_cast<float>(tap->StepsRidden()), p, q));
   EXPECT_LT(glm::distance(tap->bike()->transform().position(), p), 1e-3f);
+}
+
+struct Landing {
+  std::uint64_t world = 0;  // the physics world's state hash
+  Vec3 bike{0.0f};
+};
+
+// Where the watched bike is once the run has ridden `step` steps (each 1/60 s
+// frame rides one fixed step at most, so none is skipped over).
+class SeekTest : public WatchTest {
+ protected:
+  const RunTap* Tap() { return engine.FindObjectOfType<RunTap>(); }
+  WatchMode* Watch() { return engine.FindObjectOfType<WatchMode>(); }
+  void FramesUntil(std::size_t step) {
+    for (int f = 0; f < 3000; ++f) {
+      const RunTap* tap = Tap();
+      const WatchMode* watch = Watch();
+      if (tap && watch && tap->playing() && tap->StepsRidden() >= step && !watch->seeking()) return;
+      engine.Frame(kFrame);
+    }
+    FAIL() << "the run never reached step " << step;
+  }
+  Landing Here() { return {PhysicsWorld::Of(engine).StateHash(), Tap()->bike()->transform().position()}; }
+};
+
+TEST_F(SeekTest, ASeekLandsWhereRidingThereDoes) {
+  Ride(700);
+  Ride(5);  // the first run has ended: it is the last run now
+  const replay::Replay run = *replay::ReplaySystem::Of(engine).lastRun;
+  ASSERT_GE(run.steps.size(), 500u);
+  constexpr std::size_t kTarget = 400;
+
+  ASSERT_TRUE(WatchRun(engine, run));
+  FramesUntil(kTarget);
+  ASSERT_EQ(Tap()->StepsRidden(), kTarget);
+  const Landing ridden = Here();
+
+  // Ahead: from step 100, watched at 4x, on to the step.
+  ASSERT_TRUE(WatchRun(engine, run));
+  FramesUntil(100);
+  const float pace = engine.time().timeScale;
+  Watch()->SetSpeed(4);
+  ASSERT_TRUE(Watch()->SeekTo(kTarget));
+  FramesUntil(kTarget);
+  EXPECT_EQ(Tap()->StepsRidden(), kTarget);
+  EXPECT_EQ(Here().world, ridden.world);
+  EXPECT_LT(glm::distance(Here().bike, ridden.bike), 1e-6f);
+  // Then it plays on at the speed chosen, unpaused.
+  EXPECT_FLOAT_EQ(engine.time().timeScale, pace * 4.0f);
+  EXPECT_FALSE(Watch()->paused());
+  Frames(20);
+  EXPECT_GT(Tap()->StepsRidden(), kTarget + 40) << "4x again after the seek";
+
+  // Behind: the race from its start again, on to the step.
+  ASSERT_TRUE(Watch()->SeekTo(kTarget));
+  FramesUntil(kTarget);
+  EXPECT_EQ(Tap()->StepsRidden(), kTarget);
+  EXPECT_EQ(Here().world, ridden.world);
+  EXPECT_LT(glm::distance(Here().bike, ridden.bike), 1e-6f);
+
+  // Past the run's end: its last step, and the seek ends there.
+  ASSERT_TRUE(Watch()->SeekTo(run.steps.size() + 1000));
+  FramesUntil(run.steps.size());
+  EXPECT_FALSE(Watch()->seeking());
+}
+
+// The slider shows where the run is; set and let go, it seeks there.
+TEST_F(SeekTest, TheSliderFollowsTheRunAndSeeksWhereItIsSet) {
+  Ride(700);
+  Ride(5);
+  const replay::Replay run = *replay::ReplaySystem::Of(engine).lastRun;
+  ASSERT_TRUE(WatchRun(engine, run));
+  FramesUntil(200);
+  Slider* slider = Watch()->seekSlider.get();
+  ASSERT_TRUE(slider);
+  EXPECT_NEAR(slider->value(), float(Tap()->StepsRidden()) / float(run.steps.size()), 0.01f);
+  slider->SetValue(0.1f);  // behind: ridden again from the start
+  engine.Frame(kFrame);    // let go: the seek begins
+  ASSERT_TRUE(replay::ReplaySystem::Of(engine).seekTo.has_value());
+  FramesUntil(run.steps.size() / 10);
+  EXPECT_EQ(Tap()->StepsRidden(), static_cast<std::size_t>(0.1f * float(run.steps.size()) + 0.5f));
 }
 
 TEST_F(WatchTest, AWatchedFinishPaysNothingAndARacedOnePays) {

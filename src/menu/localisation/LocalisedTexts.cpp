@@ -60,10 +60,11 @@ void LocalisedTexts::Apply(const std::string& languageKey) {
   for (auto it = entries_.begin(); it != entries_.end();)
     it = it->second.text ? std::next(it) : entries_.erase(it);  // destroyed texts
   for (Text* t : engine().FindObjectsOfType<Text>(true)) {
-    if (IsTyped(*t)) continue;
     Entry& e = entries_[t];
-    if (!e.text) e = Entry{t, t->text, kUnwritten};
-    if (t->text == e.written) continue;
+    // Whether a text is an input field's is settled when the scene is built:
+    // asked once per text, not every frame.
+    if (!e.text) e = Entry{t, t->text, kUnwritten, IsTyped(*t)};
+    if (e.typed || t->text == e.written) continue;
     e.source = t->text;
     // Digits and signs alone (the clock, the speed, a count) have no words
     // to look up: the race screen's numbers change every frame.

@@ -31,6 +31,7 @@ class LocalisedTexts : public Behaviour {
     Ref<Text> text;
     std::string source;   // what the scene or a component wrote, before translation
     std::string written;  // what this component put in its place
+    bool typed = false;   // the text of an input field: left as the player types it
   };
   void Apply(const std::string& languageKey);
 

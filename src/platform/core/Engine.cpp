@@ -259,6 +259,7 @@ void Engine::Destroy(GameObject& object) {
   };
   Marker::Mark(object);
   anyDestroyPending_ = true;
+  ++namesVersion_;
 }
 
 void Engine::Destroy(Component& component) {
@@ -384,6 +385,25 @@ void Engine::DestroyAll() {
 }
 
 GameObject* Engine::Find(std::string_view path) const {
+  constexpr std::size_t kMostKept = 256;  // past that, game code is asking for names it builds
+  const auto at = found_.find(path);
+  if (at != found_.end()) {
+    const FoundObject& f = at->second;
+    if (f.structure == structureVersion_ && f.activation == activationVersion_ && f.names == namesVersion_)
+      return f.object;
+  }
+  GameObject* object = FindNow(path);
+  const FoundObject now{structureVersion_, activationVersion_, namesVersion_, object};
+  if (at != found_.end()) {
+    at->second = now;
+  } else {
+    if (found_.size() >= kMostKept) found_.clear();
+    found_.emplace(std::string(path), now);
+  }
+  return object;
+}
+
+GameObject* Engine::FindNow(std::string_view path) const {
   const std::size_t slash = path.find('/');
   const bool rootOnly = slash == 0;
   if (rootOnly) path.remove_prefix(1);

@@ -256,6 +256,15 @@ class Engine {
   mutable std::map<std::type_index, TypeCache> typeCache_;
   std::uint64_t structureVersion_ = 0;
   std::uint64_t activationVersion_ = 0;  // counts SetActive and re-parenting
+  std::uint64_t namesVersion_ = 0;       // counts renames and destructions
+  // Find's answers, each good while the tree, the activations and the names
+  // stay as they were (game code asks for the same few names every frame).
+  struct FoundObject {
+    std::uint64_t structure, activation, names;
+    GameObject* object;
+  };
+  mutable std::map<std::string, FoundObject, std::less<>> found_;
+  GameObject* FindNow(std::string_view nameOrPath) const;
   template <class T>
   const std::vector<void*>& ComponentsOfType() const;
   int deferAwake_ = 0;

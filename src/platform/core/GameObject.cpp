@@ -19,6 +19,11 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
+void GameObject::SetName(std::string name) {
+  name_ = std::move(name);
+  ++engine_->namesVersion_;
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Warning(Str("layer ", layer, " of \"", name_, "\" is outside 0-31; kept at ", layer_));

@@ -19,7 +19,7 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   // 0-31; physics and cameras filter by it.
   int layer() const { return layer_; }
   void SetLayer(int layer);

@@ -203,6 +203,7 @@ void Transform::SetAsLastSibling() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_->children_.push_back(this);
+  ++gameObject().engine().namesVersion_;  // a path's first match may change
 }
 
 }  // namespace moto

@@ -266,8 +266,21 @@ const PadProfile& Bindings::Pad(std::string_view type) const {
 
 PadProfile& Bindings::OwnProfile(const std::string& type) {
   auto it = pads_.find(type);
-  if (it == pads_.end()) it = pads_.emplace(type, Pad(kDefaultPad)).first;
+  if (it == pads_.end()) {
+    it = pads_.emplace(type, Pad(kDefaultPad)).first;
+    const auto name = names_.find(type);
+    it->second.mappingName = name != names_.end() ? name->second : std::string();
+  }
   return it->second;
+}
+
+std::string Bindings::TypeFor(const std::string& guid, const std::string& mappingName) {
+  if (guid.empty() || guid == kDefaultPad) return std::string(kDefaultPad);
+  if (!mappingName.empty()) names_[guid] = mappingName;
+  if (pads_.count(guid) || mappingName.empty()) return guid;
+  for (const auto& [type, profile] : pads_)
+    if (profile.mappingName == mappingName) return type;
+  return guid;
 }
 
 std::optional<Action> Bindings::KeyConflict(Action a, KeyCode key) const { return Conflict(keys_, a, key); }
@@ -309,6 +322,7 @@ std::string Bindings::ToJson() const {
       p[kActionNames[i]] = list;
     }
     p["tuning"] = TuningJson(profile.tuning);
+    if (!profile.mappingName.empty()) p["name"] = profile.mappingName;
     pads[type] = p;
   }
   const Json root = {{"version", 1},
@@ -332,6 +346,7 @@ std::optional<Bindings> Bindings::FromJson(const std::string& text, std::string*
       PadProfile& profile = b.OwnProfile(type);
       ReadLists(p, profile.inputs, PadInputFromName);
       if (p.contains("tuning")) profile.tuning = TuningFrom(p["tuning"]);
+      if (p.contains("name") && p["name"].is_string()) profile.mappingName = p["name"].get<std::string>();
     }
   }
   if (root.contains("tilt") && root["tilt"].is_object() && root["tilt"].contains("centre")) {

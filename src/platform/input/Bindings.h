@@ -2,7 +2,9 @@
 // menus, and how each controller type is tuned. The player rebinds them on
 // the controls page; they are kept in their own file in the data folder,
 // one profile per controller type (SDL's GUID), so a controller plugged in
-// again, or the game started again, finds its own bindings.
+// again, or the game started again, finds its own bindings. A profile also
+// keeps the controller's mapping name (SDL's name for its model), so the
+// same model under another GUID (another port, driver or system) finds it.
 #pragma once
 
 #include <array>
@@ -73,6 +75,7 @@ struct PadTuning {
 struct PadProfile {
   std::array<std::vector<PadInput>, kActionCount> inputs;
   PadTuning tuning;
+  std::string mappingName;  // SDL's name of the model it was made on; "" unknown
 };
 
 class Bindings {
@@ -86,6 +89,11 @@ class Bindings {
   const std::vector<KeyCode>& Keys(Action a) const { return keys_[static_cast<int>(a)]; }
   // The profile of a controller type, or the default one while it has none.
   const PadProfile& Pad(std::string_view type) const;
+  // The controller type whose profile a controller with this GUID and
+  // mapping name uses: its GUID's own, else one made on a controller of the
+  // same mapping name, else its GUID (read as the default profile until
+  // something is bound). The name is noted for a profile made later.
+  std::string TypeFor(const std::string& guid, const std::string& mappingName);
   PadTuning& Tuning(const std::string& type) { return OwnProfile(type).tuning; }
 
   // The other action of the same group that already uses the key or
@@ -118,7 +126,8 @@ class Bindings {
   PadProfile& OwnProfile(const std::string& type);
 
   std::array<std::vector<KeyCode>, kActionCount> keys_;
-  std::map<std::string, PadProfile, std::less<>> pads_;  // always holds kDefaultPad
+  std::map<std::string, PadProfile, std::less<>> pads_;    // always holds kDefaultPad
+  std::map<std::string, std::string, std::less<>> names_;  // GUID -> mapping name of those plugged in
 };
 
 // The key's name as the player reads it on the page and in the file ("Up",

@@ -225,7 +225,8 @@ void InputSystem::OnControllerAdded(int deviceIndex) {
   pad.name = name ? name : "?";
   char guid[33] = {};
   SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(handle)), guid, sizeof guid);
-  if (guid[0]) pad.type = guid;
+  pad.guid = guid;
+  if (guid[0]) pad.type = bindings_.TypeFor(pad.guid, name ? pad.name : std::string());
   // The one plugged in last is the one the controls page shows until another is used.
   activePadType_ = pad.type;
   activePadName_ = pad.name;
@@ -244,7 +245,7 @@ void InputSystem::OnControllerRemoved(int instanceId) {
 InputSystem::Pad& InputSystem::PadFor(int instanceId) {
   for (Pad& p : pads_)
     if (p.state.instanceId() == instanceId) return p;
-  pads_.push_back(Pad{Gamepad(instanceId), nullptr, std::string(Bindings::kDefaultPad), {}});
+  pads_.push_back(Pad{Gamepad(instanceId), nullptr, std::string(Bindings::kDefaultPad), {}, {}});
   return pads_.back();
 }
 
@@ -396,6 +397,9 @@ void InputSystem::StepTilt(float dt) {
 void InputSystem::LoadBindings(const std::string& path) {
   bindingsPath_ = path;
   bindings_ = Bindings::Load(path);
+  // Controllers opened before the file was read look for their profile again.
+  for (Pad& pad : pads_)
+    if (!pad.guid.empty()) pad.type = bindings_.TypeFor(pad.guid, pad.name == "?" ? std::string() : pad.name);
   PublishControllers();
 }
 

@@ -84,7 +84,8 @@ class InputSystem : public EngineSystem {
   struct Pad {
     Gamepad state;
     _SDL_GameController* handle = nullptr;
-    std::string type = std::string(Bindings::kDefaultPad);  // SDL's GUID when opened here
+    std::string type = std::string(Bindings::kDefaultPad);  // its profile's: Bindings::TypeFor
+    std::string guid;                                       // SDL's, when opened here
     std::string name;
   };
   struct Finger {

@@ -22,6 +22,7 @@
 namespace moto {
 
 class Renderer;
+class Mesh;
 class Terrain;
 class Light;
 
@@ -44,6 +45,10 @@ class RenderSystem final : public EngineSystem {
 
   void Render() override;
   void EndFrame() override;
+
+  // False: frames run without drawing or presenting (a watched replay
+  // seeking ahead); what each camera sees is still worked out.
+  bool drawing = true;
 
   // The width over height of every camera's view as game logic sees it:
   // the race's 16:10 letterboxed view and the headless 16:9 screen fit
@@ -70,6 +75,7 @@ class RenderSystem final : public EngineSystem {
  private:
   friend class Renderer;
   struct Scene;
+  struct Drawn;
   struct VisibilityView {
     Frustum frustum;
     std::uint32_t cullingMask;
@@ -82,6 +88,7 @@ class RenderSystem final : public EngineSystem {
   void DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIndex);
   ViewSetup MakeView(const Camera& camera, float farPlane) const;
   void PaceFrame();
+  static const Mesh* LevelOfDetail(const Mesh* mesh, bool skinned, float distance);
 
   Engine& engine_;
   std::unique_ptr<RenderBackend> backend_;
@@ -93,6 +100,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<VisibilityView> views_;  // the last rendered frame's, for isVisible
   double backendCpu_ = 0.0;            // s of this thread's CPU inside the backend, this frame
   std::vector<DrawItem> items_;        // reused between cameras and frames
+  std::unique_ptr<Scene> scene_;       // reused between frames
   // One per pass, so each merged mesh keeps its GPU copy between frames.
   DynamicBatcher shadowBatcher_;
   std::vector<DynamicBatcher> viewBatchers_;

@@ -46,6 +46,8 @@ namespace {
 // added up, metres above and ahead of the bike's root.
 const Vec3 kSeat{0.0f, 0.65f, -0.158f};
 constexpr Color kCoin{1.0f, 0.80f, 0.15f, 1.0f};
+// Metres the garage camera stands beside the turntable's axis.
+constexpr float kGarageAside = -1.0f;
 
 void SetLayerAll(Transform& t, int layer) {
   t.gameObject().SetLayer(layer);
@@ -102,10 +104,12 @@ Stand FillStand(Engine& e, const std::optional<Catalogue>& cat, Transform& stand
   return s;
 }
 
+// The corner's walls cast no shadow: the sun lights the models wherever
+// the menu's track turns the corner.
 void Box(Engine& e, const char* name, Transform& parent, const Vec3& at, const Vec3& size, const Color& c) {
   GameObject& o = e.CreateObject(name, &parent);
   o.transform().SetLocalPosition(at);
-  AddMeshRenderer(o, MeshBuilder::Box(size), Material::Colored(c));
+  AddMeshRenderer(o, MeshBuilder::Box(size), Material::Colored(c)).shadowCastingMode = ShadowCastingMode::Off;
 }
 
 // The garage corner behind the menu camera, out of the main menu's view:
@@ -113,7 +117,8 @@ void Box(Engine& e, const char* name, Transform& parent, const Vec3& at, const V
 // turntable's side view of the bike.
 Transform& BuildCorner(Engine& e, const std::optional<Catalogue>& cat, const Transform& grid,
                        Transform*& camPos) {
-  const Quat facing = grid.rotation();
+  // Turned about so the camera looks at the side the menu's sun lights.
+  const Quat facing = grid.rotation() * AngleAxis(180.0f, kUp);
   Transform& corner = Node3D(e, "garageCorner", nullptr, grid.position() - grid.forward() * 70.0f, facing);
   Box(e, "floor", corner, Vec3(0.0f, -0.1f, 0.0f), Vec3(14.0f, 0.2f, 14.0f),
       Color{0.22f, 0.23f, 0.26f, 1.0f});
@@ -129,10 +134,12 @@ Transform& BuildCorner(Engine& e, const std::optional<Catalogue>& cat, const Tra
   corner.gameObject().AddComponent<garageMenuMotorInitial>().motorlar = models.bikes;
   corner.gameObject().AddComponent<garageMenuInitial>().adamlar = models.riders;
   SetLayerAll(corner, kGarageLayer);
-  // Ahead of the turntable, the models sit in the upper half of the view,
-  // above the choice panels.
-  camPos = &Node3D(e, "camPos1", &corner, Vec3(0.0f, 1.4f, 6.2f), Quat(1, 0, 0, 0));
-  camPos->LookAt(corner.TransformPoint(Vec3(0.0f, 0.75f, 0.0f)));
+  // Ahead of the turntable and a little to its side: the models fill the
+  // band between the title bar and the choice panels, left of the bike's
+  // stat card.
+  const Vec3 aside(kGarageAside, 0.0f, 0.0f);
+  camPos = &Node3D(e, "camPos1", &corner, Vec3(0.0f, 1.1f, 4.6f) + aside, Quat(1, 0, 0, 0));
+  camPos->LookAt(corner.TransformPoint(Vec3(0.0f, 0.62f, 0.0f) + aside));
   return corner;
 }
 

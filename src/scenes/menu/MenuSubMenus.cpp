@@ -9,6 +9,7 @@
 #include "menu/shopMenu.h"
 #include "menu/sosyalMenuBtnYonetim.h"
 #include "menu/tournament_menu.h"
+#include "scenes/UiIcons.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
 #include "scenes/menu/QuickRaceTrack.h"
@@ -206,16 +207,43 @@ void BuildQuickRace(Engine& e, GameObject& canvas, Button& opener) {
   });
 }
 
+// Three cards, one per tournament, each in its cup's metal: the cup, the
+// name, its difficulty in stars and, across the foot, that it opens later.
 void BuildTournaments(Engine& e, GameObject& canvas, Button& opener) {
   SubMenu page = BuildSubMenu(e, canvas, "tournamentPanel", "Tournament", nullptr);
   tournament_menu& menu = page.root->AddComponent<tournament_menu>();
-  const char* names[] = {"Amateur", "Professional", "All-Star"};
+  struct Cup {
+    const char* name;
+    Color metal;
+  } const cups[] = {{"Amateur", {0.80f, 0.50f, 0.25f, 1.0f}},
+                    {"Professional", {0.80f, 0.82f, 0.86f, 1.0f}},
+                    {"All-Star", {1.0f, 0.80f, 0.15f, 1.0f}}};
   for (int i = 0; i < 3; ++i) {
+    const Cup& cup = cups[i];
     Image& card =
-        Panel(e, names[i], *page.body,
-              {{0.5f, 0.5f}, {-440.0f + 440.0f * static_cast<float>(i), -20.0f}, {400.0f, 360.0f}}, kCard);
-    Label(e, "name", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -30.0f}, {380.0f, 80.0f}}, names[i], 46);
-    Label(e, "state", card.gameObject(), {{0.5f, 0.0f}, {0.0f, 40.0f}, {380.0f, 70.0f}}, "Coming soon", 34,
+        Panel(e, cup.name, *page.body,
+              {{0.5f, 0.5f}, {-450.0f + 450.0f * static_cast<float>(i), -50.0f}, {420.0f, 560.0f}}, kCard);
+    Panel(e, "band", card.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {420.0f, 10.0f}}, cup.metal);
+    Image& glow = Panel(e, "glow", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 220.0f}},
+                        Color{cup.metal.r, cup.metal.g, cup.metal.b, 0.10f});
+    glow.texture = IconImage(UiIcon::Coin);
+    glow.raycastTarget = false;
+    Image& trophy =
+        Panel(e, "cup", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -60.0f}, {180.0f, 180.0f}}, cup.metal);
+    trophy.texture = IconImage(UiIcon::Trophy);
+    trophy.raycastTarget = false;
+    Label(e, "name", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -280.0f}, {400.0f, 70.0f}}, cup.name, 46);
+    for (int s = 0; s < 3; ++s) {
+      Image& star = Panel(e, "star" + std::to_string(s + 1), card.gameObject(),
+                          {{0.5f, 1.0f}, {-64.0f + 64.0f * static_cast<float>(s), -360.0f}, {56.0f, 56.0f}},
+                          s <= i ? Color{1.0f, 0.80f, 0.15f, 1.0f} : Color{1.0f, 1.0f, 1.0f, 0.18f});
+      star.texture = IconImage(UiIcon::Star);
+      star.raycastTarget = false;
+    }
+    Image& ribbon =
+        Panel(e, "ribbon", card.gameObject(), {{0.5f, 0.0f}, {0.0f, 30.0f}, {360.0f, 70.0f}}, kPanel);
+    ribbon.raycastTarget = false;
+    Label(e, "state", ribbon.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 60.0f}}, "Coming soon", 34,
           TextAlign::MiddleCenter, kTextDim);
   }
   opener.onClick.AddListener(menu, "mltpTournamentMenuEnable");
