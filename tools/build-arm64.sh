@@ -40,7 +40,7 @@ host_packages=(g++-aarch64-linux-gnu qemu-user-static binfmt-support mmdebstrap 
   cmake ninja-build pkg-config)
 # The arm64 libraries of tools/packages/*.txt, plus the C and C++ runtimes;
 # not Debian's libbullet-dev (see build_bullet).
-target_packages=(libc6-dev libstdc++-12-dev libopenal-dev libsodium-dev libsqlite3-dev libpq-dev
+target_packages=(libc6-dev libstdc++-12-dev libopenal-dev libsodium-dev libargon2-dev libsqlite3-dev libpq-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev libcurl4-openssl-dev libglm-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libsdl2-dev libpugixml-dev
   libsecret-1-dev libepoxy-dev libstb-dev libgl-dev libegl-dev libgles-dev libfreetype-dev

@@ -5,6 +5,7 @@
 
 #include "backend/core/RunJudge.h"
 #include "backend/core/SecretTokens.h"
+#include "backend/core/WireFormat.h"
 
 namespace moto::backend {
 
@@ -58,7 +59,8 @@ ServiceCore::ServiceCore(std::shared_ptr<Storage> storage, ServiceSettings setti
       settings_(std::move(settings)),
       clock_(clock ? std::move(clock) : Clock(WallClockMicros)),
       rules_(settings_.limits),
-      hasher_(settings_.hashing) {}
+      hasher_(settings_.hashing),
+      pages_(settings_.leaderboardPages) {}
 
 // A store that fails (disk full, connection lost) answers 1110; the reason
 // goes to the operator's log, never to the client.
@@ -164,15 +166,30 @@ Result<DisplayNameReply> ServiceCore::UpdateDisplayName(const Caller& caller,
 
 Result<LeaderboardReply> ServiceCore::GetLeaderboard(const Caller& caller,
                                                      const LeaderboardRequest& request) {
-  return Guard([&]() -> Result<LeaderboardReply> {
+  Result<LeaderboardCache::Page> page = GetLeaderboardPage(caller, request);
+  if (!page.ok()) return page.error();
+  return page.value()->reply;
+}
+
+Result<LeaderboardCache::Page> ServiceCore::GetLeaderboardPage(const Caller& caller,
+                                                               const LeaderboardRequest& request) {
+  return Guard([&]() -> Result<LeaderboardCache::Page> {
     if (auto e = rules_.Leaderboard(request)) return *e;
-    LeaderboardReply reply;
+    // The version before the read: a commit after it makes the page miss.
+    const std::optional<std::uint64_t> version = pages_.enabled() ? storage_->Version() : std::nullopt;
+    if (version)
+      if (LeaderboardCache::Page kept =
+              pages_.Find(caller.titleId, request.statistic, request.start, request.max, *version))
+        return kept;
+    auto page = std::make_shared<LeaderboardPage>();
     int position = request.start;
     for (LeaderboardRow& row :
          storage_->ReadLeaderboard(caller.titleId, request.statistic, request.start, request.max))
-      reply.entries.push_back(
+      page->reply.entries.push_back(
           {position++, std::move(row.playerId), std::move(row.displayName), row.value, row.verified});
-    return reply;
+    page->json = WireFormat::Encode(page->reply);
+    if (version) pages_.Keep(caller.titleId, request.statistic, request.start, request.max, page, *version);
+    return LeaderboardCache::Page(std::move(page));
   });
 }
 

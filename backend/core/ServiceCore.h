@@ -11,6 +11,7 @@
 #include <string>
 
 #include "backend/core/InputRules.h"
+#include "backend/core/LeaderboardCache.h"
 #include "backend/core/PasswordHasher.h"
 #include "backend/core/ServiceSettings.h"
 #include "backend/core/Storage.h"
@@ -39,6 +40,9 @@ class ServiceCore {
 
   Result<DisplayNameReply> UpdateDisplayName(const Caller& caller, const DisplayNameRequest& request);
   Result<LeaderboardReply> GetLeaderboard(const Caller& caller, const LeaderboardRequest& request);
+  // The same page with its wire form, shared with every reader until a
+  // write changes its board.
+  Result<LeaderboardCache::Page> GetLeaderboardPage(const Caller& caller, const LeaderboardRequest& request);
   Result<Empty> UpdateStatistics(const Caller& caller, const StatisticsRequest& request);
   Result<Empty> UpdateUserData(const Caller& caller, const UserDataUpdateRequest& request);
   Result<UserDataReply> GetUserData(const Caller& caller, const UserDataRequest& request);
@@ -81,6 +85,7 @@ class ServiceCore {
   Clock clock_;
   InputRules rules_;
   PasswordHasher hasher_;
+  LeaderboardCache pages_;
   std::atomic<std::int64_t> lastTicketSweep_{0};  // Unix seconds
 };
 

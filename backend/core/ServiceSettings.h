@@ -62,6 +62,9 @@ struct ServiceSettings {
   // one ride may take.
   std::shared_ptr<RunJudge> runJudge;
   double runCpuSeconds = 10.0;
+  // Leaderboard pages kept while the store is unchanged (LeaderboardCache),
+  // on a store that names its versions (SQLite); 0 keeps none.
+  std::size_t leaderboardPages = 1024;
 };
 
 }  // namespace moto::backend

@@ -117,6 +117,8 @@ constexpr std::array kStatements = {
     "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = excluded.value, replay = excluded.replay, "
     "reached_at = excluded.reached_at WHERE excluded.value > runs.value",
     "SELECT value, replay, reached_at FROM runs WHERE title_id = ?1 AND name = ?2 AND player_id = ?3",
+    // Changes when another connection (of any process) has committed.
+    "PRAGMA data_version",
 };
 
 }  // namespace
@@ -146,6 +148,7 @@ enum SqliteStorage::Sql : int {
   kPlayerStanding,
   kKeepRun,
   kReadRun,
+  kDataVersion,
 };
 
 // One SQLite connection with every statement prepared; used by one thread
@@ -322,6 +325,7 @@ SqliteStorage::SqliteStorage(const std::string& path) : path_(path) {
   // on a thread of their own, not inside a commit that writers wait for.
   writer_->Exec("PRAGMA wal_autocheckpoint=0");
   checkpointer_ = std::make_unique<Connection>(path, false);
+  versionWatch_ = std::make_unique<Connection>(path, false);
   writerThread_ = std::thread([this] { WriteLoop(); });
   checkpointThread_ = std::thread([this] { CheckpointLoop(); });
 }
@@ -411,6 +415,17 @@ void SqliteStorage::RunGroup(std::vector<Write>& group) {
     else
       group[i].done.set_value(results[i]);
   }
+}
+
+std::optional<std::uint64_t> SqliteStorage::Version() {
+  std::lock_guard lock(versionMutex_);
+  Statement s = versionWatch_->Use(kDataVersion);
+  if (!s.Step()) versionWatch_->Fail("data_version");
+  if (const std::int64_t seen = s.Int(0); seen != watchedDataVersion_) {
+    watchedDataVersion_ = seen;
+    ++version_;
+  }
+  return version_;
 }
 
 std::optional<AccountRow> SqliteStorage::ReadAccount(Statement& s) {

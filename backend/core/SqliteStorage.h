@@ -36,6 +36,7 @@ class SqliteStorage final : public Storage {
   bool InsertAccount(const AccountRow& account, std::int64_t now) override;
   bool SetBanned(const std::string& playerId, bool banned) override;
   bool SetPasswordHash(const std::string& playerId, const std::string& passwordHash) override;
+  std::optional<std::uint64_t> Version() override;
   void InsertTicket(const std::string& ticketHash, const TicketRow& ticket) override;
   std::optional<TicketRow> FindTicket(const std::string& ticketHash) override;
   void DeleteExpiredTickets(const std::string& titleId, std::int64_t now) override;
@@ -85,6 +86,13 @@ class SqliteStorage final : public Storage {
   std::unique_ptr<Connection> checkpointer_;
   std::condition_variable checkpointWake_;  // only to stop it
   std::thread checkpointThread_;
+
+  // A connection that only asks whether anyone has committed since it last
+  // asked, and the count of the times someone had.
+  std::mutex versionMutex_;
+  std::unique_ptr<Connection> versionWatch_;
+  std::int64_t watchedDataVersion_ = -1;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace moto::backend

@@ -29,6 +29,8 @@ template <class T>
 HttpResponse Ok(const T& reply) {
   return Answer(200, WireFormat::Encode(reply));
 }
+// A leaderboard page comes encoded already.
+HttpResponse Ok(const LeaderboardCache::Page& page) { return Answer(200, page->json); }
 
 HttpResponse RetryLater(const ServiceError& e, double seconds) {
   HttpResponse r = ErrorAnswer(e);
@@ -117,9 +119,9 @@ HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings
   AddRoute<DisplayNameRequest, DisplayNameReply>(
       "/v1/display-name", Runs::OnWritePool,
       [this](const Caller& c, const auto& r) { return core_.UpdateDisplayName(c, r); });
-  AddRoute<LeaderboardRequest, LeaderboardReply>(
+  AddRoute<LeaderboardRequest, LeaderboardCache::Page>(
       "/v1/leaderboard", Runs::Here,
-      [this](const Caller& c, const auto& r) { return core_.GetLeaderboard(c, r); });
+      [this](const Caller& c, const auto& r) { return core_.GetLeaderboardPage(c, r); });
   AddRoute<StatisticsRequest, Empty>(
       "/v1/statistics", Runs::OnWritePool,
       [this](const Caller& c, const auto& r) { return core_.UpdateStatistics(c, r); });
@@ -226,11 +228,14 @@ void HttpApi::AddRoute(const char* path, Runs runs, Op op) {
     if (!caller.ok()) return reply(ErrorAnswer(caller.error()));
     Result<Request> request = WireFormat::ParseRequest<Request>(req.body);
     if (!request.ok()) return reply(ErrorAnswer(request.error()));
-    auto run = [op, reply, who = caller.value(), what = request.value()] {
+    if (runs == Runs::Here) {  // on the connection's thread: nothing to copy
+      Result<Reply> answer = op(caller.value(), request.value());
+      return reply(answer.ok() ? Ok(answer.value()) : ErrorAnswer(answer.error()));
+    }
+    auto run = [op, reply, who = std::move(caller.value()), what = std::move(request.value())] {
       Result<Reply> answer = op(who, what);
       reply(answer.ok() ? Ok(answer.value()) : ErrorAnswer(answer.error()));
     };
-    if (runs == Runs::Here) return run();
     const ServiceError busy =
         runs == Runs::OnRunQueue ? RunQueueFull() : MakeError(ErrorCode::ServiceUnavailable);
     WorkPool::Job job;

@@ -100,6 +100,10 @@ std::string SignInOtomatik::levelZamanDakikaSaniyeCevrim(int currentLevelTime) {
   return FormatLeaderboardTime(currentLevelTime);
 }
 
+// A row whose time the service rode again keeps its mark in the cache file
+// after its time text; files written before the mark existed read as unmarked.
+constexpr std::string_view kVerifiedMark = " \u2713";
+
 std::string SignInOtomatik::LeaderboardCachePath() const {
   const std::string& dir = engine().persistentDataPath();
   return dir.empty() ? std::string() : dir + kLeaderboardCacheFileName;
@@ -111,6 +115,8 @@ void SignInOtomatik::SaveLiderBoard() {
   liderboardText record;
   record.names = leaderBoardTxt;
   record.times = leaderBoardSureTxt;
+  for (std::size_t slot = 0; slot < record.times.size(); ++slot)
+    if (leaderBoardVerified[slot] && !record.times[slot].empty()) record.times[slot] += kVerifiedMark;
   if (!WriteFileAtomic(path, record.Encode()))
     Log::Error("leaderboards: cannot write " + path + "; the previous cache is kept");
 }
@@ -132,6 +138,11 @@ void SignInOtomatik::LoadLiderBoardData() {
   }
   leaderBoardTxt = record->names;
   leaderBoardSureTxt = record->times;
+  for (std::size_t slot = 0; slot < leaderBoardSureTxt.size(); ++slot) {
+    std::string& time = leaderBoardSureTxt[slot];
+    leaderBoardVerified[slot] = time.ends_with(kVerifiedMark);
+    if (leaderBoardVerified[slot]) time.resize(time.size() - kVerifiedMark.size());
+  }
 }
 
 void SignInOtomatik::adsDatafromLeaderBoard() {

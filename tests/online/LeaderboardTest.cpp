@@ -150,12 +150,19 @@ TEST_F(LeaderboardTest, RefreshScheduleAndCacheWrite) {
   EXPECT_EQ(client->boardReads.back(), "level1");
 }
 
+// Names, times and the rows whose times the service rode again come back
+// as they were saved.
 TEST_F(LeaderboardTest, CacheFileRoundTrip) {
   Launch();
   sign->leaderBoardTxt[0] = "1 Ayla";
   sign->leaderBoardSureTxt[0] = "02:03:45";
+  sign->leaderBoardVerified[0] = true;
+  sign->leaderBoardTxt[1] = "2 Bora";
+  sign->leaderBoardSureTxt[1] = "02:10:00";
   sign->leaderBoardTxt[199] = "10 Zeki";
   sign->leaderBoardSureTxt[199] = "09:59:99";
+  sign->leaderBoardVerified[199] = true;
+  sign->leaderBoardVerified[150] = true;  // a marked row without a time saves nothing
   sign->SaveLiderBoard();
   const auto names = sign->leaderBoardTxt;
   const auto times = sign->leaderBoardSureTxt;
@@ -163,6 +170,8 @@ TEST_F(LeaderboardTest, CacheFileRoundTrip) {
   Create();  // becomes the live instance: the cache is read
   EXPECT_EQ(sign->leaderBoardTxt, names);
   EXPECT_EQ(sign->leaderBoardSureTxt, times);
+  for (std::size_t slot = 0; slot < 200; ++slot)
+    EXPECT_EQ(sign->leaderBoardVerified[slot], slot == 0 || slot == 199) << "slot " << slot;
 }
 
 TEST_F(LeaderboardTest, DamagedCacheIsKeptAsideAndTheServicesStillSetUp) {
