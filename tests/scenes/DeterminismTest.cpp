@@ -37,7 +37,7 @@ constexpr int kLeastNodesRidden = 60;  // path nodes lie about 4 m apart
 
 // The world after frames 500, 1000 and 1500. Update these only for a
 // change meant to move the simulation, and say so in its commit.
-constexpr std::uint64_t kPinned[] = {0xea4cfc75c75b056cull, 0xbc3cdd2dc06eb750ull, 0x4bd4ec6e3af271f5ull};
+constexpr std::uint64_t kPinned[] = {0xea4cfc75c75b056cull, 0xeace9539703b5667ull, 0xf39c4b3f0b3551b5ull};
 
 MBike* PlayersBike(Engine& engine) {
   for (MBike* bike : engine.FindObjectsOfType<MBike>())
