@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -51,6 +52,12 @@ CREATE TABLE IF NOT EXISTS runs (
   replay BYTEA NOT NULL,
   reached_at BIGINT NOT NULL,
   PRIMARY KEY (title_id, name, player_id));
+CREATE TABLE IF NOT EXISTS limit_counters (
+  key TEXT PRIMARY KEY,
+  level DOUBLE PRECISION NOT NULL,
+  per_second DOUBLE PRECISION NOT NULL,
+  at DOUBLE PRECISION NOT NULL,
+  until DOUBLE PRECISION NOT NULL);
 DO $$ BEGIN
   IF (SELECT data_type FROM information_schema.columns
       WHERE table_schema = current_schema() AND table_name = 'user_data' AND column_name = 'value') = 'text' THEN
@@ -84,6 +91,9 @@ enum Sql : int {
   kLockPlayer,
   kKeepRun,
   kReadRun,
+  kReadCounters,
+  kAddToCounter,
+  kForgetCounters,
 };
 constexpr std::array kStatements = {
     "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts "
@@ -124,7 +134,9 @@ constexpr std::array kStatements = {
     // the rank index, as deep as the place (pages are cached).
     "SELECT a.display_name, s.name, s.value, s.reached_at, (SELECT COUNT(*) FROM statistics o "
     "WHERE o.title_id = s.title_id AND o.name = s.name AND (o.value > s.value OR (o.value = s.value AND "
-    "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))) "
+    "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))), "
+    "EXISTS (SELECT 1 FROM runs r WHERE r.title_id = s.title_id AND r.name = s.name AND r.player_id = "
+    "s.player_id AND r.value = s.value) "
     "FROM accounts a LEFT JOIN statistics s ON s.title_id = a.title_id AND s.player_id = a.player_id "
     "WHERE a.title_id = $1 AND a.player_id = $2 ORDER BY s.name",
     // Serialises data writes of one player across servers, so the key
@@ -134,6 +146,23 @@ constexpr std::array kStatements = {
     "ON CONFLICT (title_id, name, player_id) DO UPDATE SET value = EXCLUDED.value, replay = EXCLUDED.replay, "
     "reached_at = EXCLUDED.reached_at WHERE EXCLUDED.value > runs.value",
     "SELECT value, replay, reached_at FROM runs WHERE title_id = $1 AND name = $2 AND player_id = $3",
+    // The failed-sign-in counters, with the database's clock: every server
+    // decays and backs off by the same one.
+    "SELECT l.level, l.at, l.until, extract(epoch FROM clock_timestamp())::float8 FROM unnest($1::text[]) "
+    "WITH ORDINALITY AS k(key, n) LEFT JOIN limit_counters l ON l.key = k.key ORDER BY k.n",
+    "WITH now AS (SELECT extract(epoch FROM clock_timestamp())::float8 AS t), "
+    "p AS (SELECT $2::float8 AS rate, $3::float8 AS above, $4::float8 AS most) "
+    "INSERT INTO limit_counters AS l (key, level, per_second, at, until) "
+    "SELECT $1, 1, rate, t, CASE WHEN 1 > above THEN t + LEAST(most, power(2, LEAST(1 - above, 30))) ELSE 0 "
+    "END FROM now, p "
+    "ON CONFLICT (key) DO UPDATE SET "
+    "level = GREATEST(0, l.level - GREATEST(0, EXCLUDED.at - l.at) * EXCLUDED.per_second) + 1, "
+    "per_second = EXCLUDED.per_second, at = GREATEST(l.at, EXCLUDED.at), "
+    "until = CASE WHEN GREATEST(0, l.level - GREATEST(0, EXCLUDED.at - l.at) * EXCLUDED.per_second) + 1 > $3 "
+    "THEN GREATEST(l.until, EXCLUDED.at + LEAST($4, power(2, LEAST(GREATEST(0, l.level - GREATEST(0, "
+    "EXCLUDED.at - l.at) * EXCLUDED.per_second) + 1 - $3, 30)))) ELSE l.until END",
+    "DELETE FROM limit_counters WHERE until <= extract(epoch FROM clock_timestamp()) AND "
+    "level - (extract(epoch FROM clock_timestamp()) - at) * per_second <= 0",
 };
 
 struct ResultDeleter {
@@ -153,6 +182,31 @@ std::string ByteaLiteral(const std::string& bytes) {
     out += kHex[c & 15];
   }
   return out;
+}
+
+// A text[] literal: each element quoted, its quotes and backslashes escaped.
+std::string ArrayLiteral(const std::vector<std::string>& items) {
+  std::string out = "{";
+  for (const std::string& item : items) {
+    if (out.size() > 1) out += ',';
+    out += '"';
+    for (char c : item) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    out += '"';
+  }
+  return out + "}";
+}
+
+std::string Real(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+double RealAt(const PGresult* r, int row, int column) {
+  return PQgetisnull(r, row, column) ? 0.0 : std::strtod(PQgetvalue(r, row, column), nullptr);
 }
 
 std::string FromBytea(const char* text) {
@@ -447,7 +501,7 @@ std::optional<PlayerStanding> PostgresStorage::ReadPlayerStanding(const std::str
         {PQgetvalue(r.get(), i, 1),
          static_cast<std::int32_t>(std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10)),
          std::strtoll(PQgetvalue(r.get(), i, 3), nullptr, 10),
-         std::strtoll(PQgetvalue(r.get(), i, 4), nullptr, 10)});
+         std::strtoll(PQgetvalue(r.get(), i, 4), nullptr, 10), PQgetvalue(r.get(), i, 5)[0] == 't'});
   }
   return standing;
 }
@@ -459,6 +513,28 @@ std::map<std::string, std::string> PostgresStorage::ReadUserData(const std::stri
   for (int i = 0; i < PQntuples(r.get()); ++i)
     out.emplace(PQgetvalue(r.get(), i, 0), FromBytea(PQgetvalue(r.get(), i, 1)));
   return out;
+}
+
+LimitCounters PostgresStorage::ReadLimitCounters(const std::vector<std::string>& keys) {
+  Lease c = Acquire();
+  PgResult r = c->Run(kReadCounters, {ArrayLiteral(keys)});
+  LimitCounters out;
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    out.counters.push_back({RealAt(r.get(), i, 0), RealAt(r.get(), i, 1), RealAt(r.get(), i, 2)});
+    out.now = RealAt(r.get(), i, 3);
+  }
+  return out;
+}
+
+void PostgresStorage::AddToLimitCounter(const std::string& key, double perSecond, double backOffAbove,
+                                        double maxBackOffSeconds) {
+  Lease c = Acquire();
+  c->Run(kAddToCounter, {key, Real(perSecond), Real(backOffAbove), Real(maxBackOffSeconds)});
+}
+
+void PostgresStorage::ForgetLimitCounters() {
+  Lease c = Acquire();
+  c->Run(kForgetCounters, {});
 }
 
 }  // namespace moto::backend

@@ -46,6 +46,11 @@ class PostgresStorage final : public Storage {
   DataWriteResult WriteUserData(const std::string& playerId, const std::map<std::string, std::string>& data,
                                 int maxKeys) override;
   std::map<std::string, std::string> ReadUserData(const std::string& playerId) override;
+  bool SharesLimitCounters() const override { return true; }
+  LimitCounters ReadLimitCounters(const std::vector<std::string>& keys) override;
+  void AddToLimitCounter(const std::string& key, double perSecond, double backOffAbove,
+                         double maxBackOffSeconds) override;
+  void ForgetLimitCounters() override;
 
  private:
   class Connection;

@@ -63,6 +63,8 @@ class ServiceCore {
   Result<std::string> FindPlayerId(const std::string& username);
 
   const ServiceSettings& settings() const { return settings_; }
+  // The store, for what the server keeps beside the service (the limits).
+  const std::shared_ptr<Storage>& storage() const { return storage_; }
 
  private:
   template <class F>

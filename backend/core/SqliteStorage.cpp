@@ -108,7 +108,9 @@ constexpr std::array kStatements = {
     // the rank index, as deep as the place (pages are cached).
     "SELECT a.display_name, s.name, s.value, s.reached_at, (SELECT COUNT(*) FROM statistics o "
     "WHERE o.title_id = s.title_id AND o.name = s.name AND (o.value > s.value OR (o.value = s.value AND "
-    "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))) "
+    "(o.reached_at < s.reached_at OR (o.reached_at = s.reached_at AND o.player_id < s.player_id))))), "
+    "EXISTS (SELECT 1 FROM runs r WHERE r.title_id = s.title_id AND r.name = s.name AND r.player_id = "
+    "s.player_id AND r.value = s.value) "
     "FROM accounts a LEFT JOIN statistics s ON s.title_id = a.title_id AND s.player_id = a.player_id "
     "WHERE a.title_id = ?1 AND a.player_id = ?2 ORDER BY s.name",
     "INSERT INTO runs (title_id, name, player_id, value, replay, reached_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
@@ -590,7 +592,8 @@ std::optional<PlayerStanding> SqliteStorage::ReadPlayerStanding(const std::strin
       if (!s.IsNull(0)) standing->displayName = s.Text(0);
     }
     if (s.IsNull(1)) continue;  // an account with no entries
-    standing->entries.push_back({s.Text(1), static_cast<std::int32_t>(s.Int(2)), s.Int(3), s.Int(4)});
+    standing->entries.push_back(
+        {s.Text(1), static_cast<std::int32_t>(s.Int(2)), s.Int(3), s.Int(4), s.Int(5) != 0});
   }
   return standing;
 }

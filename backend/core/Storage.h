@@ -54,6 +54,7 @@ struct PlayerEntry {
   std::int32_t value = 0;
   std::int64_t reachedAt = 0;
   std::int64_t position = 0;
+  bool verified = false;  // the player's checked run gave this value
 };
 struct PlayerStanding {
   std::optional<std::string> displayName;
@@ -66,6 +67,19 @@ struct StatisticWrite {
 };
 
 enum class DataWriteResult { Written, TooManyKeys, NoSuchPlayer };
+
+// A counter of the failed-sign-in limits as a store keeps it: its level as
+// of `at` (it decays from there), and the end of its back-off. Seconds of
+// the store's clock, which every server on the store shares.
+struct LimitCounter {
+  double level = 0;
+  double at = 0;
+  double until = 0;
+};
+struct LimitCounters {
+  std::vector<LimitCounter> counters;  // one a key asked for; zero when none kept
+  double now = 0;                      // the store's clock
+};
 
 class Storage {
  public:
@@ -128,6 +142,26 @@ class Storage {
   virtual DataWriteResult WriteUserData(const std::string& playerId,
                                         const std::map<std::string, std::string>& data, int maxKeys) = 0;
   virtual std::map<std::string, std::string> ReadUserData(const std::string& playerId) = 0;
+
+  // Whether the store keeps the failed-sign-in counters, so that every
+  // server on it sees every failure (a database several servers share).
+  virtual bool SharesLimitCounters() const { return false; }
+  virtual LimitCounters ReadLimitCounters(const std::vector<std::string>& keys) {
+    (void)keys;
+    throw StorageError("this store keeps no limit counters");
+  }
+  // One more on `key`'s counter, after decaying it at `perSecond` since it
+  // was last written; once its level is above `backOffAbove`, its back-off
+  // runs at least 2^(level - backOffAbove) seconds (at most
+  // `maxBackOffSeconds`) from now. One statement: servers adding at once
+  // lose no count.
+  virtual void AddToLimitCounter(const std::string& key, double perSecond, double backOffAbove,
+                                 double maxBackOffSeconds) {
+    (void)key, (void)perSecond, (void)backOffAbove, (void)maxBackOffSeconds;
+    throw StorageError("this store keeps no limit counters");
+  }
+  // Drops the counters that have decayed to nothing and whose back-off is over.
+  virtual void ForgetLimitCounters() {}
 };
 
 }  // namespace moto::backend

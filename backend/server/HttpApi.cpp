@@ -105,7 +105,7 @@ HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings
     : core_(core),
       limits_(limits),
       requests_(limits.requestsPerMinute, 60.0),
-      failedLogins_(ThrottleSettings(limits)),
+      failedLogins_(ThrottleSettings(limits), core.storage(), core.settings().titleId),
       pages_(core, std::move(pages)),
       signIns_(SignInThreads(limits), limits.signInQueue, kClientPatienceSeconds),
       writes_(kWriteThreads, kWriteQueue, kWritesNeverExpire),
@@ -134,6 +134,12 @@ HttpApi::HttpApi(ServiceCore& core, const ServerLimits& limits, WebPagesSettings
       [this](const Caller& c, const auto& r) { return core_.SubmitRun(c, r); });
   AddRoute<RunRequest, RunReply>("/v1/runs/get", Runs::Here,
                                  [this](const Caller& c, const auto& r) { return core_.GetRun(c, r); });
+}
+
+void HttpApi::Shutdown() {
+  signIns_.Stop();
+  writes_.Stop();
+  runs_.Stop();
 }
 
 std::string HttpApi::ClientAddress(const HttpRequest& req) const {
@@ -249,7 +255,7 @@ void HttpApi::AddSignInRoute(const char* path, Op op) {
     Result<Request> request = WireFormat::ParseRequest<Request>(req.body);
     if (!request.ok()) return reply(ErrorAnswer(request.error()));
     const std::string account = AccountKey(request.value().username);
-    if (const double wait = failedLogins_.WaitFor(account, address, now); wait > 0)
+    if (const double wait = failedLogins_.WaitFor(account, address, now); wait > 0)  // may throw: 503
       return reply(RetryLater(TooManyFailedLogins(), wait));
     WorkPool::Job job;
     job.run = [this, op, reply, account, address, signIn = request.value()] {
@@ -257,8 +263,14 @@ void HttpApi::AddSignInRoute(const char* path, Op op) {
       if (answer.ok()) return reply(Ok(answer.value()));
       const int code = answer.error().code;
       if (code == static_cast<int>(ErrorCode::InvalidUsernameOrPassword) ||
-          code == static_cast<int>(ErrorCode::AccountNotFound))
-        failedLogins_.Failed(account, address, NowSeconds());
+          code == static_cast<int>(ErrorCode::AccountNotFound)) {
+        try {
+          failedLogins_.Failed(account, address, NowSeconds());
+        } catch (const std::exception&) {
+          // The store is unreachable: this failure goes uncounted, and
+          // the next sign-in's check is refused (503) until it is back.
+        }
+      }
       reply(ErrorAnswer(answer.error()));
     };
     job.drop = [reply] { reply(RetryLater(MakeError(ErrorCode::ServiceUnavailable), 1)); };

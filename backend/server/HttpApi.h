@@ -28,6 +28,11 @@ class HttpApi {
 
   // An HttpServer::Handler: calls `reply` once, now or from the sign-in pool.
   void Handle(const HttpRequest& request, const HttpServer::Reply& reply, const HttpServer::ClientGone& gone);
+  // Before the server stops: sign-ins, writes and runs under way finish
+  // (what was acknowledged is committed), those still queued are answered
+  // 503, and nothing is taken on after. From one thread; idempotent.
+  void Shutdown();
+
   // The answers the connection layer gives by itself, with our error body.
   HttpResponse Refusal(int status) const;
 

@@ -3,14 +3,21 @@
 // failures, and an account that many addresses fail on backs off, but only
 // for the addresses that failed on it. An address that never failed on an
 // account always gets to try it, so nobody can lock an account (the shared
-// default one included) for everyone else. Thread-safe; kept per process.
+// default one included) for everyone else. Thread-safe.
+//
+// The counts are kept in this process, or, on a store several servers
+// share (PostgreSQL), in the store: then every server counts every
+// failure, by the store's clock, at one read per sign-in and one write per
+// counter a failure raises.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
-#include "backend/server/RateLimiter.h"
+#include "backend/core/Storage.h"
 
 namespace moto::backend {
 
@@ -26,27 +33,42 @@ struct LoginThrottleSettings {
 
 class LoginThrottle {
  public:
-  explicit LoginThrottle(const LoginThrottleSettings& settings);
+  // With `shared` (a store that SharesLimitCounters) the counts live there,
+  // under keys that start with `scope` (the title); the times given to the
+  // calls are then unused.
+  explicit LoginThrottle(const LoginThrottleSettings& settings, std::shared_ptr<Storage> shared = nullptr,
+                         std::string scope = "");
 
   // Seconds until a sign-in to `account` from `address` may be tried; 0 = now.
   double WaitFor(const std::string& account, const std::string& address, double nowSeconds);
   void Failed(const std::string& account, const std::string& address, double nowSeconds);
 
+  bool shared() const { return shared_ != nullptr; }
+
  private:
-  struct AccountState {
-    double failures = 0;  // decays at accountFailuresBeforeBackOff per window
-    double at = 0;
-    double until = 0;  // end of the back-off
+  // Each failure adds one to a counter that decays at its rate.
+  struct Rule {
+    double perSecond;
+    double allowance;     // failures before it refuses (pair, address)
+    double backOffAbove;  // failures before it backs off (account)
   };
-  static std::string PairKey(const std::string& account, const std::string& address);
-  AccountState& Decayed(const std::string& account, double now);
+  struct Keys {
+    std::string pair, address, account;
+  };
+  Keys KeysFor(const std::string& account, const std::string& address) const;
+  static double Decayed(const LimitCounter& c, const Rule& rule, double now);
+  double Wait(const LimitCounter& pair, const LimitCounter& address, const LimitCounter& account,
+              double now) const;
+  void Add(const std::string& key, const Rule& rule, double now);
   void Forget(double now);
 
   LoginThrottleSettings settings_;
-  RateLimiter byPair_;
-  RateLimiter byAddress_;
+  Rule pairRule_, addressRule_, accountRule_;
+  std::shared_ptr<Storage> shared_;
+  std::string scope_;
   std::mutex mutex_;
-  std::map<std::string, AccountState> accounts_;
+  std::map<std::string, LimitCounter> counters_;  // when not shared
+  std::map<std::string, const Rule*> rules_;      // each kept counter's
   double lastSweep_ = 0;
 };
 

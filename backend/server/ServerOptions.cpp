@@ -127,9 +127,15 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
 
 }  // namespace
 
+// A quarter of the cores by default: a flood of sign-ins then takes at
+// most that much of the machine, and the connections keep the rest. With a
+// hash on every core the hashing took the CPU the reads needed (a read's
+// median went to 0.3-0.7 s beside 2% sign-ins), and each hash maps and
+// unmaps its own memory, which stalls the process's other threads while it
+// does: fewer at once, fewer stalls.
 int SignInHashes(const ServerLimits& limits) {
   return limits.signInThreads > 0 ? limits.signInThreads
-                                  : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+                                  : static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 4));
 }
 
 ServerParse ParseServerOptions(const std::vector<std::string>& args) {
@@ -162,7 +168,7 @@ std::string ServerUsage() {
          "  --request-timeout S        seconds for a whole request, head and body (default 10)\n"
          "  --idle-timeout S           seconds a kept-alive connection may send nothing (default 30)\n"
          "  --max-connections N        open connections; beyond, 503 and closed (default 20000)\n"
-         "  --sign-in-threads N        passwords hashed at once (default: one per core)\n"
+         "  --sign-in-threads N        passwords hashed at once (default: a quarter of the cores)\n"
          "  --sign-in-queue N          sign-ins waiting for a thread; beyond, 503 (default 256)\n"
          "  --hash-memory MIB          Argon2id memory of new password hashes (default 19)\n"
          "  --hash-passes N            Argon2id passes of new password hashes (default 2); older\n"

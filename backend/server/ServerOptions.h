@@ -22,7 +22,7 @@ struct ServerLimits {
   int requestSeconds = 10;
   int idleSeconds = 30;
   int maxConnections = 20000;
-  // Sign-ins: passwords hashed at once (0 = one per core; memory: this times
+  // Sign-ins: passwords hashed at once (0 = a quarter of the cores; memory: this times
   // the hash's) and how many sign-ins may wait.
   int signInThreads = 0;
   std::size_t signInQueue = 256;

@@ -69,11 +69,19 @@ td.num, th.num { text-align: end; font-variant-numeric: tabular-nums; }
 .packs { display: grid; grid-template-columns: repeat(auto-fill, minmax(17rem, 1fr)); gap: 0 1rem; }
 .level h3 { font-size: 1rem; margin: 0.8rem 0 0.2rem; }
 .unnamed { color: #7a7468; font-style: italic; }
+.checked { color: #2e7d32; font-weight: 700; margin-inline-start: 0.3rem; }
 nav.pages { margin: 0.6rem 0; }
 nav.pages a { margin-inline-end: 1rem; }
 footer { color: #7a7468; font-size: 0.8rem; margin: 1.5rem 0; }
 @media (max-width: 30rem) { body { padding: 0.3rem 0.5rem; } th, td { padding: 0.3rem 0.25rem; } }
 )css";
+
+// After a time that a checked run gave (the server rode the run again).
+const char* const kCheckedMark = "<span class=\"checked\" title=\"Run checked\">&#x2713;</span>";
+
+std::string TimeCell(std::int32_t value, bool verified) {
+  return "<td class=\"num\">" + WebPages::TimeText(value) + (verified ? kCheckedMark : "") + "</td>";
+}
 
 HttpResponse Page(int status, const std::string& title, const std::string& body) {
   HttpResponse r;
@@ -87,8 +95,9 @@ HttpResponse Page(int status, const std::string& title, const std::string& body)
       " - Motocross boards</title>"
       "<link rel=\"stylesheet\" href=\"/style.css\"></head><body>"
       "<header><h1><a href=\"/\">Motocross boards</a></h1></header><main>" +
-      body +
-      "</main><footer>Best times of the career levels. Times are minutes:seconds:hundredths.</footer>"
+      body + "</main><footer>Best times of the career levels. Times are minutes:seconds:hundredths. " +
+      std::string(kCheckedMark) +
+      " marks a time whose run the server rode again with the game and found the same.</footer>"
       "</body></html>\n";
   return r;
 }
@@ -200,8 +209,7 @@ HttpResponse WebPages::Home() {
       for (const LeaderboardRow& row : board.value())
         body += "<tr><td class=\"num\">" + std::to_string(place++) +
                 "</td><td><a dir=\"auto\" href=\"/player/" + Escape(row.playerId) + "\">" +
-                RiderName(row.displayName) + "</a></td><td class=\"num\">" + TimeText(row.value) +
-                "</td></tr>";
+                RiderName(row.displayName) + "</a></td>" + TimeCell(row.value, row.verified) + "</tr>";
       if (board.value().empty()) body += "<tr><td>No times yet.</td></tr>";
       body += "</table></section>";
     }
@@ -223,8 +231,8 @@ HttpResponse WebPages::Level(int level, int page) {
   int place = start + 1;
   for (const LeaderboardRow& row : board.value())
     body += "<tr><td class=\"num\">" + std::to_string(place++) + "</td><td><a dir=\"auto\" href=\"/player/" +
-            Escape(row.playerId) + "\">" + RiderName(row.displayName) + "</a></td><td class=\"num\">" +
-            TimeText(row.value) + "</td><td>" + DateText(row.reachedAt) + "</td></tr>";
+            Escape(row.playerId) + "\">" + RiderName(row.displayName) + "</a></td>" +
+            TimeCell(row.value, row.verified) + "<td>" + DateText(row.reachedAt) + "</td></tr>";
   body += "</tbody></table>";
   if (board.value().empty()) body += "<p>No times on this page.</p>";
   const std::string here = "/level/" + std::to_string(level);
@@ -255,9 +263,8 @@ HttpResponse WebPages::Player(const std::string& id) {
     for (const PlayerEntry& e : p.entries) {
       if (e.statistic != Statistic(level)) continue;
       body += "<tr><td><a href=\"/level/" + std::to_string(level) + "\">" + std::to_string(level) + ". " +
-              Escape(LevelName(level)) + "</a></td><td class=\"num\">" + TimeText(e.value) +
-              "</td><td class=\"num\">" + std::to_string(e.position + 1) + "</td><td>" +
-              DateText(e.reachedAt) + "</td></tr>";
+              Escape(LevelName(level)) + "</a></td>" + TimeCell(e.value, e.verified) + "<td class=\"num\">" +
+              std::to_string(e.position + 1) + "</td><td>" + DateText(e.reachedAt) + "</td></tr>";
       ++shown;
     }
   }

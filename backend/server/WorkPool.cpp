@@ -10,14 +10,22 @@ WorkPool::WorkPool(int threads, std::size_t maxQueued, double patienceSeconds)
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Work(); });
 }
 
-WorkPool::~WorkPool() {
+WorkPool::~WorkPool() { Stop(); }
+
+void WorkPool::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   ready_.notify_all();
-  for (std::thread& t : threads_) t.join();
-  for (Queued& q : queue_) q.job.drop();
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
+  std::deque<Queued> left;
+  {
+    std::lock_guard lock(mutex_);
+    left.swap(queue_);
+  }
+  for (Queued& q : left) q.job.drop();
 }
 
 bool WorkPool::Submit(Job job) {

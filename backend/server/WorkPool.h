@@ -32,12 +32,15 @@ class WorkPool {
   // holding locks the connection threads wait for (measured: writes' median
   // went from 33 ms to 550 ms beside sign-ins).
   WorkPool(int threads, std::size_t maxQueued, double patienceSeconds);
-  ~WorkPool();  // running jobs finish; queued ones are dropped
+  ~WorkPool();  // Stop()
   WorkPool(const WorkPool&) = delete;
   WorkPool& operator=(const WorkPool&) = delete;
 
-  // False (and nothing queued) when the queue is full.
+  // False (and nothing queued) when the queue is full or the pool stopped.
   bool Submit(Job job);
+  // Running jobs finish, queued ones are dropped, and the threads end; once
+  // it returns no job runs again. Idempotent.
+  void Stop();
   std::size_t dropped() const { return dropped_; }
 
  private:

@@ -78,15 +78,18 @@ HttpServerSettings ConnectionSettings(const ServerLimits& l) {
   return s;
 }
 
+// SIGINT and SIGTERM, blocked in every thread from the start of main() so
+// that only sigwait() takes them: a thread started before they were blocked
+// (a store's writer) would otherwise be the one they are delivered to.
+sigset_t StopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+
 int Serve(const ServerOptions& o, ServiceCore& core) {
-  // SIGINT/SIGTERM end the server from a thread of its own: stopping it
-  // from a signal handler would not be safe.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
   RaiseDescriptorLimit();
 
   WebPagesSettings pages;
@@ -112,22 +115,29 @@ int Serve(const ServerOptions& o, ServiceCore& core) {
               o.titleId.c_str(), RedactAddress(o.database).c_str());
   std::fflush(stdout);
 
+  // A stop signal ends the server from a thread of its own (not from a
+  // handler): the work under way finishes and its answers go out while the
+  // connections are still served, then the connections stop.
   std::thread stopper([&] {
+    const sigset_t stopSignals = StopSignals();
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    api.Shutdown();
     server.Stop();
   });
   server.Run();
-  if (stopper.joinable()) {
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
-  }
+  pthread_kill(stopper.native_handle(), SIGTERM);  // when Run() ended otherwise
+  stopper.join();
+  api.Shutdown();  // no pool thread may answer into the server once it is gone
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const sigset_t stopSignals = StopSignals();
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
   const ServerParse parsed = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "motocross-server: %s\n", parsed.error.c_str());
@@ -156,5 +166,7 @@ int main(int argc, char** argv) {
   }
   ServiceCore core(storage, settings);
   if (o.mode == ServerOptions::Mode::Serve) return Serve(o, core);
+  // A one-off command ends at the first signal, as any command does.
+  pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
   return RunOperatorCommand(o, core);
 }

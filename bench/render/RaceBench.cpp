@@ -104,6 +104,11 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
         engine.AddSystem<RenderSystem>(system_order::kRenderer, engine, std::move(gated));
     renderer.quality().SetQualityLevel(static_cast<int>(state.range(0)), true);
     renderer.display().renderScale = static_cast<float>(state.range(3)) / 100.0f;
+    if (const long shadow = state.range(4); shadow != 0) {
+      QualityLevel level = renderer.quality().current();
+      level.shadowResolution = shadow == 1 ? 0 : static_cast<int>(shadow);
+      renderer.quality().SetCustomLevel(level);
+    }
     UISystem::Install(engine);
     RegisterGameScenes(engine.scenes());
     RideTo(engine, kPointFrames[state.range(1)]);
@@ -150,13 +155,16 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
 }
 // Arguments: quality level (0 Low, 2 Medium, 3 High), point of the race,
 // OpenGL ES, render scale in percent of the window per side (the settings
-// page's 50-100 %).
+// page's 50-100 %), shadow map texels per side (0 the level's own, 1 none).
 BENCHMARK(BM_RaceFrameWindowed)
-    ->ArgsProduct({{0, 2, 3}, {0, 1, 2}, {0}, {100}})
-    ->Args({2, 1, 1, 100})
-    ->Args({2, 1, 0, 75})
-    ->Args({2, 1, 0, 50})
-    ->ArgNames({"quality", "point", "gles", "scale"})
+    ->ArgsProduct({{0, 2, 3}, {0, 1, 2}, {0}, {100}, {0}})
+    ->Args({2, 1, 1, 100, 0})
+    ->Args({2, 1, 0, 75, 0})
+    ->Args({2, 1, 0, 50, 0})
+    ->Args({2, 0, 0, 100, 1})
+    ->Args({2, 0, 0, 100, 512})
+    ->Args({2, 0, 0, 100, 2048})
+    ->ArgNames({"quality", "point", "gles", "scale", "shadow"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(30);  // fixed, so the race is ridden to its point once per case

@@ -112,7 +112,7 @@ void MBike::FixedUpdate() {
   Steer(dt);                                    // 9
   Handlebar();                                  // 10
   if (!crashed && !restartBike) Drag();         // 11
-  MeasureSpeed();                               // 12
+  MeasureSpeed(dt);                             // 12
   RecomputeTorque();                            // 13
   Coast();                                      // 14
   EngineSpeed();                                // 15
@@ -354,9 +354,12 @@ void MBike::Drag() {
 // A bike held on the grid or put back after a crash is kinematic: its
 // velocity is only how far it was moved into place (one step from the
 // scene's origin to the grid read 26 037 km/h), so it reads standing still.
-void MBike::MeasureSpeed() {
-  const double v = rb->isKinematic() ? 0.0 : static_cast<double>(glm::length(rb->velocity()));
-  bikeSpeed = SpeedFromTenths(v * 3.6 * 10.0);
+void MBike::MeasureSpeed(float dt) {
+  const Vec3 body = rb->isKinematic() ? Vec3(0.0f) : rb->velocity();
+  bikeSpeed = SpeedFromTenths(static_cast<double>(glm::length(body)) * 3.6 * 10.0);
+  const float ground = std::sqrt(body.x * body.x + body.z * body.z) * 3.6f;
+  if (rb->isKinematic()) groundSpeed = 0.0f;  // held or put back: no pace to carry over
+  groundSpeed += (ground - groundSpeed) * (dt / (groundSpeedLag + dt));
 }
 
 float MBike::SpeedFromTenths(double tenths) { return static_cast<float>(RoundHalfToEven(tenths)) * 0.1f; }

@@ -61,6 +61,11 @@ class MBike : public Behaviour, public BikeHandling {
   Vec3 wheelCCenter{0.0f};
   RaycastHit hit;
   float bikeSpeed = 0.0f;  // km/h to one decimal
+  // km/h, the speed readout's: the body's horizontal speed, smoothed over
+  // `groundSpeedLag`, so it neither falls away in the air (the climb and
+  // fall are not pace) nor leaps when the wheels bite again on landing.
+  float groundSpeed = 0.0f;
+  float groundSpeedLag = 0.25f;  // s
   bool isReverseOn = false;
   float frontBrakePower = 25.0f;  // N*m on the rear wheel, doubled at set-up
   float EngineTorque = 0.0f;      // N*m
@@ -119,7 +124,7 @@ class MBike : public Behaviour, public BikeHandling {
   void Steer(float dt);
   void Handlebar();
   void Drag();
-  void MeasureSpeed();
+  void MeasureSpeed(float dt);
   void RecomputeTorque();
   void Coast();
   void EngineSpeed();

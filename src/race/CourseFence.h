@@ -1,7 +1,7 @@
 // The course's soft edges: the fences, tapes and bales along the track and
-// the invisible boundary near the world's edge. A bike that reaches one is
-// slowed and turned back along it, as a rider brushing a tape or bouncing
-// off a bale would be, instead of riding through or stopping dead.
+// the invisible boundary near the world's edge. A bike that brushes one
+// slides along it, losing pace as a rider rubbing a tape would, and turns
+// with it; one that rides straight in stops, and at speed is thrown off.
 #pragma once
 
 #include <vector>
@@ -10,6 +10,8 @@
 #include "platform/core/Component.h"
 
 namespace moto {
+
+class MBike;
 
 // One straight piece of an edge, on the ground.
 struct FenceSegment {
@@ -23,15 +25,29 @@ struct FenceSegment {
 class CourseFence final : public Behaviour {
  public:
   std::vector<FenceSegment> segments;
-  float reach = 0.5f;    // m: a bike's centre this close to the line touches it
-  float depth = 3.0f;    // m beyond the line that still counts (past it the bike is through)
-  float bounce = 0.3f;   // share of the speed into the edge sent back
-  float rubDrag = 1.0f;  // per second, of the speed along the edge while touching
+  float reach = 0.5f;  // m: a bike's centre this close to the line touches it
+  float depth = 3.0f;  // m beyond the line that still counts (past it the bike is through)
+  // The edge gives like a tape or a bale: the speed into it falls by
+  // 1 / (1 + softness dt) a step (at 15 per second 5 m/s into it stop
+  // within a third of a metre and a few steps, not in one jolt).
+  float softness = 15.0f;  // per second
+  float firmDepth = 1.2f;  // m of contact (0.7 m past the line) where the give ends
+  // Coulomb rub: the speed along the edge falls by this share of the speed
+  // into it that the edge stops, so a head-on hit stops the bike and a
+  // glancing one only scrubs it.
+  float friction = 0.3f;
+  float rubDrag = 0.2f;     // per second, of the speed along the edge while touching
+  float pushOut = 3.0f;     // per second: the speed out of the edge per metre in contact
+  float maxPushOut = 1.5f;  // m/s: the push out never throws the bike back
+  float turnRate = 4.0f;    // per second: how fast a bike aimed into the edge is turned along it
+  float crashSpeed = 9.0f;  // m/s into the edge (32 km/h) that throws the rider off
+  float crashSine = 0.8f;   // sine of the angle to the edge (53 deg) from which a hit is head-on
 
   void FixedUpdate() override;
 
  private:
-  void Push(class Rigidbody& body, const FenceSegment& s, float dt) const;
+  void Push(MBike& bike, const FenceSegment& s, float inside, float dt) const;
+  void TurnAlong(class Rigidbody& body, const Vec3& forward, const FenceSegment& s, float along) const;
 };
 
 }  // namespace moto

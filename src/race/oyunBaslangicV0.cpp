@@ -66,7 +66,7 @@ const std::string& oyunBaslangicV0::ShownSpeed(int v) const {
 
 void oyunBaslangicV0::Update() {
   if (seciliMotorMbike && hizGostergesi)
-    hizGostergesi->text = ShownSpeed(static_cast<int>(seciliMotorMbike->bikeSpeed));
+    hizGostergesi->text = ShownSpeed(static_cast<int>(seciliMotorMbike->groundSpeed));
   if (!seciliMotorAi) return;
   const float T = seciliMotorAi->timeAi;
   Timer_ = T;

@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0xf39c4b3f0b3551b5ull;
+inline constexpr std::uint64_t kSimulationVersion = 0x1e9069418941ac79ull;
 
 }  // namespace moto::replay

@@ -1,6 +1,10 @@
 #include "scenes/RiderTestScene.h"
 
+#include <cmath>
+#include <string>
+
 #include "bike/BikeBuilder.h"
+#include "bike/RaceFacts.h"
 #include "camera/SmoothCam.h"
 #include "common/Layers.h"
 #include "common/ObjectNames.h"
@@ -16,6 +20,7 @@
 #include "platform/render/RenderSettings.h"
 #include "rider/RiderBuilder.h"
 #include "rider/hareket.h"
+#include "tracking/RiderDriver.h"
 
 namespace moto {
 
@@ -87,6 +92,43 @@ void Build(Engine& e, Shot shot) {
   cam.transform().LookAt(target);
 }
 
+// A bike ridden by the driver over a kicker, seen side-on from beside the
+// landing: the bike and rider in the air off a jump, as the running game
+// rides it (the countdown already over).
+void BuildJumpShot(Engine& e) {
+  Environment(e);
+  // A kicker rising 1.4 m over 6 m, its top edge at z = 0.
+  GameObject& kicker = e.CreateObject("kicker");
+  kicker.SetLayer(kGroundLayer);
+  const float len = std::sqrt(36.0f + 1.96f), pitch = std::atan2(1.4f, 6.0f);
+  kicker.transform().SetPositionAndRotation(
+      Vec3(0.0f, 0.7f - 0.5f * std::cos(pitch), -3.0f - 0.5f * std::sin(pitch)),
+      Euler(-pitch * 57.2957795f, 0.0f, 0.0f));
+  kicker.AddComponent<BoxCollider>().size = Vec3(4.0f, 1.0f, len);
+  AddMeshRenderer(kicker, MeshBuilder::Box(Vec3(4.0f, 1.0f, len)),
+                  Material::Colored(Color{0.48f, 0.34f, 0.2f, 1}));
+  e.CreateObject(objectnames::kGenelOyunScript).AddComponent<RaceStart>().Basladi = true;
+  Transform& path = e.CreateObject("pathGroup").transform();
+  path.SetPosition(Vec3(0.0f, 0.0f, -80.0f));
+  for (int i = 1; i < 50; ++i)
+    e.CreateObject("node" + std::to_string(i), &path)
+        .transform()
+        .SetPosition(Vec3(0.0f, 0.0f, -80.0f + 4.0f * i));
+  BuiltBike b =
+      BuildBike(e, BikeTuning{}, "JumpBike", Vec3(0.0f, 0.0f, -75.0f), IdentityQuat(), false, &path);
+  RiderDriver& driver = b.root->AddComponent<RiderDriver>();
+  driver.settings.topSpeed = 62.0f;
+  b.bike->driver = &driver;
+  BuildRider(e, *b.root, RiderLook::Default(0));
+  GameObject& cam = e.CreateObject(objectnames::kMainCamera);
+  cam.tag = "MainCamera";
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.fieldOfView = 40.0f;
+  camera.farClipPlane = 500.0f;
+  cam.transform().SetPosition(Vec3(11.0f, 2.0f, 8.0f));
+  cam.transform().LookAt(Vec3(0.0f, 1.8f, 8.0f));
+}
+
 }  // namespace
 
 void RegisterRiderTestScenes(SceneManager& scenes) {
@@ -94,6 +136,7 @@ void RegisterRiderTestScenes(SceneManager& scenes) {
   scenes.Register("rider_test/lean", [](Engine& e) { Build(e, Shot::Lean); });
   scenes.Register("rider_test/foot_down", [](Engine& e) { Build(e, Shot::FootDown); });
   scenes.Register("rider_test/thrown", [](Engine& e) { Build(e, Shot::Thrown); });
+  scenes.Register("rider_test/jump", BuildJumpShot);
 }
 
 }  // namespace moto

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "common/ObjectNames.h"
 #include "common/Rotation.h"
@@ -169,6 +171,19 @@ GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
 
 // --- props ----------------------------------------------------------------------
 
+// `mesh` with `coarser` stand-ins in turn, drawn beyond kPropLodDistances.
+constexpr float kPropLodDistances[] = {30.0f, 70.0f};
+
+std::shared_ptr<Mesh> WithLods(std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<Mesh>> coarser) {
+  Mesh* finer = mesh.get();
+  for (std::size_t i = 0; i < coarser.size() && i < std::size(kPropLodDistances); ++i) {
+    finer->lod = coarser[i];
+    finer->lodDistance = kPropLodDistances[i];
+    finer = coarser[i].get();
+  }
+  return mesh;
+}
+
 // One mesh and material per kind of prop, shared by all of its copies so the
 // renderer draws them instanced; the pack's look colours them.
 struct PropKit {
@@ -185,11 +200,19 @@ struct PropKit {
   // Worn-smooth tyres in stacks: no tread blocks, a coarse profile (the
   // thirty or so beside a track were a quarter of a frame's triangles).
   std::shared_ptr<Mesh> tyre = MeshBuilder::Tyre({0.45f, 0.28f, 0.25f, 6, 0.0f, 2});
-  std::shared_ptr<Mesh> trunk = MeshBuilder::Cylinder(0.22f, 2.4f, 8);
-  std::shared_ptr<Mesh> crown = MeshBuilder::Cone(1.7f, 5.0f, 9);
-  std::shared_ptr<Mesh> leaves = MeshBuilder::Sphere(2.1f, 8, 6);
-  std::shared_ptr<Mesh> frond = MeshBuilder::Cone(2.6f, 0.9f, 7);
-  std::shared_ptr<Mesh> rock = MeshBuilder::Sphere(0.9f, 9, 6);
+  // Trees and stones by distance: fewer sides from 30 m (where a tree is
+  // some 60 pixels tall at 720p), fewer again from 70 m.
+  std::shared_ptr<Mesh> trunk =
+      WithLods(MeshBuilder::Cylinder(0.22f, 2.4f, 8),
+               {MeshBuilder::Cylinder(0.22f, 2.4f, 6), MeshBuilder::Cylinder(0.22f, 2.4f, 4)});
+  std::shared_ptr<Mesh> crown = WithLods(
+      MeshBuilder::Cone(1.7f, 5.0f, 9), {MeshBuilder::Cone(1.7f, 5.0f, 7), MeshBuilder::Cone(1.7f, 5.0f, 5)});
+  std::shared_ptr<Mesh> leaves = WithLods(MeshBuilder::Sphere(2.1f, 8, 6),
+                                          {MeshBuilder::Sphere(2.1f, 6, 5), MeshBuilder::Sphere(2.1f, 5, 3)});
+  std::shared_ptr<Mesh> frond = WithLods(
+      MeshBuilder::Cone(2.6f, 0.9f, 7), {MeshBuilder::Cone(2.6f, 0.9f, 6), MeshBuilder::Cone(2.6f, 0.9f, 5)});
+  std::shared_ptr<Mesh> rock = WithLods(MeshBuilder::Sphere(0.9f, 9, 6),
+                                        {MeshBuilder::Sphere(0.9f, 6, 4), MeshBuilder::Sphere(0.9f, 5, 3)});
   std::shared_ptr<Mesh> banner = MeshBuilder::Box({0.06f, 0.9f, 3.2f});
   std::shared_ptr<Mesh> post = MeshBuilder::Box({0.35f, 5.0f, 0.35f});
   std::shared_ptr<Mesh> beam = MeshBuilder::Box({1.0f, 0.8f, 0.5f});

@@ -24,15 +24,30 @@ Vec3 NodeAt(const AiMotorv3& t, int i) {
 float Flat(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 }  // namespace
 
-// Bearing, in degrees, to the first node at least the look-ahead distance on.
+// Unit, flat, to the right of the path's way at a node.
+Vec3 RiderDriver::PathRight(const AiMotorv3& t, int node) const {
+  const Vec3 d = NodeAt(t, node + 1) - NodeAt(t, node);
+  const float l = Flat(d);
+  return l > 1e-3f ? Vec3(d.z / l, 0.0f, -d.x / l) : Vec3(0.0f);
+}
+
+// m to the right of the path at the bike's nearest node.
+float RiderDriver::OffsetFromPath(const MBike& bike, const AiMotorv3& t) const {
+  return glm::dot(bike.transform().position() - NodeAt(t, t.pathindex), PathRight(t, t.pathindex));
+}
+
+// Bearing, in degrees, to the first node at least the look-ahead distance
+// on, moved across to the line aimed at.
 float RiderDriver::AimBearing(const MBike& bike, const AiMotorv3& t) const {
   const float v = bike.bikeSpeed / 3.6f;
   const float reach = settings.lookAheadBase + settings.lookAheadPerSpeed * v;
   const Vec3 p = bike.transform().position();
   const int n = static_cast<int>(t.path.size());
   Vec3 aim = NodeAt(t, t.pathindex + 1);
+  int at = t.pathindex + 1;
   for (int k = 1; k < n; ++k) {
-    aim = NodeAt(t, t.pathindex + k);
+    at = t.pathindex + k;
+    aim = NodeAt(t, at) + PathRight(t, at) * offset_;
     if (Flat(aim - p) >= reach) break;
   }
   const Vec3 local = bike.transform().InverseTransformPoint(Vec3(aim.x, p.y, aim.z));
@@ -86,6 +101,48 @@ float RiderDriver::RejoinSpeed() const {
   return Lerp(settings.topSpeed, settings.rejoinSpeed, u);
 }
 
+// The other bikes near ahead: a slower one in this rider's line is passed
+// on the side with more room when this rider is the faster, else followed
+// at followGap. Returns the speed (km/h) this rider may carry for them, and
+// moves the aimed line (offset_) towards the pass or back to its own.
+float RiderDriver::Traffic(const MBike& bike, const AiMotorv3& t, float dt) {
+  const Vec3 p = bike.transform().position();
+  const Vec3 right = PathRight(t, t.pathindex);
+  const Vec3 way(-right.z, 0.0f, right.x);  // the path's way, flat
+  const float mine = OffsetFromPath(bike, t);
+  float wanted = lane_, allowed = settings.topSpeed;
+  passing = following = false;
+  float nearest = settings.lookForTraffic;
+  for (MBike* other : engine().FindObjectsOfType<MBike>()) {
+    if (other == &bike || !other->rb || other->rb->isKinematic() || other->flashTimer) continue;
+    const Vec3 d = other->transform().position() - p;
+    const float ahead = glm::dot(d, way), side = glm::dot(d, right);
+    if (ahead <= 0.5f || ahead >= nearest || std::abs(side) >= settings.passWidth || std::abs(d.y) > 3.0f)
+      continue;
+    nearest = ahead;
+    const float theirs = mine + side;
+    const float theirSpeed = glm::dot(other->rb->velocity(), way) * 3.6f;
+    if (targetSpeed > theirSpeed + settings.passMargin && !other->crashed) {
+      // Round it on the side with more room between the line limits.
+      const float left = theirs - settings.passWidth, rightSide = theirs + settings.passWidth;
+      const bool goRight =
+          std::abs(rightSide) < std::abs(left) || (std::abs(rightSide) == std::abs(left) && lane_ >= 0.0f);
+      wanted = Clamp(goRight ? rightSide : left, -settings.laneLimit, settings.laneLimit);
+      passing = true;
+    }
+    // Not yet across: no closer than followGap at the other's pace.
+    const bool clear = std::abs(mine - theirs) >= 0.8f * settings.passWidth;
+    if (!clear) {
+      following = !passing;
+      const float room = std::max(ahead - settings.followGap, 0.0f);
+      allowed = std::min(allowed, std::max(theirSpeed, 0.0f) + room * 5.0f);
+    }
+  }
+  const float step = settings.laneRate * dt;
+  offset_ = Clamp(wanted, offset_ - step, offset_ + step);
+  return allowed;
+}
+
 void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizontal) {
   const AiMotorv3* t = bike.aiScript.get();
   if (!t || t->path.size() < 2) {
@@ -114,8 +171,16 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
     bike.restartBike = bike.restartSignal = true;
     stuck_ = sinceProgress_ = 0.0f;
   }
+  // The rivals keep their grid lines; the player's bike (--bot) rides the
+  // path itself, as the star times were set on.
+  if (!laneSet_) {
+    const float share = bike.ai ? settings.laneShare : 0.0f;
+    lane_ = offset_ = Clamp(OffsetFromPath(bike, *t) * share, -settings.laneLimit, settings.laneLimit);
+    laneSet_ = true;
+  }
   bearing = AimBearing(bike, *t);
   targetSpeed = std::min(SpeedAhead(bike, *t) * std::sqrt(GroundGrip(bike)), RejoinSpeed());
+  targetSpeed = std::min(targetSpeed, Traffic(bike, *t, dt));
   // Full input gives the curve's limit times the bike's steering factor.
   const float lock = std::max(
       1.0f, bike.tempMaxWheelAngle * ((bike.Direksiyon_Katsayisi + (bike.Engine - 63.0f) / 60.0f) * 0.8f));
@@ -126,6 +191,7 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
 
   const float error = targetSpeed - bike.bikeSpeed;
   vertical = error > 0.0f ? Clamp(error / 8.0f, 0.3f, 1.0f) : (error < -6.0f ? -1.0f : 0.0f);
+  if (vertical > 0.0f) vertical *= Lerp(settings.throttleAtSkillZero, 1.0f, settings.skill);
   // A rising nose past 25 degrees: ease off before the bike loops.
   const Vec3 e = EulerAngles(bike.transform().rotation());
   if (e.x > 270.0f && e.x < 335.0f && vertical > 0.0f) vertical = 0.0f;

@@ -5,6 +5,7 @@
 // `skill` makes opponents differ; `--bot` puts one on the player's bike.
 #pragma once
 #include "bike/RaceFacts.h"
+#include "common/MathTypes.h"
 #include "platform/core/Component.h"
 
 namespace moto {
@@ -28,6 +29,19 @@ struct RiderDriverSettings {
   float stuckSeconds = 3.0f;        // s stuck before the driver asks for a restart
   float noProgressSeconds = 6.0f;   // s without reaching a new path node before it does
   float lostBelow = 8.0f;           // m under the nearest node: fallen off the world, ask for a restart
+  // Lines in the pack: each rider keeps the line it started on (its grid
+  // slot's offset from the path, times laneShare), passes a slower bike
+  // ahead on the side with room, and follows one it cannot pass.
+  float laneShare = 0.6f;        // of the grid slot's offset from the path
+  float laneLimit = 2.5f;        // m: the farthest a line or a pass strays from the path
+  float laneRate = 1.5f;         // m/s: how fast the rider moves across to a new line
+  float passWidth = 1.8f;        // m across between two bikes side by side
+  float lookForTraffic = 14.0f;  // m ahead that a bike in the same line is seen
+  float followGap = 3.0f;        // m kept behind a bike that cannot be passed
+  float passMargin = 2.0f;       // km/h faster than the bike ahead to go round it
+  // A spread of pace: the throttle's share at full input falls with skill,
+  // so the faster riders also pull away on the straights.
+  float throttleAtSkillZero = 1.0f;  // share at skill 0; 1 at skill 1, a line between
 };
 
 class RiderDriver : public BikeDriver {
@@ -36,6 +50,8 @@ class RiderDriver : public BikeDriver {
   // Last decision, for telemetry and tests.
   float targetSpeed = 0.0f;  // km/h
   float bearing = 0.0f;      // degrees to the aim point, + right
+  bool passing = false;      // going round a bike ahead
+  bool following = false;    // held behind one
 
   // Control values for this physics step; called by the bike in step 2.
   void Drive(MBike& bike, float dt, float& vertical, float& horizontal) override;
@@ -45,7 +61,13 @@ class RiderDriver : public BikeDriver {
   float SpeedAhead(const MBike& bike, const AiMotorv3& t) const;
   float GroundGrip(const MBike& bike) const;
   float RejoinSpeed() const;
+  Vec3 PathRight(const AiMotorv3& t, int node) const;
+  float OffsetFromPath(const MBike& bike, const AiMotorv3& t) const;
+  float Traffic(const MBike& bike, const AiMotorv3& t, float dt);
   float steer_ = 0.0f;
+  bool laneSet_ = false;
+  float lane_ = 0.0f;           // m right of the path: the line this rider keeps
+  float offset_ = 0.0f;         // m right of the path aimed at now (the line, or a pass)
   float stuck_ = 0.0f;          // s slower than stuckBelow
   float sinceProgress_ = 0.0f;  // s since the farthest node so far was reached
   int bestNode_ = 0;

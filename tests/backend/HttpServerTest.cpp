@@ -285,6 +285,30 @@ TEST_P(ServerTest, FailedLoginsFromElsewhereNeverLockTheOwnerOut) {
   EXPECT_GT(std::stoi(guesser->get_header_value("Retry-After")), 0);
 }
 
+// Behind a balancer one guesser's tries land on every server: on one
+// PostgreSQL database the failures made through one server hold it back on
+// the other, and the owner still signs in through either.
+TEST(TwoServersOnPostgres, FailedLoginsCountOnEveryServerOfTheDatabase) {
+  if (!PostgresUrl()) GTEST_SKIP() << PostgresSkipReason();
+  const std::vector<std::string> options = {"--title", UniqueTitle("shared"),     "--failed-logins",
+                                            "3",       "--client-address-header", "X-Forwarded-For"};
+  ServerProcess first(PostgresUrl(), options), second(PostgresUrl(), options);
+  ASSERT_TRUE(first.running() && second.running());
+  Api(first.port()).NewPlayer("guest1");
+  httplib::Client a("127.0.0.1", first.port()), b("127.0.0.1", second.port());
+  auto login = [](httplib::Client& via, const std::string& from, const std::string& password) {
+    auto r = via.Post("/v1/login", {{"X-Forwarded-For", from}},
+                      json{{"username", "guest1"}, {"password", password}}.dump(), "application/json");
+    return r ? r->status : 0;
+  };
+  EXPECT_EQ(login(a, "10.0.0.1", "wrong12"), 400);
+  EXPECT_EQ(login(b, "10.0.0.1", "wrong12"), 400);
+  EXPECT_EQ(login(a, "10.0.0.1", "wrong12"), 400);
+  EXPECT_EQ(login(b, "10.0.0.1", "secret1"), 429) << "the other server saw the three failures";
+  EXPECT_EQ(login(a, "10.0.0.1", "secret1"), 429);
+  EXPECT_EQ(login(b, "192.168.7.7", "secret1"), 200) << "an address that never failed";
+}
+
 // Every 429 below is the rate limit; the rest are 401 (no ticket).
 TEST_P(ServerTest, BehindABalancerTheLimitsKeyOnTheAddressItAppends) {
   auto direct = Start({"--requests-per-minute", "5"});

@@ -1,7 +1,11 @@
 // Failed sign-ins: the guesser is slowed, the owner is never locked out.
 #include <gtest/gtest.h>
 
+#include "backend/core/OpenStorage.h"
 #include "backend/server/LoginThrottle.h"
+#include "support/Databases.h"
+#include "support/ServerProcess.h"
+#include "support/TempDir.h"
 
 namespace moto::test {
 namespace {
@@ -66,6 +70,59 @@ TEST(LoginThrottle, BackOffGrowsAndEnds) {
   EXPECT_GT(t.WaitFor("rider", Address(0), 0), first) << "each failure beyond doubles the wait";
   EXPECT_LE(t.WaitFor("rider", Address(0), 0), 900);
   EXPECT_EQ(t.WaitFor("rider", Address(0), 901), 0) << "the back-off ends";
+}
+
+// Servers on one PostgreSQL database (each its own connections here) count
+// every failure wherever it was made, by the database's clock; another
+// title's counts are its own.
+TEST(LoginThrottleShared, ServersOnOneDatabaseCountEveryFailure) {
+  if (!PostgresUrl()) GTEST_SKIP() << PostgresSkipReason();
+  struct Case {
+    const char* what;
+    int accounts;  // failures spread over this many accounts from 10.0.0.1, alternating servers
+    int failures;
+    const char* tryAccount;
+    bool waits;
+  };
+  const std::vector<Case> cases = {
+      {"two failures leave the pair a try", 1, 2, "a0", false},
+      {"the pair's allowance spent across servers", 1, 3, "a0", true},
+      {"the address's allowance spent across servers", 9, 9, "fresh", true},
+      {"eight over many accounts leave one", 9, 8, "fresh", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string title = UniqueTitle("throttle");
+    LoginThrottle one(Small(), backend::OpenStorage(PostgresUrl()), title);
+    LoginThrottle two(Small(), backend::OpenStorage(PostgresUrl()), title);
+    LoginThrottle otherTitle(Small(), backend::OpenStorage(PostgresUrl()), title + "-other");
+    ASSERT_TRUE(one.shared());
+    for (int i = 0; i < c.failures; ++i)
+      (i % 2 ? two : one).Failed("a" + std::to_string(i % c.accounts), Address(1), 0);
+    for (LoginThrottle* t : {&one, &two}) {
+      EXPECT_EQ(t->WaitFor(c.tryAccount, Address(1), 0) > 0, c.waits);
+      EXPECT_EQ(t->WaitFor(c.tryAccount, Address(2), 0), 0) << "another address is untouched";
+    }
+    EXPECT_EQ(otherTitle.WaitFor(c.tryAccount, Address(1), 0), 0);
+  }
+  // The back-off: four addresses fail on one account through both servers.
+  const std::string title = UniqueTitle("throttle");
+  LoginThrottle one(Small(), backend::OpenStorage(PostgresUrl()), title);
+  LoginThrottle two(Small(), backend::OpenStorage(PostgresUrl()), title);
+  for (int i = 0; i < 4; ++i) (i % 2 ? two : one).Failed("rider", Address(i), 0);
+  const double wait = two.WaitFor("rider", Address(0), 0);
+  EXPECT_GT(wait, 0);
+  EXPECT_LE(wait, 2.0) << "one failure beyond: about 2 s";
+  EXPECT_GT(one.WaitFor("rider", Address(1), 0), 0);
+  EXPECT_EQ(one.WaitFor("rider", "192.168.1.7", 0), 0) << "the owner's address never failed";
+}
+
+TEST(LoginThrottleShared, SQLiteKeepsTheCountsInTheProcess) {
+  TempDir dir;
+  LoginThrottle t(Small(), backend::OpenStorage("sqlite:" + dir.File("t.db")), "title");
+  EXPECT_FALSE(t.shared());
+  for (int i = 0; i < 3; ++i) t.Failed("a", Address(1), 100);
+  EXPECT_GT(t.WaitFor("a", Address(1), 100), 0);
 }
 
 }  // namespace

@@ -132,6 +132,39 @@ TEST_P(WebPagesTest, APlayerPageHasEveryLevelWithItsPlace) {
       << "first on level 3";
 }
 
+// A time is marked checked on every page only while the player's checked
+// run gave it: a better unchecked time since takes the mark away.
+TEST_P(WebPagesTest, ATimeACheckedRunGaveIsMarkedOnEveryPage) {
+  const Caller checked = Rider("rider1", "Checked", 1, -5000);
+  const Caller plain = Rider("rider2", "Plain", 1, -6000);
+  const Caller moved = Rider("rider3", "Moved", 1, -7000);
+  storage_->WriteVerifiedRun(settings_.titleId, checked.playerId, "level1", -5000, "replay", nowMicros_);
+  storage_->WriteVerifiedRun(settings_.titleId, moved.playerId, "level1", -7000, "replay", nowMicros_);
+  ASSERT_TRUE(core_->UpdateStatistics(moved, {{{"level1", -6500}}}).ok());
+  const std::string mark = "<span class=\"checked\" title=\"Run checked\">&#x2713;</span></td>";
+  struct Case {
+    std::string target, time;
+    bool marked;
+  };
+  const std::vector<Case> cases = {
+      {"/level/1", "00:50:00", true},
+      {"/level/1", "01:00:00", false},
+      {"/level/1", "01:05:00", false},
+      {"/", "00:50:00", true},
+      {"/", "01:00:00", false},
+      {"/player/" + checked.playerId, "00:50:00", true},
+      {"/player/" + plain.playerId, "01:00:00", false},
+      {"/player/" + moved.playerId, "01:05:00", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target + " " + c.time);
+    const std::string page = Pages().Render(c.target).body;
+    const std::size_t time = At(page, c.time);
+    ASSERT_NE(time, std::string::npos);
+    EXPECT_EQ(page.compare(time + c.time.size(), mark.size(), mark) == 0, c.marked);
+  }
+}
+
 TEST_P(WebPagesTest, UnknownPagesArePlain404s) {
   NewPlayer("rider1");
   WebPages pages = Pages();

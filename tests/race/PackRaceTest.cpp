@@ -1,7 +1,9 @@
-// The computer riders race: on level 1 the four bikes, the player's ridden
-// by the driver too, all finish, none of them crashes in the first seconds
-// off the grid, and they come home within about 10% of one another
-// (MOTO_PACK_SCENE=lvl3 rides another track and prints its arrivals).
+// The computer riders race: on levels 1 and 2 the four bikes, the player's
+// ridden by the driver too, all finish, none of them crashes in the first
+// seconds off the grid, they seldom touch (each pair coming within a
+// handlebar's width counts once), and they come home within about 10% of
+// one another (MOTO_PACK_SCENE=lvl3 rides another track and prints its
+// arrivals).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,24 @@ namespace {
 struct Arrival {
   std::vector<float> times;  // s, every bike that finished
   int startCrashes = 0;      // in the first 7 s
+  int contacts = 0;          // times two bikes came within kTouch of each other
 };
+
+constexpr float kTouch = 1.0f;  // m between two bikes' centres: side by side, bars touching
+
+// Counts each pair of bikes on the track coming within kTouch once until
+// they part again.
+void CountContacts(const std::vector<MBike*>& bikes, std::vector<bool>& close, int& contacts) {
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < bikes.size(); ++i)
+    for (std::size_t j = i + 1; j < bikes.size(); ++j, ++k) {
+      const bool near =
+          !bikes[i]->rb->isKinematic() && !bikes[j]->rb->isKinematic() &&
+          glm::length(bikes[i]->transform().position() - bikes[j]->transform().position()) < kTouch;
+      if (near && !close[k]) ++contacts;
+      close[k] = near;
+    }
+}
 
 Arrival RacePack(const char* scene) {
   RaceRun run(scene);
@@ -33,8 +52,10 @@ Arrival RacePack(const char* scene) {
   run.RunToStart();
   Arrival a;
   std::vector<bool> done(bikes.size(), false);
+  std::vector<bool> close(bikes.size() * bikes.size(), false);
   for (int frame = 0; frame < 300 * 50; ++frame) {
     run.engine->Frame(kFrame);
+    CountContacts(bikes, close, a.contacts);
     for (std::size_t i = 0; i < bikes.size(); ++i) {
       AiMotorv3* t = bikes[i]->aiScript.get();
       if (frame < 7 * 50 && bikes[i]->crashed && !done[i]) {
@@ -53,15 +74,22 @@ Arrival RacePack(const char* scene) {
 }
 
 TEST(PackRace, FourRidersFinishCloseTogetherWithoutAStartPileUp) {
-  const char* scene = std::getenv("MOTO_PACK_SCENE") ? std::getenv("MOTO_PACK_SCENE") : "lvl1";
-  const Arrival a = RacePack(scene);
-  std::string line;
-  for (float t : a.times) line += " " + std::to_string(t);
-  std::printf("%s arrivals:%s, start crashes %d\n", scene, line.c_str(), a.startCrashes);
-  ASSERT_EQ(a.times.size(), 4u);
-  EXPECT_EQ(a.startCrashes, 0);
-  const auto [lo, hi] = std::minmax_element(a.times.begin(), a.times.end());
-  EXPECT_LT(*hi, *lo * 1.10f);
+  const char* env = std::getenv("MOTO_PACK_SCENE");
+  const std::vector<const char*> scenes =
+      env ? std::vector<const char*>{env} : std::vector<const char*>{"lvl1", "lvl2"};
+  for (const char* scene : scenes) {
+    SCOPED_TRACE(scene);
+    const Arrival a = RacePack(scene);
+    std::string line;
+    for (float t : a.times) line += " " + std::to_string(t);
+    std::printf("%s arrivals:%s, start crashes %d, contacts %d\n", scene, line.c_str(), a.startCrashes,
+                a.contacts);
+    ASSERT_EQ(a.times.size(), 4u);
+    EXPECT_EQ(a.startCrashes, 0);
+    EXPECT_LE(a.contacts, 3) << "the pack rides into one another";  // lvl1 3, lvl2 2 as they ride now
+    const auto [lo, hi] = std::minmax_element(a.times.begin(), a.times.end());
+    EXPECT_LT(*hi, *lo * 1.10f);
+  }
 }
 
 }  // namespace

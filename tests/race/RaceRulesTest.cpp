@@ -381,10 +381,10 @@ TEST_F(DisplayFixture, ClockAndSpeedTexts) {
   t.timeAi = 9000.0f;  // 150 minutes: beyond the tables, still its number
   engine->Frame(kFrame);
   EXPECT_EQ(o.dakikaTxt->text, "150");
-  o.seciliMotorMbike->bikeSpeed = 163.4f;
+  o.seciliMotorMbike->groundSpeed = 163.4f;
   engine->Frame(kFrame);
   EXPECT_EQ(o.hizGostergesi->text, "163");
-  o.seciliMotorMbike->bikeSpeed = 7.9f;
+  o.seciliMotorMbike->groundSpeed = 7.9f;
   engine->Frame(kFrame);
   EXPECT_EQ(o.hizGostergesi->text, "7") << "the speed is a plain number, not the clock's \"07\"";
 }

@@ -87,12 +87,13 @@ TEST_P(ScreenshotTest, EveryMaterialVariantBuilds) {
     const char* what;
     SceneVariant variant;
   } cases[] = {
-      // shading, texture, vertex colour, specular, shadow taps, fog, double-sided
+      // shading, texture, vertex colour, specular, shadow taps, fog, double-sided, skinned, blade fade
       {"plain lit colour", {0, false, false, false, 0, false, false}},
       {"lit, textured, vertex-coloured", {0, true, true, false, 0, false, false}},
       {"paint: specular, soft shadows, fog", {0, false, false, true, 4, true, false}},
       {"one-tap shadows", {0, false, false, false, 1, false, false}},
       {"grass tufts: double-sided vertex colour in fog", {0, false, true, false, 1, true, true}},
+      {"grass tufts sinking with distance", {0, false, true, false, 0, true, true, false, true}},
       {"unlit marker", {1, false, false, false, 0, false, false}},
       {"unlit textured, shadows asked (ignored)", {1, true, true, true, 4, true, true}},
       {"terrain without shadows or fog", {2, false, false, false, 0, false, false}},

@@ -94,6 +94,17 @@ class ServerProcess {
     pid_ = -1;
   }
 
+  // Sends `signal` (SIGTERM, SIGINT) and waits for the server to end: its
+  // exit code, or -1 when the signal itself ended it.
+  int Stop(int signal) {
+    if (pid_ <= 0) return -1;
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   bool running() const { return pid_ > 0 && port_ > 0; }
   int port() const { return port_; }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }

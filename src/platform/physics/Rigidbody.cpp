@@ -19,6 +19,19 @@ namespace {
 constexpr float kFriction = 0.6f;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Bullet gives a kinematic body the velocity of its move since the last
+// step, and a joint passes it on to the body at its other end. A move
+// further than anything rides in one step (2 m is 100 m/s at 50 Hz) or a
+// turn of more than 45 degrees is a teleport (a respawn, a bike put on the
+// grid) and must not fling what hangs on the body at thousands of m/s.
+constexpr float kTeleportDistance = 2.0f;         // m in one step
+constexpr float kTeleportCosHalfTurn = 0.92388f;  // cos(45 deg / 2)
+
+bool IsTeleport(const btTransform& from, const btTransform& to) {
+  if ((to.getOrigin() - from.getOrigin()).length2() > kTeleportDistance * kTeleportDistance) return true;
+  return std::fabs(from.getRotation().dot(to.getRotation())) < kTeleportCosHalfTurn;
+}
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -348,6 +361,7 @@ void Rigidbody::SetBulletPoseFromTransform(bool keepVelocity) {
   const btTransform w = ToBt(p + q * centerOfMass_, q);
   // A kinematic body's velocity is worked out by Bullet from its last pose.
   if (kinematic_) {
+    if (IsTeleport(body_->getInterpolationWorldTransform(), w)) body_->setInterpolationWorldTransform(w);
     body_->setWorldTransform(w);
   } else {
     body_->setCenterOfMassTransform(w);

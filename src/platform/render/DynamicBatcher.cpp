@@ -79,13 +79,20 @@ DynamicBatcher::Group& DynamicBatcher::GroupFor(const DrawItem& item, bool depth
 
 void DynamicBatcher::Batch(std::vector<DrawItem>& items, bool depthOnly, const Mat4* viewProjection,
                            int viewportWidth, int viewportHeight) {
-  std::map<std::uint64_t, int> uses;
-  for (const DrawItem& item : items) ++uses[item.mesh->id()];
+  // How often each mesh is drawn: a sorted list of ids, counted by range
+  // (kept from frame to frame, so no allocation once it has its room).
+  ids_.clear();
+  for (const DrawItem& item : items) ids_.push_back(item.mesh->id());
+  std::sort(ids_.begin(), ids_.end());
+  const auto uses = [this](std::uint64_t id) {
+    const auto [from, to] = std::equal_range(ids_.begin(), ids_.end(), id);
+    return to - from;
+  };
   std::size_t used = 0, kept = 0, firstAfterObjects = items.size();
   for (std::size_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     if (firstAfterObjects == items.size() && item.order != DrawOrder::Objects) firstAfterObjects = kept;
-    if (!Batchable(item, depthOnly) || uses[item.mesh->id()] >= kInstancedFrom) {
+    if (!Batchable(item, depthOnly) || uses(item.mesh->id()) >= kInstancedFrom) {
       items[kept++] = item;
       continue;
     }

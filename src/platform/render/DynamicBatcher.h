@@ -45,6 +45,7 @@ class DynamicBatcher {
   static void Append(Mesh& into, const DrawItem& item, bool withColour);
 
   std::map<std::uint64_t, Validation> validated_;  // by mesh id
+  std::vector<std::uint64_t> ids_;                 // this pass's mesh ids, sorted
   std::vector<Group> groups_;  // reused: each keeps its mesh (and GPU copy) from frame to frame
 };
 

@@ -648,6 +648,7 @@ bool GlBackend::SetMaterial(const Material& m, bool receiveShadows, bool skinned
   v.fog = frame_.environment.fog;
   v.doubleSided = m.doubleSided;
   v.skinned = skinned;
+  v.bladeFade = m.bladeFadeDistance > 0.0f;
   SceneProgram& p = SceneProgramFor(v);
   if (!p.program) return false;
   glUseProgram(p.program);
@@ -657,6 +658,7 @@ bool GlBackend::SetMaterial(const Material& m, bool receiveShadows, bool skinned
   glUniform4f(u["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform2f(u["uTexScale"], m.textureScale.x, m.textureScale.y);
   glUniform1f(u["uSpecular"], m.specular);
+  if (v.bladeFade) glUniform1f(u["uBladeFade"], m.bladeFadeDistance);
   if (packed) {
     float palette[18];
     for (int i = 0; i < 6; ++i) {

@@ -27,6 +27,10 @@ layout(location = 9) in vec4 aBoneWeight;
 uniform mat4 uBones[32];       // world from mesh, per bone
 #endif
 uniform mat4 uViewProj;
+#if BLADE_FADE
+uniform vec3 uCamPos;
+uniform float uBladeFade;      // metres where the last tufts have sunk
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 #if USE_UV
@@ -46,6 +50,14 @@ void main() {
                    uBones[int(aBoneIndex.z)] * aBoneWeight.z + uBones[int(aBoneIndex.w)] * aBoneWeight.w);
 #endif
   vec4 world = model * vec4(aPosition, 1.0);
+#if BLADE_FADE
+  // A tuft sinks over the last tenth of the reach before its own share of
+  // it (aUv.x): its tips (aUv.y metres up) come down to the roots, and the
+  // blades, flat, cover no pixel.
+  float gone = aUv.x * uBladeFade;
+  float standing = clamp((gone - distance(world.xyz, uCamPos)) / (0.1 * uBladeFade), 0.0, 1.0);
+  world.y -= aUv.y * (1.0 - standing);
+#endif
   // Inverse-transpose of a rotation-and-scale matrix: M * S^-2.
   vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
   vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-8)));
@@ -200,6 +212,7 @@ std::string SceneDefines(const SceneVariant& v) {
   define("FOG", v.fog ? 1 : 0);
   define("DOUBLE_SIDED", v.doubleSided ? 1 : 0);
   define("SKINNED", v.skinned ? 1 : 0);
+  define("BLADE_FADE", v.bladeFade ? 1 : 0);
   return d;
 }
 

@@ -19,10 +19,12 @@ struct SceneVariant {
   int shadowTaps = 0;  // 0 no shadows, 1 or 4 filtered taps
   bool fog = false;
   bool doubleSided = false;
-  bool skinned = false;  // bent by bone matrices in the vertex shader
+  bool skinned = false;    // bent by bone matrices in the vertex shader
+  bool bladeFade = false;  // grass tufts sinking with distance (Material::bladeFadeDistance)
   int Key() const {
     return shading | texture << 2 | vertexColor << 3 | specular << 4 |
-           (shadowTaps == 4 ? 2 : shadowTaps) << 5 | fog << 7 | doubleSided << 8 | skinned << 9;
+           (shadowTaps == 4 ? 2 : shadowTaps) << 5 | fog << 7 | doubleSided << 8 | skinned << 9 |
+           bladeFade << 10;
   }
 };
 // The #define lines that select a variant in kSceneVertex/kSceneFragment.

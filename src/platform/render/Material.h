@@ -29,6 +29,10 @@ struct Material {
   Shading shading = Shading::Lit;
   float specular = 0.0f;     // 0..1 sun highlight (paint, chrome)
   bool doubleSided = false;  // thin things (grass blades, flags)
+  // Grass tufts: > 0 sinks each tuft into the ground as the camera's
+  // distance nears its own share (uv.x) of this many metres, the tip by its
+  // height (uv.y); the renderer sets it from the quality's tuft reach.
+  float bladeFadeDistance = 0.0f;
 
   static std::shared_ptr<Material> Colored(const Color& c, Shading shading = Shading::Lit) {
     auto m = std::make_shared<Material>();

@@ -1,6 +1,9 @@
 #include "platform/render/MeshBuilder.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace moto {
 
@@ -312,6 +315,79 @@ std::shared_ptr<Mesh> MeshBuilder::Extrude(const std::vector<Vec3>& points, cons
 void MeshBuilder::Paint(Mesh& mesh, const Color& color) {
   mesh.colors.assign(mesh.vertices.size(), color);
   mesh.MarkChanged();
+}
+
+namespace {
+
+// Which of the six axis directions a normal leans most towards.
+int MainAxis(const Vec3& n) {
+  const Vec3 a = glm::abs(n);
+  const int axis = a.x >= a.y && a.x >= a.z ? 0 : (a.y >= a.z ? 1 : 2);
+  return axis * 2 + (n[axis] < 0.0f ? 1 : 0);
+}
+
+// The bone that moves a vertex most.
+int MainBone(const BoneWeight& w) {
+  return w.boneIndex[std::max_element(w.weight.begin(), w.weight.end()) - w.weight.begin()];
+}
+
+int Quantised(float channel) {
+  return static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshBuilder::Clustered(const Mesh& mesh, float cell) {
+  auto out = std::make_shared<Mesh>();
+  out->name = mesh.name + " (coarse)";
+  out->bindposes = mesh.bindposes;
+  const bool skinned = mesh.boneWeights.size() == mesh.vertices.size();
+  const bool normals = mesh.normals.size() == mesh.vertices.size();
+  const bool colours = mesh.colors.size() == mesh.vertices.size();
+  const bool uvs = mesh.uv.size() == mesh.vertices.size();
+  const float size = std::max(cell, 1e-4f);
+  using Key = std::array<int, 9>;  // bone, main axis, colour r g b a, cell x y z
+  std::map<Key, std::uint32_t> merged;
+  std::vector<std::uint32_t> remap(mesh.vertices.size());
+  std::vector<float> count;
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vec3& p = mesh.vertices[i];
+    const Color c = colours ? mesh.colors[i] : Color{};
+    const Key key{skinned ? MainBone(mesh.boneWeights[i]) : 0,
+                  normals ? MainAxis(mesh.normals[i]) : 0,
+                  Quantised(c.r),
+                  Quantised(c.g),
+                  Quantised(c.b),
+                  Quantised(c.a),
+                  static_cast<int>(std::floor(p.x / size)),
+                  static_cast<int>(std::floor(p.y / size)),
+                  static_cast<int>(std::floor(p.z / size))};
+    auto [it, added] = merged.try_emplace(key, static_cast<std::uint32_t>(out->vertices.size()));
+    const std::uint32_t v = it->second;
+    remap[i] = v;
+    if (added) {
+      out->vertices.push_back(p);
+      if (normals) out->normals.push_back(mesh.normals[i]);
+      if (colours) out->colors.push_back(c);
+      if (uvs) out->uv.push_back(mesh.uv[i]);
+      if (skinned) out->boneWeights.push_back(mesh.boneWeights[i]);
+      count.push_back(1.0f);
+      continue;
+    }
+    // The merged vertex sits at the mean of its vertices, facing their mean way.
+    count[v] += 1.0f;
+    out->vertices[v] += (p - out->vertices[v]) / count[v];
+    if (normals) out->normals[v] += mesh.normals[i];
+  }
+  for (Vec3& n : out->normals) n = glm::length(n) > 1e-12f ? glm::normalize(n) : kUp;
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    if (std::max({mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]}) >= remap.size()) continue;
+    const std::uint32_t a = remap[mesh.indices[t]], b = remap[mesh.indices[t + 1]],
+                        c = remap[mesh.indices[t + 2]];
+    if (a != b && b != c && a != c) out->indices.insert(out->indices.end(), {a, b, c});
+  }
+  out->RecalculateBounds();
+  return out;
 }
 
 }  // namespace moto

@@ -44,6 +44,12 @@ class MeshBuilder {
   // `closed` joins the last profile point back to the first.
   static std::shared_ptr<Mesh> Extrude(const std::vector<Vec3>& points, const std::vector<Vec2>& profile,
                                        bool closed, const Vec3& up = kUp);
+  // A coarser copy to draw far away: the vertices that follow the same bone
+  // (all of them, unskinned), share a colour, face the same way (the same
+  // main axis of their normal) and fall in the same `cell`-metre cube
+  // merge into one, and the triangles that collapse go. Bone weights and
+  // bind poses are kept, so the same bones bend it.
+  static std::shared_ptr<Mesh> Clustered(const Mesh& mesh, float cell);
   // Every vertex coloured (the vertex-colour materials tint with it).
   static void Paint(Mesh& mesh, const Color& color);
 };

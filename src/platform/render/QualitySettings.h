@@ -30,6 +30,9 @@ class QualitySettings {
   // `applyExpensiveChanges` the anti-aliasing stays as it was.
   void SetQualityLevel(int index, bool applyExpensiveChanges = true);
   const QualityLevel& current() const { return active_; }
+  // A level of one's own (what a benchmark tries), kept until the next
+  // SetQualityLevel.
+  void SetCustomLevel(const QualityLevel& level) { active_ = level; }
 
  private:
   std::vector<QualityLevel> levels_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <thread>
+#include <typeinfo>
 
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
@@ -14,9 +15,31 @@
 
 namespace moto {
 
+// A renderer as this frame draws it, read once: every pass (the shadow map,
+// each camera) and every test (culling, level of detail) uses these.
+struct RenderSystem::Drawn {
+  const Mesh* mesh;
+  const Material* material;
+  const std::vector<Mat4>* bones;
+  Mat4 model;
+  Bounds bounds;  // world space
+  int layer;
+  ShadowCastingMode shadowCasting;
+  bool receiveShadows;
+  const Mesh* coarse = nullptr;  // skinned: the coarser copy the same bones bend
+  float coarseDistance = 0.0f;   // metres beyond which it is drawn
+};
+
 struct RenderSystem::Scene {
+  void Clear() {
+    cameras.clear();
+    renderers.clear();
+    terrains.clear();
+    sun = nullptr;
+    environment = Environment{};
+  }
   std::vector<Camera*> cameras;
-  std::vector<Renderer*> renderers;
+  std::vector<Drawn> renderers;
   std::vector<Terrain*> terrains;
   Light* sun = nullptr;
   Environment environment;
@@ -35,22 +58,46 @@ void RenderSystem::ApplyDisplayPrefs() {
 
 RenderSystem::~RenderSystem() = default;
 
+// The mesh to draw at `distance` metres: the coarser stand-ins in turn, each
+// beyond its own distance. Skinned meshes keep their own (their stand-ins
+// would need the same bones).
+const Mesh* RenderSystem::LevelOfDetail(const Mesh* mesh, bool skinned, float distance) {
+  if (skinned) return mesh;
+  while (mesh->lod && distance > mesh->lodDistance) mesh = mesh->lod.get();
+  return mesh;
+}
+
 // What a drawn frame needs, each kind from the engine's list of its type
 // (kept current as objects come and go), in creation order.
 void RenderSystem::Gather(Scene& scene) {
   for (Renderer* r : engine_.FindObjectsOfType<Renderer>()) {
     if (!r->enabled()) continue;
-    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+    const Mesh* coarse = nullptr;
+    float coarseDistance = 0.0f;
+    // The class is final: comparing the type is all a cast would do, cheaper.
+    const bool isSkinned = typeid(*r) == typeid(SkinnedMeshRenderer);
+    if (isSkinned) {
+      auto* skinned = static_cast<SkinnedMeshRenderer*>(r);
       // The GPU bends the bind-pose mesh; only a backend that cannot has
       // the CPU skin it (culling takes the bones' reach either way).
       skinned->gpuSkinning_ = backend_->SupportsGpuSkinning() && skinned->GpuSkinnable();
-      if (skinned->gpuSkinning_)
+      if (skinned->gpuSkinning_) {
         skinned->Pose();  // this frame's bones, or the GPU bends it with stale ones
-      else
+        coarse = skinned->coarseMesh();
+        coarseDistance = skinned->coarseDistance;
+      } else {
         skinned->Skin();
+      }
     }
     const Mesh* mesh = r->drawMesh();
-    if (mesh && mesh->triangleCount() > 0) scene.renderers.push_back(r);
+    if (!mesh || mesh->triangleCount() == 0) continue;
+    // A mesh renderer's box is its mesh's moved by its matrix (its
+    // worldBounds), found here without asking for either twice.
+    const Mat4 model = r->drawMatrix();
+    const Bounds bounds = isSkinned ? r->worldBounds() : mesh->bounds.Transformed(model);
+    scene.renderers.push_back({mesh, r->material.get(), r->drawBones(), model, bounds,
+                               r->gameObject().layer(), r->shadowCastingMode, r->receiveShadows, coarse,
+                               coarseDistance});
   }
   for (Camera* c : engine_.FindObjectsOfType<Camera>())
     if (c->enabled()) scene.cameras.push_back(c);
@@ -121,7 +168,9 @@ bool Renderer::isVisible() const {
 void RenderSystem::Render() {
   UpdateVisibility();
   if (!backend_ || !drawing) return;  // headless: nothing is drawn, so nothing is skinned, culled or sorted
-  Scene scene;
+  if (!scene_) scene_ = std::make_unique<Scene>();
+  Scene& scene = *scene_;  // kept, so its lists keep their room from frame to frame
+  scene.Clear();
   Gather(scene);
   // Shadows follow the main camera: tagged "MainCamera", else the first drawn.
   const Camera* main = scene.cameras.empty() ? nullptr : scene.cameras.front();
@@ -224,13 +273,12 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   // A texel's width in metres of slope, plus the light's own bias.
   frame.shadowBiasDepth = (scene.sun->shadowBias + texel) / (depthReach + radius);
   const Frustum box(frame.lightViewProjection);
-  for (Renderer* r : scene.renderers) {
-    if (r->shadowCastingMode == ShadowCastingMode::Off || !r->material) continue;
-    if (!box.Intersects(r->worldBounds())) continue;
-    const Mesh* mesh = r->drawMesh();
-    DrawItem item{mesh->lod && !r->drawBones() ? mesh->lod.get() : mesh, r->material.get(), r->drawMatrix(),
-                  false};
-    item.bones = r->drawBones();
+  for (const Drawn& r : scene.renderers) {
+    if (r.shadowCasting == ShadowCastingMode::Off || !r.material) continue;
+    if (!box.Intersects(r.bounds)) continue;
+    const Mesh* mesh = r.coarse ? r.coarse : (r.mesh->lod && !r.bones ? r.mesh->lod.get() : r.mesh);
+    DrawItem item{mesh, r.material, r.model, false};
+    item.bones = r.bones;
     frame.shadowCasters.push_back(item);
   }
   for (Terrain* t : scene.terrains) {
@@ -268,17 +316,18 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
   if (view.viewport[2] <= 0 || view.viewport[3] <= 0) return;
   const Frustum frustum(view.projection * view.view);
   items_.clear();
-  for (Renderer* r : scene.renderers) {
-    if (!camera.DrawsLayer(r->gameObject().layer()) || !frustum.Intersects(r->worldBounds())) continue;
-    if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly || !r->material) continue;
-    const Mesh* mesh = r->drawMesh();
-    if (mesh->lod && !r->drawBones()) {
-      const Bounds b = r->worldBounds();
-      if (glm::distance(glm::clamp(view.position, b.min, b.max), view.position) > mesh->lodDistance)
-        mesh = mesh->lod.get();
+  for (const Drawn& r : scene.renderers) {
+    if (r.shadowCasting == ShadowCastingMode::ShadowsOnly || !r.material) continue;
+    if (!camera.DrawsLayer(r.layer) || !frustum.Intersects(r.bounds)) continue;
+    const Mesh* mesh = r.mesh;
+    if (mesh->lod || r.coarse) {
+      const float distance =
+          glm::distance(glm::clamp(view.position, r.bounds.min, r.bounds.max), view.position);
+      mesh = r.coarse ? (distance > r.coarseDistance ? r.coarse : mesh)
+                      : LevelOfDetail(mesh, r.bones != nullptr, distance);
     }
-    DrawItem item{mesh, r->material.get(), r->drawMatrix(), r->receiveShadows};
-    item.bones = r->drawBones();
+    DrawItem item{mesh, r.material, r.model, r.receiveShadows};
+    item.bones = r.bones;
     items_.push_back(item);
   }
   if (backend_) {
@@ -286,17 +335,21 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
     const float detailReach = quality_.current().detailDistance;
     for (Terrain* t : scene.terrains) {
       if (!camera.DrawsLayer(t->gameObject().layer())) continue;
-      for (const TerrainChunk& chunk : t->Chunks(detailScale)) {
+      // Tufts sink tuft by tuft over their reach, none left at its end.
+      const float reach = t->detailObjectDistance * detailReach;
+      const std::vector<TerrainChunk>& chunks = t->Chunks(detailScale);
+      if (t->detailMaterial()) t->detailMaterial()->bladeFadeDistance = reach;
+      for (const TerrainChunk& chunk : chunks) {
         if (!frustum.Intersects(chunk.bounds)) continue;
         const Vec3 nearest = glm::clamp(view.position, chunk.bounds.min, chunk.bounds.max);
         const float distance = glm::distance(nearest, view.position);
         items_.push_back(
             {&chunk.ground(distance), t->material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
-        // Tufts thin out over the far half of their reach; they are too
-        // thin to show a shadow falling on them.
-        const float reach = t->detailObjectDistance * detailReach;
-        const Mesh* tufts =
-            distance < 0.5f * reach || !chunk.detailFar ? chunk.detail.get() : chunk.detailFar.get();
+        // Beyond a share of the reach only the tufts still standing are
+        // sent; they are too thin to show a shadow falling on them.
+        const Mesh* tufts = distance < TerrainChunk::kDetailFarFrom * reach || !chunk.detailFar
+                                ? chunk.detail.get()
+                                : chunk.detailFar.get();
         if (tufts && distance < reach)
           items_.push_back(
               {tufts, t->detailMaterial().get(), Mat4(1.0f), false, DrawOrder::Detail, distance});

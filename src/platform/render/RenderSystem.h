@@ -22,6 +22,7 @@
 namespace moto {
 
 class Renderer;
+class Mesh;
 class Terrain;
 class Light;
 
@@ -74,6 +75,7 @@ class RenderSystem final : public EngineSystem {
  private:
   friend class Renderer;
   struct Scene;
+  struct Drawn;
   struct VisibilityView {
     Frustum frustum;
     std::uint32_t cullingMask;
@@ -86,6 +88,7 @@ class RenderSystem final : public EngineSystem {
   void DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIndex);
   ViewSetup MakeView(const Camera& camera, float farPlane) const;
   void PaceFrame();
+  static const Mesh* LevelOfDetail(const Mesh* mesh, bool skinned, float distance);
 
   Engine& engine_;
   std::unique_ptr<RenderBackend> backend_;
@@ -97,6 +100,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<VisibilityView> views_;  // the last rendered frame's, for isVisible
   double backendCpu_ = 0.0;            // s of this thread's CPU inside the backend, this frame
   std::vector<DrawItem> items_;        // reused between cameras and frames
+  std::unique_ptr<Scene> scene_;       // reused between frames
   // One per pass, so each merged mesh keeps its GPU copy between frames.
   DynamicBatcher shadowBatcher_;
   std::vector<DynamicBatcher> viewBatchers_;

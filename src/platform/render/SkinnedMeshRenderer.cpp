@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Transform.h"
+#include "platform/render/MeshBuilder.h"
 
 namespace moto {
 
@@ -13,6 +14,18 @@ void SkinnedMeshRenderer::SkinPositions() { Deform(false); }
 bool SkinnedMeshRenderer::GpuSkinnable() const {
   return sharedMesh && !sharedMesh->bindposes.empty() && sharedMesh->bindposes.size() <= kMaxGpuBones &&
          sharedMesh->boneWeights.size() == sharedMesh->vertices.size();
+}
+
+const Mesh* SkinnedMeshRenderer::coarseMesh() {
+  if (!sharedMesh || coarseDistance <= 0.0f || coarseCell <= 0.0f) return nullptr;
+  if (!coarse_ || coarseOf_ != sharedMesh->id() || coarseVersion_ != sharedMesh->version ||
+      coarseCellOf_ != coarseCell) {
+    coarse_ = MeshBuilder::Clustered(*sharedMesh, coarseCell);
+    coarseOf_ = sharedMesh->id();
+    coarseVersion_ = sharedMesh->version;
+    coarseCellOf_ = coarseCell;
+  }
+  return coarse_->triangleCount() > 0 ? coarse_.get() : nullptr;
 }
 
 std::shared_ptr<const Mesh> SkinnedMeshRenderer::drawMeshShared() const {

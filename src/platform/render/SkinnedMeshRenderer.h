@@ -24,6 +24,12 @@ class SkinnedMeshRenderer final : public Renderer {
 
   std::shared_ptr<Mesh> sharedMesh;   // bind-pose mesh with boneWeights and bindposes
   std::vector<Ref<Transform>> bones;  // one per bind pose; a lost bone stays at its bind pose
+  // Beyond this many metres from the camera (and always in the shadow map)
+  // the GPU bends a coarser copy: the mesh's vertices merged per bone on a
+  // grid of `coarseCell` metres (MeshBuilder::Clustered). 0 keeps the full
+  // mesh everywhere. Drawing only: visibility and bounds take the full mesh.
+  float coarseDistance = 15.0f;
+  float coarseCell = 0.08f;  // a rider's limbs and helmet to a few sides; 3 pixels at 15 m in 720p
   // Recomputes the deformed mesh (positions and normals) from the bones'
   // current world poses.
   void Skin();
@@ -34,6 +40,9 @@ class SkinnedMeshRenderer final : public Renderer {
   void Pose();
   // True when the GPU can bend the bind-pose mesh itself.
   bool GpuSkinnable() const;
+  // The coarser copy of the bind-pose mesh (made when first asked for, again
+  // when the mesh changes); nullptr when coarseDistance is 0.
+  const Mesh* coarseMesh();
   // The skinned copy's box where the CPU skins it; else visibilityBounds().
   Bounds worldBounds() const override;
   // The box round every bone's reach: each vertex is a weighted blend of
@@ -51,6 +60,9 @@ class SkinnedMeshRenderer final : public Renderer {
   friend class RenderSystem;
   void Deform(bool normals);
   std::shared_ptr<Mesh> skinned_;
+  std::shared_ptr<Mesh> coarse_;
+  std::uint64_t coarseOf_ = 0, coarseVersion_ = 0;  // the mesh id and version it was made from
+  float coarseCellOf_ = 0.0f;
   std::vector<Mat4> skin_;  // per bone: world from mesh (bone pose times bind pose)
   bool gpuSkinning_ = false;
   // How far from its bone (in bone space) the vertices of each bone reach,

@@ -14,6 +14,10 @@ namespace {
 // half the tiny triangles a software rasteriser pays for one by one.
 constexpr float kTuftsPerSquareMetre = 0.25f;
 constexpr float kTuftSize = 1.4f;
+// Each tuft sinks into the ground at its own share of the tufts' reach,
+// spread evenly from this share to the whole reach: the grass thins out
+// tuft by tuft with distance instead of a ring popping out at once.
+constexpr float kTuftFadeFrom = 0.25f;
 
 std::uint32_t Hash(std::uint32_t x) {
   x ^= x >> 16;
@@ -30,7 +34,10 @@ float Unit(std::uint32_t& state) {
 }
 
 // Three leaning blades around (0, 0, 0), vertex-coloured darker at the root.
-void AddTuft(Mesh& m, const Vec3& at, float height, std::uint32_t& rng) {
+// Their uv carries what the tufts' shader sinks them by: u, the tuft's own
+// share of the tufts' reach (where it has gone), v, the vertex's height
+// above the ground (0 at the root, so only the tip moves).
+void AddTuft(Mesh& m, const Vec3& at, float height, float fadeShare, std::uint32_t& rng) {
   const Color root{0.26f, 0.42f, 0.13f, 1.0f};
   const float tint = Unit(rng);
   const Color tip{0.50f + 0.15f * tint, 0.66f + 0.1f * tint, 0.24f, 1.0f};
@@ -42,7 +49,7 @@ void AddTuft(Mesh& m, const Vec3& at, float height, std::uint32_t& rng) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     m.vertices.insert(m.vertices.end(), {at - side, at + side, at + lean});
     m.colors.insert(m.colors.end(), {root, root, tip});
-    m.uv.insert(m.uv.end(), {Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 1)});
+    m.uv.insert(m.uv.end(), {Vec2(fadeShare, 0), Vec2(fadeShare, 0), Vec2(fadeShare, lean.y)});
     m.normals.insert(m.normals.end(), 3, kUp);  // lit like the ground they grow from
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
   }
@@ -237,8 +244,10 @@ void Terrain::BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const 
     const Vec3 at = origin + Vec3(lx, d.GetInterpolatedHeight(lx, lz), lz);
     const float height = 0.22f + 0.18f * Unit(rng);
     std::uint32_t shape = rng;  // the far copy of a tuft has the same blades
-    AddTuft(*m, at, height, rng);
-    if (i % 2 == 0) AddTuft(*far, at, height, shape);
+    std::uint32_t fadeRng = Hash(rng ^ 0x5bd1e995u);
+    const float share = kTuftFadeFrom + (1.0f - kTuftFadeFrom) * Unit(fadeRng);
+    AddTuft(*m, at, height, share, rng);
+    if (share > TerrainChunk::kDetailFarFrom) AddTuft(*far, at, height, share, shape);
   }
   if (m->vertices.empty()) return;
   m->RecalculateBounds();

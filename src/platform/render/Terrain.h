@@ -41,8 +41,11 @@ struct TerrainChunk {
   // with a skirt hanging below its edges so neighbours of different detail
   // show no cracks between them.
   std::array<std::shared_ptr<Mesh>, kLods> lods;
+  // Beyond this share of the tufts' reach the chunk draws `detailFar`: the
+  // tufts that have not sunk yet (each sinks at its own share, uv.x).
+  static constexpr float kDetailFarFrom = 0.5f;
   std::shared_ptr<Mesh> detail;     // grass tufts; may be empty
-  std::shared_ptr<Mesh> detailFar;  // every other tuft: the far half of the tufts' reach
+  std::shared_ptr<Mesh> detailFar;  // the tufts standing beyond kDetailFarFrom of the reach
   Bounds bounds;                    // world space
   // The level of detail for a viewer this many metres away.
   const Mesh& ground(float distance) const;

@@ -1,0 +1,142 @@
+// A bike ridden into a course edge at several angles and speeds: a glancing
+// hit slides along the fence losing pace smoothly, never bounced off and
+// back in, upright and free to steer away; a head-on hit stops the bike and,
+// at speed, throws the rider.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "../support/BikeCourse.h"
+#include "race/CourseFence.h"
+
+namespace moto::test {
+namespace {
+
+// The bike rides straight along +z from the start line; the fence crosses
+// its way at z = kHitZ, `angle` degrees off its heading, the bike's side
+// being the start's.
+constexpr float kHitZ = 90.0f;
+
+struct FenceRide {
+  BikeCourse course{false};
+  MBike* bike = nullptr;
+  CourseFence* fence = nullptr;
+  FenceSegment line;
+
+  explicit FenceRide(float angle) {
+    bike = &course.AddBike("Bike", false);
+    course.engine.prefs().SetFloat("sens", 0.5f);
+    const float a = angle * kDeg2Rad;
+    line.centre = Vec3(0.0f, 0.0f, kHitZ);
+    line.along = Vec3(std::sin(a), 0.0f, std::cos(a));
+    line.inward = Vec3(std::cos(a), 0.0f, -std::sin(a));
+    line.halfLength = 300.0f;
+    fence = &course.engine.CreateObject("edges").AddComponent<CourseFence>();
+    fence->segments.push_back(line);
+    course.RunToStart();
+  }
+
+  // m from the bike's centre to the fence line, on the bike's side.
+  float Gap() const { return glm::dot(bike->transform().position() - line.centre, line.inward); }
+  float FlatSpeed() const {
+    const Vec3 v = bike->rb->velocity();
+    return std::sqrt(v.x * v.x + v.z * v.z) * 3.6f;
+  }
+  // The throttle that holds `kmh`, as a rider on the twist grip does.
+  void Hold(float kmh) {
+    const float e = kmh - bike->bikeSpeed;
+    course.hub->Vertical = std::clamp(e / 4.0f, 0.0f, 1.0f) / 1.112f;
+  }
+};
+
+struct Hit {
+  bool touched = false;
+  bool crashed = false;
+  int recontacts = 0;       // times it left the fence by half a metre and came back
+  float before = 0.0f;      // km/h just before the first touch
+  float slowest = 1e9f;     // km/h, the least in the second after it
+  float after = 0.0f;       // km/h two seconds after it
+  float worstStep = 0.0f;   // km/h, the largest fall of speed in one step while touching
+  float fastestOut = 0.0f;  // m/s away from the fence, the most
+};
+
+// Up to speed on the way in and the throttle worked to keep that pace, the
+// bars left alone, for two seconds after the first touch.
+Hit RideInto(FenceRide& r, float kmh) {
+  Hit h;
+  bool away = false;
+  int after = 0;
+  for (int i = 0; i < 1500 && after < 100; ++i) {
+    r.Hold(kmh);
+    const float speed = r.FlatSpeed();
+    r.course.Frames(1);
+    const bool touching = r.Gap() < r.fence->reach + 0.05f;
+    if (!h.touched && touching) {
+      h.touched = true;
+      h.before = speed;
+    }
+    if (!h.touched) continue;
+    if (++after <= 50) h.slowest = std::min(h.slowest, r.FlatSpeed());
+    h.crashed = h.crashed || r.bike->crashed;
+    if (touching) h.worstStep = std::max(h.worstStep, speed - r.FlatSpeed());
+    h.fastestOut = std::max(h.fastestOut, glm::dot(r.bike->rb->velocity(), r.line.inward));
+    if (touching && away) ++h.recontacts;
+    away = touching ? false : away || r.Gap() > r.fence->reach + 0.5f;
+  }
+  h.after = r.FlatSpeed();
+  return h;
+}
+
+TEST(CourseFence, AGlancingHitSlidesAlongAndAHeadOnOneStops) {
+  struct Row {
+    float angle;   // degrees between the bike's way and the fence
+    float kmh;     // speed ridden in
+    bool headOn;   // stops dead; else it slides along
+    bool crashes;  // the rider is thrown
+    float jolt;    // share of the speed the hardest step may take
+  } rows[] = {
+      {8.0f, 50.0f, false, false, 0.03f},   // a brush along the tape at race pace
+      {15.0f, 70.0f, false, false, 0.05f},  // running wide on a fast bend
+      {30.0f, 40.0f, false, false, 0.12f},  // a clumsy line into a turn
+      {80.0f, 15.0f, true, false, 1.0f},    // nosing into the fence at walking pace
+      {85.0f, 50.0f, true, true, 1.0f},     // straight into it at speed
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.angle << " deg at " << row.kmh << " km/h");
+    FenceRide r(row.angle);
+    const Hit h = RideInto(r, row.kmh);
+    ASSERT_TRUE(h.touched);
+    EXPECT_NEAR(h.before, row.kmh, 0.2f * row.kmh);
+    EXPECT_EQ(h.crashed, row.crashes);
+    EXPECT_LT(h.fastestOut, r.fence->maxPushOut + 0.5f) << "thrown back off the fence";
+    EXPECT_GT(r.Gap(), -r.fence->depth) << "through the fence";
+    if (row.headOn) {
+      EXPECT_LT(h.slowest, 0.3f * h.before) << "kept going into the fence";
+      continue;
+    }
+    EXPECT_EQ(h.recontacts, 0) << "bounced off and back in";
+    EXPECT_LT(h.slowest, 0.97f * h.before) << "no pace lost along the fence";
+    EXPECT_GT(h.slowest, 0.5f * h.before) << "stopped by a glancing hit";
+    EXPECT_LT(h.worstStep, row.jolt * h.before) << "the speed fell in a jolt";
+  }
+}
+
+// After sliding along, steering away from the fence takes the bike off it.
+TEST(CourseFence, ARiderSlidingAlongCanSteerAway) {
+  FenceRide r(15.0f);
+  const Hit h = RideInto(r, 40.0f);
+  ASSERT_TRUE(h.touched);
+  ASSERT_FALSE(h.crashed);
+  const float away = glm::dot(r.bike->transform().right(), r.line.inward) > 0.0f ? 1.0f : -1.0f;
+  r.course.hub->Horizontal = away;
+  for (int i = 0; i < 150 && r.Gap() < 3.0f; ++i) {
+    r.Hold(35.0f);
+    r.course.Frames(1);
+  }
+  EXPECT_GT(r.Gap(), 3.0f) << "held against the fence";
+  EXPECT_FALSE(r.bike->crashed);
+}
+
+}  // namespace
+}  // namespace moto::test

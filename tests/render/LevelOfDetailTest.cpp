@@ -1,0 +1,204 @@
+// What the renderer hands the graphics backend by distance: a prop's coarser
+// stand-ins in turn, a skinned rider's coarse copy far away and in the
+// shadow map, and the grass tufts' far half holding only the tufts that
+// still stand there. Drawing only: what game logic reads stays the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "common/Rotation.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SystemOrder.h"
+#include "platform/render/Terrain.h"
+
+namespace moto {
+namespace {
+
+// Keeps the meshes of the last frame's shadow map and views.
+struct Drawn {
+  std::vector<const Mesh*> shadow, view;
+  bool InView(const Mesh* m) const { return std::count(view.begin(), view.end(), m) > 0; }
+  bool InShadow(const Mesh* m) const { return std::count(shadow.begin(), shadow.end(), m) > 0; }
+};
+
+class RecordingBackend final : public RenderBackend {
+ public:
+  explicit RecordingBackend(Drawn& drawn) : drawn_(drawn) {}
+  void BeginFrame(const FrameSetup& frame) override {
+    drawn_ = {};
+    for (const DrawItem& d : frame.shadowCasters) drawn_.shadow.push_back(d.mesh);
+  }
+  void DrawView(const ViewSetup&, const std::vector<DrawItem>& items) override {
+    for (const DrawItem& d : items) drawn_.view.push_back(d.mesh);
+  }
+  void DrawOverlay(const OverlayDrawList&) override {}
+  Image ReadPixels() override { return {}; }
+  void Present() override {}
+  RenderStats stats() const override { return {}; }
+  bool SupportsGpuSkinning() const override { return true; }
+
+ private:
+  Drawn& drawn_;
+};
+
+// A camera at the origin looking along +z under a sun that casts shadows.
+class LevelOfDetailTest : public ::testing::Test {
+ protected:
+  LevelOfDetailTest() {
+    renderer = &engine.AddSystem<RenderSystem>(system_order::kRenderer, engine,
+                                               std::make_unique<RecordingBackend>(drawn));
+    GameObject& cam = engine.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    camera = &cam.AddComponent<Camera>();
+    camera->farClipPlane = 400.0f;
+    GameObject& sun = engine.CreateObject("Sun");
+    sun.transform().SetRotation(Euler(50, 0, 0));
+    sun.AddComponent<Light>();
+  }
+  void Frame() { engine.Frame(1.0f / 60.0f); }
+  Engine engine;
+  Drawn drawn;
+  RenderSystem* renderer = nullptr;
+  Camera* camera = nullptr;
+};
+
+TEST_F(LevelOfDetailTest, PropsDrawTheirCoarserStandInsInTurnByDistance) {
+  auto coarsest = MeshBuilder::Sphere(1.0f, 4, 3);
+  auto coarse = MeshBuilder::Sphere(1.0f, 6, 4);
+  coarse->lod = coarsest;
+  coarse->lodDistance = 70.0f;
+  auto full = MeshBuilder::Sphere(1.0f, 12, 8);
+  full->lod = coarse;
+  full->lodDistance = 30.0f;
+  struct Case {
+    float z;  // metres ahead of the camera (the sphere's near side 1 m nearer)
+    const Mesh* drawn;
+  } cases[] = {
+      {10.0f, full.get()},       // near: every side
+      {30.5f, full.get()},       // the near side still inside the first distance
+      {50.0f, coarse.get()},     // past the first
+      {150.0f, coarsest.get()},  // past the second
+  };
+  // A row of rocks, as a track side has them (so drawn instanced, not merged).
+  const auto stone = Material::Colored({0.5f, 0.5f, 0.5f, 1});
+  std::vector<GameObject*> rocks;
+  for (int i = 0; i < DynamicBatcher::kInstancedFrom; ++i) {
+    rocks.push_back(&engine.CreateObject("rock"));
+    AddMeshRenderer(*rocks.back(), full, stone);
+  }
+  auto place = [&](float z) {
+    for (std::size_t i = 0; i < rocks.size(); ++i) rocks[i]->transform().SetPosition({0.1f * float(i), 0, z});
+  };
+  for (const Case& c : cases) {
+    place(c.z);
+    Frame();
+    EXPECT_TRUE(drawn.InView(c.drawn)) << "at " << c.z << " m";
+    EXPECT_EQ(drawn.view.size(), rocks.size()) << "at " << c.z << " m";
+  }
+  place(10.0f);
+  Frame();
+  EXPECT_TRUE(drawn.InShadow(coarse.get())) << "the shadow map takes the first stand-in, near or far";
+}
+
+// Two spheres on two bones: the coarse copy merges vertices of one bone only.
+std::shared_ptr<Mesh> TwoBoneBody() {
+  auto mesh = std::make_shared<Mesh>();
+  for (int bone = 0; bone < 2; ++bone) {
+    auto part = MeshBuilder::Sphere(0.15f, 16, 12);  // a helmet's size and detail
+    MeshBuilder::Paint(*part, {1, 1, 1, 1});
+    const std::size_t first = mesh->vertices.size();
+    mesh->Append(*part, glm::translate(Mat4(1.0f), Vec3(0, 0.1f * bone, 0)));  // overlapping
+    BoneWeight w;
+    w.boneIndex = {bone, 0, 0, 0};
+    mesh->boneWeights.resize(first, w);
+    mesh->boneWeights.resize(mesh->vertices.size(), w);
+    mesh->bindposes.push_back(Mat4(1.0f));
+  }
+  return mesh;
+}
+
+TEST_F(LevelOfDetailTest, FarRidersDrawACoarseCopyTheSameBonesBend) {
+  GameObject& body = engine.CreateObject("rider");
+  std::vector<GameObject*> bones = {&engine.CreateObject("hips"), &engine.CreateObject("head")};
+  auto& skinned = body.AddComponent<SkinnedMeshRenderer>();
+  skinned.sharedMesh = TwoBoneBody();
+  for (GameObject* b : bones) skinned.bones.push_back(&b->transform());
+  skinned.material = Material::Colored({1, 1, 1, 1});
+  const Mesh* coarse = skinned.coarseMesh();
+  ASSERT_NE(coarse, nullptr);
+  EXPECT_LT(coarse->triangleCount(), skinned.sharedMesh->triangleCount() / 2);
+  EXPECT_EQ(coarse->bindposes.size(), 2u);
+  ASSERT_EQ(coarse->boneWeights.size(), coarse->vertices.size());
+  // Vertices of each bone stay on their bone.
+  for (int bone = 0; bone < 2; ++bone)
+    EXPECT_TRUE(std::any_of(coarse->boneWeights.begin(), coarse->boneWeights.end(),
+                            [bone](const BoneWeight& w) { return w.boneIndex[0] == bone; }));
+
+  struct Case {
+    float z;
+    bool coarse;
+  } cases[] = {{5.0f, false}, {skinned.coarseDistance + 5.0f, true}};
+  for (const Case& c : cases) {
+    for (GameObject* b : bones) b->transform().SetPosition({0, 0, c.z});
+    Frame();
+    const Bounds box = skinned.visibilityBounds();
+    EXPECT_TRUE(drawn.InView(c.coarse ? coarse : skinned.sharedMesh.get())) << "at " << c.z << " m";
+    EXPECT_TRUE(drawn.InShadow(coarse)) << "at " << c.z << " m";
+    // What the game reads comes from the full mesh's reach whatever is drawn.
+    EXPECT_TRUE(skinned.isVisible());
+    skinned.coarseDistance = 0.0f;
+    EXPECT_EQ(skinned.coarseMesh(), nullptr);
+    const Bounds same = skinned.visibilityBounds();
+    EXPECT_EQ(box.min, same.min);
+    EXPECT_EQ(box.max, same.max);
+    skinned.coarseDistance = 15.0f;
+  }
+}
+
+// Each tuft sinks at its own share of the reach (uv.x), its tips by their
+// height (uv.y); the far mesh keeps exactly the tufts standing past the
+// share where the renderer switches to it.
+TEST(TerrainTufts, EachTuftCarriesItsFadeAndTheFarHalfKeepsTheStanding) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("Terrain");
+  Terrain& t = o.AddComponent<Terrain>();
+  t.terrainData = std::make_shared<TerrainData>();
+  t.terrainData->Resize(33);
+  t.terrainData->size = {64.0f, 10.0f, 64.0f};
+  const std::vector<TerrainChunk>& chunks = t.Chunks(1.0f);
+  ASSERT_FALSE(chunks.empty());
+  const TerrainChunk& chunk = chunks.front();
+  ASSERT_TRUE(chunk.detail && chunk.detailFar);
+  auto shares = [](const Mesh& m) {
+    std::vector<float> out;
+    for (std::size_t v = 0; v < m.vertices.size(); v += 9) out.push_back(m.uv[v].x);  // a tuft: 3 blades
+    return out;
+  };
+  const std::vector<float> all = shares(*chunk.detail), far = shares(*chunk.detailFar);
+  ASSERT_GT(all.size(), 50u);
+  const auto standing =
+      std::count_if(all.begin(), all.end(), [](float s) { return s > TerrainChunk::kDetailFarFrom; });
+  EXPECT_EQ(static_cast<std::size_t>(standing), far.size());
+  for (float s : all) {
+    EXPECT_GE(s, 0.25f);
+    EXPECT_LE(s, 1.0f);
+  }
+  // Spread over the reach, so the grass thins out tuft by tuft.
+  EXPECT_GT(*std::max_element(all.begin(), all.end()) - *std::min_element(all.begin(), all.end()), 0.6f);
+  const Mesh& m = *chunk.detail;
+  for (std::size_t v = 0; v + 2 < m.vertices.size(); v += 3) {
+    EXPECT_EQ(m.uv[v].y, 0.0f) << "roots stay on the ground";
+    EXPECT_EQ(m.uv[v + 1].y, 0.0f);
+    EXPECT_NEAR(m.uv[v + 2].y, m.vertices[v + 2].y - m.vertices[v].y, 1e-3f) << "a tip sinks by its height";
+  }
+}
+
+}  // namespace
+}  // namespace moto
