@@ -219,15 +219,17 @@ int main(int argc, char** argv) {
     }
     float five = 0.0f, delta = 0.0f;
     if (scene.kind == LevelKind::FreeRide) {
-      // No rivals: five stars asks for more than the driver does on the
-      // best bike; bike 0 on the two-to-three star line.
-      five = std::floor(std::min(best * 0.97f, zero * 0.85f));
-      delta = (zero - five) / 2.0f;
+      // No rivals: five stars asks for 2% more than the driver does on the
+      // best bike, which earns four; the four-to-three star line halfway
+      // from its time to bike 0's, which earns three.
+      five = std::floor(best * 0.98f);
+      delta = 0.5f * (best + zero) - five;
     } else {
       // Five stars within reach of the best bike at the driver's best
-      // skill, under every rival; bike 0 on the four-to-three star line.
+      // skill, under every rival; bike 0 inside the four-star band with 5%
+      // to spare, so a ride a little off its best keeps four.
       five = std::floor(std::min({best * 1.01f, rival - 1.0f, zero * 0.92f}));
-      delta = zero - five;
+      delta = 1.05f * zero - five;
     }
     const float one = std::ceil(five + 3.0f * delta);
     char line[240];

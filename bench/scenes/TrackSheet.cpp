@@ -14,6 +14,7 @@
 #include "platform/render/Image.h"
 #include "scenes/level/LevelLayout.h"
 #include "scenes/level/LevelSource.h"
+#include "scenes/level/TrackMap.h"
 
 namespace moto {
 namespace {
@@ -98,121 +99,14 @@ class Canvas {
   std::vector<Rgb> px_;
 };
 
-Rgb FeatureColour(const LevelLayout& L, float s, bool* any) {
-  *any = true;
-  for (const TrackFeature& f : L.data.track.features) {
-    float u = s - f.at;
-    if (L.track->closed() && u < 0.0f) u += L.track->length();
-    if (u < 0.0f || u > f.length) continue;
-    switch (f.kind) {
-      case FeatureKind::Tabletop:
-        return {1.0f, 0.85f, 0.1f};
-      case FeatureKind::Double:
-        return {1.0f, 0.45f, 0.05f};
-      case FeatureKind::Triple:
-        return {0.95f, 0.1f, 0.1f};
-      case FeatureKind::StepUp:
-      case FeatureKind::StepDown:
-        return {0.85f, 0.2f, 0.9f};
-      case FeatureKind::Whoops:
-        return {0.2f, 0.85f, 0.95f};
-      case FeatureKind::Roller:
-        return {0.2f, 0.5f, 1.0f};
-      case FeatureKind::Berm:
-        return {0.3f, 0.95f, 0.3f};
-      case FeatureKind::OffCamber:
-        return {0.7f, 1.0f, 0.6f};
-    }
-  }
-  *any = false;
-  return {0.95f, 0.95f, 0.95f};
-}
-
-Rgb PropColour(PropKind k) {
-  switch (k) {
-    case PropKind::Trees:
-      return {0.05f, 0.35f, 0.1f};
-    case PropKind::Rocks:
-      return {0.6f, 0.6f, 0.62f};
-    case PropKind::Fence:
-      return {0.9f, 0.3f, 0.25f};
-    case PropKind::HayBales:
-      return {0.95f, 0.85f, 0.4f};
-    case PropKind::Tyres:
-      return {0.05f, 0.05f, 0.05f};
-    case PropKind::Banners:
-      return {0.2f, 0.4f, 1.0f};
-    case PropKind::FinishArch:
-      return {1, 1, 1};
-    case PropKind::Floodlights:
-      return {1.0f, 1.0f, 0.5f};
-    case PropKind::Ramps:
-      return {1.0f, 0.5f, 0.1f};
-  }
-  return {1, 1, 1};
-}
-
+// The map, drawn as the career menu's level cards show it, at the sheet's size.
 void DrawMap(Canvas& c, const LevelLayout& L, int top) {
-  const HeightGrid& g = L.terrain;
-  const float size = g.size(), k = float(kMap) / size;
-  float lo = 1e9f, hi = -1e9f;
-  for (float h : g.heights) lo = std::min(lo, h), hi = std::max(hi, h);
-  const bool sea = L.data.terrain.shape == TerrainShape::Dunes;
+  const Image map = DrawTrackMap(L, kMap);
   for (int y = 0; y < kMap; ++y)
     for (int x = 0; x < kMap; ++x) {
-      const float wx = float(x) / k, wz = size - float(y) / k;  // north (+z) up
-      const float h = g.Sample(wx, wz), t = std::round(8.0f * (h - lo) / std::max(1e-3f, hi - lo)) / 8.0f;
-      const Vec3 n = g.Normal(wx, wz);
-      // In steps of 1/10, and the height in bands: flat colours keep the
-      // sheet's file small.
-      const float shade =
-          std::round(10.0f * (0.45f + 0.55f * std::max(0.0f, -0.5f * n.x + 0.7f * n.y + 0.5f * n.z))) / 10.0f;
-      const int i = std::clamp(int(wx / g.spacing), 0, g.samplesPerSide - 1);
-      const int j = std::clamp(int(wz / g.spacing), 0, g.samplesPerSide - 1);
-      const float m = g.trackMask[static_cast<std::size_t>(j * g.samplesPerSide + i)] > 127 ? 1.0f : 0.0f;
-      Rgb ground{0.25f + 0.45f * t, 0.42f + 0.35f * t, 0.22f + 0.25f * t};
-      if (sea && h < L.data.terrain.seaLevel) ground = {0.1f, 0.3f, 0.55f};
-      const Rgb dirt{0.62f, 0.45f, 0.28f};
-      c.Set(x, top + y,
-            {shade * (ground.r + (dirt.r - ground.r) * m), shade * (ground.g + (dirt.g - ground.g) * m),
-             shade * (ground.b + (dirt.b - ground.b) * m)});
+      const Color p = map.At(x, y);
+      c.Set(x, top + y, {p.r, p.g, p.b});
     }
-  auto px = [&](const Vec3& p) { return Vec2(p.x * k, float(top) + (size - p.z) * k); };
-  for (const PropPlacement& p : L.props) {
-    const Vec2 at = px(p.pose.position);
-    c.Disc(at.x, at.y, p.kind == PropKind::Trees ? 1.6f : 1.2f, PropColour(p.kind));
-  }
-  // Respawn zones inside the map (not the catch-alls below and beyond it).
-  for (const Box& z : L.respawnZones) {
-    if (z.size.x > size || z.center.x < 0 || z.center.x > size || z.center.z < 0 || z.center.z > size)
-      continue;
-    const Vec2 a = px(z.center - z.size * 0.5f), b = px(z.center + z.size * 0.5f);
-    for (float x = std::min(a.x, b.x); x <= std::max(a.x, b.x); x += 1.0f)
-      for (float y = std::min(a.y, b.y); y <= std::max(a.y, b.y); y += 1.0f)
-        c.Set(int(x), int(y), {1, 0.1f, 0.1f}, 0.3f);
-  }
-  const auto& samples = L.track->samples();
-  for (std::size_t i = 1; i < samples.size(); ++i) {
-    bool any = false;
-    const Rgb col = FeatureColour(L, samples[i].s, &any);
-    if (!any) continue;
-    const Vec2 a(samples[i - 1].xz.x * k, float(top) + (size - samples[i - 1].xz.y) * k);
-    const Vec2 b(samples[i].xz.x * k, float(top) + (size - samples[i].xz.y) * k);
-    c.Line(a.x, a.y, b.x, b.y, 2.2f, col);
-  }
-  // Start: a green bar across the grid; finish: a white one; the first
-  // path nodes show the way round.
-  auto bar = [&](const Vec3& centre, const Quat& rotation, float half, Rgb col) {
-    const Vec3 right = rotation * kRight;
-    const Vec2 a = px(centre - right * half), b = px(centre + right * half);
-    c.Line(a.x, a.y, b.x, b.y, 2.5f, col);
-  };
-  bar(L.startGrid[0].position, L.startGrid[0].rotation, L.track->width() * 0.8f, {0.1f, 1.0f, 0.2f});
-  bar(L.finish.center, L.finish.rotation, L.track->width() * 0.8f, {1, 1, 1});
-  for (std::size_t i = 0; i < L.pathNodes.size() && i < 12; i += 3) {
-    const Vec2 at = px(L.pathNodes[i].position);
-    c.Disc(at.x, at.y, 2.5f, {0.1f, 1.0f, 0.2f});
-  }
 }
 
 void DrawProfile(Canvas& c, const LevelLayout& L, int top) {
@@ -225,9 +119,9 @@ void DrawProfile(Canvas& c, const LevelLayout& L, int top) {
     const float s = span * float(x) / float(kMap - 1);
     const TrackSample& t = L.track->At(s);
     const int y = top + kProfile - 12 - int((t.height - lo) / (hi - lo) * float(kProfile - 30));
-    bool any = false;
-    const Rgb col = FeatureColour(L, s, &any);
-    for (int yy = y; yy < top + kProfile - 8; ++yy) c.Set(x, yy, any ? col : Rgb{0.55f, 0.42f, 0.3f}, 0.8f);
+    Color f;
+    const Rgb col = FeatureColourAt(L, s, &f) ? Rgb{f.r, f.g, f.b} : Rgb{0.55f, 0.42f, 0.3f};
+    for (int yy = y; yy < top + kProfile - 8; ++yy) c.Set(x, yy, col, 0.8f);
   }
   // A tick every 100 m.
   for (float s = 0; s < span; s += 100.0f) {
@@ -262,6 +156,16 @@ bool WriteSheet(const RaceSceneName& scene, const std::string& dir) {
   }
   std::printf("%s: %.0f m, %zu features, %zu props\n", path.c_str(), L.track->length(),
               L.data.track.features.size(), L.props.size());
+  // Where each feature starts along the lap, and where that is on the map.
+  const char* kKinds[] = {"tabletop", "double",  "triple", "step-up",   "step-down",
+                          "whoops",   "rollers", "berm",   "off-camber"};
+  for (const TrackFeature& f : L.data.track.features) {
+    const Vec3 at = L.track->SurfacePoint(f.at, 0.0f);
+    std::printf("  %-10s at %6.0f m, %3.0f m long, %.1f m (x %.0f, z %.0f)\n",
+                kKinds[static_cast<int>(f.kind)], f.at, f.length,
+                f.kind == FeatureKind::Berm || f.kind == FeatureKind::OffCamber ? f.bank : f.height, at.x,
+                at.z);
+  }
   return true;
 }
 

@@ -33,8 +33,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/Scenes.h"
 #include "scenes/level/LevelSource.h"
@@ -346,10 +348,17 @@ class SoakMonitor final : public EngineSystem {
     const double t = double(time_);
     if (std::floor(t) == std::floor(t - 0.0199)) return;  // once a second
     const Vec3 p = b.transform().position();
-    std::fprintf(stderr, "trace %.0f s node %d best %ld at %.1f %.1f %.1f %.1f km/h%s%s%s%s\n", t,
+    // What each wheel stands on ("-" in the air), so a bike that goes nowhere shows why.
+    std::string ground;
+    for (const WheelCollider* w : {b.coll_frontWheel.get(), b.coll_rearWheel.get()}) {
+      WheelHit hit;
+      ground += w && w->GetGroundHit(hit) && hit.collider ? " " + hit.collider->gameObject().name() : " -";
+    }
+    std::fprintf(stderr, "trace %.0f s node %d best %ld at %.1f %.1f %.1f %.1f km/h%s%s%s%s wheels%s%s\n", t,
                  b.aiScript ? b.aiScript->currentPathObjv2 : -1, r.best, p.x, p.y, p.z, b.bikeSpeed,
                  r.driven ? " driven" : " random", b.crashed ? " crashed" : "",
-                 b.restartBike ? " restarting" : "", Done(r) ? " done" : "");
+                 b.restartBike ? " restarting" : "", Done(r) ? " done" : "", ground.c_str(),
+                 b.rb && b.rb->isKinematic() ? " held" : "");
   }
 
   Engine& engine_;

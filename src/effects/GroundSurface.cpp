@@ -33,6 +33,10 @@ Surface SurfaceUnderWheel(const WheelHit& hit) {
   const Terrain* terrain = c ? c->GetComponent<Terrain>() : nullptr;
   if (!terrain || !terrain->terrainData) return Surface::Dirt;
   if (1.0f - hit.normal.y > kRockSlope) return Surface::Rock;
+  // Soft ground is told by its material: a coast of sand, a forest of mud,
+  // on the track and off it alike.
+  if (hit.material.name == "sand") return Surface::Sand;
+  if (hit.material.name == "mud") return Surface::Mud;
   const Vec3 local = hit.point - terrain->transform().position();
   return MaskAt(*terrain->terrainData, local.x, local.z) >= 0.5f ? Surface::Dirt : Surface::Grass;
 }

@@ -14,9 +14,10 @@ enum class Surface { Dirt, Grass, Sand, Mud, Rock };
 // shader blends it in between 0.22 and 0.42.
 inline constexpr float kRockSlope = 0.32f;
 
-// The surface at a wheel's contact: on the terrain its track mask (dirt
-// above one half, grass below) and its slope (rock); any other collider
-// (a prop, a ramp) counts as the track's dirt.
+// The surface at a wheel's contact: on the terrain its slope (rock), its
+// material when that is sand or mud, else its track mask (dirt above one
+// half, grass below); any other collider (a prop, a ramp) counts as the
+// track's dirt.
 Surface SurfaceUnderWheel(const WheelHit& hit);
 
 const char* SurfaceName(Surface s);

@@ -27,9 +27,11 @@ float WindPitch(const RideSoundSettings& k, float speedKmh) {
 ClipRef TyreClipFor(const SpeedSoundSet& sounds, Surface s) {
   switch (s) {
     case Surface::Dirt:
-    case Surface::Sand:
-    case Surface::Mud:
       return sounds.tyreDirt;
+    case Surface::Sand:
+      return sounds.tyreSand ? sounds.tyreSand : sounds.tyreDirt;
+    case Surface::Mud:
+      return sounds.tyreMud ? sounds.tyreMud : sounds.tyreDirt;
     case Surface::Grass:
       return sounds.tyreGrass;
     case Surface::Rock:

@@ -1,6 +1,7 @@
 #include "scenes/TrackEnvironment.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -350,6 +351,67 @@ void AddSea(Engine& engine, const LevelLayout& layout) {
                   Material::Colored({0.08f, 0.30f, 0.46f, 1}));
 }
 
+// Beyond the terrain's edge: a skirt of the pack's ground from every edge
+// out to a ring of low hills, so no view from the course looks past the
+// land's end. Its inner edge follows the terrain's edge a little below it;
+// on the coast it stays under the sea on the sea's side.
+void AddSkirt(Engine& engine, const LevelLayout& layout, const PackLook& look) {
+  const HeightGrid& g = layout.terrain;
+  const TerrainSettings& t = layout.data.terrain;
+  const float size = g.size(), step = 20.0f;
+  const Vec2 centre(0.5f * size);
+  const bool coast = t.shape == TerrainShape::Dunes;
+  // The edge, anticlockwise from the south-west corner.
+  std::vector<Vec2> edge;
+  const int per = std::max(1, static_cast<int>(std::ceil(size / step)));
+  const Vec2 corners[5] = {{0, 0}, {size, 0}, {size, size}, {0, size}, {0, 0}};
+  for (int side = 0; side < 4; ++side)
+    for (int k = 0; k < per; ++k)
+      edge.push_back(corners[side] + (corners[side + 1] - corners[side]) * (float(k) / float(per)));
+  float mean = 0.0f;
+  for (const Vec2& p : edge) mean += g.Sample(p.x, p.y);
+  mean /= float(edge.size());
+  // Rings out from the edge: metres beyond it, and how far the height goes
+  // from the edge's own towards the hills' (above the edge's mean).
+  struct Ring {
+    float out, toHills, rise;
+  };
+  const Ring rings[] = {
+      {0.0f, 0.0f, -0.15f}, {60.0f, 0.3f, 4.0f}, {300.0f, 0.8f, 25.0f}, {1100.0f, 1.0f, 60.0f}};
+  auto mesh = std::make_shared<Mesh>();
+  const auto n = static_cast<std::uint32_t>(edge.size());
+  for (const Ring& r : rings)
+    for (const Vec2& p : edge) {
+      const Vec2 away = glm::normalize(p - centre);
+      const Vec2 at = p + away * r.out;
+      const float h0 = g.Sample(p.x, p.y);
+      float h = r.toHills > 0.0f ? h0 + (mean + r.rise - h0) * r.toHills : h0 + r.rise;
+      if (coast && p.x >= size - 1.0f) h = std::min(h0, t.seaLevel - 2.0f) - r.out * 0.01f;
+      mesh->vertices.push_back({at.x, h, at.y});
+    }
+  for (std::uint32_t ring = 0; ring + 1 < std::size(rings); ++ring)
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint32_t a = ring * n + i, b = ring * n + (i + 1) % n, c = a + n, d = b + n;
+      mesh->indices.insert(mesh->indices.end(), {a, b, c, b, d, c});
+    }
+  // Every triangle faces up.
+  for (std::size_t k = 0; k + 2 < mesh->indices.size(); k += 3) {
+    const Vec3& a = mesh->vertices[mesh->indices[k]];
+    const Vec3 up =
+        glm::cross(mesh->vertices[mesh->indices[k + 1]] - a, mesh->vertices[mesh->indices[k + 2]] - a);
+    if (up.y < 0.0f) std::swap(mesh->indices[k + 1], mesh->indices[k + 2]);
+  }
+  mesh->name = "skirt";
+  mesh->RecalculateNormals();
+  mesh->uv.resize(mesh->vertices.size(), Vec2(0.0f));
+  mesh->RecalculateBounds();
+  const Color& dark = look.terrain.ground.dark;
+  const Color& light = look.terrain.ground.light;
+  const Color grass{0.5f * (dark.r + light.r), 0.5f * (dark.g + light.g), 0.5f * (dark.b + light.b), 1.0f};
+  GameObject& skirt = engine.CreateObject("groundSkirt");
+  AddMeshRenderer(skirt, mesh, Material::Colored(grass));
+}
+
 // --- what the race reads --------------------------------------------------------
 
 void AddTrigger(Engine& engine, Transform& parent, const char* name, int layer, const Box& box) {
@@ -382,6 +444,7 @@ TrackObjects BuildTrackEnvironment(Engine& engine, const LevelLayout& layout) {
   GameObject& props = engine.CreateObject("props");
   const PackLook look = LookOf(layout.data.weather.biome);
   if (look.sea) AddSea(engine, layout);
+  AddSkirt(engine, layout, look);
   const PropKit kit(look);
   int index = 0;
   for (const PropPlacement& p : layout.props) AddProp(engine, props.transform(), kit, p, index++);

@@ -127,7 +127,53 @@ ClipRef SpeedSounds::TyreRock() const {
   return rumble.ToClip("tyre_rock");
 }
 
-SpeedSoundSet SpeedSounds::BuildAll() const { return {Wind(), TyreDirt(), TyreGrass(), TyreRock()}; }
+// Ploughing soft sand: a dull, breathy hiss of grains thrown off the tread
+// over a soft low push, no stones: smooth where dirt crunches.
+ClipRef SpeedSounds::TyreSand() const {
+  const float fs = static_cast<float>(rate_);
+  WhiteNoise noise(seed_ + 4);
+  SynthBuffer push = Noise(noise, 1.0f, rate_);
+  SynthBuffer hiss = push;
+  OnePoleFilter low1(Pole::LowPass, 220.0f, fs), low2(Pole::LowPass, 220.0f, fs);
+  push.FilterLooped(low1);
+  push.FilterLooped(low2);
+  push.Normalise(0.5f);
+  BandPassFilter spray(2400.0f, 0.7f, fs);
+  OnePoleFilter soft(Pole::LowPass, 5000.0f, fs);
+  hiss.FilterLooped(spray);
+  hiss.FilterLooped(soft);
+  hiss.Normalise(0.12f);
+  Wobble(hiss, 5.0f, 0.45f, 0.7f);
+  push.Mix(hiss);
+  Wobble(push, 3.0f, 0.15f);
+  push.RemoveDc();
+  push.Normalise(0.55f);
+  return push.ToClip("tyre_sand");
+}
+
+// Through mud: a heavy, wet churn, low and muffled, with the slurp of the
+// tread pulling out of the ground now and then.
+ClipRef SpeedSounds::TyreMud() const {
+  const float fs = static_cast<float>(rate_);
+  WhiteNoise noise(seed_ + 5);
+  SynthBuffer churn = Noise(noise, 1.0f, rate_);
+  OnePoleFilter low1(Pole::LowPass, 160.0f, fs), low2(Pole::LowPass, 160.0f, fs);
+  BandPassFilter body(90.0f, 0.9f, fs);
+  churn.FilterLooped(low1);
+  churn.FilterLooped(low2);
+  churn.FilterLooped(body);
+  churn.Normalise(0.5f);
+  Wobble(churn, 4.0f, 0.35f);
+  // Slurps: short, low, rounded pops, far fewer and duller than the dirt's grit.
+  Ticks(churn, noise, 24, 380.0f, 0.012f, 0.45f);
+  churn.RemoveDc();
+  churn.Normalise(0.6f);
+  return churn.ToClip("tyre_mud");
+}
+
+SpeedSoundSet SpeedSounds::BuildAll() const {
+  return {Wind(), TyreDirt(), TyreGrass(), TyreRock(), TyreSand(), TyreMud()};
+}
 
 const SpeedSoundSet& SpeedSounds::Shared() {
   static const SpeedSoundSet set = SpeedSounds().BuildAll();
@@ -137,7 +183,7 @@ const SpeedSoundSet& SpeedSounds::Shared() {
 bool SpeedSounds::WriteAll(const std::string& dir) const {
   const SpeedSoundSet s = BuildAll();
   bool ok = true;
-  for (const ClipRef& clip : {s.wind, s.tyreDirt, s.tyreGrass, s.tyreRock})
+  for (const ClipRef& clip : {s.wind, s.tyreDirt, s.tyreGrass, s.tyreRock, s.tyreSand, s.tyreMud})
     ok = WriteWav(dir + "/" + clip->name() + ".wav", *clip) && ok;
   return ok;
 }

@@ -1,6 +1,7 @@
 // The sounds of going fast, made in code like the rest of the game's clips:
 // the wind past the rider's helmet, and the tyres' note on each ground
-// (knobblies crunching on dirt, swishing through grass, rattling on rock).
+// (knobblies crunching on dirt, swishing through grass, rattling on rock,
+// hissing through sand, churning mud).
 // Every clip is a seamless loop and the same on every run.
 #pragma once
 
@@ -13,7 +14,7 @@ namespace moto {
 
 struct SpeedSoundSet {
   ClipRef wind;
-  ClipRef tyreDirt, tyreGrass, tyreRock;
+  ClipRef tyreDirt, tyreGrass, tyreRock, tyreSand, tyreMud;
 };
 
 class SpeedSounds {
@@ -24,6 +25,8 @@ class SpeedSounds {
   ClipRef TyreDirt() const;
   ClipRef TyreGrass() const;
   ClipRef TyreRock() const;
+  ClipRef TyreSand() const;
+  ClipRef TyreMud() const;
 
   SpeedSoundSet BuildAll() const;
   // Made once per process and shared: clips never change.

@@ -140,11 +140,12 @@ struct TerrainFixture {
       for (int x = 0; x < 5; ++x) data->SetMask(x, z, x <= 1 ? 1.0f : 0.0f);
     ground.AddComponent<Terrain>().terrainData = data;
   }
-  WheelHit Hit(Collider* c, Vec3 point, Vec3 normal) {
+  WheelHit Hit(Collider* c, Vec3 point, Vec3 normal, const char* material = "default") {
     WheelHit h;
     h.collider = c;
     h.point = point;
     h.normal = glm::normalize(normal);
+    h.material.name = material;
     return h;
   }
 };
@@ -156,6 +157,7 @@ TEST(GroundSurface, TheTrackMaskAndTheSlopeTellTheGround) {
     Vec3 point, normal;
     Surface expected;
     const char* what;
+    const char* material = "default";
   };
   // clang-format off
   const Case cases[] = {
@@ -166,11 +168,18 @@ TEST(GroundSurface, TheTrackMaskAndTheSlopeTellTheGround) {
       {true,  {17.0f, 0, 24.0f}, {0.3f, 1, 0}, Surface::Grass, "a gentle slope stays grass"},
       {true,  {-50.0f, 0, 99.0f}, {0, 1, 0},   Surface::Dirt,  "off the grid: the nearest edge (track)"},
       {false, {17.0f, 0, 24.0f}, {0, 1, 0},    Surface::Dirt,  "a prop or ramp counts as the track"},
+      {true,  {11.0f, 0, 24.0f}, {0, 1, 0},    Surface::Sand,  "a sand track", "sand"},
+      {true,  {17.0f, 0, 24.0f}, {0, 1, 0},    Surface::Sand,  "sand beside it too", "sand"},
+      {true,  {11.0f, 0, 24.0f}, {0, 1, 0},    Surface::Mud,   "a mud track", "mud"},
+      {true,  {17.0f, 0, 24.0f}, {0, 1, 0},    Surface::Mud,   "mud beside it too", "mud"},
+      {true,  {11.0f, 0, 24.0f}, {1.2f, 1, 0}, Surface::Rock,  "a steep face of sand shows rock", "sand"},
+      {true,  {17.0f, 0, 24.0f}, {0, 1, 0},    Surface::Grass, "grass by its material as by its mask", "grass"},
+      {false, {17.0f, 0, 24.0f}, {0, 1, 0},    Surface::Dirt,  "a ramp in the sand is the ramp's", "sand"},
   };
   // clang-format on
   for (const Case& c : cases) {
     Collider* col = c.onTerrain ? static_cast<Collider*>(&f.groundCollider) : &f.rampCollider;
-    EXPECT_EQ(SurfaceUnderWheel(f.Hit(col, c.point, c.normal)), c.expected) << c.what;
+    EXPECT_EQ(SurfaceUnderWheel(f.Hit(col, c.point, c.normal, c.material)), c.expected) << c.what;
   }
   EXPECT_EQ(SurfaceUnderWheel(WheelHit{}), Surface::Dirt) << "no collider at all";
   EXPECT_NE(DustColor(Surface::Grass), DustColor(Surface::Dirt));
@@ -193,10 +202,29 @@ TEST(RideSound, WindRisesWithSpeed) {
 
 TEST(RideSound, TheGroundPicksTheTyreNoteAfterAMoment) {
   const SpeedSoundSet& sounds = SpeedSounds::Shared();
-  EXPECT_EQ(TyreClipFor(sounds, Surface::Dirt), sounds.tyreDirt);
-  EXPECT_EQ(TyreClipFor(sounds, Surface::Grass), sounds.tyreGrass);
-  EXPECT_EQ(TyreClipFor(sounds, Surface::Rock), sounds.tyreRock);
-  EXPECT_EQ(TyreClipFor(sounds, Surface::Sand), sounds.tyreDirt);
+  // Each ground under the wheel has its own loop.
+  const std::pair<Surface, ClipRef> loops[] = {{Surface::Dirt, sounds.tyreDirt},
+                                               {Surface::Grass, sounds.tyreGrass},
+                                               {Surface::Rock, sounds.tyreRock},
+                                               {Surface::Sand, sounds.tyreSand},
+                                               {Surface::Mud, sounds.tyreMud}};
+  for (const auto& [surface, clip] : loops) {
+    ASSERT_TRUE(clip) << SurfaceName(surface);
+    EXPECT_EQ(TyreClipFor(sounds, surface), clip) << SurfaceName(surface);
+  }
+  // From the wheel's contact on a coast's and a forest's terrain to the loop.
+  TerrainFixture f;
+  EXPECT_EQ(
+      TyreClipFor(sounds, SurfaceUnderWheel(f.Hit(&f.groundCollider, {11.0f, 0, 24.0f}, {0, 1, 0}, "sand"))),
+      sounds.tyreSand);
+  EXPECT_EQ(
+      TyreClipFor(sounds, SurfaceUnderWheel(f.Hit(&f.groundCollider, {17.0f, 0, 24.0f}, {0, 1, 0}, "mud"))),
+      sounds.tyreMud);
+  // A set made before sand and mud had loops falls back to the dirt's.
+  SpeedSoundSet old = sounds;
+  old.tyreSand = old.tyreMud = nullptr;
+  EXPECT_EQ(TyreClipFor(old, Surface::Sand), sounds.tyreDirt);
+  EXPECT_EQ(TyreClipFor(old, Surface::Mud), sounds.tyreDirt);
 
   Engine engine;
   RideSound& ride = engine.CreateObject("bike").AddComponent<RideSound>();

@@ -63,10 +63,10 @@ namespace {
 
 // Every authored career track is long enough for its star table: the driver
 // on the first bike finishes it in the three- or four-star band, without
-// losing the race. Levels 1 and 3 are the exception while their courses stay
-// as they are: held on the track by its fences the driver now rides them a
-// little under the five-star line (85 s against 90, 99 s against 100); they
-// must still earn three stars.
+// losing the race. Level 1 is the exception while its course stays as it
+// is (the touch-control rides are scripted on it): held on the track by its
+// fences the driver rides it a little under the five-star line (85 s
+// against 90); it must still earn three stars.
 class AuthoredTrack : public ::testing::TestWithParam<int> {};
 
 TEST_P(AuthoredTrack, TheDriverOnBikeZeroEarnsThreeOrFourStars) {
@@ -80,8 +80,7 @@ TEST_P(AuthoredTrack, TheDriverOnBikeZeroEarnsThreeOrFourStars) {
   ASSERT_TRUE(report.contains("stars") && report.contains("finished"));
   EXPECT_TRUE(report["finished"].get<bool>());
   EXPECT_GE(report["stars"].get<int>(), 3) << report.dump();
-  const bool shortCourse = GetParam() == 1 || GetParam() == 3;
-  EXPECT_LE(report["stars"].get<int>(), shortCourse ? 5 : 4) << report.dump();
+  EXPECT_LE(report["stars"].get<int>(), GetParam() == 1 ? 5 : 4) << report.dump();
   std::filesystem::remove_all(dir);
 }
 
@@ -112,6 +111,32 @@ TEST_P(PackTrack, TheDriverOnBikeZeroFinishesAtThreeOrFourStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, PackTrack, ::testing::Values(6, 10, 14, 18));
+
+}  // namespace
+}  // namespace moto
+
+namespace moto {
+namespace {
+
+// The generated free rides: the driver on bike 0 rides the loop round to
+// the finish (it once stuck where a banked corner ran out), and riding
+// round at its pace earns neither a career's five stars nor nothing.
+class FreeRideTrack : public ::testing::TestWithParam<int> {};
+
+TEST_P(FreeRideTrack, TheDriverOnBikeZeroRidesItRoundWithoutFiveStars) {
+  const ::moto::test::TempDir tmp;
+  int status = 0;
+  const auto report = GameJson("--headless --race " + std::to_string(GetParam()) +
+                                   " --free-ride --bot --report - --data-dir " + tmp.path(),
+                               &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(report.contains("stars") && report.contains("finished"));
+  EXPECT_TRUE(report["finished"].get<bool>()) << report.dump();
+  EXPECT_GE(report["stars"].get<int>(), 2) << report.dump();
+  EXPECT_LE(report["stars"].get<int>(), 4) << report.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeRides, FreeRideTrack, ::testing::Values(2, 3, 4));
 
 }  // namespace
 }  // namespace moto

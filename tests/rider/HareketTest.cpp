@@ -10,6 +10,9 @@
 #include "rider/hareket.h"
 
 namespace moto::test {
+
+void AddHeadlessRenderer(Engine& engine);  // HeadlessRenderer.cpp
+
 namespace {
 
 class RiderFixture : public ::testing::Test {
@@ -221,6 +224,34 @@ TEST_F(ComputerRiderFixture, OutOfViewSkipsThePoseNotTheFall) {
   course.Frames(2);
   EXPECT_TRUE(h->ragdoll);
   EXPECT_TRUE(bike->ragdoll);
+}
+
+// Thrown off where the camera saw it and put back where it does not: the
+// rider is seated again all the same, or its ragdoll keeps the bike from
+// riding on for the rest of the race.
+TEST_F(ComputerRiderFixture, ThrownInViewIsSeatedAgainOutOfView) {
+  AddHeadlessRenderer(course.engine);
+  course.smoothCam->SetEnabled(false);
+  Transform& cam = course.camera->transform();
+  const Vec3 at = bike->transform().position();
+  cam.SetPosition(at + Vec3(0.0f, 2.0f, -8.0f));
+  cam.LookAt(at);
+  course.Frames(2);
+  ASSERT_TRUE(h->driverRender->isVisible());
+  bike->crashed = true;
+  course.Frames(1);
+  ASSERT_TRUE(h->ragdoll);
+  cam.LookAt(at + Vec3(0.0f, 0.0f, -100.0f));
+  course.Frames(2);
+  ASSERT_FALSE(h->driverRender->isVisible());
+  bike->crashed = false;
+  bike->restartSignal = true;
+  course.Frames(1);
+  EXPECT_FALSE(bike->restartSignal);
+  EXPECT_FALSE(h->ragdoll);
+  EXPECT_FALSE(bike->ragdoll);
+  for (const Ref<Rigidbody>& b : h->rbody) EXPECT_TRUE(b->isKinematic());
+  for (CapsuleCollider* c : Capsules()) EXPECT_FALSE(c->enabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Terrain.h"
 #include "scenes/TrackEnvironment.h"
 #include "scenes/level/LevelSource.h"
@@ -27,6 +28,50 @@ class TrackWorld : public ::testing::Test {
   LevelLayout layout;
   TrackObjects track;
 };
+
+// Past the terrain's edge the land goes on: a skirt that meets the terrain
+// at every edge, faces up and reaches far beyond it on every side (on the
+// coast it keeps under the sea there).
+TEST(TrackSkirt, TheLandGoesOnPastTheTerrainsEdge) {
+  for (int level : {1, 9}) {
+    const LevelLoadResult data = LevelForScene({LevelKind::Career, level});
+    ASSERT_TRUE(data.level) << data.error;
+    const LevelLayout layout = LayOutLevel(*data.level);
+    Engine engine;
+    BuildTrackEnvironment(engine, layout);
+    GameObject* skirt = engine.Find("groundSkirt");
+    ASSERT_TRUE(skirt) << "level " << level;
+    const MeshFilter* filter = skirt->GetComponent<MeshFilter>();
+    ASSERT_TRUE(filter && filter->mesh) << "level " << level;
+    const Mesh& mesh = *filter->mesh;
+    const float size = layout.terrain.size();
+    const bool coast = layout.data.terrain.shape == TerrainShape::Dunes;
+    Vec3 lo(1e9f), hi(-1e9f);
+    int onEdge = 0;
+    for (const Vec3& v : mesh.vertices) {
+      lo = glm::min(lo, v), hi = glm::max(hi, v);
+      const bool edge = v.x >= -0.01f && v.z >= -0.01f && v.x <= size + 0.01f && v.z <= size + 0.01f;
+      if (!edge) continue;
+      ++onEdge;
+      const float ground = layout.terrain.Sample(v.x, v.z);
+      if (coast && v.x >= size - 1.0f) {
+        EXPECT_LT(v.y, layout.data.terrain.seaLevel) << "level " << level << " under the sea at z " << v.z;
+        continue;
+      }
+      EXPECT_LE(v.y, ground) << "level " << level << " at " << v.x << ", " << v.z;
+      EXPECT_GT(v.y, ground - 0.5f) << "level " << level << " at " << v.x << ", " << v.z;
+    }
+    EXPECT_GT(onEdge, 4 * static_cast<int>(size / 25.0f)) << "level " << level << ": the whole edge";
+    for (float beyond : {-lo.x, -lo.z, hi.x - size, hi.z - size})
+      EXPECT_GT(beyond, 800.0f) << "level " << level;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      const Vec3& a = mesh.vertices[mesh.indices[t]];
+      const Vec3 n =
+          glm::cross(mesh.vertices[mesh.indices[t + 1]] - a, mesh.vertices[mesh.indices[t + 2]] - a);
+      ASSERT_GT(n.y, 0.0f) << "level " << level << " triangle " << t / 3 << " faces up";
+    }
+  }
+}
 
 TEST_F(TrackWorld, GroundIsSolidAlongTheRiddenLine) {
   ASSERT_TRUE(track.terrain);

@@ -1,9 +1,11 @@
 // The wind and tyre loops: seamless, and each ground's tyre note its own
-// (grass duller than dirt, rock brighter), as a rider tells them apart.
+// (mud and grass duller than dirt, sand and rock brighter), as a rider
+// tells them apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "sounds/SpeedSounds.h"
@@ -37,8 +39,9 @@ float Brightness(const AudioClip& clip) {
 TEST(SpeedSounds, LoopsJoinWithoutAClickAndAreTheSameEveryRun) {
   const SpeedSoundSet& set = SpeedSounds::Shared();
   const SpeedSoundSet again = SpeedSounds().BuildAll();
-  const ClipRef loops[] = {set.wind, set.tyreDirt, set.tyreGrass, set.tyreRock};
-  const ClipRef fresh[] = {again.wind, again.tyreDirt, again.tyreGrass, again.tyreRock};
+  const ClipRef loops[] = {set.wind, set.tyreDirt, set.tyreGrass, set.tyreRock, set.tyreSand, set.tyreMud};
+  const ClipRef fresh[] = {again.wind,     again.tyreDirt, again.tyreGrass,
+                           again.tyreRock, again.tyreSand, again.tyreMud};
   for (std::size_t i = 0; i < std::size(loops); ++i) {
     ASSERT_TRUE(loops[i]);
     EXPECT_LE(SeamRatio(*loops[i]), 1.0f) << loops[i]->name();
@@ -49,11 +52,19 @@ TEST(SpeedSounds, LoopsJoinWithoutAClickAndAreTheSameEveryRun) {
 
 TEST(SpeedSounds, EachGroundHasItsOwnNote) {
   const SpeedSoundSet& set = SpeedSounds::Shared();
-  const float grass = Brightness(*set.tyreGrass), dirt = Brightness(*set.tyreDirt),
-              rock = Brightness(*set.tyreRock);
-  // Clearly apart, not just different noise: a quarter or more each step.
-  EXPECT_GT(dirt, 1.25f * grass) << "grass " << grass << " dirt " << dirt;
-  EXPECT_GT(rock, 1.25f * dirt) << "dirt " << dirt << " rock " << rock;
+  // Dull to bright: the churn of mud, the swish of grass, the crunch of
+  // dirt, the hiss of sand thrown off the tread, the rattle of rock; clearly
+  // apart, not just different noise: a quarter or more each step.
+  const std::pair<const char*, ClipRef> order[] = {{"mud", set.tyreMud},
+                                                   {"grass", set.tyreGrass},
+                                                   {"dirt", set.tyreDirt},
+                                                   {"sand", set.tyreSand},
+                                                   {"rock", set.tyreRock}};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    const float duller = Brightness(*order[i - 1].second), brighter = Brightness(*order[i].second);
+    EXPECT_GT(brighter, 1.25f * duller)
+        << order[i - 1].first << " " << duller << ", " << order[i].first << " " << brighter;
+  }
 }
 
 }  // namespace

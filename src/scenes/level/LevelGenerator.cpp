@@ -78,7 +78,8 @@ struct LevelPlan {
   const char* character;
   const char* straights;
   // Star times, seconds: five stars at or under `five`, one star above
-  // `one`; from the calibration run (bench/scenes/TrackCalibration.cpp).
+  // `one`; from the calibration run (bench/scenes/TrackCalibration.cpp),
+  // which leaves bike 0's time 5% inside the four-star band.
   // Levels 1-8 keep the career table's.
   float five = 0.0f, one = 0.0f;
 };
@@ -96,27 +97,27 @@ const LevelPlan kCareer[20] = {
     {23, 1350, 13, 0.30f, 1.4f, "Rock Terraces", "Step-ups between sheer rock walls", "UTDN"},
     {24, 880, 11, 0.30f, 1.1f, "Crusher Run", "Doubles and tight gravel corners", "TDRU"},
     // Pack 3: the coast.
-    {31, 1300, 12, 0.40f, 1.5f, "Sea Dunes", "Whoops across the dunes", "WTWR", 89, 141},
-    {32, 1380, 13, 0.45f, 1.3f, "Sand Bar", "Long sweepers in soft sand", "RWDW", 94, 121},
-    {33, 1450, 12, 0.50f, 1.6f, "Lighthouse Point", "Rhythm lanes and off-camber bends", "WRTW", 104, 142},
-    {35, 1520, 14, 0.50f, 1.2f, "Low Tide", "A long beach lap with a double", "DWRWT", 115, 147},
+    {31, 1300, 12, 0.40f, 1.5f, "Sea Dunes", "Whoops across the dunes", "WTWR", 89, 157},
+    {32, 1380, 13, 0.45f, 1.3f, "Sand Bar", "Long sweepers in soft sand", "RWDW", 94, 137},
+    {33, 1450, 12, 0.50f, 1.6f, "Lighthouse Point", "Rhythm lanes and off-camber bends", "WRTW", 104, 159},
+    {35, 1520, 14, 0.50f, 1.2f, "Low Tide", "A long beach lap with a double", "DWRWT", 115, 166},
     // Pack 4: the forest.
-    {41, 1350, 12, 0.50f, 1.1f, "Pine Hollow", "Narrow mud between the trees", "WTRW", 77, 100},
-    {42, 1420, 12, 0.55f, 1.3f, "Root Alley", "Roots and tight berms", "RWDW", 88, 112},
-    {43, 1500, 13, 0.60f, 1.0f, "Dark Thicket", "Berm after berm at dusk", "WTWU", 90, 116},
-    {44, 1580, 13, 0.55f, 1.4f, "Logging Road", "A long forest lap with a triple", "W3RWT", 97, 124},
+    {41, 1350, 12, 0.50f, 1.1f, "Pine Hollow", "Narrow mud between the trees", "WTRW", 77, 112},
+    {42, 1420, 12, 0.55f, 1.3f, "Root Alley", "Roots and tight berms", "RWDW", 88, 126},
+    {43, 1500, 13, 0.60f, 1.0f, "Dark Thicket", "Berm after berm at dusk", "WTWU", 90, 130},
+    {44, 1580, 13, 0.55f, 1.4f, "Logging Road", "A long forest lap with a triple", "W3RWT", 97, 140},
     // Pack 5: the night canyon.
-    {51, 1500, 13, 0.50f, 1.3f, "Floodlit Gorge", "Big gaps under the floodlights", "DU3T", 107, 137},
-    {52, 1580, 14, 0.50f, 1.2f, "Storm Canyon", "Step-ups in the rain", "U3DW", 112, 142},
-    {53, 1660, 14, 0.55f, 1.5f, "Red Walls", "Triples between the canyon walls", "3DUN", 130, 170},
-    {54, 1750, 15, 0.55f, 1.3f, "Thunder Ridge", "The longest lap: every kind of jump", "D3UTW", 135, 171},
+    {51, 1500, 13, 0.50f, 1.3f, "Floodlit Gorge", "Big gaps under the floodlights", "DU3T", 107, 155},
+    {52, 1580, 14, 0.50f, 1.2f, "Storm Canyon", "Step-ups in the rain", "U3DW", 112, 160},
+    {53, 1660, 14, 0.55f, 1.5f, "Red Walls", "Triples between the canyon walls", "3DUN", 130, 192},
+    {54, 1750, 15, 0.55f, 1.3f, "Thunder Ridge", "The longest lap: every kind of jump", "D3UTW", 135, 194},
 };
 // Free rides: the pack's place opened up, a loop to follow and ramps all about.
 const LevelPlan kFreeRide[4] = {
     {61, 1500, 12, 0.40f, 1.2f, "Valley Playground", "Open meadow with ramps", "TRTW"},
-    {62, 1500, 12, 0.40f, 1.3f, "Quarry Playground", "Ramps on the quarry floor", "TUDT", 100, 159},
-    {63, 1500, 12, 0.40f, 1.5f, "Beach Playground", "Ramps along the dunes", "WTRD", 89, 114},
-    {64, 1500, 14, 0.50f, 1.2f, "Forest Playground", "Clearings with ramps", "TWRU", 83, 107},
+    {62, 1500, 12, 0.40f, 1.3f, "Quarry Playground", "Ramps on the quarry floor", "TUDT", 104, 119},
+    {63, 1500, 12, 0.40f, 1.5f, "Beach Playground", "Ramps along the dunes", "WTRD", 106, 128},
+    {64, 1500, 14, 0.50f, 1.2f, "Forest Playground", "Clearings with ramps", "TWRU", 91, 105},
 };
 // clang-format on
 
@@ -216,13 +217,13 @@ TrackFeature Straight(char code, const PackStyle& p, int level) {
 // off-camber or a flat turn in each corner (in the pack's order). The start
 // straight and the run to the finish stay clear.
 std::vector<TrackFeature> PlaceFeatures(const TrackShape& t, const LevelPlan& plan, const PackStyle& p,
-                                        int level, float startAt) {
+                                        int level, float startAt, const char* corners) {
   std::vector<TrackFeature> out;
   // Distances run from the start line round to the finish, so the start
   // straight and the run to the finish stay clear.
   const float end = startAt + t.length() - 50.0f;
   std::size_t straight = 0, corner = 0;
-  const std::string codes = plan.straights, turns = p.corners;
+  const std::string codes = plan.straights, turns = corners;
   float s = startAt + 70.0f, last = 0.0f;  // last: where the previous feature ends
   while (s < end) {
     const float k = std::fabs(t.At(s).curvature);
@@ -387,7 +388,9 @@ LevelData GenerateLevel(int level, LevelKind kind) {
   // 1.5 m short of the finish (6 m before the start line): a bike put back
   // at the last node faces the line and rides through it.
   L.pathNodeSpacing = flat.length() / (std::round(flat.length() / 4.0f) + 0.875f);
-  L.track.features = PlaceFeatures(flat, plan, style, L.level, L.startAt);
+  // A free ride's loop turns flat: banked at its tight corners it held the
+  // driver fast where the berm ran out.
+  L.track.features = PlaceFeatures(flat, plan, style, L.level, L.startAt, freeRide ? "F" : style.corners);
 
   L.respawnZones.push_back({RespawnShape::Below, Vec3(0.0f), Vec3(0.0f), 15.0f});
   if (style.shape == TerrainShape::Dunes)  // into the sea: back on the track

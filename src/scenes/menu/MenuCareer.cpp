@@ -17,6 +17,7 @@
 #include "scenes/level/LevelSource.h"
 #include "scenes/menu/BoardGhost.h"
 #include "scenes/menu/CareerLevelTimes.h"
+#include "scenes/menu/CareerPictures.h"
 #include "scenes/menu/CareerWatch.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
@@ -63,7 +64,7 @@ constexpr Color kPackColours[5] = {{0.30f, 0.70f, 0.35f, 1.0f},
 
 // One level button: its number, its stars, its pack's colour, and the mark
 // that dims it while the pack is locked (still pressable: the mark takes no hits).
-void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, int level,
+void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, CareerPictures& pictures, int level,
                  const std::string& lockLine) {
   const int slot = (level - 1) % 10;
   const Place place{{0.0f, 1.0f}, {140.0f * float(slot % 5), -280.0f * float(slot / 5)}, {130.0f, 260.0f}};
@@ -72,6 +73,16 @@ void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, int leve
   const int pack = (level - 1) / 4 + 1;
   Panel(e, "pack", b.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {130.0f, 12.0f}}, kPackColours[pack - 1])
       .raycastTarget = false;
+  // The track's map in the card's upper part, under the level's number.
+  Image& picture = Panel(e, "picture", b.gameObject(), {}, Color{1.0f, 1.0f, 1.0f, 1.0f});
+  RectTransform& frame = *picture.gameObject().GetComponent<RectTransform>();
+  frame.anchorMin = {0.1f, 0.565f};
+  frame.anchorMax = {0.9f, 0.935f};
+  frame.sizeDelta = {0.0f, 0.0f};
+  picture.raycastTarget = false;
+  picture.color = Color{0.0f, 0.0f, 0.0f, 0.0f};  // until the map is drawn
+  pictures.cards[static_cast<std::size_t>(level - 1)] = &picture;
+  LabelOf(b).transform().SetAsLastSibling();
   const int stars = playerPrefsDegerleri::control ? playerPrefsDegerleri::control->levelStars[level - 1] : 0;
   Label(e, "stars", b.gameObject(), {{0.5f, 0.0f}, {0.0f, 12.0f}, {124.0f, 40.0f}},
         std::to_string(stars) + "/5", 28, TextAlign::MiddleCenter, Color{1.0f, 0.80f, 0.15f, 1.0f});
@@ -96,6 +107,7 @@ void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, int leve
 void LevelPages(Engine& e, GameObject& card, singleMenu_yonetim& menu, singleMenu_lvl_pnl_mngmt& pages) {
   const int thresholds[] = {menu.levelPacket2Star, menu.levelPacket3Star, menu.levelPacket4Star,
                             menu.levelPacket5Star};
+  CareerPictures& pictures = card.AddComponent<CareerPictures>();
   GameObject* sub[2] = {};
   for (int p = 0; p < 2; ++p) {
     sub[p] = &Node(e, "levelPage" + std::to_string(p + 1), card,
@@ -104,7 +116,7 @@ void LevelPages(Engine& e, GameObject& card, singleMenu_yonetim& menu, singleMen
       const int pack = (level - 1) / 4 + 1;
       const std::string need =
           pack > 1 ? std::to_string(thresholds[pack - 2]) + " stars in pack " + std::to_string(pack - 1) : "";
-      LevelButton(e, *sub[p], menu, level, need);
+      LevelButton(e, *sub[p], menu, pictures, level, need);
     }
   }
   sub[1]->SetActive(false);
