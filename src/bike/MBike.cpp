@@ -3,6 +3,7 @@
 // restart, and the wheel and suspension models.
 #include "bike/MBike.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -98,6 +99,8 @@ void MBike::Start() {
 
 void MBike::FixedUpdate() {
   const float dt = engine().time().deltaTime;
+  ++steps_;
+  if (blinkSteps_ > 0 && --blinkSteps_ == 0) EndBlink();
   ReleaseAtStart();                             // 1
   ReadControls(dt);                             // 2
   if (!crashed) ragdollSpeed = rb->velocity();  // 3
@@ -416,7 +419,7 @@ void MBike::HandleCrash(float dt) {
 }
 
 void MBike::Restart() {
-  StartCoroutine(timer());
+  timer();
   rb->SetVelocity(Vec3(0.0f));
   rb->SetAngularVelocity(Vec3(0.0f));
   rb->SetKinematic(true);
@@ -433,12 +436,19 @@ void MBike::Restart() {
   restartBike = false;
 }
 
-Coroutine MBike::timer() {
+// The bike stays put and blinks for a second of physics steps (a wait in
+// frame time would let it go on whichever step followed the frame).
+void MBike::timer() {
   BikeCamera* cam = ai ? nullptr : cameraScript.get();
   flashTimer = true;
   if (cam) cam->motoflasher = true;
-  StartCoroutine(flash());
-  co_await WaitForSeconds{1.0f};
+  if (!blinkSteps_) StartCoroutine(flash());
+  const float step = engine().time().fixedDeltaTime;
+  // The restart's own step, then a second of steps; the next one rides.
+  blinkSteps_ = 1 + (step > 0.0f ? std::max(1, static_cast<int>(std::lround(1.0f / step))) : 1);
+}
+
+void MBike::EndBlink() {
   flashTimer = false;
   if (BikeCamera* c = ai ? nullptr : cameraScript.get()) c->motoflasher = false;
   if (rb) rb->SetKinematic(false);
@@ -470,7 +480,7 @@ void MBike::Update() {
 // --- wheel and suspension visuals ----------------------------------------------
 
 void MBike::ProbeWheels() {
-  const int f = engine().time().frameCount;
+  const int f = steps_;
   if (f % interval == 0) ApplyLocalPositionToVisualsFront(*coll_frontWheel);
   if (f % interval == 2) ApplyLocalPositionToVisuals(*coll_rearWheel);
 }

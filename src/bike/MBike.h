@@ -34,7 +34,7 @@ class AiMotorv3;
 // below are the bike's state and the scene objects it works with.
 class MBike : public Behaviour, public BikeHandling {
  public:
-  int interval = 4;  // wheel probes: rendered frames per probe of each wheel
+  int interval = 4;  // wheel probes: physics steps per probe of each wheel
   Ref<AiMotorv3> aiScript;
   Ref<GameObject> gameCam;
   Ref<BikeCamera> cameraScript;
@@ -109,7 +109,7 @@ class MBike : public Behaviour, public BikeHandling {
   void ApplyLocalPositionToVisualsFront(WheelCollider& collider);
   void ApplyLocalPositionToVisuals(WheelCollider& collider);
   void RearSuspensionRestoration();
-  Coroutine timer();
+  void timer();  // the blink after a restart: held still for a second of steps
   Coroutine flash();
 
  private:
@@ -131,6 +131,7 @@ class MBike : public Behaviour, public BikeHandling {
   void CrashTest();
   void HandleCrash(float dt);
   void Restart();
+  void EndBlink();
   void TurnWheelModels(float dt);
 
   bool Free() const;
@@ -144,6 +145,10 @@ class MBike : public Behaviour, public BikeHandling {
 
   // Button presses seen by Update since the last fixed step.
   bool restartPressed_ = false, cameraPressed_ = false;
+  // Counted in physics steps, never frames: what the step does must not
+  // hang on how many frames drew it.
+  int steps_ = 0;       // physics steps of this bike so far, this one included
+  int blinkSteps_ = 0;  // steps of the restart's blink still to go
 };
 
 }  // namespace moto

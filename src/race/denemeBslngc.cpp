@@ -1,6 +1,10 @@
-// The countdown: one coroutine step per second, the text animation between
-// steps, and the hand-over to the race once `Basladi` is set.
+// The countdown: one count per second of physics steps, the text animation
+// between counts in the frame, and the hand-over to the race once `Basladi`
+// is set.
 #include "race/denemeBslngc.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "common/Interp.h"
 #include "platform/core/Engine.h"
@@ -10,7 +14,7 @@ namespace moto {
 void denemeBslngc::Start() {
   aSource = GetComponent<AudioSource>();
   if (Basla && gerisay) gerisay->SetActive(true);
-  step_ = StartCoroutine(CountStep());
+  if (te && a == 5) te->text = "5";
   if (gerisay) rect = gerisay->GetComponent<RectTransform>();
   if (rect) startLoc = Vec3(rect->anchoredPosition, 0.0f);
   endLoc = Vec3(startLoc.x, startLoc.y * 0.5f, startLoc.z);
@@ -50,20 +54,37 @@ void denemeBslngc::ShowCount(int before) {
   }
 }
 
-Coroutine denemeBslngc::CountStep() {
+// A count every `sec` of fixed steps, the first on the race's first step:
+// a wait in frame time would end on whichever frame passes its second, and
+// the bikes would leave the line on a step that hangs on the frame rate.
+void denemeBslngc::FixedUpdate() {
+  const double stepSeconds = engine().time().fixedDeltaTime;
+  const int perCount = std::max(1, static_cast<int>(std::lround(sec.seconds / stepSeconds)));
+  if (steps_++ % perCount != 0) return;
+  if (steps_ > 1) {
+    // The second before has passed: the number goes back to where it began.
+    if (rect) {
+      rect->anchoredPosition = Vec2(startLoc.x, startLoc.y);
+      rect->SetLocalScale(Vec3(1.0f));
+    }
+    text.a = 0.75f;
+    if (te) te->color = text;
+  }
+  if (Basladi) {
+    routineEnd = true;
+    SetEnabled(false);
+    if (gerisay) engine().Destroy(*gerisay);
+    return;
+  }
+  CountStep();
+}
+
+void denemeBslngc::CountStep() {
   if (te && a == 5) te->text = "5";
   if (te && a == 4) te->text = "4";
   const int before = a;
   a -= 1;
   ShowCount(before);
-  co_await sec;
-  if (rect) {
-    rect->anchoredPosition = Vec2(startLoc.x, startLoc.y);
-    rect->SetLocalScale(Vec3(1.0f));
-  }
-  text.a = 0.75f;
-  if (te) te->color = text;
-  routineEnd = true;
 }
 
 // While counting the number drifts down to half height, doubles in size and
@@ -80,16 +101,7 @@ void denemeBslngc::Animate(float dt) {
 }
 
 void denemeBslngc::LateUpdate() {
-  const float dt = engine().time().deltaTime;
-  if (a > 0 && !Basladi) Animate(dt);
-  if (Basladi && routineEnd) {
-    SetEnabled(false);
-    StopCoroutine(step_);
-    if (gerisay) engine().Destroy(*gerisay);
-  } else if (routineEnd) {
-    step_ = StartCoroutine(CountStep());
-    routineEnd = false;
-  }
+  if (a > 0 && !Basladi) Animate(engine().time().deltaTime);
   if (engine().time().timeScale == 0.0f && te) te->text = "";
 }
 

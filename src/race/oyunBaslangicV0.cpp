@@ -18,12 +18,19 @@ void oyunBaslangicV0::Start() {
 
 // The scene holds every bike and every rider on every bike; only the chosen
 // pair stays. The bikes are found by the preference keys the garage writes.
+// The others leave at once: switched off, their bodies are out of the
+// physics world before its first step, not after it (this runs on the
+// first step or before it, as the first frame's length has it).
 void oyunBaslangicV0::KeepChosenModels() {
+  const auto drop = [this](GameObject& unused) {
+    unused.SetActive(false);
+    engine().Destroy(unused);
+  };
   const int k = engine().prefs().GetInt(prefkeys::kSecilenMotorInt);
   for (std::size_t j = 0; j < motorlar.size(); ++j) {
     if (!motorlar[j]) continue;
     if (static_cast<int>(j) != k) {
-      engine().Destroy(*motorlar[j]);
+      drop(*motorlar[j]);
       continue;
     }
     MBike* bike = motorlar[j]->GetComponent<MBike>();
@@ -39,7 +46,7 @@ void oyunBaslangicV0::KeepChosenModels() {
     if (static_cast<int>(i) == RiderModelIndex(k, r))
       Adamlar[i]->SetActive(true);
     else
-      engine().Destroy(*Adamlar[i]);
+      drop(*Adamlar[i]);
   }
 }
 

@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0x6f136ecb3fbb7539ull;
+inline constexpr std::uint64_t kSimulationVersion = 0x1e9069418941ac79ull;
 
 }  // namespace moto::replay

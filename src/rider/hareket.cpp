@@ -83,6 +83,13 @@ void hareket::Start() {
   }
   for (CharacterJoint* j : gameObject().GetComponentsInChildren<CharacterJoint>(true))
     j->enableProjection = true;
+  for (const Ref<Rigidbody>& r : rbody)
+    for (Transform* t = &r->transform(); t && t != &transform(); t = t->parent()) {
+      if (std::any_of(seatedPose_.begin(), seatedPose_.end(),
+                      [t](const BonePose& p) { return p.bone.get() == t; }))
+        break;  // this bone and those above it are kept already
+      seatedPose_.push_back({t, t->localPosition(), t->localRotation()});
+    }
   SetCapsules(false);
   SetRagdollActive(false);
   driverRender = GetComponent<Renderer>();
@@ -111,18 +118,10 @@ bool hareket::Skipped() const {
 void hareket::Update() {
   MBike* m = Motor.get();
   if (!m) return;
-  // Out of view the rider is not posed, but a respawn still seats it: a
-  // rider left lying in its ragdoll keeps the bike from ever riding on.
-  const bool skipped = ParkAnimator(Skipped());
-  if (skipped && !m->restartSignal) return;
+  if (ParkAnimator(Skipped())) return;
   const float dt = engine().time().deltaTime;
   if (!m->ai) HeadAndCamera();
-  if (m->crashed && !ragdoll && !skipped) ThrowOff();
-  if (m->restartSignal) {
-    ReSeat();
-    return;
-  }
-  if (m->crashed || ragdoll) return;
+  if (m->crashed || ragdoll || m->restartSignal) return;
   transform().SetLocalPosition(adamLoc);
   const float swayY = fakeCharPhysJoint ? fakeCharPhysJoint->localEulerAngles().y : 0.0f;
   transform().SetLocalRotation(Euler(onAci, swayY, yanAciNorm));
@@ -171,8 +170,18 @@ void hareket::HeadAndCamera() {
       cam->index == 0 && cam->headoff ? ShadowCastingMode::ShadowsOnly : ShadowCastingMode::On;
 }
 
+// The bones a frame posed hang on the frame lengths (the animator's
+// blends, the IK goals); the ragdoll starts from the seated pose instead,
+// so the fall is the same whatever was drawn before it.
 void hareket::ThrowOff() {
   MBike& m = *Motor.get();
+  transform().SetLocalPosition(adamLocNorm);
+  transform().SetLocalRotation(IdentityQuat());
+  for (const BonePose& p : seatedPose_)
+    if (Transform* t = p.bone.get()) {
+      t->SetLocalPosition(p.position);
+      t->SetLocalRotation(p.rotation);
+    }
   SetRagdollActive(true);
   for (const Ref<Rigidbody>& r : rbody) {
     Rigidbody* b = r.get();
@@ -402,17 +411,24 @@ void hareket::DriveAnimator() {
 
 // --- the ground probes -----------------------------------------------------
 
+// The fall and the re-seat move bodies of the physics world, so they
+// happen on the step that crashed or put back the bike, seen or not; the
+// ground probes are for the pose alone and skip a rider out of view.
 void hareket::FixedUpdate() {
   MBike* m = Motor.get();
-  if (!m || Skipped()) return;
-  if (ragdoll || m->restartSignal) {
+  if (!m) return;
+  if (m->crashed && !ragdoll) ThrowOff();
+  const bool reseated = m->restartSignal;
+  if (reseated) ReSeat();
+  const int f = steps_++ % interval;
+  if (Skipped()) return;
+  if (ragdoll || reseated) {
     IK_right = rightFootNorm;
     IK_left = leftFootNorm;
     return;
   }
   const SmoothCam* cam = cameraScript.get();
   if (!cam || cam->index == 0) return;
-  const int f = engine().time().frameCount % interval;
   if (f == 1 && gyro_Left) Probe(*gyro_Left.get(), leftHit, IK_left);
   if (f == 5 && gyro_Right) Probe(*gyro_Right.get(), rightHit, IK_right);
 }

@@ -72,7 +72,7 @@ class hareket : public Behaviour, public AnimatorIKReceiver {
   int histSpeed1 = 0, histSpeed2 = 0;  // km/h
   bool ragdoll = false;
   Vec3 bodyVel{0.0f};
-  int interval = 8;
+  int interval = 8;  // physics steps per ground probe of each foot
   std::vector<Ref<SkinnedMeshRenderer>> kafa;
   Ref<Renderer> driverRender;
   std::vector<Ref<Rigidbody>> rbody;
@@ -83,7 +83,7 @@ class hareket : public Behaviour, public AnimatorIKReceiver {
 
   void Start() override;
   void Update() override;
-  void FixedUpdate() override;  // the ground probes
+  void FixedUpdate() override;  // the fall, the re-seat and the ground probes
   void OnAnimatorIK(int layerIndex) override;
 
  private:
@@ -107,6 +107,15 @@ class hareket : public Behaviour, public AnimatorIKReceiver {
   void SetRagdollActive(bool on);
 
   bool animatorParked_ = false;
+  int steps_ = 0;  // physics steps so far: the probes' turn
+  // The seated pose of the ragdoll's bones and the bones above them, as
+  // built: a fall starts from it, not from the pose the last frame drew.
+  struct BonePose {
+    Ref<Transform> bone;
+    Vec3 position;
+    Quat rotation;
+  };
+  std::vector<BonePose> seatedPose_;
 };
 
 }  // namespace moto

@@ -33,17 +33,19 @@ TEST_F(MBikeTest, HeldUntilTheStartThenReleased) {
   EXPECT_TRUE(bike.rb->isKinematic());
   EXPECT_FLOAT_EQ(course.engine.time().timeScale, 1.2f);
   const Vec3 start = bike.transform().position();
-  while (!course.countdown->Basladi) Step();
-  EXPECT_NEAR(glm::length(bike.transform().position() - start), 0.0f, 1e-4f);
-  Step();
-  EXPECT_FALSE(bike.rb->isKinematic());
+  while (!course.countdown->Basladi) {
+    EXPECT_NEAR(glm::length(bike.transform().position() - start), 0.0f, 1e-4f);
+    Step();
+  }
+  EXPECT_FALSE(bike.rb->isKinematic());  // let go on the step the count ended
 }
 
 TEST_F(MBikeTest, LaunchWheelspinTwoThirdsThenOneThirdAfterRearming) {
   course.hub->Vertical = 1.0f / 1.112f;  // held through the countdown
   course.RunToStart();
-  // 2 falling by 3 per second: 2/3 s, 34 steps of 0.02 s.
-  EXPECT_EQ(SpinSteps(), 34);  // 2 - 34 x 0.06 <= 0: the 34th step is the last
+  // 2 falling by 3 per second: 2/3 s, 34 steps of 0.02 s, the first of them
+  // the step the count ended on.
+  EXPECT_EQ(1 + SpinSteps(), 34);  // 2 - 34 x 0.06 <= 0: the 34th step is the last
   EXPECT_FALSE(bike.pebbles);
   EXPECT_FLOAT_EQ(bike.coll_rearWheel->forwardFriction.stiffness, 4.0f);
   Step(50);

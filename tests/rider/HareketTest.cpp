@@ -156,7 +156,7 @@ TEST_F(RiderFixture, LeansIntoTheTurnAndForwardUnderThrottle) {
 TEST_F(RiderFixture, ThrowOffWithTheImpulseAndBackOnTheSeatAtRestart) {
   bike->ragdollSpeed = Vec3(3.0f, -1.0f, 4.0f);
   bike->crashed = true;
-  course.Frames(1);
+  h->FixedUpdate();  // the rider's part of a step, before the physics of it
   EXPECT_TRUE(h->ragdoll);
   EXPECT_TRUE(bike->ragdoll);
   EXPECT_FALSE(h->oynator->enabled());
@@ -173,7 +173,7 @@ TEST_F(RiderFixture, ThrowOffWithTheImpulseAndBackOnTheSeatAtRestart) {
 
   bike->crashed = false;
   bike->restartSignal = true;
-  course.Frames(1);
+  h->FixedUpdate();
   EXPECT_FALSE(bike->restartSignal);
   EXPECT_FALSE(h->ragdoll);
   EXPECT_FALSE(bike->ragdoll);
@@ -212,13 +212,18 @@ class ComputerRiderFixture : public RiderFixture {
   ComputerRiderFixture() : RiderFixture(true) {}
 };
 
-TEST_F(ComputerRiderFixture, OutOfViewCostsNothing) {
+// Out of view a computer rider is neither probed nor posed; but a fall
+// moves bodies of the physics world, so it falls all the same: whether a
+// camera sees it must not change the race.
+TEST_F(ComputerRiderFixture, OutOfViewSkipsThePoseNotTheFall) {
   ASSERT_FALSE(h->driverRender->isVisible());
-  bike->crashed = true;
   Ride(0, 0, 0, 0, 16);
-  EXPECT_FALSE(h->ragdoll);
   EXPECT_EQ(h->leftHit.distance, 0.0f);
-  EXPECT_FALSE(h->oynator->enabled()) << "not posed either";
+  EXPECT_FALSE(h->oynator->enabled()) << "not posed";
+  bike->crashed = true;
+  course.Frames(2);
+  EXPECT_TRUE(h->ragdoll);
+  EXPECT_TRUE(bike->ragdoll);
 }
 
 // Thrown off where the camera saw it and put back where it does not: the
