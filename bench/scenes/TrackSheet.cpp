@@ -14,6 +14,7 @@
 #include "platform/render/Image.h"
 #include "scenes/level/LevelLayout.h"
 #include "scenes/level/LevelSource.h"
+#include "scenes/level/MapCanvas.h"
 #include "scenes/level/TrackMap.h"
 
 namespace moto {
@@ -23,28 +24,10 @@ constexpr int kMap = 560;      // pixels of the map's side
 constexpr int kProfile = 150;  // pixels of the profile's height
 constexpr int kTitle = 30;     // pixels of the title band
 
-struct Rgb {
-  float r, g, b;
-};
-
-class Canvas {
+// The sheet: the map canvas with a few letters.
+class Canvas : public MapCanvas {
  public:
-  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h), {0.1f, 0.1f, 0.12f}) {}
-  void Set(int x, int y, Rgb c, float alpha = 1.0f) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-    Rgb& p = px_[static_cast<std::size_t>(y * w_ + x)];
-    p = {p.r + (c.r - p.r) * alpha, p.g + (c.g - p.g) * alpha, p.b + (c.b - p.b) * alpha};
-  }
-  void Disc(float x, float y, float radius, Rgb c) {
-    for (int j = int(y - radius); j <= int(y + radius); ++j)
-      for (int i = int(x - radius); i <= int(x + radius); ++i)
-        if ((float(i) - x) * (float(i) - x) + (float(j) - y) * (float(j) - y) <= radius * radius)
-          Set(i, j, c);
-  }
-  void Line(float x0, float y0, float x1, float y1, float radius, Rgb c) {
-    const float n = std::max(1.0f, std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
-    for (float k = 0; k <= n; k += 1.0f) Disc(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n, radius, c);
-  }
+  using MapCanvas::MapCanvas;
   // Capitals, digits and a few signs in a 5 x 7 cell, `scale` pixels a dot.
   void Text(int x, int y, const std::string& text, int scale, Rgb c) {
     for (char ch : text) {
@@ -56,17 +39,6 @@ class Canvas {
               for (int a = 0; a < scale; ++a) Set(x + i * scale + a, y + j * scale + b, c);
       x += 6 * scale;
     }
-  }
-  Image ToImage() const {
-    Image out;
-    out.width = w_;
-    out.height = h_;
-    out.pixels.reserve(px_.size() * 4);
-    auto byte = [](float v) {
-      return static_cast<std::uint8_t>(std::lround(255.0f * std::clamp(v, 0.0f, 1.0f)));
-    };
-    for (const Rgb& p : px_) out.pixels.insert(out.pixels.end(), {byte(p.r), byte(p.g), byte(p.b), 255});
-    return out;
   }
 
  private:
@@ -95,8 +67,6 @@ class Canvas {
     if (ch == '/') return slash;
     return blank;
   }
-  int w_, h_;
-  std::vector<Rgb> px_;
 };
 
 // The map, drawn as the career menu's level cards show it, at the sheet's size.

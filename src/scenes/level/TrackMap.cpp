@@ -6,46 +6,15 @@
 #include <vector>
 
 #include "replay/ReplayFile.h"
+#include "scenes/level/MapCanvas.h"
 
 namespace moto {
 namespace {
 
-struct Rgb {
-  float r, g, b;
-};
-
-class Canvas {
+// A square map.
+class Canvas : public MapCanvas {
  public:
-  explicit Canvas(int side) : side_(side), px_(static_cast<std::size_t>(side * side), {0.1f, 0.1f, 0.12f}) {}
-  void Set(int x, int y, Rgb c, float alpha = 1.0f) {
-    if (x < 0 || y < 0 || x >= side_ || y >= side_) return;
-    Rgb& p = px_[static_cast<std::size_t>(y * side_ + x)];
-    p = {p.r + (c.r - p.r) * alpha, p.g + (c.g - p.g) * alpha, p.b + (c.b - p.b) * alpha};
-  }
-  void Disc(float x, float y, float radius, Rgb c) {
-    for (int j = int(y - radius); j <= int(y + radius); ++j)
-      for (int i = int(x - radius); i <= int(x + radius); ++i)
-        if ((float(i) - x) * (float(i) - x) + (float(j) - y) * (float(j) - y) <= radius * radius)
-          Set(i, j, c);
-  }
-  void Line(float x0, float y0, float x1, float y1, float radius, Rgb c) {
-    const float n = std::max(1.0f, std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
-    for (float k = 0; k <= n; k += 1.0f) Disc(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n, radius, c);
-  }
-  Image ToImage() const {
-    Image out;
-    out.width = out.height = side_;
-    out.pixels.reserve(px_.size() * 4);
-    auto byte = [](float v) {
-      return static_cast<std::uint8_t>(std::lround(255.0f * std::clamp(v, 0.0f, 1.0f)));
-    };
-    for (const Rgb& p : px_) out.pixels.insert(out.pixels.end(), {byte(p.r), byte(p.g), byte(p.b), 255});
-    return out;
-  }
-
- private:
-  int side_;
-  std::vector<Rgb> px_;
+  explicit Canvas(int side) : MapCanvas(side, side) {}
 };
 
 Rgb PropColour(PropKind k) {
