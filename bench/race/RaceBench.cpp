@@ -14,13 +14,8 @@
 
 #include <string>
 
-#include "ads/HouseAdsSetup.h"
 #include "app/RaceSession.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SystemOrder.h"
-#include "platform/ui/UISystem.h"
 #include "scenes/Scenes.h"
 
 namespace moto {
@@ -63,12 +58,7 @@ void BM_Race(benchmark::State& state) {
     Engine engine(EngineConfig{.dataDir = "", .seed = 1, .headless = true});
     engine.SetOverlayWanted(false);
     RegisterGameScenes(engine.scenes());
-    RaceSession& race =
-        engine.AddSystem<RaceSession>(RaceSession::kOrder, engine, RaceRequest{level, false, true});
-    AudioSystem::Of(engine);
-    UISystem::Install(engine);
-    InstallHouseAds(engine);
-    engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
+    RaceSession& race = AddHeadlessRace(engine, RaceRequest{level, false, true});
     const double loadStart = ThreadSeconds();
     if (!engine.scenes().LoadScene(race.SceneName())) {
       state.SkipWithError("no such level");

@@ -4,10 +4,15 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "ads/HouseAdsSetup.h"
 #include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
 #include "common/Interp.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SystemOrder.h"
+#include "platform/ui/UISystem.h"
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/denemeFinishv2.h"
@@ -232,6 +237,15 @@ std::string RaceSession::ReportJson() const {
                            {"coins", coins_},         {"crashes", crashes_},
                            {"frames", frames_},       {"seconds", seconds}};
   return report.dump() + "\n";
+}
+
+RaceSession& AddHeadlessRace(Engine& engine, const RaceRequest& request) {
+  RaceSession& race = engine.AddSystem<RaceSession>(RaceSession::kOrder, engine, request);
+  AudioSystem::Of(engine);
+  UISystem::Install(engine);
+  InstallHouseAds(engine);
+  engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
+  return race;
 }
 
 }  // namespace moto

@@ -80,4 +80,10 @@ class RaceSession final : public EngineSystem {
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
+// The systems a headless race runs with, as the game's headless run adds
+// them less input and the back-end: the race session for `request`, sound,
+// UI, the house ads and the renderer (which keeps only the cameras' volumes).
+// The scenes must be registered first.
+RaceSession& AddHeadlessRace(Engine& engine, const RaceRequest& request);
+
 }  // namespace moto

@@ -10,20 +10,15 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "ads/HouseAdsSetup.h"
 #include "ads/admobReklam.h"
 #include "app/OnlineSetup.h"
 #include "app/RaceSession.h"
 #include "menu/FrameTimeCounter.h"
 #include "online/SignInOtomatik.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderStats.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SystemOrder.h"
-#include "platform/ui/UISystem.h"
 #include "progress/PrefKeys.h"
 #include "progress/gamecontrol.h"
 #include "progress/playerPrefsDegerleri.h"
@@ -68,13 +63,9 @@ ReplayVerdict Refused(VerdictKind kind, std::string reason) {
 RaceSession* SetUpVerifyEngine(Engine& engine, const Replay& run, const RaceSceneName& scene) {
   RegisterGameScenes(engine.scenes());
   SetUpReplayRide(engine, run);
-  RaceSession& race = engine.AddSystem<RaceSession>(
-      RaceSession::kOrder, engine, RaceRequest{scene.number, scene.kind == LevelKind::FreeRide, false});
-  AudioSystem::Of(engine);
-  UISystem::Install(engine);
-  InstallHouseAds(engine);
+  RaceSession& race =
+      AddHeadlessRace(engine, RaceRequest{scene.number, scene.kind == LevelKind::FreeRide, false});
   if (!InstallBackend(engine, CommandLine{})) return nullptr;
-  engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
   engine.scenes().LoadScene(run.info.level);
   return &race;
 }

@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/HouseAdsSetup.h"
 #include "app/RaceSession.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SystemOrder.h"
-#include "platform/ui/UISystem.h"
 #include "scenes/Scenes.h"
 #include "support/TempDir.h"
 
@@ -38,12 +33,7 @@ RaceOutcome RideLevel(int level) {
   Engine engine(EngineConfig{.dataDir = dir.path(), .seed = 1, .headless = true});
   engine.SetOverlayWanted(false);
   RegisterGameScenes(engine.scenes());
-  RaceSession& race =
-      engine.AddSystem<RaceSession>(RaceSession::kOrder, engine, RaceRequest{level, false, true});
-  AudioSystem::Of(engine);
-  UISystem::Install(engine);
-  InstallHouseAds(engine);
-  engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
+  RaceSession& race = AddHeadlessRace(engine, RaceRequest{level, false, true});
   RaceOutcome out;
   EXPECT_TRUE(engine.scenes().LoadScene(race.SceneName()));
   long frame = 0;

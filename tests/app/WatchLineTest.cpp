@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-#include "ads/HouseAdsSetup.h"
 #include "app/RaceSession.h"
 #include "app/ReplayRuns.h"
 #include "bike/MBike.h"
@@ -82,11 +81,7 @@ Watched Watch(const std::string& dataDir, const replay::Replay& recorded, const 
   Engine engine(EngineConfig{.dataDir = dataDir, .seed = recorded.info.seed, .headless = true});
   RegisterGameScenes(engine.scenes());
   SetUpReplayRide(engine, recorded);
-  engine.AddSystem<RaceSession>(RaceSession::kOrder, engine, RaceRequest{1, false, false});
-  AudioSystem::Of(engine);
-  UISystem::Install(engine);
-  InstallHouseAds(engine);
-  engine.AddSystem<RenderSystem>(system_order::kRenderer, engine);
+  AddHeadlessRace(engine, RaceRequest{1, false, false});
   const StepHash& hash =
       engine.AddSystem<StepHash>(system_order::kPhysics + 1, engine, recorded.steps.size());
   Watched out;
