@@ -115,9 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Packs, PackTrack, ::testing::Values(6, 10, 14, 18));
 namespace moto {
 namespace {
 
-// The generated free rides: the driver on bike 0 rides the loop round to
-// the finish (it once stuck where a banked corner ran out), and riding
-// round at its pace earns neither a career's five stars nor nothing.
+// The free rides, the authored first and the generated ones: the driver on
+// bike 0 rides the loop round to the finish (it once stuck where a banked
+// corner ran out), and riding round at its pace earns neither a career's
+// five stars nor nothing.
 class FreeRideTrack : public ::testing::TestWithParam<int> {};
 
 TEST_P(FreeRideTrack, TheDriverOnBikeZeroRidesItRoundWithoutFiveStars) {
@@ -133,7 +134,7 @@ TEST_P(FreeRideTrack, TheDriverOnBikeZeroRidesItRoundWithoutFiveStars) {
   EXPECT_LE(report["stars"].get<int>(), 4) << report.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(FreeRides, FreeRideTrack, ::testing::Values(2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(FreeRides, FreeRideTrack, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
 }  // namespace moto
