@@ -60,10 +60,38 @@ const FenceSegment* CourseFence::Touched(const Vec3& p, float* w) const {
   return nullptr;
 }
 
+namespace {
+struct FenceBox {
+  float x0, z0, x1, z1;
+};
+
 // A piece can only touch a bike inside its box on the ground: along it by
-// its half length, across it by the reach or the depth, with a margin for
-// rounding. Pieces whose axes are not flat, or nearly parallel, cannot be
-// boxed so; the fence then walks them all.
+// its half length, across it by `across` (the larger of the reach and the
+// depth), with a margin for rounding. The reach is a parallelogram:
+// d = M^-1 (u, v), u = along . d within the half length, v = inward . d
+// within `across`; the box is that of its four corners. False for a piece
+// whose axes are not flat or nearly parallel: it cannot be boxed so.
+bool PieceBox(const FenceSegment& s, float across, FenceBox* out) {
+  const float det = s.along.x * s.inward.z - s.along.z * s.inward.x;
+  const float hl = std::fabs(s.halfLength);
+  const bool flat = s.along.y == 0.0f && s.inward.y == 0.0f;
+  if (!flat || !(std::fabs(det) > 0.1f) || !std::isfinite(s.centre.x) || !std::isfinite(s.centre.z) ||
+      !(hl < 1e5f) || !(across < 1e5f))
+    return false;
+  FenceBox box{1e30f, 1e30f, -1e30f, -1e30f};
+  for (const float u : {-hl, hl})
+    for (const float v : {-across, across}) {
+      const float dx = (s.inward.z * u - s.along.z * v) / det, dz = (-s.inward.x * u + s.along.x * v) / det;
+      box = {std::min(box.x0, dx), std::min(box.z0, dz), std::max(box.x1, dx), std::max(box.z1, dz)};
+    }
+  const float margin = 0.5f + 0.01f * (box.x1 - box.x0 + box.z1 - box.z0);
+  *out = {s.centre.x + box.x0 - margin, s.centre.z + box.z0 - margin, s.centre.x + box.x1 + margin,
+          s.centre.z + box.z1 + margin};
+  return true;
+}
+}  // namespace
+
+// Unless every piece can be boxed (PieceBox), the fence walks them all.
 void CourseFence::BuildGrid() const {
   grid_ = Grid{};
   grid_.built = true;
@@ -74,35 +102,14 @@ void CourseFence::BuildGrid() const {
   if (segments.empty() || segments.size() > 0xffffffffu) return;
   const float across = std::max(std::max(reach, depth), 0.0f);
   if (!std::isfinite(across)) return;
-  struct Box {
-    float x0, z0, x1, z1;
-  };
-  std::vector<Box> boxes;
-  boxes.reserve(segments.size());
+  std::vector<FenceBox> boxes(segments.size());
   float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
-  for (const FenceSegment& s : segments) {
-    // The piece's reach on the ground is a parallelogram: d = M^-1 (u, v),
-    // u = along . d within the half length, v = inward . d within the depth
-    // and the reach; its box is that of the four corners.
-    const float det = s.along.x * s.inward.z - s.along.z * s.inward.x;
-    const float hl = std::fabs(s.halfLength);
-    const bool flat = s.along.y == 0.0f && s.inward.y == 0.0f;
-    if (!flat || !(std::fabs(det) > 0.1f) || !std::isfinite(s.centre.x) || !std::isfinite(s.centre.z) ||
-        !(hl < 1e5f) || !(across < 1e5f))
-      return;
-    Box box{1e30f, 1e30f, -1e30f, -1e30f};
-    for (const float u : {-hl, hl})
-      for (const float v : {-across, across}) {
-        const float dx = (s.inward.z * u - s.along.z * v) / det, dz = (-s.inward.x * u + s.along.x * v) / det;
-        box = {std::min(box.x0, dx), std::min(box.z0, dz), std::max(box.x1, dx), std::max(box.z1, dz)};
-      }
-    const float margin = 0.5f + 0.01f * (box.x1 - box.x0 + box.z1 - box.z0);
-    boxes.push_back({s.centre.x + box.x0 - margin, s.centre.z + box.z0 - margin, s.centre.x + box.x1 + margin,
-                     s.centre.z + box.z1 + margin});
-    minX = std::min(minX, boxes.back().x0);
-    minZ = std::min(minZ, boxes.back().z0);
-    maxX = std::max(maxX, boxes.back().x1);
-    maxZ = std::max(maxZ, boxes.back().z1);
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    if (!PieceBox(segments[k], across, &boxes[k])) return;
+    minX = std::min(minX, boxes[k].x0);
+    minZ = std::min(minZ, boxes[k].z0);
+    maxX = std::max(maxX, boxes[k].x1);
+    maxZ = std::max(maxZ, boxes[k].z1);
   }
   const double nx = std::floor((maxX - minX) / kFenceCell) + 1.0,
                nz = std::floor((maxZ - minZ) / kFenceCell) + 1.0;
@@ -112,7 +119,7 @@ void CourseFence::BuildGrid() const {
   grid_.nx = static_cast<int>(nx);
   grid_.nz = static_cast<int>(nz);
   const auto cells = static_cast<std::size_t>(grid_.nx) * static_cast<std::size_t>(grid_.nz);
-  const auto each = [&](const Box& b, auto&& f) {
+  const auto each = [&](const FenceBox& b, auto&& f) {
     const int i0 = static_cast<int>((b.x0 - minX) / kFenceCell),
               i1 = static_cast<int>((b.x1 - minX) / kFenceCell);
     const int j0 = static_cast<int>((b.z0 - minZ) / kFenceCell),
@@ -122,7 +129,7 @@ void CourseFence::BuildGrid() const {
         f(static_cast<std::size_t>(j) * static_cast<std::size_t>(grid_.nx) + static_cast<std::size_t>(i));
   };
   std::vector<std::uint32_t> count(cells + 1, 0);
-  for (const Box& b : boxes) each(b, [&](std::size_t c) { ++count[c + 1]; });
+  for (const FenceBox& b : boxes) each(b, [&](std::size_t c) { ++count[c + 1]; });
   for (std::size_t c = 0; c < cells; ++c) count[c + 1] += count[c];
   grid_.start = count;
   grid_.items.resize(count[cells]);
