@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ads/HouseAdsFixture.h"
+#include "platform/input/InputSystem.h"
 
 namespace moto::test {
 namespace {
@@ -355,7 +356,7 @@ class GameReader : public EngineSystem {
     const Input& in = engine_.input();
     if (in.GetMouseButtonDown(0) || in.GetMouseButtonUp(0) || in.GetMouseButton(0)) ++clicks;
     if (!in.touches().empty()) ++touches;
-    if (in.GetKeyDown(KeyCode::Escape)) ++escapes;  // what pauses
+    if (in.GetKeyDown(KeyCode::Escape) || in.GetButtonDown("Pause")) ++escapes;  // what pauses
   }
   int clicks = 0, touches = 0, escapes = 0;
 
@@ -364,10 +365,12 @@ class GameReader : public EngineSystem {
 };
 
 // The press that closes an ad is the ad's: the pause button under its close
-// button, or Escape's pause, never sees it, not even as the finger or the
-// button lets go a few frames later. The next press reaches the game.
+// button, or Escape's pause (the key, or the bound "Pause" the keyboard's
+// device makes of it), never sees it, not even as the finger or the key lets
+// go a few frames later. The next press reaches the game.
 TEST_F(HouseAdsTest, ThePressThatClosesAnAdNeverReachesTheGame) {
   GameReader& game = engine.AddSystem<GameReader>(900, engine);
+  engine.AddSystem<InputSystem>(InputSystem::kSystemOrder + 1, engine);  // after the scripted keys
   const HouseAdRect button = HouseAdPainter::CloseButton(engine.screen().width, engine.screen().height);
   const Vec2 onButton = (button.min + button.max) * 0.5f;
   struct Case {

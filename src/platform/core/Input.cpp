@@ -24,8 +24,10 @@ void Input::NewFrame() {
   mouseScroll_ = 0.0f;
   inputString_.clear();
   AgeTouches();
+  const auto held = [](const Edge& e) { return e.held; };
   if (lettingGo_ && touches_.empty() &&
-      std::none_of(std::begin(mouseButtons_), std::end(mouseButtons_), [](const Edge& m) { return m.held; }))
+      std::none_of(std::begin(mouseButtons_), std::end(mouseButtons_), held) &&
+      std::none_of(std::begin(keys_), std::end(keys_), held))
     holding_ = lettingGo_ = false;
 }
 

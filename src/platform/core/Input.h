@@ -140,8 +140,9 @@ class Input {
   // A full-screen layer over the game (an advert) holds the input: while
   // held, the game and its UI read no keys, buttons, mouse buttons, touches,
   // axes, scrolling or typed text. Letting go takes effect at the first frame
-  // that starts with no mouse button and no finger down, so the press that
-  // closed the layer never reaches what lies under it.
+  // that starts with no key, mouse button or finger down, so the press that
+  // closed the layer never reaches what lies under it. What feeds the input
+  // (devices, scripts) reads through the hold.
   void Hold() { holding_ = true, lettingGo_ = false; }
   void LetGo() { lettingGo_ = holding_; }
   bool held() const { return holding_; }

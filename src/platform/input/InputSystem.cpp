@@ -176,6 +176,7 @@ Vec2 InputSystem::TouchPixels(float x, float y) const {
 // The lowest number not used by a finger that is down or whose "ended" the
 // game has yet to see.
 int InputSystem::FreeFingerId() const {
+  const Input::Through through(input_);  // a layer's hold hides fingers, not their numbers
   for (int id = 0;; ++id) {
     bool used =
         std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.fingerId == id; });
@@ -335,6 +336,7 @@ void InputSystem::OnWindow(const SDL_Event& e) {
 // Keys held while the window loses focus never report their release here:
 // let go of everything, or the throttle would stay open after switching away.
 void InputSystem::ReleaseEverything() {
+  const Input::Through through(input_);
   for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
     if (keyboardHeld_[k]) SetKeyboardKey(static_cast<KeyCode>(k), false);
   for (int b = 0; b < 3; ++b) input_.SetMouseButton(b, false);
@@ -356,6 +358,9 @@ float InputSystem::KeyPair(const std::vector<KeyCode>& negative, const std::vect
 }
 
 void InputSystem::BeginFrame() {
+  // The keyboard's axes and buttons follow the keys as they are, under a
+  // layer's hold too: a key held through it is no new press once it lets go.
+  const Input::Through through(input_);
   // Real time, so menus over a paused race (time scale 0) still respond.
   const float dt = engine_.time().unscaledDeltaTime;
   StepKeyboardAxes(dt);

@@ -304,7 +304,8 @@ void UiScriptRunner::HoldOn(const ScriptCommand& c) {
 // The lowest finger neither the script nor the screen has down, as a touch
 // screen numbers a new finger.
 namespace {
-int FreeFinger(const Input& in) {
+int FreeFinger(Input& in) {
+  const Input::Through through(in);
   for (int id = 0;; ++id) {
     bool used = false;
     for (const Touch& t : in.touches()) used = used || t.fingerId == id;
