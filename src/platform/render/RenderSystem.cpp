@@ -45,6 +45,14 @@ struct RenderSystem::Scene {
   Environment environment;
 };
 
+namespace {
+// Shadow casters narrower than this many shadow-map texels are left out.
+constexpr float kSmallestCasterTexels = 1.5f;
+// Metres: the shadow map draws no caster finer than the camera would from
+// here (a texel is 8-14 cm); the props' first stand-ins start at 30 m.
+constexpr float kShadowDetailFrom = 30.5f;
+}  // namespace
+
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
     : engine_(engine), backend_(std::move(backend)) {
   ApplyDisplayPrefs();
@@ -273,10 +281,20 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   // A texel's width in metres of slope, plus the light's own bias.
   frame.shadowBiasDepth = (scene.sun->shadowBias + texel) / (depthReach + radius);
   const Frustum box(frame.lightViewProjection);
+  // A caster narrower than this casts a shadow of a texel or so, which the
+  // map's filtering all but wipes out: the small parts of the bikes.
+  const float smallest = kSmallestCasterTexels * texel;
   for (const Drawn& r : scene.renderers) {
     if (r.shadowCasting == ShadowCastingMode::Off || !r.material) continue;
-    if (!box.Intersects(r.bounds)) continue;
-    const Mesh* mesh = r.coarse ? r.coarse : (r.mesh->lod && !r.bones ? r.mesh->lod.get() : r.mesh);
+    const Vec3 size = r.bounds.size();
+    if (std::max({size.x, size.y, size.z}) < smallest || !box.Intersects(r.bounds)) continue;
+    // Each caster as the camera would draw it from at least kShadowDetailFrom.
+    const Mesh* mesh = r.coarse ? r.coarse : r.mesh;
+    if (!r.coarse && r.mesh->lod) {
+      const Vec3 eye = camera.transform().position();
+      const float distance = glm::distance(glm::clamp(eye, r.bounds.min, r.bounds.max), eye);
+      mesh = LevelOfDetail(r.mesh, r.bones != nullptr, std::max(distance, kShadowDetailFrom));
+    }
     DrawItem item{mesh, r.material, r.model, false};
     item.bones = r.bones;
     frame.shadowCasters.push_back(item);
@@ -291,6 +309,49 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   std::stable_sort(frame.shadowCasters.begin(), frame.shadowCasters.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
   shadowBatcher_.Batch(frame.shadowCasters, true);
+}
+
+// The ground's chunks and blocks in view, each block whole where it is far
+// enough for one coarse mesh, and the tufts near the camera.
+void RenderSystem::AddTerrain(Terrain& t, const Frustum& frustum, const Vec3& eye) {
+  const QualityLevel& q = quality_.current();
+  // Tufts sink tuft by tuft over their reach, none left at its end.
+  const float reach = t.detailObjectDistance * q.detailDistance;
+  const std::vector<TerrainChunk>& chunks = t.Chunks(q.detailDensity);
+  if (t.detailMaterial()) t.detailMaterial()->bladeFadeDistance = reach;
+  const auto distanceTo = [&eye](const Bounds& b) {
+    return glm::distance(glm::clamp(eye, b.min, b.max), eye);
+  };
+  const auto addChunk = [&](const TerrainChunk& chunk) {
+    if (!frustum.Intersects(chunk.bounds)) return;
+    const float distance = distanceTo(chunk.bounds);
+    items_.push_back(
+        {&chunk.ground(distance), t.material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
+    // Beyond a share of the reach only the tufts still standing are
+    // sent; they are too thin to show a shadow falling on them.
+    const Mesh* tufts = distance < TerrainChunk::kDetailFarFrom * reach || !chunk.detailFar
+                            ? chunk.detail.get()
+                            : chunk.detailFar.get();
+    if (tufts && distance < reach)
+      items_.push_back({tufts, t.detailMaterial().get(), Mat4(1.0f), false, DrawOrder::Detail, distance});
+  };
+  const std::vector<TerrainBlock>& blocks = t.blocks();
+  const auto addBlock = [&](const auto& self, const TerrainBlock& block) -> void {
+    if (!frustum.Intersects(block.bounds)) return;
+    const float distance = distanceTo(block.bounds);
+    if (distance > block.drawnWholeFrom() && distance > reach) {
+      items_.push_back({block.mesh.get(), t.material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
+      return;
+    }
+    for (int child : block.children)
+      if (block.level == 1)
+        addChunk(chunks[child]);
+      else
+        self(self, blocks[child]);
+  };
+  if (t.rootBlocks().empty())
+    for (const TerrainChunk& chunk : chunks) addChunk(chunk);
+  for (int root : t.rootBlocks()) addBlock(addBlock, blocks[root]);
 }
 
 ViewSetup RenderSystem::MakeView(const Camera& camera, float farPlane) const {
@@ -330,32 +391,9 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
     item.bones = r.bones;
     items_.push_back(item);
   }
-  if (backend_) {
-    const float detailScale = quality_.current().detailDensity;
-    const float detailReach = quality_.current().detailDistance;
-    for (Terrain* t : scene.terrains) {
-      if (!camera.DrawsLayer(t->gameObject().layer())) continue;
-      // Tufts sink tuft by tuft over their reach, none left at its end.
-      const float reach = t->detailObjectDistance * detailReach;
-      const std::vector<TerrainChunk>& chunks = t->Chunks(detailScale);
-      if (t->detailMaterial()) t->detailMaterial()->bladeFadeDistance = reach;
-      for (const TerrainChunk& chunk : chunks) {
-        if (!frustum.Intersects(chunk.bounds)) continue;
-        const Vec3 nearest = glm::clamp(view.position, chunk.bounds.min, chunk.bounds.max);
-        const float distance = glm::distance(nearest, view.position);
-        items_.push_back(
-            {&chunk.ground(distance), t->material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
-        // Beyond a share of the reach only the tufts still standing are
-        // sent; they are too thin to show a shadow falling on them.
-        const Mesh* tufts = distance < TerrainChunk::kDetailFarFrom * reach || !chunk.detailFar
-                                ? chunk.detail.get()
-                                : chunk.detailFar.get();
-        if (tufts && distance < reach)
-          items_.push_back(
-              {tufts, t->detailMaterial().get(), Mat4(1.0f), false, DrawOrder::Detail, distance});
-      }
-    }
-  }
+  if (backend_)
+    for (Terrain* t : scene.terrains)
+      if (camera.DrawsLayer(t->gameObject().layer())) AddTerrain(*t, frustum, view.position);
   // Objects first, grouped by material and mesh so the backend can draw
   // equal ones instanced; then the ground and the tufts, each nearest
   // first. A software rasteriser skips the shading of a fragment that

@@ -86,6 +86,7 @@ class RenderSystem final : public EngineSystem {
   FrameSetup MakeFrame(const Scene& scene, const Camera* shadowCamera);
   void FitShadow(FrameSetup& frame, const Scene& scene, const Camera& camera);
   void DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIndex);
+  void AddTerrain(Terrain& terrain, const Frustum& frustum, const Vec3& eye);
   ViewSetup MakeView(const Camera& camera, float farPlane) const;
   void PaceFrame();
   static const Mesh* LevelOfDetail(const Mesh* mesh, bool skinned, float distance);
