@@ -200,6 +200,44 @@ TEST(TerrainTufts, EachTuftCarriesItsFadeAndTheFarHalfKeepsTheStanding) {
   }
 }
 
+// A caster is drawn into the shadow map only when its shadow, swept along
+// the sun (forward and down here) to the lowest ground, can reach what the
+// camera sees: one behind the camera whose shadow ends behind it is left
+// out, one tall enough to throw its shadow into view stays.
+TEST_F(LevelOfDetailTest, CastersWhoseShadowsCannotReachTheViewAreLeftOut) {
+  GameObject& ground = engine.CreateObject("Terrain");
+  ground.transform().SetPosition({-128.0f, -2.0f, -128.0f});
+  Terrain& t = ground.AddComponent<Terrain>();
+  t.terrainData = std::make_shared<TerrainData>();
+  t.terrainData->Resize(65);
+  t.terrainData->size = {256.0f, 10.0f, 256.0f};
+  t.detailObjectDensity = 0.0f;
+  struct Case {
+    const char* what;
+    float z, height;  // metres: along the view, and the post's height
+    bool casts;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"in front of the camera",                      20.0f,  2.0f, true},
+      {"behind, its shadow ending behind the camera", -20.0f,  2.0f, false},
+      {"behind, tall: its shadow reaches the view",   -20.0f, 40.0f, true},
+  };
+  // clang-format on
+  // Each its own mesh, too large to be merged with the others in the map.
+  std::vector<std::shared_ptr<Mesh>> posts;
+  for (const Case& c : cases) {
+    GameObject& o = engine.CreateObject(c.what);
+    o.transform().SetPosition({0.0f, c.height * 0.5f - 2.0f, c.z});
+    o.transform().SetLocalScale({1.0f, c.height, 1.0f});
+    posts.push_back(MeshBuilder::Sphere(0.5f, 40, 30));
+    AddMeshRenderer(o, posts.back(), Material::Colored({1, 1, 1, 1}));
+  }
+  Frame();
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(drawn.InShadow(posts[i].get()), cases[i].casts) << cases[i].what;
+}
+
 // A 512 m terrain: 8 x 8 chunks of 64 cells, under 4 x 4 level-1 blocks
 // (every 8th grid point) and 2 x 2 level-2 blocks (every 16th).
 std::shared_ptr<TerrainData> FlatGround512() {

@@ -254,6 +254,44 @@ FrameSetup RenderSystem::MakeFrame(const Scene& scene, const Camera* shadowCamer
   return frame;
 }
 
+// Whether a caster's shadow can fall on anything the main camera sees: its
+// box swept along the sun down to the lowest ground in view must meet the
+// camera's view. A caster behind the camera whose shadow falls away from
+// it costs the map's pass and shows nowhere.
+struct RenderSystem::ShadowReach {
+  Frustum view;
+  Vec3 sun;       // the way the light travels
+  float lowest;   // metres: no receiver in view lies below this
+  float longest;  // metres along the sun a shadow is followed at most
+  bool Reaches(const Bounds& b) const {
+    const float drop = std::max(0.0f, b.max.y - lowest);
+    const float along = sun.y < -1e-3f ? std::min(longest, drop / -sun.y) : longest;
+    Bounds swept = b;
+    swept.Encapsulate(b.min + sun * along);
+    swept.Encapsulate(b.max + sun * along);
+    return view.Intersects(swept);
+  }
+};
+
+RenderSystem::ShadowReach RenderSystem::ReachOfShadows(const Scene& scene, const Camera& camera, float far,
+                                                       const Vec3& sun) const {
+  const Mat4 viewProjection =
+      camera.projectionMatrix(camera.aspect(engine_.screen()), far) * camera.worldToCameraMatrix();
+  // The view's corners, and under them the ground's lowest point.
+  const Mat4 inverse = glm::inverse(viewProjection);
+  float lowest = 1e30f;
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 p =
+        inverse * Vec4((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+    lowest = std::min(lowest, p.y / p.w);
+  }
+  float ground = 1e30f;
+  for (Terrain* t : scene.terrains)
+    for (const TerrainChunk& chunk : t->Chunks(quality_.current().detailDensity))
+      ground = std::min(ground, chunk.bounds.min.y);
+  return {Frustum(viewProjection), sun, ground < 1e29f ? std::max(lowest, ground) : lowest, far * 2.0f};
+}
+
 // An orthographic box along the sun around the near part of the main
 // camera's view (out to the quality's shadow distance), its centre snapped
 // to whole shadow texels so the edges do not crawl as the camera moves.
@@ -281,6 +319,9 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   // A texel's width in metres of slope, plus the light's own bias.
   frame.shadowBiasDepth = (scene.sun->shadowBias + texel) / (depthReach + radius);
   const Frustum box(frame.lightViewProjection);
+  // The map shades whatever in view lies in its box, which runs far along
+  // the sun: a receiver may be anywhere the camera draws.
+  const ShadowReach shadows = ReachOfShadows(scene, camera, camera.farClipPlane * q.drawDistance, dir);
   // A caster narrower than this casts a shadow of a texel or so, which the
   // map's filtering all but wipes out: the small parts of the bikes.
   const float smallest = kSmallestCasterTexels * texel;
@@ -288,6 +329,7 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
     if (r.shadowCasting == ShadowCastingMode::Off || !r.material) continue;
     const Vec3 size = r.bounds.size();
     if (std::max({size.x, size.y, size.z}) < smallest || !box.Intersects(r.bounds)) continue;
+    if (!shadows.Reaches(r.bounds)) continue;
     // Each caster as the camera would draw it from at least kShadowDetailFrom.
     const Mesh* mesh = r.coarse ? r.coarse : r.mesh;
     if (!r.coarse && r.mesh->lod) {
