@@ -350,7 +350,8 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   // The depth pass batches by mesh alone.
   std::stable_sort(frame.shadowCasters.begin(), frame.shadowCasters.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
-  shadowBatcher_.Batch(frame.shadowCasters, true);
+  // Merged parts are moved by bones: a backend that cannot bend meshes draws them one by one.
+  if (backend_->SupportsGpuSkinning()) shadowBatcher_.Batch(frame.shadowCasters, true);
 }
 
 // The ground's chunks and blocks in view, each block whole where it is far
@@ -449,7 +450,8 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
   if (!backend_) return;
   if (cameraIndex >= viewBatchers_.size()) viewBatchers_.resize(cameraIndex + 1);
   const Mat4 viewProjection = view.projection * view.view;
-  viewBatchers_[cameraIndex].Batch(items_, false, &viewProjection, view.viewport[2], view.viewport[3]);
+  if (backend_->SupportsGpuSkinning())
+    viewBatchers_[cameraIndex].Batch(items_, false, &viewProjection, view.viewport[2], view.viewport[3]);
   const double start = ThreadCpuSeconds();
   backend_->DrawView(view, items_);
   backendCpu_ += ThreadCpuSeconds() - start;
