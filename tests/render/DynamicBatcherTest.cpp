@@ -1,6 +1,7 @@
 // The merging of small one-off meshes into a draw per kind of surface: what
-// is merged, what stays instanced or as it is, and that the merged vertices
-// keep each part's place and colour.
+// is merged, what stays instanced or as it is, that the merged vertices
+// keep each part's place (through its bone) and colour, and that the merged
+// mesh stays as it is while the same parts only move.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -28,6 +29,11 @@ class DynamicBatcherTest : public ::testing::Test {
     m->specular = 0.6f;
     return m;
   }();
+  // Where vertex `i` of a merged item lands: moved by its part's bone.
+  static Vec3 Placed(const DrawItem& merged, std::size_t i) {
+    const int bone = merged.mesh->boneWeights.at(i).boneIndex[0];
+    return Vec3(merged.bones->at(bone) * Vec4(merged.mesh->vertices[i], 1.0f));
+  }
   DynamicBatcher batcher;
 };
 
@@ -61,10 +67,11 @@ TEST_F(DynamicBatcherTest, MergesOneOffPartsPerSurfaceKindAndKeepsTheRest) {
   EXPECT_FLOAT_EQ(items[7].material->specular, 0.6f);
   EXPECT_TRUE(items[6].material->vertexColor);
   // Each part where it was drawn, in its own colour.
-  EXPECT_EQ(lit.vertices[0], box->vertices[0]);
+  ASSERT_NE(items[6].bones, nullptr);
+  EXPECT_EQ(Placed(items[6], 0), box->vertices[0]);
   EXPECT_EQ(lit.colors[0].r, 1.0f);
   const std::size_t second = box->vertices.size();
-  EXPECT_EQ(lit.vertices[second], otherBox->vertices[0] + Vec3(5, 0, 0));
+  EXPECT_EQ(Placed(items[6], second), otherBox->vertices[0] + Vec3(5, 0, 0));
   EXPECT_EQ(lit.colors[second].b, 1.0f);
   EXPECT_EQ(lit.indices[box->indices.size()], otherBox->indices[0] + second);
   std::string why;
@@ -83,6 +90,43 @@ TEST_F(DynamicBatcherTest, ShadowMapMergesEveryOneOffMeshAndReusesItsMesh) {
   EXPECT_EQ(next[0].mesh, merged) << "the same mesh next frame, so its GPU copy is refreshed, not remade";
   EXPECT_GT(merged->version, version);
   EXPECT_EQ(merged->vertices.size(), box->vertices.size());
+}
+
+TEST_F(DynamicBatcherTest, TheMergedMeshStaysWhileThePartsOnlyMove) {
+  auto frame = [&](const Vec3& offset, const std::shared_ptr<Material>& second) {
+    std::vector<DrawItem> items = {Item(box, red, offset), Item(otherBox, second, offset + Vec3(5, 0, 0))};
+    batcher.Batch(items, false);
+    return items;
+  };
+  const std::vector<DrawItem> first = frame({0, 0, 0}, blue);
+  ASSERT_EQ(first.size(), 1u);
+  const Mesh* merged = first[0].mesh;
+  const std::uint64_t version = merged->version;
+  // Moved: the same mesh, unchanged (its GPU copy stays), new bones.
+  const std::vector<DrawItem> moved = frame({0, 3, 0}, blue);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].mesh, merged);
+  EXPECT_EQ(merged->version, version);
+  EXPECT_EQ(Placed(moved[0], box->vertices.size()), otherBox->vertices[0] + Vec3(5, 3, 0));
+  // Another colour: made again.
+  const std::vector<DrawItem> recoloured = frame({0, 3, 0}, red);
+  EXPECT_GT(recoloured[0].mesh->version, version);
+  EXPECT_EQ(recoloured[0].mesh->colors[box->vertices.size()].b, 0.0f);
+}
+
+TEST_F(DynamicBatcherTest, AMergedMeshHoldsNoMorePartsThanTheShadersBones) {
+  std::vector<DrawItem> items;
+  std::vector<std::shared_ptr<Mesh>> parts;  // each its own mesh, as a bike's parts are
+  for (std::size_t i = 0; i < DynamicBatcher::kMaxParts + 3; ++i) {
+    parts.push_back(MeshBuilder::Box(Vec3(0.1f)));
+    items.push_back(Item(parts.back(), red, {float(i), 0, 0}));
+  }
+  batcher.Batch(items, true);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].bones->size(), DynamicBatcher::kMaxParts);
+  EXPECT_EQ(items[1].bones->size(), 3u);
+  EXPECT_EQ(Placed(items[1], items[1].mesh->vertices.size() - 1),
+            parts.back()->vertices.back() + Vec3(float(DynamicBatcher::kMaxParts + 2), 0, 0));
 }
 
 }  // namespace

@@ -200,5 +200,111 @@ TEST(TerrainTufts, EachTuftCarriesItsFadeAndTheFarHalfKeepsTheStanding) {
   }
 }
 
+// A caster is drawn into the shadow map only when its shadow, swept along
+// the sun (forward and down here) to the lowest ground, can reach what the
+// camera sees: one behind the camera whose shadow ends behind it is left
+// out, one tall enough to throw its shadow into view stays.
+TEST_F(LevelOfDetailTest, CastersWhoseShadowsCannotReachTheViewAreLeftOut) {
+  GameObject& ground = engine.CreateObject("Terrain");
+  ground.transform().SetPosition({-128.0f, -2.0f, -128.0f});
+  Terrain& t = ground.AddComponent<Terrain>();
+  t.terrainData = std::make_shared<TerrainData>();
+  t.terrainData->Resize(65);
+  t.terrainData->size = {256.0f, 10.0f, 256.0f};
+  t.detailObjectDensity = 0.0f;
+  struct Case {
+    const char* what;
+    float z, height;  // metres: along the view, and the post's height
+    bool casts;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"in front of the camera",                      20.0f,  2.0f, true},
+      {"behind, its shadow ending behind the camera", -20.0f,  2.0f, false},
+      {"behind, tall: its shadow reaches the view",   -20.0f, 40.0f, true},
+  };
+  // clang-format on
+  // Each its own mesh, too large to be merged with the others in the map.
+  std::vector<std::shared_ptr<Mesh>> posts;
+  for (const Case& c : cases) {
+    GameObject& o = engine.CreateObject(c.what);
+    o.transform().SetPosition({0.0f, c.height * 0.5f - 2.0f, c.z});
+    o.transform().SetLocalScale({1.0f, c.height, 1.0f});
+    posts.push_back(MeshBuilder::Sphere(0.5f, 40, 30));
+    AddMeshRenderer(o, posts.back(), Material::Colored({1, 1, 1, 1}));
+  }
+  Frame();
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(drawn.InShadow(posts[i].get()), cases[i].casts) << cases[i].what;
+}
+
+// A 512 m terrain: 8 x 8 chunks of 64 cells, under 4 x 4 level-1 blocks
+// (every 8th grid point) and 2 x 2 level-2 blocks (every 16th).
+std::shared_ptr<TerrainData> FlatGround512() {
+  auto data = std::make_shared<TerrainData>();
+  data->Resize(513);
+  data->size = {512.0f, 20.0f, 512.0f};
+  return data;
+}
+
+// Every chunk under exactly one root, once; each block's mesh a grid of
+// TerrainBlock::kCells cells at the grid step its level of detail stands for.
+TEST(TerrainBlocks, CoverEveryChunkOnceAtTheirCoarseDetail) {
+  Engine engine;
+  Terrain& t = engine.CreateObject("Terrain").AddComponent<Terrain>();
+  t.terrainData = FlatGround512();
+  t.detailObjectDensity = 0.0f;
+  const std::vector<TerrainChunk>& chunks = t.Chunks(1.0f);
+  ASSERT_EQ(chunks.size(), 64u);
+  ASSERT_EQ(t.rootBlocks().size(), 4u);
+  std::vector<int> covered(chunks.size(), 0);
+  const auto cover = [&](const auto& self, const TerrainBlock& b) -> void {
+    const int side = TerrainBlock::kCells + 1;
+    EXPECT_EQ(b.mesh->vertices.size(), std::size_t(side * side + 4 * side)) << "grid and skirts";
+    EXPECT_EQ(b.drawnWholeFrom(), TerrainChunk::LodFrom(b.lod));
+    EXPECT_EQ(b.lod, 2 + b.level);
+    for (int c : b.children)
+      if (b.level == 1)
+        ++covered[c];
+      else
+        self(self, t.blocks()[c]);
+  };
+  for (int root : t.rootBlocks()) cover(cover, t.blocks()[root]);
+  EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), 64);
+}
+
+// From a camera over the first row of chunks looking along the terrain: the
+// chunk below it at full detail, the far half in a few blocks drawn whole,
+// and nothing under a drawn block drawn as well.
+TEST_F(LevelOfDetailTest, FarGroundIsDrawnInBlocksAndNearGroundInChunks) {
+  GameObject& o = engine.CreateObject("Terrain");
+  o.transform().SetPosition({-256.0f, -2.0f, -10.0f});
+  Terrain& t = o.AddComponent<Terrain>();
+  t.terrainData = FlatGround512();
+  t.detailObjectDistance = 0.0f;
+  camera->transform().SetRotation(Euler(10, 0, 0));  // a little down, as a chase camera looks
+  Frame();
+  const std::vector<TerrainChunk>& chunks = t.Chunks(renderer->quality().current().detailDensity);
+  EXPECT_TRUE(drawn.InView(chunks[4].lods[0].get())) << "the chunk below the camera, at full detail";
+  int whole[3] = {0, 0, 0};
+  const auto check = [&](const auto& self, const TerrainBlock& b, bool under) -> void {
+    const bool drawnWhole = drawn.InView(b.mesh.get());
+    EXPECT_FALSE(under && drawnWhole) << "a block inside a block drawn whole";
+    whole[b.level] += drawnWhole ? 1 : 0;
+    for (int c : b.children) {
+      if (b.level > 1) {
+        self(self, t.blocks()[c], under || drawnWhole);
+        continue;
+      }
+      for (const auto& lod : chunks[c].lods)
+        EXPECT_FALSE((under || drawnWhole) && drawn.InView(lod.get()))
+            << "a chunk inside a block drawn whole";
+    }
+  };
+  for (int root : t.rootBlocks()) check(check, t.blocks()[root], false);
+  EXPECT_GT(whole[1], 0) << "the blocks 100-200 m away";
+  EXPECT_GT(whole[2], 0) << "the blocks beyond 200 m";
+}
+
 }  // namespace
 }  // namespace moto

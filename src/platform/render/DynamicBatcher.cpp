@@ -1,7 +1,6 @@
 #include "platform/render/DynamicBatcher.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <map>
 
 #include "platform/render/RenderStats.h"
@@ -26,23 +25,39 @@ bool DynamicBatcher::Batchable(const DrawItem& item, bool depthOnly) {
   return !m.mainTexture && m.shading != Shading::Terrain;
 }
 
-void DynamicBatcher::Append(Mesh& into, const DrawItem& item, bool withColour) {
-  const Mesh& src = *item.mesh;
-  const Material& material = *item.material;
-  const auto base = static_cast<std::uint32_t>(into.vertices.size());
-  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-  const bool ownColours = material.vertexColor && src.colors.size() == src.vertices.size();
-  for (std::size_t i = 0; i < src.vertices.size(); ++i) {
-    into.vertices.push_back(Vec3(item.model * Vec4(src.vertices[i], 1.0f)));
+// The parts' own vertices, each following its bone (its slot), coloured as
+// its material would colour it.
+void DynamicBatcher::Rebuild(Group& group, bool withColour) {
+  Mesh& into = *group.mesh;
+  into.vertices.clear();
+  into.normals.clear();
+  into.colors.clear();
+  into.uv.clear();
+  into.indices.clear();
+  into.boneWeights.clear();
+  for (std::size_t slot = 0; slot < group.parts.size(); ++slot) {
+    const Part& part = group.parts[slot];
+    const Mesh& src = *part.mesh;
+    const auto base = static_cast<std::uint32_t>(into.vertices.size());
+    into.vertices.insert(into.vertices.end(), src.vertices.begin(), src.vertices.end());
+    BoneWeight weight;
+    weight.boneIndex[0] = static_cast<int>(slot);
+    into.boneWeights.insert(into.boneWeights.end(), src.vertices.size(), weight);
+    for (std::uint32_t index : src.indices) into.indices.push_back(base + index);
     if (!withColour) continue;
-    const Vec3 n = i < src.normals.size() ? normalMatrix * src.normals[i] : kUp;
-    into.normals.push_back(glm::length(n) > 1e-12f ? glm::normalize(n) : kUp);
-    Color c = material.color;
-    if (ownColours)
-      c = {c.r * src.colors[i].r, c.g * src.colors[i].g, c.b * src.colors[i].b, c.a * src.colors[i].a};
-    into.colors.push_back(c);
+    const bool ownColours = part.vertexColor && src.colors.size() == src.vertices.size();
+    for (std::size_t i = 0; i < src.vertices.size(); ++i) {
+      into.normals.push_back(i < src.normals.size() ? src.normals[i] : kUp);
+      const Color& c = part.color;
+      into.colors.push_back(ownColours ? Color{c.r * src.colors[i].r, c.g * src.colors[i].g,
+                                               c.b * src.colors[i].b, c.a * src.colors[i].a}
+                                       : c);
+    }
   }
-  for (std::uint32_t index : src.indices) into.indices.push_back(base + index);
+  into.bindposes.assign(group.parts.size(), Mat4(1.0f));
+  into.RecalculateBounds();
+  into.MarkChanged();
+  group.built = group.parts;
 }
 
 // Groups by what the merged program must still tell apart: shading,
@@ -51,6 +66,7 @@ DynamicBatcher::Group& DynamicBatcher::GroupFor(const DrawItem& item, bool depth
   const Material& m = *item.material;
   for (std::size_t g = 0; g < used; ++g) {
     const Group& group = groups_[g];
+    if (group.parts.size() >= kMaxParts) continue;
     if (depthOnly) return groups_[g];
     const Material& gm = *group.material;
     if (gm.shading == m.shading && gm.specular == m.specular && gm.doubleSided == m.doubleSided &&
@@ -67,13 +83,9 @@ DynamicBatcher::Group& DynamicBatcher::GroupFor(const DrawItem& item, bool depth
   gm.vertexColor = true;
   group.receiveShadows = item.receiveShadows;
   group.pixels = 0.0;
-  Mesh& mesh = *group.mesh;
-  mesh.name = "batch";
-  mesh.vertices.clear();
-  mesh.normals.clear();
-  mesh.colors.clear();
-  mesh.uv.clear();
-  mesh.indices.clear();
+  group.parts.clear();
+  group.bones.clear();
+  group.mesh->name = "batch";
   return group;
 }
 
@@ -97,7 +109,10 @@ void DynamicBatcher::Batch(std::vector<DrawItem>& items, bool depthOnly, const M
       continue;
     }
     Group& group = GroupFor(item, depthOnly, used);
-    Append(*group.mesh, item, !depthOnly);
+    const Material& m = *item.material;
+    group.parts.push_back(
+        {item.mesh, item.material, item.mesh->id(), item.mesh->version, m.color, m.vertexColor});
+    group.bones.push_back(item.model);
     if (viewProjection)
       group.pixels +=
           ProjectedArea(item.mesh->bounds, *viewProjection * item.model, viewportWidth, viewportHeight);
@@ -106,9 +121,9 @@ void DynamicBatcher::Batch(std::vector<DrawItem>& items, bool depthOnly, const M
   std::vector<DrawItem> merged;
   for (std::size_t g = 0; g < used; ++g) {
     Group& group = groups_[g];
-    group.mesh->RecalculateBounds();
-    group.mesh->MarkChanged();
+    if (group.parts != group.built) Rebuild(group, !depthOnly);
     DrawItem item{group.mesh.get(), group.material.get(), Mat4(1.0f), group.receiveShadows};
+    item.bones = &group.bones;
     item.estimatedPixels = viewProjection ? group.pixels : -1.0;
     merged.push_back(item);
   }

@@ -478,6 +478,7 @@ void GlBackend::ResolveSceneTarget() {
 // --- the frame -------------------------------------------------------------------
 
 void GlBackend::BeginFrame(const FrameSetup& frame) {
+  SwapIfPending();
   frame_ = frame;
   stats_ = {};
   ++frameNumber_;
@@ -826,6 +827,17 @@ void GlBackend::Present() {
     std::snprintf(code, sizeof code, "0x%04x", e);
     Log::Error(std::string("OpenGL error ") + code + " in frame " + std::to_string(frameNumber_));
   }
+  // The rasteriser starts on the frame now, and the window shows it when
+  // the next frame starts drawing: a software rasteriser's swap waits for
+  // every pixel, and the game's work on the next frame (physics, the UI,
+  // the scene walk) runs meanwhile instead of after it.
+  glFlush();
+  swapPending_ = true;
+}
+
+void GlBackend::SwapIfPending() {
+  if (!swapPending_) return;
+  swapPending_ = false;
   window_.SwapBuffers();
 }
 

@@ -53,6 +53,7 @@ class GlBackend final : public RenderBackend {
   void EnsureSceneTarget();
   void ResolveSceneTarget();
   void EvictUnused();
+  void SwapIfPending();
 
   Window& window_;
   std::unique_ptr<Programs> programs_;
@@ -80,6 +81,7 @@ class GlBackend final : public RenderBackend {
   bool scaleBroken_ = false;
   bool sceneResolved_ = false;
   bool reportedGlError_ = false;
+  bool swapPending_ = false;  // the last presented frame goes to the window when the next begins
 };
 
 }  // namespace moto

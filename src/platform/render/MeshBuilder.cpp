@@ -262,6 +262,15 @@ std::shared_ptr<Mesh> MeshBuilder::Tyre(const TyreSettings& s) {
   const std::size_t crownQuad = static_cast<std::size_t>(s.profileSteps + 1) * 6;
   const Vec3 c = m->vertices[m->indices[crownQuad]];
   OrientAllLike(*m, crownQuad, Vec3(0.0f, c.y, c.z));
+  // From 3 m (the chase camera's view of the bike) the sidewalls' curve
+  // takes three steps: the same tread, a third fewer triangles.
+  if (s.profileSteps > 3) {
+    TyreSettings mid = s;
+    mid.profileSteps = 3;
+    m->lod = Tyre(mid);
+    m->lodDistance = 3.0f;
+    return Finish(m, "Tyre", true);
+  }
   // Tread blocks are a few pixels past 10 m: a smooth, coarse tyre there.
   if (s.knobs > 6 || s.knobDepth > 0.0f || s.profileSteps > 2) {
     TyreSettings coarse = s;

@@ -71,6 +71,8 @@ class RenderBackend {
   virtual void DrawOverlay(const OverlayDrawList& overlay) = 0;
   // The finished frame, before it is presented.
   virtual Image ReadPixels() = 0;
+  // Hands the frame over to be shown; it may reach the window only when the
+  // next frame begins.
   virtual void Present() = 0;
   virtual RenderStats stats() const = 0;
   // True when DrawItem::bones are honoured (skinning in the vertex shader).

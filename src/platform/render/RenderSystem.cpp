@@ -45,6 +45,14 @@ struct RenderSystem::Scene {
   Environment environment;
 };
 
+namespace {
+// Shadow casters narrower than this many shadow-map texels are left out.
+constexpr float kSmallestCasterTexels = 1.5f;
+// Metres: the shadow map draws no caster finer than the camera would from
+// here (a texel is 8-14 cm); the props' first stand-ins start at 30 m.
+constexpr float kShadowDetailFrom = 30.5f;
+}  // namespace
+
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
     : engine_(engine), backend_(std::move(backend)) {
   ApplyDisplayPrefs();
@@ -246,6 +254,44 @@ FrameSetup RenderSystem::MakeFrame(const Scene& scene, const Camera* shadowCamer
   return frame;
 }
 
+// Whether a caster's shadow can fall on anything the main camera sees: its
+// box swept along the sun down to the lowest ground in view must meet the
+// camera's view. A caster behind the camera whose shadow falls away from
+// it costs the map's pass and shows nowhere.
+struct RenderSystem::ShadowReach {
+  Frustum view;
+  Vec3 sun;       // the way the light travels
+  float lowest;   // metres: no receiver in view lies below this
+  float longest;  // metres along the sun a shadow is followed at most
+  bool Reaches(const Bounds& b) const {
+    const float drop = std::max(0.0f, b.max.y - lowest);
+    const float along = sun.y < -1e-3f ? std::min(longest, drop / -sun.y) : longest;
+    Bounds swept = b;
+    swept.Encapsulate(b.min + sun * along);
+    swept.Encapsulate(b.max + sun * along);
+    return view.Intersects(swept);
+  }
+};
+
+RenderSystem::ShadowReach RenderSystem::ReachOfShadows(const Scene& scene, const Camera& camera, float far,
+                                                       const Vec3& sun) const {
+  const Mat4 viewProjection =
+      camera.projectionMatrix(camera.aspect(engine_.screen()), far) * camera.worldToCameraMatrix();
+  // The view's corners, and under them the ground's lowest point.
+  const Mat4 inverse = glm::inverse(viewProjection);
+  float lowest = 1e30f;
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 p =
+        inverse * Vec4((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+    lowest = std::min(lowest, p.y / p.w);
+  }
+  float ground = 1e30f;
+  for (Terrain* t : scene.terrains)
+    for (const TerrainChunk& chunk : t->Chunks(quality_.current().detailDensity))
+      ground = std::min(ground, chunk.bounds.min.y);
+  return {Frustum(viewProjection), sun, ground < 1e29f ? std::max(lowest, ground) : lowest, far * 2.0f};
+}
+
 // An orthographic box along the sun around the near part of the main
 // camera's view (out to the quality's shadow distance), its centre snapped
 // to whole shadow texels so the edges do not crawl as the camera moves.
@@ -273,10 +319,24 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   // A texel's width in metres of slope, plus the light's own bias.
   frame.shadowBiasDepth = (scene.sun->shadowBias + texel) / (depthReach + radius);
   const Frustum box(frame.lightViewProjection);
+  // The map shades whatever in view lies in its box, which runs far along
+  // the sun: a receiver may be anywhere the camera draws.
+  const ShadowReach shadows = ReachOfShadows(scene, camera, camera.farClipPlane * q.drawDistance, dir);
+  // A caster narrower than this casts a shadow of a texel or so, which the
+  // map's filtering all but wipes out: the small parts of the bikes.
+  const float smallest = kSmallestCasterTexels * texel;
   for (const Drawn& r : scene.renderers) {
     if (r.shadowCasting == ShadowCastingMode::Off || !r.material) continue;
-    if (!box.Intersects(r.bounds)) continue;
-    const Mesh* mesh = r.coarse ? r.coarse : (r.mesh->lod && !r.bones ? r.mesh->lod.get() : r.mesh);
+    const Vec3 size = r.bounds.size();
+    if (std::max({size.x, size.y, size.z}) < smallest || !box.Intersects(r.bounds)) continue;
+    if (!shadows.Reaches(r.bounds)) continue;
+    // Each caster as the camera would draw it from at least kShadowDetailFrom.
+    const Mesh* mesh = r.coarse ? r.coarse : r.mesh;
+    if (!r.coarse && r.mesh->lod) {
+      const Vec3 eye = camera.transform().position();
+      const float distance = glm::distance(glm::clamp(eye, r.bounds.min, r.bounds.max), eye);
+      mesh = LevelOfDetail(r.mesh, r.bones != nullptr, std::max(distance, kShadowDetailFrom));
+    }
     DrawItem item{mesh, r.material, r.model, false};
     item.bones = r.bones;
     frame.shadowCasters.push_back(item);
@@ -290,7 +350,51 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   // The depth pass batches by mesh alone.
   std::stable_sort(frame.shadowCasters.begin(), frame.shadowCasters.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
-  shadowBatcher_.Batch(frame.shadowCasters, true);
+  // Merged parts are moved by bones: a backend that cannot bend meshes draws them one by one.
+  if (backend_->SupportsGpuSkinning()) shadowBatcher_.Batch(frame.shadowCasters, true);
+}
+
+// The ground's chunks and blocks in view, each block whole where it is far
+// enough for one coarse mesh, and the tufts near the camera.
+void RenderSystem::AddTerrain(Terrain& t, const Frustum& frustum, const Vec3& eye) {
+  const QualityLevel& q = quality_.current();
+  // Tufts sink tuft by tuft over their reach, none left at its end.
+  const float reach = t.detailObjectDistance * q.detailDistance;
+  const std::vector<TerrainChunk>& chunks = t.Chunks(q.detailDensity);
+  if (t.detailMaterial()) t.detailMaterial()->bladeFadeDistance = reach;
+  const auto distanceTo = [&eye](const Bounds& b) {
+    return glm::distance(glm::clamp(eye, b.min, b.max), eye);
+  };
+  const auto addChunk = [&](const TerrainChunk& chunk) {
+    if (!frustum.Intersects(chunk.bounds)) return;
+    const float distance = distanceTo(chunk.bounds);
+    items_.push_back(
+        {&chunk.ground(distance), t.material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
+    // Beyond a share of the reach only the tufts still standing are
+    // sent; they are too thin to show a shadow falling on them.
+    const Mesh* tufts = distance < TerrainChunk::kDetailFarFrom * reach || !chunk.detailFar
+                            ? chunk.detail.get()
+                            : chunk.detailFar.get();
+    if (tufts && distance < reach)
+      items_.push_back({tufts, t.detailMaterial().get(), Mat4(1.0f), false, DrawOrder::Detail, distance});
+  };
+  const std::vector<TerrainBlock>& blocks = t.blocks();
+  const auto addBlock = [&](const auto& self, const TerrainBlock& block) -> void {
+    if (!frustum.Intersects(block.bounds)) return;
+    const float distance = distanceTo(block.bounds);
+    if (distance > block.drawnWholeFrom() && distance > reach) {
+      items_.push_back({block.mesh.get(), t.material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
+      return;
+    }
+    for (int child : block.children)
+      if (block.level == 1)
+        addChunk(chunks[child]);
+      else
+        self(self, blocks[child]);
+  };
+  if (t.rootBlocks().empty())
+    for (const TerrainChunk& chunk : chunks) addChunk(chunk);
+  for (int root : t.rootBlocks()) addBlock(addBlock, blocks[root]);
 }
 
 ViewSetup RenderSystem::MakeView(const Camera& camera, float farPlane) const {
@@ -330,32 +434,9 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
     item.bones = r.bones;
     items_.push_back(item);
   }
-  if (backend_) {
-    const float detailScale = quality_.current().detailDensity;
-    const float detailReach = quality_.current().detailDistance;
-    for (Terrain* t : scene.terrains) {
-      if (!camera.DrawsLayer(t->gameObject().layer())) continue;
-      // Tufts sink tuft by tuft over their reach, none left at its end.
-      const float reach = t->detailObjectDistance * detailReach;
-      const std::vector<TerrainChunk>& chunks = t->Chunks(detailScale);
-      if (t->detailMaterial()) t->detailMaterial()->bladeFadeDistance = reach;
-      for (const TerrainChunk& chunk : chunks) {
-        if (!frustum.Intersects(chunk.bounds)) continue;
-        const Vec3 nearest = glm::clamp(view.position, chunk.bounds.min, chunk.bounds.max);
-        const float distance = glm::distance(nearest, view.position);
-        items_.push_back(
-            {&chunk.ground(distance), t->material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
-        // Beyond a share of the reach only the tufts still standing are
-        // sent; they are too thin to show a shadow falling on them.
-        const Mesh* tufts = distance < TerrainChunk::kDetailFarFrom * reach || !chunk.detailFar
-                                ? chunk.detail.get()
-                                : chunk.detailFar.get();
-        if (tufts && distance < reach)
-          items_.push_back(
-              {tufts, t->detailMaterial().get(), Mat4(1.0f), false, DrawOrder::Detail, distance});
-      }
-    }
-  }
+  if (backend_)
+    for (Terrain* t : scene.terrains)
+      if (camera.DrawsLayer(t->gameObject().layer())) AddTerrain(*t, frustum, view.position);
   // Objects first, grouped by material and mesh so the backend can draw
   // equal ones instanced; then the ground and the tufts, each nearest
   // first. A software rasteriser skips the shading of a fragment that
@@ -369,7 +450,8 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
   if (!backend_) return;
   if (cameraIndex >= viewBatchers_.size()) viewBatchers_.resize(cameraIndex + 1);
   const Mat4 viewProjection = view.projection * view.view;
-  viewBatchers_[cameraIndex].Batch(items_, false, &viewProjection, view.viewport[2], view.viewport[3]);
+  if (backend_->SupportsGpuSkinning())
+    viewBatchers_[cameraIndex].Batch(items_, false, &viewProjection, view.viewport[2], view.viewport[3]);
   const double start = ThreadCpuSeconds();
   backend_->DrawView(view, items_);
   backendCpu_ += ThreadCpuSeconds() - start;

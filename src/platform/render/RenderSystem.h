@@ -85,7 +85,10 @@ class RenderSystem final : public EngineSystem {
   bool Sees(const Renderer& r) const;
   FrameSetup MakeFrame(const Scene& scene, const Camera* shadowCamera);
   void FitShadow(FrameSetup& frame, const Scene& scene, const Camera& camera);
+  struct ShadowReach;
+  ShadowReach ReachOfShadows(const Scene& scene, const Camera& camera, float far, const Vec3& sun) const;
   void DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIndex);
+  void AddTerrain(Terrain& terrain, const Frustum& frustum, const Vec3& eye);
   ViewSetup MakeView(const Camera& camera, float farPlane) const;
   void PaceFrame();
   static const Mesh* LevelOfDetail(const Mesh* mesh, bool skinned, float distance);

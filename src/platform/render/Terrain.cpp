@@ -120,6 +120,8 @@ const std::vector<TerrainChunk>& Terrain::Chunks(float detailScale) {
 
 void Terrain::BuildChunks() {
   chunks_.clear();
+  blocks_.clear();
+  rootBlocks_.clear();
   if (!terrainData) return;
   if (!material) material = MakeTerrainMaterial();
   if (!detailMaterial_) {
@@ -140,6 +142,50 @@ void Terrain::BuildChunks() {
       if (chunk.detail) chunk.bounds.Encapsulate(chunk.detail->bounds.max);
       chunks_.push_back(std::move(chunk));
     }
+  BuildBlocks((cells + step - 1) / step, step);
+}
+
+// Level 1 blocks group 2 x 2 chunks of the row-major chunk grid, each level
+// above 2 x 2 of the one below, as long as a block's grid step is one of
+// the chunks' levels of detail; a block at the grid's far edge may hold
+// fewer.
+void Terrain::BuildBlocks(int chunksPerSide, int chunkStep) {
+  const int cells = terrainData->resolution - 1;
+  int childrenPerSide = chunksPerSide, childBase = 0, top = 0;
+  for (int level = 1;; ++level) {
+    const int span = chunkStep << level, step = span / TerrainBlock::kCells;
+    int lod = 0;
+    while ((1 << lod) < step) ++lod;
+    if (step < 2 || (1 << lod) != step || lod >= TerrainChunk::kLods || childrenPerSide < 2) break;
+    const int perSide = (childrenPerSide + 1) / 2, base = int(blocks_.size());
+    for (int bz = 0; bz < perSide; ++bz)
+      for (int bx = 0; bx < perSide; ++bx) {
+        TerrainBlock block;
+        block.level = level;
+        block.lod = lod;
+        for (int dz = 0; dz < 2; ++dz)
+          for (int dx = 0; dx < 2; ++dx) {
+            const int cx = bx * 2 + dx, cz = bz * 2 + dz;
+            if (cx < childrenPerSide && cz < childrenPerSide)
+              block.children.push_back(childBase + cz * childrenPerSide + cx);
+          }
+        const int x0 = bx * span, z0 = bz * span;
+        block.mesh = BuildGround(x0, z0, std::min(span, cells - x0), std::min(span, cells - z0), step);
+        // Round its children too: a coarser grid may miss a finer peak.
+        block.bounds = block.mesh->bounds;
+        for (int child : block.children) {
+          const Bounds& b = level == 1 ? chunks_[child].bounds : blocks_[child].bounds;
+          block.bounds.Encapsulate(b.min);
+          block.bounds.Encapsulate(b.max);
+        }
+        blocks_.push_back(std::move(block));
+      }
+    childBase = base;
+    childrenPerSide = perSide;
+    top = level;
+  }
+  for (int i = 0; i < int(blocks_.size()); ++i)
+    if (blocks_[i].level == top) rootBlocks_.push_back(i);
 }
 
 // The slow light and dark patches of the grass (its texture read at a
@@ -223,7 +269,7 @@ const Mesh& TerrainChunk::ground(float distance) const {
   // about the same few pixels at 720p wherever it is (the hills are smooth
   // over tens of metres; the carved track's bumps are near the rider).
   int lod = 0;
-  for (float reach = 25.0f; lod + 1 < kLods && distance > reach; reach *= 2.0f) ++lod;
+  while (lod + 1 < kLods && distance > LodFrom(lod + 1)) ++lod;
   return *lods[lod];
 }
 

@@ -49,6 +49,24 @@ struct TerrainChunk {
   Bounds bounds;                    // world space
   // The level of detail for a viewer this many metres away.
   const Mesh& ground(float distance) const;
+  // Metres from which level `lod` (1..kLods-1) is drawn: 25 m, doubling.
+  static float LodFrom(int lod) { return 25.0f * float(1 << (lod - 1)); }
+};
+
+// The far ground in fewer draws: a block of 2 x 2 chunks (level 1), of
+// 2 x 2 level-1 blocks (level 2), and so on, is one mesh of kCells x kCells
+// cells: the coarse level of detail its chunks would all have at its
+// distance, drawn whole from there on (TerrainChunk::LodFrom(lod)). Each
+// draw costs a software rasteriser's main thread as much as hundreds of
+// triangles, and the far chunks have only tens each.
+struct TerrainBlock {
+  static constexpr int kCells = 16;
+  int level = 1;
+  int lod = 1;  // the chunks' level of detail it stands for: a grid step of 2^lod cells
+  std::shared_ptr<Mesh> mesh;
+  Bounds bounds;              // world space, its children's included
+  std::vector<int> children;  // level 1: indices of chunks; above: of the level below's blocks
+  float drawnWholeFrom() const { return TerrainChunk::LodFrom(lod); }
 };
 
 class Terrain final : public Behaviour {
@@ -60,7 +78,10 @@ class Terrain final : public Behaviour {
   Color detailTint{1, 1, 1, 1};        // times the tufts' green: dry grass, beach grass
   bool castShadows = false;            // hills rarely shade a track; costs a depth pass of every chunk
   // Grid cells per chunk side: each chunk is a draw, so fewer and larger
-  // ones cost less than the few extra triangles of the nearest.
+  // ones cost less than the few extra triangles of the nearest (32-cell
+  // chunks cut the ground's triangles by a third and cost more main-thread
+  // time in the draws they add); beyond 100 m the blocks above them keep
+  // the draws fewer still.
   int chunkCells = 64;
 
   // World height of the ground below a world point (the point's y ignored).
@@ -71,13 +92,21 @@ class Terrain final : public Behaviour {
   // density changed; the renderer calls it before drawing.
   const std::vector<TerrainChunk>& Chunks(float detailScale);
   std::shared_ptr<Material> detailMaterial() const { return detailMaterial_; }
+  // The blocks over the chunks (made with them): every level 1 block, then
+  // every level 2, and so on; `rootBlocks` lists the top level's, which
+  // cover every chunk (none when the chunks are too coarse to group).
+  const std::vector<TerrainBlock>& blocks() const { return blocks_; }
+  const std::vector<int>& rootBlocks() const { return rootBlocks_; }
 
  private:
   void BuildChunks();
   std::shared_ptr<Mesh> BuildGround(int x0, int z0, int nx, int nz, int step) const;
   float GrassFar(float worldX, float worldZ) const;
   void BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const;
+  void BuildBlocks(int chunksPerSide, int chunkStep);
   std::vector<TerrainChunk> chunks_;
+  std::vector<TerrainBlock> blocks_;
+  std::vector<int> rootBlocks_;
   std::shared_ptr<Material> detailMaterial_;
   bool dirty_ = true;
   float builtDensity_ = -1.0f;
