@@ -38,6 +38,7 @@ CREATE TABLE IF NOT EXISTS tickets (
   title_id TEXT NOT NULL,
   expires_at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS tickets_expiry ON tickets (expires_at);
+CREATE INDEX IF NOT EXISTS tickets_player ON tickets (player_id);
 CREATE TABLE IF NOT EXISTS statistics (
   title_id TEXT NOT NULL,
   name TEXT NOT NULL,
@@ -119,6 +120,7 @@ constexpr std::array kStatements = {
     "SELECT value, replay, reached_at FROM runs WHERE title_id = ?1 AND name = ?2 AND player_id = ?3",
     // Changes when another connection (of any process) has committed.
     "PRAGMA data_version",
+    "DELETE FROM tickets WHERE player_id = ?1",
 };
 
 }  // namespace
@@ -149,6 +151,7 @@ enum SqliteStorage::Sql : int {
   kKeepRun,
   kReadRun,
   kDataVersion,
+  kDeletePlayerTickets,
 };
 
 // One SQLite connection with every statement prepared; used by one thread
@@ -504,6 +507,13 @@ std::optional<TicketRow> SqliteStorage::FindTicket(const std::string& ticketHash
 void SqliteStorage::DeleteExpiredTickets(const std::string& titleId, std::int64_t now) {
   Submit([&](Connection& c, bool&) {
     c.Use(kDeleteTickets).Bind(1, now).Bind(2, titleId).Step();
+    return 0;
+  });
+}
+
+void SqliteStorage::DeletePlayerTickets(const std::string& playerId) {
+  Submit([&](Connection& c, bool&) {
+    c.Use(kDeletePlayerTickets).Bind(1, playerId).Step();
     return 0;
   });
 }

@@ -102,6 +102,11 @@ class Storage {
   virtual std::optional<TicketRow> FindTicket(const std::string& ticketHash) = 0;
   // Expired tickets of one title: each service cleans up after its own players.
   virtual void DeleteExpiredTickets(const std::string& titleId, std::int64_t now) = 0;
+  // Every ticket of the player (a ban signs it out).
+  virtual void DeletePlayerTickets(const std::string& playerId) {
+    (void)playerId;
+    throw StorageError("this store cannot revoke tickets");
+  }
 
   virtual void SetDisplayName(const std::string& playerId, const std::string& displayName) = 0;
 
