@@ -184,7 +184,8 @@ Result<LeaderboardCache::Page> ServiceCore::GetLeaderboardPage(const Caller& cal
   return Guard([&]() -> Result<LeaderboardCache::Page> {
     if (auto e = rules_.Leaderboard(request)) return *e;
     // The version before the read: a commit after it makes the page miss.
-    const std::optional<std::uint64_t> version = pages_.enabled() ? storage_->Version() : std::nullopt;
+    const std::optional<std::uint64_t> version =
+        pages_.enabled() ? storage_->BoardVersion(caller.titleId, request.statistic) : std::nullopt;
     if (version)
       if (LeaderboardCache::Page kept =
               pages_.Find(caller.titleId, request.statistic, request.start, request.max, *version))
