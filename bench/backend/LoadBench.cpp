@@ -9,9 +9,11 @@
 //
 // Run: build/bench_backend_load [--clients N] [--seconds S] [--entries N]
 //                               [--idle N] [--slow N] [--mix TOP,DEEP,BEST,SIGNIN]
-//                               [--levels N] [--server PATH] [--phases LIST]
+//                               [--levels N] [--think MS] [--server PATH] [--phases LIST]
 // --levels spreads the entries, the mix's reads and its best times over N
-// level boards (1: all on level 1); --server runs another build of the
+// level boards (1: all on level 1); --think makes each client pause about
+// MS milliseconds between an answer and its next request, as a player does
+// (0: at once, so that latency is clients / throughput); --server runs another build of the
 // server (an older one, for a figure before a change); --phases runs some
 // of top10,mix,page,best,signin,slow,idle,redis (all by default).
 // clang-format off
@@ -64,6 +66,7 @@ struct Options {
   int slow = 1000;
   int mix[4] = {80, 5, 13, 2};  // --mix TOP,DEEP,BEST,SIGNIN (per cent)
   int levels = 1;
+  double thinkMs = 0;
   std::string server;  // "" = motocross-server beside this program
   std::string phases = "top10,mix,page,best,signin,slow,idle,redis";
   bool Runs(const std::string& phase) const {
@@ -71,7 +74,8 @@ struct Options {
   }
 };
 
-int g_levels = 1;  // boards the entries, reads and best times spread over
+int g_levels = 1;      // boards the entries, reads and best times spread over
+double g_thinkMs = 0;  // a client's pause between an answer and its next request
 std::string LevelOf(int i) { return "level" + std::to_string(1 + i % g_levels); }
 
 const char* const kTitle = "bench";
@@ -251,7 +255,12 @@ class Load;
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
   HttpClient(asio::io_context& io, Load& load, int index, int player, const int* weights)
-      : socket_(asio::make_strand(io)), load_(load), index_(index), player_(player), rng_(index) {
+      : socket_(asio::make_strand(io)),
+        pause_(socket_.get_executor()),
+        load_(load),
+        index_(index),
+        player_(player),
+        rng_(index) {
     std::copy(weights, weights + kHttpRoutes, weights_);
   }
   void Start(const tcp::endpoint& server, asio::ip::address_v4 source);
@@ -267,7 +276,11 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
     return kTop10;
   }
 
+  // After an answer, the next request after a player's pause (--think).
+  void Pause();
+
   tcp::socket socket_;
+  asio::steady_timer pause_;
   Load& load_;
   int index_, player_;
   int weights_[kHttpRoutes];
@@ -324,6 +337,14 @@ void HttpClient::Start(const tcp::endpoint& server, asio::ip::address_v4 source)
   });
 }
 
+void HttpClient::Pause() {
+  if (g_thinkMs <= 0) return Next();
+  // Spread evenly around the pause, so the clients do not ask in step.
+  const auto ms = static_cast<long>(g_thinkMs * (0.5 + static_cast<double>(rng_() % 1000) / 1000.0));
+  pause_.expires_after(std::chrono::milliseconds(ms));
+  pause_.async_wait([self = shared_from_this()](beast::error_code) { self->Next(); });
+}
+
 void HttpClient::Next() {
   if (load_.over) return;
   route_ = Pick();
@@ -370,7 +391,7 @@ void HttpClient::Next() {
           if (ec) return self->load_.over ? void() : self->load_.Lost();
           const double ms = std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count();
           self->load_.Record(self->route_, ms, self->response_->result_int());
-          self->Next();
+          self->Pause();
         });
   });
 }
@@ -576,6 +597,8 @@ Options Parse(int argc, char** argv) {
       o.idle = static_cast<int>(v);
     else if (a == "--slow")
       o.slow = static_cast<int>(v);
+    else if (a == "--think")
+      o.thinkMs = std::max(0.0, v);
     else if (a == "--levels")
       o.levels = std::clamp(static_cast<int>(v), 1, 100);
     else if (a == "--server")
@@ -602,6 +625,7 @@ std::string Beside(const char* self, const std::string& name) {
 int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
   g_levels = o.levels;
+  g_thinkMs = o.thinkMs;
   signal(SIGPIPE, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
