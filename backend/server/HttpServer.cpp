@@ -170,13 +170,15 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     while (buffer_.size() > 0 && !parser_->is_done()) {
       beast::error_code ec;
-      buffer_.consume(parser_->put(buffer_.data(), ec));
+      const std::size_t used = parser_->put(buffer_.data(), ec);
+      buffer_.consume(used);
       if (ec == http::error::need_more) break;
       if (ec) return Failed(ec);
       if (parser_->is_header_done() && !headChecked_) {
         if (const int refusal = CheckHead()) return Refuse(refusal);
         headChecked_ = true;
       }
+      if (used == 0) break;  // nothing more taken from what is here: wait for more
     }
     if (parser_->is_done()) return Dispatch();
     Read();
