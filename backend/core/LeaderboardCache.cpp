@@ -8,6 +8,10 @@ namespace {
 
 using KeyView = std::tuple<std::string_view, std::string_view, int, int>;
 
+// The first few pages of a board are what the game's level panel and most
+// players read; a page starting deeper is read again too seldom to keep.
+constexpr int kDeepestKept = 100;
+
 }  // namespace
 
 LeaderboardCache::LeaderboardCache(std::size_t maxPages) : maxPages_(maxPages) {}
@@ -16,24 +20,23 @@ LeaderboardCache::Page LeaderboardCache::Find(std::string_view titleId, std::str
                                               int max, std::uint64_t version) const {
   if (maxPages_ == 0) return nullptr;
   std::shared_lock lock(mutex_);
-  if (version != version_) return nullptr;
   const auto found = pages_.find(KeyView{titleId, statistic, start, max});
-  return found == pages_.end() ? nullptr : found->second;
+  return found == pages_.end() || found->second.version != version ? nullptr : found->second.page;
 }
 
 void LeaderboardCache::Keep(std::string_view titleId, std::string_view statistic, int start, int max,
                             Page page, std::uint64_t version) {
-  if (maxPages_ == 0) return;
+  if (maxPages_ == 0 || start >= kDeepestKept) return;
   std::unique_lock lock(mutex_);
-  if (version != version_) {
-    // The store has moved on (or this page was read before a reader that
-    // saw it move): pages of another version are of no more use.
-    if (version < version_) return;
-    pages_.clear();
-    version_ = version;
+  const auto found = pages_.find(KeyView{titleId, statistic, start, max});
+  if (found != pages_.end()) {
+    // A reader that saw the board at an older version comes late: keep the newer page.
+    if (version > found->second.version) found->second = {std::move(page), version};
+    return;
   }
   if (pages_.size() >= maxPages_) pages_.clear();
-  pages_.insert_or_assign(Key{std::string(titleId), std::string(statistic), start, max}, std::move(page));
+  pages_.emplace(Key{std::string(titleId), std::string(statistic), start, max},
+                 Kept{std::move(page), version});
 }
 
 }  // namespace moto::backend

@@ -30,6 +30,7 @@ CREATE TABLE IF NOT EXISTS tickets (
   title_id TEXT NOT NULL,
   expires_at BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS tickets_expiry ON tickets (expires_at);
+CREATE INDEX IF NOT EXISTS tickets_player ON tickets (player_id);
 CREATE TABLE IF NOT EXISTS statistics (
   title_id TEXT NOT NULL,
   name TEXT NOT NULL,
@@ -94,6 +95,7 @@ enum Sql : int {
   kReadCounters,
   kAddToCounter,
   kForgetCounters,
+  kDeletePlayerTickets,
 };
 constexpr std::array kStatements = {
     "SELECT player_id, title_id, username, username_key, password_hash, banned FROM accounts "
@@ -163,6 +165,7 @@ constexpr std::array kStatements = {
     "EXCLUDED.at - l.at) * EXCLUDED.per_second) + 1 - $3, 30)))) ELSE l.until END",
     "DELETE FROM limit_counters WHERE until <= extract(epoch FROM clock_timestamp()) AND "
     "level - (extract(epoch FROM clock_timestamp()) - at) * per_second <= 0",
+    "DELETE FROM tickets WHERE player_id = $1",
 };
 
 struct ResultDeleter {
@@ -420,6 +423,11 @@ std::optional<TicketRow> PostgresStorage::FindTicket(const std::string& ticketHa
 void PostgresStorage::DeleteExpiredTickets(const std::string& titleId, std::int64_t now) {
   Lease c = Acquire();
   c->Run(kDeleteTickets, {Number(now), titleId});
+}
+
+void PostgresStorage::DeletePlayerTickets(const std::string& playerId) {
+  Lease c = Acquire();
+  c->Run(kDeletePlayerTickets, {playerId});
 }
 
 void PostgresStorage::SetDisplayName(const std::string& playerId, const std::string& displayName) {

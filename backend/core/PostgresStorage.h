@@ -32,6 +32,7 @@ class PostgresStorage final : public Storage {
   void InsertTicket(const std::string& ticketHash, const TicketRow& ticket) override;
   std::optional<TicketRow> FindTicket(const std::string& ticketHash) override;
   void DeleteExpiredTickets(const std::string& titleId, std::int64_t now) override;
+  void DeletePlayerTickets(const std::string& playerId) override;
   void SetDisplayName(const std::string& playerId, const std::string& displayName) override;
   void WriteStatistics(const std::string& titleId, const std::string& playerId,
                        const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) override;

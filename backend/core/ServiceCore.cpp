@@ -60,7 +60,8 @@ ServiceCore::ServiceCore(std::shared_ptr<Storage> storage, ServiceSettings setti
       clock_(clock ? std::move(clock) : Clock(WallClockMicros)),
       rules_(settings_.limits),
       hasher_(settings_.hashing),
-      pages_(settings_.leaderboardPages) {}
+      pages_(settings_.leaderboardPages),
+      tickets_(settings_.ticketsKept, static_cast<std::int64_t>(settings_.ticketRecheckSeconds * 1e6)) {}
 
 // A store that fails (disk full, connection lost) answers 1110; the reason
 // goes to the operator's log, never to the client.
@@ -148,8 +149,15 @@ Result<RegisterReply> ServiceCore::Register(const RegisterRequest& request) {
 Result<Caller> ServiceCore::Authenticate(const std::string& ticket) {
   return Guard([&]() -> Result<Caller> {
     if (ticket.size() != 64) return MakeError(ErrorCode::NotSignedIn);
-    const auto row = storage_->FindTicket(SecretTokens::HashTicket(ticket));
-    if (!row || row->expiresAt <= NowSeconds() || row->titleId != settings_.titleId)
+    const std::string hash = SecretTokens::HashTicket(ticket);
+    const std::int64_t now = clock_();
+    std::optional<TicketRow> row = tickets_.Find(hash, now);
+    if (!row) {
+      const std::uint64_t round = tickets_.round();
+      row = storage_->FindTicket(hash);
+      if (row) tickets_.Keep(hash, *row, now, round);
+    }
+    if (!row || row->expiresAt <= now / 1000000 || row->titleId != settings_.titleId)
       return MakeError(ErrorCode::NotSignedIn);
     return Caller{row->playerId, row->titleId};
   });
@@ -176,7 +184,8 @@ Result<LeaderboardCache::Page> ServiceCore::GetLeaderboardPage(const Caller& cal
   return Guard([&]() -> Result<LeaderboardCache::Page> {
     if (auto e = rules_.Leaderboard(request)) return *e;
     // The version before the read: a commit after it makes the page miss.
-    const std::optional<std::uint64_t> version = pages_.enabled() ? storage_->Version() : std::nullopt;
+    const std::optional<std::uint64_t> version =
+        pages_.enabled() ? storage_->BoardVersion(caller.titleId, request.statistic) : std::nullopt;
     if (version)
       if (LeaderboardCache::Page kept =
               pages_.Find(caller.titleId, request.statistic, request.start, request.max, *version))
@@ -319,6 +328,12 @@ Result<std::string> ServiceCore::FindPlayerId(const std::string& username) {
 Result<Empty> ServiceCore::SetBanned(const std::string& playerId, bool banned) {
   return Guard([&]() -> Result<Empty> {
     if (!storage_->SetBanned(playerId, banned)) return MakeError(ErrorCode::AccountNotFound);
+    // A banned player is signed out everywhere: the ban's refusal of new
+    // sign-ins would otherwise leave the tickets already given working.
+    if (banned) {
+      storage_->DeletePlayerTickets(playerId);
+      tickets_.Forget(playerId);
+    }
     return Empty{};
   });
 }

@@ -15,6 +15,7 @@
 #include "backend/core/PasswordHasher.h"
 #include "backend/core/ServiceSettings.h"
 #include "backend/core/Storage.h"
+#include "backend/core/TicketCache.h"
 #include "backend/wire/Result.h"
 #include "backend/wire/ServiceRecords.h"
 
@@ -35,7 +36,9 @@ class ServiceCore {
 
   Result<LoginReply> Login(const LoginRequest& request);
   Result<RegisterReply> Register(const RegisterRequest& request);
-  // The caller a ticket belongs to; code 1100 when it is unknown or expired.
+  // The caller a ticket belongs to; code 1100 when it is unknown, expired
+  // or revoked (a ban revokes every ticket of the player: here at once,
+  // on other servers within settings().ticketRecheckSeconds).
   Result<Caller> Authenticate(const std::string& ticket);
 
   Result<DisplayNameReply> UpdateDisplayName(const Caller& caller, const DisplayNameRequest& request);
@@ -86,6 +89,7 @@ class ServiceCore {
   InputRules rules_;
   PasswordHasher hasher_;
   LeaderboardCache pages_;
+  TicketCache tickets_;
   std::atomic<std::int64_t> lastTicketSweep_{0};  // Unix seconds
 };
 

@@ -55,6 +55,13 @@ struct ServiceSettings {
   InputLimits limits;
   PasswordHashSettings hashing;
   std::int64_t ticketLifetimeSeconds = 24 * 3600;
+  // A ticket found in the store is trusted from memory this long before it
+  // is looked up again (TicketCache): a ticket revoked by another server or
+  // an operator's command (a ban) stops working within this bound; one
+  // revoked by this service, and an expired one, at once. 0 looks up every
+  // request's ticket.
+  double ticketRecheckSeconds = 2.0;
+  std::size_t ticketsKept = 65536;
   // Where the reasons of store failures go (the client only sees 1110);
   // standard error when empty.
   std::function<void(std::string_view)> log;

@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <exception>
+#include <shared_mutex>
+#include <string_view>
+#include <utility>
 
 namespace moto::backend {
 
@@ -38,6 +43,7 @@ CREATE TABLE IF NOT EXISTS tickets (
   title_id TEXT NOT NULL,
   expires_at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS tickets_expiry ON tickets (expires_at);
+CREATE INDEX IF NOT EXISTS tickets_player ON tickets (player_id);
 CREATE TABLE IF NOT EXISTS statistics (
   title_id TEXT NOT NULL,
   name TEXT NOT NULL,
@@ -52,6 +58,12 @@ CREATE TABLE IF NOT EXISTS user_data (
   key TEXT NOT NULL,
   value TEXT NOT NULL,
   PRIMARY KEY (player_id, key));
+CREATE TABLE IF NOT EXISTS board_changes (
+  title_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  PRIMARY KEY (title_id, name));
+CREATE INDEX IF NOT EXISTS board_changes_seq ON board_changes (seq);
 CREATE TABLE IF NOT EXISTS runs (
   title_id TEXT NOT NULL,
   name TEXT NOT NULL,
@@ -119,6 +131,17 @@ constexpr std::array kStatements = {
     "SELECT value, replay, reached_at FROM runs WHERE title_id = ?1 AND name = ?2 AND player_id = ?3",
     // Changes when another connection (of any process) has committed.
     "PRAGMA data_version",
+    "DELETE FROM tickets WHERE player_id = ?1",
+    // A board changed in this transaction: the next number of the store's
+    // sequence of board changes, which every commit's readers follow.
+    "INSERT INTO board_changes (title_id, name, seq) VALUES (?1, ?2, (SELECT COALESCE(MAX(seq), 0) + 1 FROM "
+    "board_changes)) ON CONFLICT (title_id, name) DO UPDATE SET seq = excluded.seq",
+    // Every board the player is on (a new display name).
+    "INSERT INTO board_changes (title_id, name, seq) SELECT title_id, name, (SELECT COALESCE(MAX(seq), 0) + "
+    "1 "
+    "FROM board_changes) FROM statistics WHERE player_id = ?1 "
+    "ON CONFLICT (title_id, name) DO UPDATE SET seq = excluded.seq",
+    "SELECT title_id, name, seq FROM board_changes WHERE seq > ?1",
 };
 
 }  // namespace
@@ -149,6 +172,10 @@ enum SqliteStorage::Sql : int {
   kKeepRun,
   kReadRun,
   kDataVersion,
+  kDeletePlayerTickets,
+  kMarkBoard,
+  kMarkPlayersBoards,
+  kBoardChanges,
 };
 
 // One SQLite connection with every statement prepared; used by one thread
@@ -325,7 +352,6 @@ SqliteStorage::SqliteStorage(const std::string& path) : path_(path) {
   // on a thread of their own, not inside a commit that writers wait for.
   writer_->Exec("PRAGMA wal_autocheckpoint=0");
   checkpointer_ = std::make_unique<Connection>(path, false);
-  versionWatch_ = std::make_unique<Connection>(path, false);
   writerThread_ = std::thread([this] { WriteLoop(); });
   checkpointThread_ = std::thread([this] { CheckpointLoop(); });
 }
@@ -417,15 +443,69 @@ void SqliteStorage::RunGroup(std::vector<Write>& group) {
   }
 }
 
-std::optional<std::uint64_t> SqliteStorage::Version() {
-  std::lock_guard lock(versionMutex_);
-  Statement s = versionWatch_->Use(kDataVersion);
-  if (!s.Step()) versionWatch_->Fail("data_version");
-  if (const std::int64_t seen = s.Int(0); seen != watchedDataVersion_) {
-    watchedDataVersion_ = seen;
-    ++version_;
+// Each thread asks a connection of its own whether anyone (any connection,
+// any process) has committed since that connection last asked; only then
+// does it read which boards the commits changed. A cached read thus costs
+// one statement that reads no table, and takes no lock another thread holds.
+SqliteStorage::Watch& SqliteStorage::WatchOfThisThread() {
+  static std::atomic<unsigned> threads{0};
+  thread_local const unsigned mine = threads++;
+  return watches_[mine % kWatches];
+}
+
+std::optional<std::uint64_t> SqliteStorage::BoardVersion(const std::string& titleId,
+                                                         const std::string& statistic) {
+  Watch& w = WatchOfThisThread();
+  {
+    std::lock_guard lock(w.mutex);
+    if (!w.c) w.c = std::make_unique<Connection>(path_, false);
+    std::int64_t seen = 0;
+    {
+      Statement s = w.c->Use(kDataVersion);
+      if (!s.Step()) w.c->Fail("data_version");
+      seen = s.Int(0);
+    }
+    if (seen != w.seen) {
+      FollowBoardChanges(*w.c);
+      w.seen = seen;
+    }
   }
-  return version_;
+  std::shared_lock lock(boardsMutex_);
+  const auto found = boardSeq_.find(std::tuple<std::string_view, std::string_view>(titleId, statistic));
+  return static_cast<std::uint64_t>(std::max(boardsFloor_, found == boardSeq_.end() ? 0 : found->second));
+}
+
+// The boards changed since the last change any thread took in. Threads may
+// take the same change in twice: a board's number only ever rises.
+void SqliteStorage::FollowBoardChanges(Connection& c) {
+  std::int64_t since = 0;
+  {
+    std::shared_lock lock(boardsMutex_);
+    since = lastSeq_;
+  }
+  std::vector<std::pair<std::tuple<std::string, std::string>, std::int64_t>> changed;
+  {
+    Statement s = c.Use(kBoardChanges);
+    s.Bind(1, since);
+    while (s.Step()) changed.push_back({{s.Text(0), s.Text(1)}, s.Int(2)});
+  }
+  if (changed.empty()) return;
+  std::unique_lock lock(boardsMutex_);
+  // Any number of boards may be made up by clients: beyond a bound, every
+  // board starts again from the last change (pages kept before miss once).
+  if (boardSeq_.size() + changed.size() > kMaxBoards) {
+    boardSeq_.clear();
+    boardsFloor_ = lastSeq_;
+  }
+  for (auto& [board, seq] : changed) {
+    std::int64_t& kept = boardSeq_[std::move(board)];
+    kept = std::max(kept, seq);
+    lastSeq_ = std::max(lastSeq_, seq);
+  }
+}
+
+void SqliteStorage::MarkBoard(Connection& c, const std::string& titleId, const std::string& statistic) {
+  c.Use(kMarkBoard).Bind(1, titleId).Bind(2, statistic).Step();
 }
 
 std::optional<AccountRow> SqliteStorage::ReadAccount(Statement& s) {
@@ -508,9 +588,17 @@ void SqliteStorage::DeleteExpiredTickets(const std::string& titleId, std::int64_
   });
 }
 
+void SqliteStorage::DeletePlayerTickets(const std::string& playerId) {
+  Submit([&](Connection& c, bool&) {
+    c.Use(kDeletePlayerTickets).Bind(1, playerId).Step();
+    return 0;
+  });
+}
+
 void SqliteStorage::SetDisplayName(const std::string& playerId, const std::string& displayName) {
   Submit([&](Connection& c, bool&) {
     c.Use(kSetDisplayName).Bind(1, playerId).Bind(2, displayName).Step();
+    c.Use(kMarkPlayersBoards).Bind(1, playerId).Step();
     return 0;
   });
 }
@@ -520,9 +608,14 @@ void SqliteStorage::WriteStatistics(const std::string& titleId, const std::strin
                                     std::int64_t at) {
   Submit([&](Connection& c, bool&) {
     for (const StatisticWrite& v : values) {
-      Statement s = c.Use(keepBest ? kKeepBest : kOverwrite);
-      s.Bind(1, titleId).Bind(2, v.name).Bind(3, playerId).Bind(4, std::int64_t{v.value}).Bind(5, at);
-      s.Step();
+      bool changed = false;
+      {
+        Statement s = c.Use(keepBest ? kKeepBest : kOverwrite);
+        s.Bind(1, titleId).Bind(2, v.name).Bind(3, playerId).Bind(4, std::int64_t{v.value}).Bind(5, at);
+        s.Step();
+        changed = s.Changes() > 0;  // a time no better than the best leaves the board as it was
+      }
+      if (changed) MarkBoard(c, titleId, v.name);
     }
     return 0;
   });
@@ -561,6 +654,7 @@ void SqliteStorage::WriteVerifiedRun(const std::string& titleId, const std::stri
         .Bind(4, std::int64_t{value})
         .Bind(5, at)
         .Step();
+    MarkBoard(c, titleId, statistic);  // the entry, or only its checked-run mark
     return 0;
   });
 }

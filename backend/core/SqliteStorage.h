@@ -5,14 +5,18 @@
 // may share the file (writers wait their turn).
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "backend/core/Storage.h"
@@ -36,10 +40,12 @@ class SqliteStorage final : public Storage {
   bool InsertAccount(const AccountRow& account, std::int64_t now) override;
   bool SetBanned(const std::string& playerId, bool banned) override;
   bool SetPasswordHash(const std::string& playerId, const std::string& passwordHash) override;
-  std::optional<std::uint64_t> Version() override;
+  std::optional<std::uint64_t> BoardVersion(const std::string& titleId,
+                                            const std::string& statistic) override;
   void InsertTicket(const std::string& ticketHash, const TicketRow& ticket) override;
   std::optional<TicketRow> FindTicket(const std::string& ticketHash) override;
   void DeleteExpiredTickets(const std::string& titleId, std::int64_t now) override;
+  void DeletePlayerTickets(const std::string& playerId) override;
   void SetDisplayName(const std::string& playerId, const std::string& displayName) override;
   void WriteStatistics(const std::string& titleId, const std::string& playerId,
                        const std::vector<StatisticWrite>& values, bool keepBest, std::int64_t at) override;
@@ -87,12 +93,24 @@ class SqliteStorage final : public Storage {
   std::condition_variable checkpointWake_;  // only to stop it
   std::thread checkpointThread_;
 
-  // A connection that only asks whether anyone has committed since it last
-  // asked, and the count of the times someone had.
-  std::mutex versionMutex_;
-  std::unique_ptr<Connection> versionWatch_;
-  std::int64_t watchedDataVersion_ = -1;
-  std::uint64_t version_ = 0;
+  // Connections that only ask whether anyone has committed since they last
+  // asked (one a thread, up to kWatches threads), and the last change seen
+  // of each board: its number in the store's sequence of board changes.
+  struct Watch {
+    std::mutex mutex;
+    std::unique_ptr<Connection> c;
+    std::int64_t seen = -1;  // PRAGMA data_version when last asked
+  };
+  static constexpr std::size_t kWatches = 64;
+  static constexpr std::size_t kMaxBoards = 1 << 16;
+  Watch& WatchOfThisThread();
+  void FollowBoardChanges(Connection& c);
+  static void MarkBoard(Connection& c, const std::string& titleId, const std::string& statistic);
+  std::array<Watch, kWatches> watches_;
+  std::shared_mutex boardsMutex_;
+  std::map<std::tuple<std::string, std::string>, std::int64_t, std::less<>> boardSeq_;
+  std::int64_t lastSeq_ = 0;
+  std::int64_t boardsFloor_ = 0;  // every board's number after the map was emptied
 };
 
 }  // namespace moto::backend

@@ -102,6 +102,11 @@ class Storage {
   virtual std::optional<TicketRow> FindTicket(const std::string& ticketHash) = 0;
   // Expired tickets of one title: each service cleans up after its own players.
   virtual void DeleteExpiredTickets(const std::string& titleId, std::int64_t now) = 0;
+  // Every ticket of the player (a ban signs it out).
+  virtual void DeletePlayerTickets(const std::string& playerId) {
+    (void)playerId;
+    throw StorageError("this store cannot revoke tickets");
+  }
 
   virtual void SetDisplayName(const std::string& playerId, const std::string& displayName) = 0;
 
@@ -146,10 +151,15 @@ class Storage {
   // Whether the store keeps the failed-sign-in counters, so that every
   // server on it sees every failure (a database several servers share).
   virtual bool SharesLimitCounters() const { return false; }
-  // A number that grows with every commit to the store, made by this
-  // process or another; none when the store cannot tell cheaply (then the
-  // service keeps nothing it read between calls).
-  virtual std::optional<std::uint64_t> Version() { return std::nullopt; }
+  // A number that changes with every commit that may change the board (its
+  // entries, their names, their checked-run marks), made by this process or
+  // another; none when the store cannot tell cheaply (then the service keeps
+  // nothing it read between calls).
+  virtual std::optional<std::uint64_t> BoardVersion(const std::string& titleId,
+                                                    const std::string& statistic) {
+    (void)titleId, (void)statistic;
+    return std::nullopt;
+  }
   virtual LimitCounters ReadLimitCounters(const std::vector<std::string>& keys) {
     (void)keys;
     throw StorageError("this store keeps no limit counters");

@@ -29,8 +29,12 @@ template <class T>
 HttpResponse Ok(const T& reply) {
   return Answer(200, WireFormat::Encode(reply));
 }
-// A leaderboard page comes encoded already.
-HttpResponse Ok(const LeaderboardCache::Page& page) { return Answer(200, page->json); }
+// A leaderboard page comes encoded already, shared by every reader of it.
+HttpResponse Ok(const LeaderboardCache::Page& page) {
+  HttpResponse r;
+  r.sharedBody = std::shared_ptr<const std::string>(page, &page->json);
+  return r;
+}
 
 HttpResponse RetryLater(const ServiceError& e, double seconds) {
   HttpResponse r = ErrorAnswer(e);

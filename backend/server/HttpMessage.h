@@ -3,6 +3,7 @@
 // network library underneath.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,7 +29,12 @@ struct HttpResponse {
   std::string contentType = "application/json";
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  // Instead of `body`: text many answers share (a kept leaderboard page),
+  // sent without a copy.
+  std::shared_ptr<const std::string> sharedBody;
   bool close = false;  // end the connection after this answer
+
+  const std::string& Body() const { return sharedBody ? *sharedBody : body; }
 };
 
 }  // namespace moto::backend

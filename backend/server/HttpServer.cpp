@@ -2,11 +2,13 @@
 
 #include <sys/socket.h>
 
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -20,18 +22,25 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
+// Each thread runs an event loop of its own and serves the connections
+// handed to it from accept to close: no strands, no locks between threads
+// on a connection's path (one shared loop measured its queue's lock and the
+// strands' bookkeeping among the costliest parts of a cached read).
 struct HttpServerState {
   HttpServerSettings settings;
   HttpServer::Handler handler;
   HttpServer::Refusal refusal;
-  // Pending handlers hold this state, and the io_context holds them: the
-  // server's destructor ends the cycle by destroying the io_context (and
-  // the objects bound to it first).
-  std::unique_ptr<asio::io_context> io = std::make_unique<asio::io_context>();
-  std::optional<tcp::acceptor> acceptor{std::in_place, *io};
-  std::optional<asio::steady_timer> retry{std::in_place, *io};
+  // Pending handlers hold this state, and the loops hold them: the server's
+  // destructor ends the cycle by destroying the loops (and the objects bound
+  // to them first).
+  std::vector<std::unique_ptr<asio::io_context>> loops;
+  std::optional<tcp::acceptor> acceptor;
+  std::optional<asio::steady_timer> retry;
   std::atomic<int> open{0};
   std::atomic<bool> stopped{false};
+  std::size_t nextLoop = 0;  // the acceptor's loop only
+
+  asio::io_context& AcceptLoop() { return *loops.front(); }
 };
 
 namespace {
@@ -40,10 +49,16 @@ std::chrono::steady_clock::duration Seconds(double s) {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
 }
 
+int LoopCount(const HttpServerSettings& s) {
+  return s.threads > 0 ? s.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+}
+
 // A refused connection is read for this long (and this much) after its
 // answer, so closing it does not reset the answer away.
 constexpr double kLingerSeconds = 2;
 constexpr std::size_t kLingerBytes = 1 << 20;
+// What one read asks the kernel for: a whole request of the game's.
+constexpr std::size_t kReadBytes = 4096;
 
 std::string Text(beast::string_view v) { return std::string(v.data(), v.size()); }
 
@@ -52,8 +67,48 @@ bool IsParseError(const beast::error_code& ec) {
          ec != http::error::end_of_stream && ec != http::error::partial_message;
 }
 
-// One connection, on a strand of its own: read a request, hand it over,
-// write the answer, read the next (pipelined ones wait in the buffer).
+void Append(std::string& out, beast::string_view text) { out.append(text.data(), text.size()); }
+void AppendNumber(std::string& out, std::size_t n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+// A header value never ends the line early, whatever a handler put in it.
+void AppendValue(std::string& out, const std::string& value) {
+  for (char c : value)
+    if (c != '\r' && c != '\n') out.push_back(c);
+}
+
+// The status line and headers of an answer, in one piece with room for
+// the body's buffer beside it: one gathered write sends both.
+std::string Head(const HttpResponse& r, unsigned version, bool keepAlive, std::size_t bodyBytes) {
+  std::string head;
+  head.reserve(160);
+  head += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+  AppendNumber(head, static_cast<std::size_t>(r.status));
+  head += ' ';
+  Append(head, http::obsolete_reason(http::int_to_status(static_cast<unsigned>(r.status))));
+  head += "\r\nContent-Type: ";
+  AppendValue(head, r.contentType);
+  for (const auto& [name, value] : r.headers) {
+    head += "\r\n";
+    AppendValue(head, name);
+    head += ": ";
+    AppendValue(head, value);
+  }
+  head += "\r\nContent-Length: ";
+  AppendNumber(head, bodyBytes);
+  // HTTP/1.1 keeps a connection unless told; HTTP/1.0 closes unless told.
+  if (!keepAlive && version != 10) head += "\r\nConnection: close";
+  if (keepAlive && version == 10) head += "\r\nConnection: keep-alive";
+  head += "\r\n\r\n";
+  return head;
+}
+
+// One connection, on its thread's loop: read a request, hand it over, write
+// the answer, read the next (pipelined ones wait in the buffer). Requests
+// are parsed from the buffer as it fills, without the library's composed
+// reads (each costs a round through the loop even when the bytes are there).
 class Session : public std::enable_shared_from_this<Session> {
  public:
   // A refused connection is not counted: it only lingers a moment.
@@ -72,59 +127,81 @@ class Session : public std::enable_shared_from_this<Session> {
     remote_ = peer.address().is_v4() || !peer.address().to_v6().is_v4_mapped()
                   ? peer.address().to_string()
                   : peer.address().to_v6().to_v4().to_string();
-    WaitForRequest();
+    Next();
   }
   void StartRefused(int status) { Refuse(status); }
 
  private:
   // The idle time-out runs until a request's first byte; from then on the
   // whole request has requestSeconds, however slowly it trickles in.
-  void WaitForRequest() {
-    if (buffer_.size() > 0) return ReadHeader();
+  void Next() {
+    if (buffer_.size() > 0) return Parse();
     stream_.expires_after(Seconds(state_->settings.idleSeconds));
-    stream_.async_read_some(buffer_.prepare(2048),
+    Read();
+  }
+
+  void Read() {
+    stream_.async_read_some(buffer_.prepare(kReadBytes),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-                              if (ec) return self->Close();
                               self->buffer_.commit(n);
-                              self->ReadHeader();
+                              if (ec) return self->Ended(ec);
+                              self->Parse();
                             });
   }
 
-  void ReadHeader() {
-    parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(state_->settings.maxHeaderBytes));
-    parser_->body_limit(state_->settings.maxBodyBytes);
-    stream_.expires_after(Seconds(state_->settings.requestSeconds));
-    http::async_read_header(
-        stream_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+  // The connection ended or failed while a request was coming in.
+  void Ended(const beast::error_code& ec) {
+    if (ec == asio::error::eof && parser_) {
+      beast::error_code framing;
+      parser_->put_eof(framing);
+      if (framing && framing != http::error::partial_message) return Failed(framing);
+    }
+    Close();  // time-out, hang-up, reset: nobody to answer
   }
 
-  // RFC 9112 framing: a body is delimited one way only. Beast already
+  void Parse() {
+    if (!parser_) {
+      parser_.emplace();
+      parser_->eager(true);
+      parser_->header_limit(static_cast<std::uint32_t>(state_->settings.maxHeaderBytes));
+      parser_->body_limit(state_->settings.maxBodyBytes);
+      headChecked_ = false;
+      stream_.expires_after(Seconds(state_->settings.requestSeconds));
+    }
+    while (buffer_.size() > 0 && !parser_->is_done()) {
+      beast::error_code ec;
+      const std::size_t used = parser_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (ec == http::error::need_more) break;
+      if (ec) return Failed(ec);
+      if (parser_->is_header_done() && !headChecked_) {
+        if (const int refusal = CheckHead()) return Refuse(refusal);
+        headChecked_ = true;
+      }
+      if (used == 0) break;  // nothing more taken from what is here: wait for more
+    }
+    if (parser_->is_done()) return Dispatch();
+    Read();
+  }
+
+  // RFC 9112 framing: a body is delimited one way only. The parser already
   // refuses differing Content-Lengths and Content-Length after chunked;
   // here Transfer-Encoding with any Content-Length, or not ending in
-  // chunked, is refused too, since a proxy may read either.
-  void OnHeader(beast::error_code ec) {
-    if (ec) return Failed(ec);
+  // chunked, is refused too, since a proxy may read either. 0 = served.
+  int CheckHead() const {
     const auto& head = parser_->get();
-    if (std::distance(head.begin(), head.end()) > state_->settings.maxHeaderCount) return Refuse(431);
+    if (std::distance(head.begin(), head.end()) > state_->settings.maxHeaderCount) return 431;
     const bool length = head.find(http::field::content_length) != head.end();
     const bool encoding = head.find(http::field::transfer_encoding) != head.end();
-    if (encoding && (length || !parser_->chunked())) return Refuse(400);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnBody(ec); });
-  }
-
-  void OnBody(beast::error_code ec) {
-    if (ec) return Failed(ec);
-    Dispatch();
+    if (encoding && (length || !parser_->chunked())) return 400;
+    return 0;
   }
 
   void Failed(const beast::error_code& ec) {
     if (ec == http::error::header_limit) return Refuse(431);
     if (ec == http::error::body_limit) return Refuse(413);
     if (IsParseError(ec)) return Refuse(400);
-    Close();  // time-out, hang-up, reset: nobody to answer
+    Close();
   }
 
   void Dispatch() {
@@ -132,6 +209,7 @@ class Session : public std::enable_shared_from_this<Session> {
     HttpRequest request;
     request.method = Text(message.method_string());
     request.target = Text(message.target());
+    request.headers.reserve(8);
     for (const auto& field : message)
       request.headers.emplace_back(Text(field.name_string()), Text(field.value()));
     request.body = std::move(message.body());
@@ -143,7 +221,7 @@ class Session : public std::enable_shared_from_this<Session> {
     state_->handler(
         request,
         [self](HttpResponse response) {
-          // On the connection's strand already (a read answered at once), the
+          // On the connection's loop already (a read answered at once), the
           // answer is written now; from a pool thread it is queued there.
           asio::dispatch(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
             self->Write(std::move(response));
@@ -169,23 +247,18 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void Write(HttpResponse r) {
-    auto message = std::make_shared<http::response<http::string_body>>();
-    message->version(version_);
-    message->result(static_cast<unsigned>(r.status));
-    message->set(http::field::content_type, r.contentType);
-    for (const auto& [name, value] : r.headers) message->set(name, value);
-    message->body() = std::move(r.body);
-    message->keep_alive(keepAlive_ && !r.close);
-    message->prepare_payload();
-    keepAlive_ = message->keep_alive();
+    out_ = std::move(r);
+    keepAlive_ = keepAlive_ && !out_.close;
+    const std::string& body = out_.Body();
+    head_ = Head(out_, version_, keepAlive_, body.size());
     stream_.expires_after(Seconds(state_->settings.requestSeconds));
-    // One message, one gathered write: head and body leave together.
-    http::async_write(stream_, *message,
-                      [self = shared_from_this(), message](beast::error_code ec, std::size_t) {
-                        if (ec) return self->Close();
-                        if (!self->keepAlive_) return self->Linger();
-                        self->WaitForRequest();
-                      });
+    const std::array<asio::const_buffer, 2> pieces = {asio::buffer(head_), asio::buffer(body)};
+    asio::async_write(stream_, pieces, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      self->out_ = {};
+      if (ec) return self->Close();
+      if (!self->keepAlive_) return self->Linger();
+      self->Next();
+    });
   }
 
   // After the last answer: no more from us, then read what the client still
@@ -198,7 +271,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
   void Drain() {
     buffer_.clear();
-    stream_.async_read_some(buffer_.prepare(4096),
+    stream_.async_read_some(buffer_.prepare(kReadBytes),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                               self->drained_ += n;
                               if (ec || self->drained_ > kLingerBytes) return self->Close();
@@ -216,6 +289,9 @@ class Session : public std::enable_shared_from_this<Session> {
   std::shared_ptr<HttpServerState> state_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
+  bool headChecked_ = false;
+  HttpResponse out_;  // the answer being written, and its head
+  std::string head_;
   std::string remote_;
   bool keepAlive_ = true;
   unsigned version_ = 11;
@@ -223,8 +299,12 @@ class Session : public std::enable_shared_from_this<Session> {
   bool counted_;
 };
 
+// Accepts on the first loop and hands each connection to the next loop in
+// turn, where it lives until it closes.
 void Accept(const std::shared_ptr<HttpServerState>& s) {
-  s->acceptor->async_accept(asio::make_strand(*s->io), [s](beast::error_code ec, tcp::socket socket) {
+  asio::io_context& home = *s->loops[s->nextLoop];
+  s->nextLoop = (s->nextLoop + 1) % s->loops.size();
+  s->acceptor->async_accept(home, [s](beast::error_code ec, tcp::socket socket) {
     if (s->stopped || ec == asio::error::operation_aborted) return;
     if (ec) {
       // Out of descriptors or memory: wait a moment rather than spin.
@@ -234,10 +314,15 @@ void Accept(const std::shared_ptr<HttpServerState>& s) {
     }
     beast::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
-    if (s->open >= s->settings.maxConnections)
-      std::make_shared<Session>(std::move(socket), s, false)->StartRefused(503);
-    else
-      std::make_shared<Session>(std::move(socket), s, true)->Start();
+    const bool refused = s->open >= s->settings.maxConnections;
+    // The session starts on its own loop.
+    const auto home = socket.get_executor();
+    asio::post(home, [s, refused, socket = std::move(socket)]() mutable {
+      if (refused)
+        std::make_shared<Session>(std::move(socket), s, false)->StartRefused(503);
+      else
+        std::make_shared<Session>(std::move(socket), s, true)->Start();
+    });
     Accept(s);
   });
 }
@@ -249,18 +334,22 @@ HttpServer::HttpServer(HttpServerSettings settings, Handler handler, Refusal ref
   state_->settings = settings;
   state_->handler = std::move(handler);
   state_->refusal = std::move(refusal);
+  for (int i = LoopCount(settings); i > 0; --i)
+    state_->loops.push_back(std::make_unique<asio::io_context>(1));  // one thread each
+  state_->acceptor.emplace(state_->AcceptLoop());
+  state_->retry.emplace(state_->AcceptLoop());
 }
 
 HttpServer::~HttpServer() {
   Stop();
   state_->acceptor.reset();
   state_->retry.reset();
-  state_->io.reset();  // destroys the handlers left, and the sessions they hold
+  state_->loops.clear();  // destroys the handlers left, and the sessions they hold
 }
 
 int HttpServer::Listen(const std::string& host, int port, std::string& error) {
   try {
-    tcp::resolver resolver(*state_->io);
+    tcp::resolver resolver(state_->AcceptLoop());
     const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive);
     const tcp::endpoint endpoint = found.begin()->endpoint();
     tcp::acceptor& a = *state_->acceptor;
@@ -277,18 +366,19 @@ int HttpServer::Listen(const std::string& host, int port, std::string& error) {
 
 void HttpServer::Run() {
   Accept(state_);
-  const int count = state_->settings.threads > 0
-                        ? state_->settings.threads
-                        : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
   std::vector<std::thread> threads;
-  for (int i = 1; i < count; ++i) threads.emplace_back([s = state_] { s->io->run(); });
-  state_->io->run();
+  // Every loop keeps running while it has no connection yet.
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
+  for (auto& loop : state_->loops) busy.push_back(asio::make_work_guard(*loop));
+  for (std::size_t i = 1; i < state_->loops.size(); ++i)
+    threads.emplace_back([s = state_, i] { s->loops[i]->run(); });
+  state_->AcceptLoop().run();
   for (std::thread& t : threads) t.join();
 }
 
 void HttpServer::Stop() {
   state_->stopped = true;
-  state_->io->stop();
+  for (auto& loop : state_->loops) loop->stop();
 }
 
 int HttpServer::connections() const { return state_->open; }

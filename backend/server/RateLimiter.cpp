@@ -1,14 +1,19 @@
 #include "backend/server/RateLimiter.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace moto::backend {
 
 RateLimiter::RateLimiter(double capacity, double windowSeconds)
     : capacity_(std::max(1.0, capacity)), perSecond_(capacity_ / std::max(0.001, windowSeconds)) {}
 
-RateLimiter::Bucket& RateLimiter::Refilled(const std::string& key, double now) {
-  auto [it, added] = buckets_.try_emplace(key, Bucket{capacity_, now});
+RateLimiter::Shard& RateLimiter::ShardOf(const std::string& key) {
+  return shards_[std::hash<std::string>{}(key) % kShards];
+}
+
+RateLimiter::Bucket& RateLimiter::Refilled(Shard& shard, const std::string& key, double now) {
+  auto [it, added] = shard.buckets.try_emplace(key, Bucket{capacity_, now});
   Bucket& b = it->second;
   if (!added) {
     b.tokens = std::min(capacity_, b.tokens + std::max(0.0, now - b.at) * perSecond_);
@@ -18,22 +23,23 @@ RateLimiter::Bucket& RateLimiter::Refilled(const std::string& key, double now) {
 }
 
 // A bucket that would be full again holds no information: drop it.
-void RateLimiter::Forget(double now) {
-  if (buckets_.size() < 4096 && now - lastSweep_ < 60) return;
-  lastSweep_ = now;
-  for (auto it = buckets_.begin(); it != buckets_.end();) {
+void RateLimiter::Forget(Shard& shard, double now) {
+  if (shard.buckets.size() < 4096 / kShards && now - shard.lastSweep < 60) return;
+  shard.lastSweep = now;
+  for (auto it = shard.buckets.begin(); it != shard.buckets.end();) {
     const Bucket& b = it->second;
     if (b.tokens + (now - b.at) * perSecond_ >= capacity_)
-      it = buckets_.erase(it);
+      it = shard.buckets.erase(it);
     else
       ++it;
   }
 }
 
 bool RateLimiter::Take(const std::string& key, double now) {
-  std::lock_guard lock(mutex_);
-  Forget(now);
-  Bucket& b = Refilled(key, now);
+  Shard& shard = ShardOf(key);
+  std::lock_guard lock(shard.mutex);
+  Forget(shard, now);
+  Bucket& b = Refilled(shard, key, now);
   if (b.tokens < 1.0) return false;
   b.tokens -= 1.0;
   return true;
@@ -41,21 +47,24 @@ bool RateLimiter::Take(const std::string& key, double now) {
 
 // Looking never adds a bucket: only Take does, and Take sweeps.
 bool RateLimiter::HasToken(const std::string& key, double now) {
-  std::lock_guard lock(mutex_);
-  if (!buckets_.contains(key)) return true;
-  return Refilled(key, now).tokens >= 1.0;
+  Shard& shard = ShardOf(key);
+  std::lock_guard lock(shard.mutex);
+  if (!shard.buckets.contains(key)) return true;
+  return Refilled(shard, key, now).tokens >= 1.0;
 }
 
 bool RateLimiter::IsFull(const std::string& key, double now) {
-  std::lock_guard lock(mutex_);
-  const auto it = buckets_.find(key);
-  return it == buckets_.end() || it->second.tokens + (now - it->second.at) * perSecond_ >= capacity_;
+  Shard& shard = ShardOf(key);
+  std::lock_guard lock(shard.mutex);
+  const auto it = shard.buckets.find(key);
+  return it == shard.buckets.end() || it->second.tokens + (now - it->second.at) * perSecond_ >= capacity_;
 }
 
 double RateLimiter::SecondsToToken(const std::string& key, double now) {
-  std::lock_guard lock(mutex_);
-  if (!buckets_.contains(key)) return 0;
-  const Bucket& b = Refilled(key, now);
+  Shard& shard = ShardOf(key);
+  std::lock_guard lock(shard.mutex);
+  if (!shard.buckets.contains(key)) return 0;
+  const Bucket& b = Refilled(shard, key, now);
   return b.tokens >= 1.0 ? 0.0 : (1.0 - b.tokens) / perSecond_;
 }
 

@@ -3,6 +3,7 @@
 // keys are forgotten, so hostile clients cannot grow it without bound.
 #pragma once
 
+#include <array>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,14 +28,21 @@ class RateLimiter {
     double tokens;
     double at;
   };
-  Bucket& Refilled(const std::string& key, double now);
-  void Forget(double now);
+  // Keys are spread over shards, each behind its own lock: every request
+  // of every connection thread takes a token.
+  struct Shard {
+    std::mutex mutex;
+    std::map<std::string, Bucket> buckets;
+    double lastSweep = 0;
+  };
+  static constexpr std::size_t kShards = 16;
+  Shard& ShardOf(const std::string& key);
+  Bucket& Refilled(Shard& shard, const std::string& key, double now);
+  void Forget(Shard& shard, double now);
 
   double capacity_;
   double perSecond_;
-  std::mutex mutex_;
-  std::map<std::string, Bucket> buckets_;
-  double lastSweep_ = 0;
+  std::array<Shard, kShards> shards_;
 };
 
 }  // namespace moto::backend

@@ -181,7 +181,8 @@ std::string ServerUsage() {
          "Operator commands (no server is started):\n"
          "  --set-statistic NAME VALUE --player ID|--username NAME\n"
          "                             set a player's statistic, even to a lower value\n"
-         "  --ban-player ID | --unban-player ID\n";
+         "  --ban-player ID | --unban-player ID\n"
+         "                             a ban also signs the player out (servers see it within 2 s)\n";
 }
 
 }  // namespace moto::backend

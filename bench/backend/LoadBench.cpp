@@ -9,6 +9,13 @@
 //
 // Run: build/bench_backend_load [--clients N] [--seconds S] [--entries N]
 //                               [--idle N] [--slow N] [--mix TOP,DEEP,BEST,SIGNIN]
+//                               [--levels N] [--think MS] [--server PATH] [--phases LIST]
+// --levels spreads the entries, the mix's reads and its best times over N
+// level boards (1: all on level 1); --think makes each client pause about
+// MS milliseconds between an answer and its next request, as a player does
+// (0: at once, so that latency is clients / throughput); --server runs another build of the
+// server (an older one, for a figure before a change); --phases runs some
+// of top10,mix,page,best,signin,slow,idle,redis (all by default).
 // clang-format off
 #include <utility>  // first: Boost 1.74's Asio uses std::exchange without including it
 // clang-format on
@@ -58,7 +65,18 @@ struct Options {
   int idle = 10000;
   int slow = 1000;
   int mix[4] = {80, 5, 13, 2};  // --mix TOP,DEEP,BEST,SIGNIN (per cent)
+  int levels = 1;
+  double thinkMs = 0;
+  std::string server;  // "" = motocross-server beside this program
+  std::string phases = "top10,mix,page,best,signin,slow,idle,redis";
+  bool Runs(const std::string& phase) const {
+    return ("," + phases + ",").find("," + phase + ",") != std::string::npos;
+  }
 };
+
+int g_levels = 1;      // boards the entries, reads and best times spread over
+double g_thinkMs = 0;  // a client's pause between an answer and its next request
+std::string LevelOf(int i) { return "level" + std::to_string(1 + i % g_levels); }
 
 const char* const kTitle = "bench";
 
@@ -100,7 +118,7 @@ void Seed(const std::string& file, int entries) {
       -1, &account, nullptr);
   sqlite3_prepare_v2(db,
                      "INSERT INTO statistics (title_id, name, player_id, value, reached_at) VALUES ('bench', "
-                     "'level1', ?1, ?2, ?3)",
+                     "?4, ?1, ?2, ?3)",
                      -1, &stat, nullptr);
   sqlite3_prepare_v2(
       db, "INSERT INTO tickets (ticket_hash, player_id, title_id, expires_at) VALUES (?1, ?2, 'bench', ?3)",
@@ -120,6 +138,8 @@ void Seed(const std::string& file, int entries) {
     sqlite3_bind_text(stat, 1, id, -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(stat, 2, -1000 - static_cast<int>(rng() % 99000));
     sqlite3_bind_int64(stat, 3, i);
+    const std::string level = LevelOf(i);
+    sqlite3_bind_text(stat, 4, level.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_step(stat);
     sqlite3_reset(stat);
     if (i < 20000) {
@@ -235,7 +255,12 @@ class Load;
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
   HttpClient(asio::io_context& io, Load& load, int index, int player, const int* weights)
-      : socket_(asio::make_strand(io)), load_(load), index_(index), player_(player), rng_(index) {
+      : socket_(asio::make_strand(io)),
+        pause_(socket_.get_executor()),
+        load_(load),
+        index_(index),
+        player_(player),
+        rng_(index) {
     std::copy(weights, weights + kHttpRoutes, weights_);
   }
   void Start(const tcp::endpoint& server, asio::ip::address_v4 source);
@@ -251,7 +276,11 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
     return kTop10;
   }
 
+  // After an answer, the next request after a player's pause (--think).
+  void Pause();
+
   tcp::socket socket_;
+  asio::steady_timer pause_;
   Load& load_;
   int index_, player_;
   int weights_[kHttpRoutes];
@@ -308,6 +337,14 @@ void HttpClient::Start(const tcp::endpoint& server, asio::ip::address_v4 source)
   });
 }
 
+void HttpClient::Pause() {
+  if (g_thinkMs <= 0) return Next();
+  // Spread evenly around the pause, so the clients do not ask in step.
+  const auto ms = static_cast<long>(g_thinkMs * (0.5 + static_cast<double>(rng_() % 1000) / 1000.0));
+  pause_.expires_after(std::chrono::milliseconds(ms));
+  pause_.async_wait([self = shared_from_this()](beast::error_code) { self->Next(); });
+}
+
 void HttpClient::Next() {
   if (load_.over) return;
   route_ = Pick();
@@ -320,15 +357,17 @@ void HttpClient::Next() {
   switch (route_) {
     case kTop10:
       request_.target("/v1/leaderboard");
-      body = R"({"statistic":"level1","start":0,"max":10})";
+      body = R"({"statistic":")" + LevelOf(static_cast<int>(rng_() % 1000)) + R"(","start":0,"max":10})";
       break;
     case kDeep:
       request_.target("/v1/leaderboard");
-      body = R"({"statistic":"level1","start":)" + std::to_string(rng_() % 10000) + R"(,"max":10})";
+      body =
+          R"({"statistic":"level1","start":)" + std::to_string(rng_() % (10000 / g_levels)) + R"(,"max":10})";
       break;
     case kBest:
       request_.target("/v1/statistics");
-      body = R"({"statistics":[{"name":"level1","value":)" + std::to_string(++best_) + "}]}";
+      body = R"({"statistics":[{"name":")" + LevelOf(static_cast<int>(rng_() % 1000)) + R"(","value":)" +
+             std::to_string(++best_) + "}]}";
       break;
     case kPage:
       request_.method(http::verb::get);
@@ -352,7 +391,7 @@ void HttpClient::Next() {
           if (ec) return self->load_.over ? void() : self->load_.Lost();
           const double ms = std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count();
           self->load_.Record(self->route_, ms, self->response_->result_int());
-          self->Next();
+          self->Pause();
         });
   });
 }
@@ -453,8 +492,22 @@ double Percentile(std::vector<float>& v, double p) {
   return v[k];
 }
 
-void Report(const char* phase, Tally& t, double seconds, double cpu) {
-  std::printf("\n== %s (%.1f s, server CPU %.2f s = %.2f cores)\n", phase, seconds, cpu, cpu / seconds);
+double LoadAverage() {
+  double load = 0;
+  std::ifstream("/proc/loadavg") >> load;
+  return load;
+}
+
+double OwnCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void Report(const char* phase, Tally& t, double seconds, double cpu, double clientCpu) {
+  std::printf("\n== %s (%.1f s, server CPU %.2f s = %.2f cores; clients %.2f cores; load %.1f)\n", phase,
+              seconds, cpu, cpu / seconds, clientCpu / seconds, LoadAverage());
   std::printf("  %-16s %9s %10s %9s %9s  %s\n", "route", "answers", "per s", "p50 ms", "p99 ms", "not 200");
   std::size_t all = 0;
   for (int r = 0; r < kRoutes; ++r) {
@@ -470,6 +523,7 @@ void Report(const char* phase, Tally& t, double seconds, double cpu) {
   }
   if (cpu > 0) std::printf("  all answers per server CPU-second: %.0f\n", static_cast<double>(all) / cpu);
   if (t.failures) std::printf("  connections lost or refused: %d\n", t.failures);
+  std::fflush(stdout);
 }
 
 void HttpPhase(const char* name, const Child& server, const std::vector<Group>& groups, double seconds,
@@ -484,18 +538,19 @@ void HttpPhase(const char* name, const Child& server, const std::vector<Group>& 
     }
   for (int i = 0; i < slowClients; ++i)
     std::make_shared<SlowClient>(load.io, load)->Start(at);  // all from 127.0.0.1
-  const double cpu0 = server.CpuSeconds();
+  const double cpu0 = server.CpuSeconds(), own0 = OwnCpuSeconds();
   load.RunFor(seconds);
-  Report(name, load.tally, seconds, server.CpuSeconds() - cpu0);
+  Report(name, load.tally, seconds, server.CpuSeconds() - cpu0, OwnCpuSeconds() - own0);
 }
 
 void RedisPhase(const Child& redis, int clients, double seconds) {
   Load load(4);
   const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(redis.port));
   for (int i = 0; i < clients; ++i) std::make_shared<RedisClient>(load.io, load)->Start(at);
-  const double cpu0 = redis.CpuSeconds();
+  const double cpu0 = redis.CpuSeconds(), own0 = OwnCpuSeconds();
   load.RunFor(seconds);
-  Report("redis-server ZREVRANGE board 0 9 WITHSCORES", load.tally, seconds, redis.CpuSeconds() - cpu0);
+  Report("redis-server ZREVRANGE board 0 9 WITHSCORES", load.tally, seconds, redis.CpuSeconds() - cpu0,
+         OwnCpuSeconds() - own0);
 }
 
 void IdlePhase(const Child& server, int connections) {
@@ -542,6 +597,14 @@ Options Parse(int argc, char** argv) {
       o.idle = static_cast<int>(v);
     else if (a == "--slow")
       o.slow = static_cast<int>(v);
+    else if (a == "--think")
+      o.thinkMs = std::max(0.0, v);
+    else if (a == "--levels")
+      o.levels = std::clamp(static_cast<int>(v), 1, 100);
+    else if (a == "--server")
+      o.server = argv[i + 1];
+    else if (a == "--phases")
+      o.phases = argv[i + 1];
     else {
       std::fprintf(stderr, "bench_backend_load: unknown option %s\n", a.c_str());
       std::exit(2);
@@ -561,6 +624,8 @@ std::string Beside(const char* self, const std::string& name) {
 
 int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
+  g_levels = o.levels;
+  g_thinkMs = o.thinkMs;
   signal(SIGPIPE, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
@@ -571,37 +636,46 @@ int main(int argc, char** argv) {
   const std::string file = dir.File("load.db");
   const auto seedStart = Clock::now();
   Seed(file, o.entries);
-  std::printf("seeded %d board entries in %.1f s; %d clients, %.1f s a phase, %u cores\n", o.entries,
-              std::chrono::duration<double>(Clock::now() - seedStart).count(), o.clients, o.seconds,
-              std::thread::hardware_concurrency());
+  std::printf("seeded %d board entries on %d level(s) in %.1f s; %d clients, %.1f s a phase, %u cores\n",
+              o.entries, o.levels, std::chrono::duration<double>(Clock::now() - seedStart).count(), o.clients,
+              o.seconds, std::thread::hardware_concurrency());
+  std::fflush(stdout);
 
   // Every client has an address of its own, so the per-address limit is the
   // one a player meets; it is raised only because a bench client asks far
   // more often than a player.
-  auto server =
-      Spawn({Beside(argv[0], "motocross-server"), "--listen", "127.0.0.1:0", "--db", "sqlite:" + file,
-             "--title", kTitle, "--requests-per-minute", "1000000000", "--request-timeout", "10"},
-            "127.0.0.1:");
+  auto server = Spawn(
+      {o.server.empty() ? Beside(argv[0], "motocross-server") : o.server, "--listen", "127.0.0.1:0", "--db",
+       "sqlite:" + file, "--title", kTitle, "--requests-per-minute", "1000000000", "--request-timeout", "10"},
+      "127.0.0.1:");
   if (!server || server->port == 0) {
     std::fprintf(stderr, "bench_backend_load: motocross-server did not start\n");
     return 1;
   }
   const int n = o.clients;
-  HttpPhase("top-10 reads", *server, {{n, {1, 0, 0, 0}, 0}}, o.seconds);
+  if (o.Runs("top10")) HttpPhase("top-10 reads", *server, {{n, {1, 0, 0, 0}, 0}}, o.seconds);
   const std::string mix = "mix: " + std::to_string(o.mix[0]) + "% top-10, " + std::to_string(o.mix[1]) +
                           "% deep, " + std::to_string(o.mix[2]) + "% best times, " +
                           std::to_string(o.mix[3]) + "% sign-ins";
-  HttpPhase(mix.c_str(), *server, {{n, {o.mix[0], o.mix[1], o.mix[2], o.mix[3]}, 0}}, o.seconds);
-  HttpPhase("the web page GET /level/1 (cached five seconds)", *server, {{n, {0, 0, 0, 0, 1}, 0}}, o.seconds);
-  HttpPhase("best times alone (group commit, synchronous=FULL)", *server, {{n, {0, 0, 1, 0}, 0}}, o.seconds);
-  HttpPhase("sign-ins saturating the hashing pool, beside top-10 reads", *server,
-            {{200, {0, 0, 0, 1}, 0}, {100, {1, 0, 0, 0}, 1000}}, o.seconds);
-  HttpPhase("slow-header clients from one address, beside top-10 reads from others", *server,
-            {{200, {1, 0, 0, 0}, 2000}}, o.seconds, o.slow);
-  IdlePhase(*server, o.idle);
+  if (o.Runs("mix"))
+    HttpPhase(mix.c_str(), *server, {{n, {o.mix[0], o.mix[1], o.mix[2], o.mix[3]}, 0}}, o.seconds);
+  if (o.Runs("page"))
+    HttpPhase("the web page GET /level/1 (cached five seconds)", *server, {{n, {0, 0, 0, 0, 1}, 0}},
+              o.seconds);
+  if (o.Runs("best"))
+    HttpPhase("best times alone (group commit, synchronous=FULL)", *server, {{n, {0, 0, 1, 0}, 0}},
+              o.seconds);
+  if (o.Runs("signin"))
+    HttpPhase("sign-ins saturating the hashing pool, beside top-10 reads", *server,
+              {{200, {0, 0, 0, 1}, 0}, {100, {1, 0, 0, 0}, 1000}}, o.seconds);
+  if (o.Runs("slow"))
+    HttpPhase("slow-header clients from one address, beside top-10 reads from others", *server,
+              {{200, {1, 0, 0, 0}, 2000}}, o.seconds, o.slow);
+  if (o.Runs("idle")) IdlePhase(*server, o.idle);
   server.reset();
 
-  if (access("/usr/bin/redis-server", X_OK) == 0) {
+  if (!o.Runs("redis")) {
+  } else if (access("/usr/bin/redis-server", X_OK) == 0) {
     const int port = 20000 + getpid() % 20000;
     auto redis = Spawn({"/usr/bin/redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1",
                         "--save", "", "--appendonly", "no", "--daemonize", "no", "--loglevel", "warning",

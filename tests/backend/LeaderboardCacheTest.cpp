@@ -94,6 +94,54 @@ TEST_P(PagesTest, EveryWriteShowsOnTheNextRead) {
   EXPECT_EQ(core_->GetLeaderboardPage(first, {"level2", 0, 10}).value()->reply.entries.size(), 0u);
 }
 
+// A commit drops only the pages of the boards it changes: the page of an
+// unchanged board is the one kept, not read again.
+TEST_P(PagesTest, AWriteDropsOnlyThePagesOfItsOwnBoard) {
+  if (GetParam() != DatabaseKind::Sqlite) GTEST_SKIP() << "PostgreSQL keeps no pages";
+  const Caller first = NewPlayer("first1"), second = NewPlayer("second1");
+  ASSERT_TRUE(core_->UpdateStatistics(first, {{{"level1", -500}, {"level2", -500}}}).ok());
+  ASSERT_TRUE(core_->UpdateStatistics(second, {{{"level1", -600}}}).ok());
+  ServiceCore other(OpenStorage(address_), settings_);
+  struct Case {
+    const char* what;
+    std::function<bool()> write;
+    bool levelOneChanges, levelTwoChanges;
+  };
+  const std::vector<Case> cases = {
+      {"a sign-in",
+       [&] {
+         return core_->Login({"", "second1", "secret1"}).ok();
+       },
+       false, false},
+      {"a best time on level 1",
+       [&] {
+         return core_->UpdateStatistics(second, {{{"level1", -400}}}).ok();
+       },
+       true, false},
+      {"a time no better than the best",
+       [&] {
+         return core_->UpdateStatistics(second, {{{"level1", -900}}}).ok();
+       },
+       false, false},
+      {"a new name of a player on level 1 alone",
+       [&] { return core_->UpdateDisplayName(second, {"Second"}).ok(); }, true, false},
+      {"a new name of a player on both", [&] { return core_->UpdateDisplayName(first, {"First"}).ok(); },
+       true, true},
+      {"an operator's value on level 2, through another service",
+       [&] { return other.SetStatistic(first.playerId, "level2", -800).ok(); }, false, true},
+  };
+  auto page = [&](const char* level) { return core_->GetLeaderboardPage(first, {level, 0, 10}).value(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto one = page("level1"), two = page("level2");
+    ASSERT_TRUE(c.write());
+    EXPECT_EQ(page("level1") != one, c.levelOneChanges);
+    EXPECT_EQ(page("level2") != two, c.levelTwoChanges);
+  }
+  EXPECT_EQ(page("level2")->reply.entries.at(0).value, -800);
+  EXPECT_EQ(page("level1")->reply.entries.at(0).displayName, "Second");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PagesTest, ::testing::Values(DatabaseKind::Sqlite, DatabaseKind::Postgres),
                          DatabaseName);
 

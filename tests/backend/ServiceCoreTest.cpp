@@ -120,6 +120,40 @@ TEST_P(CoreTest, TicketsExpireAndSigningInAgainRenews) {
   EXPECT_EQ(core_->Authenticate(again.value().ticket).error().code, 1100);
 }
 
+// A ban signs the player out. Servers keep the tickets they found for a
+// moment: the one that bans forgets them at once, any other server of the
+// store (or one an operator's command ran beside) once its kept ticket is
+// due a recheck. An expired ticket is refused at once however it is kept
+// (above).
+TEST_P(CoreTest, ABanRevokesTicketsHereAtOnceAndElsewhereWithinTheRecheck) {
+  ServiceCore elsewhere(OpenStorage(address_), settings_, [this] { return nowMicros_; });
+  const auto recheck = static_cast<std::int64_t>(settings_.ticketRecheckSeconds * 1e6);
+  ASSERT_GT(recheck, 0);
+  struct Case {
+    const char* what;
+    bool bannedHere;
+  };
+  for (const Case& c : {Case{"banned by this server", true}, Case{"banned by another server", false}}) {
+    SCOPED_TRACE(c.what);
+    const auto r = core_->Register({"", c.bannedHere ? "here1" : "there1", "secret1", false});
+    ASSERT_TRUE(r.ok());
+    const std::string ticket = r.value().ticket;
+    ASSERT_TRUE(core_->Authenticate(ticket).ok());
+    ASSERT_TRUE(elsewhere.Authenticate(ticket).ok());
+    ServiceCore& banning = c.bannedHere ? *core_ : elsewhere;
+    ServiceCore& other = c.bannedHere ? elsewhere : *core_;
+    ASSERT_TRUE(banning.SetBanned(r.value().playerId, true).ok());
+    EXPECT_EQ(banning.Authenticate(ticket).error().code, 1100) << "at once where it was banned";
+    nowMicros_ += recheck;
+    EXPECT_EQ(other.Authenticate(ticket).error().code, 1100) << "within the recheck everywhere else";
+    ASSERT_TRUE(banning.SetBanned(r.value().playerId, false).ok());
+    EXPECT_EQ(core_->Authenticate(ticket).error().code, 1100) << "lifting a ban brings no ticket back";
+    const auto again = other.Login({"", c.bannedHere ? "here1" : "there1", "secret1"});
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(banning.Authenticate(again.value().ticket).ok());
+  }
+}
+
 TEST_P(CoreTest, LeaderboardListsHighestFirstAndKeepsEachPlayersBest) {
   const Caller a = NewPlayer("alice1"), b = NewPlayer("bobby1"), c = NewPlayer("carol1");
   ASSERT_TRUE(core_->UpdateDisplayName(a, {"Alice"}).ok());
