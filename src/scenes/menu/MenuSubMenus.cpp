@@ -18,28 +18,36 @@ namespace moto {
 
 using namespace menu_ui;
 
+// The page's card fills the screen inside a margin at every shape; what a
+// page puts on it keeps to the middle kNarrowWidth - 60 units, or to the
+// card's edges.
 SubMenu BuildSubMenu(Engine& e, GameObject& canvas, const std::string& name, const std::string& title,
                      UIManager* ui) {
   SubMenu page;
   page.root = &FullNode(e, name, canvas);
   page.root->AddComponent<Image>().color = Color{0.03f, 0.04f, 0.07f, 0.55f};
-  Image& card =
-      Panel(e, objectnames::kCard, *page.root, {{0.5f, 0.5f}, {0.0f, -40.0f}, {1500.0f, 820.0f}}, kPanel);
+  Image& card = Panel(e, objectnames::kCard, *page.root, {}, kPanel);
+  RectTransform& rt = *card.GetComponent<RectTransform>();
+  rt.Stretch();
+  rt.sizeDelta = Vec2(-2.0f * kCardMargin);
   page.body = &card.gameObject();
-  Panel(e, "stripe", card.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {1500.0f, 8.0f}}, kAccent);
-  Label(e, "title", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -20.0f}, {1000.0f, 100.0f}}, title, 64);
-  page.back = &MakeButton(e, "back", card.gameObject(), {{0.0f, 1.0f}, {30.0f, -30.0f}, {200.0f, 80.0f}},
+  SpanWidth(*Panel(e, "stripe", card.gameObject(), {}, kAccent).GetComponent<RectTransform>(), true, 8.0f);
+  Label(e, "title", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -30.0f}, {800.0f, kThumb}}, title, 64);
+  page.back = &MakeButton(e, "back", card.gameObject(), {{0.0f, 1.0f}, {30.0f, -30.0f}, {240.0f, kThumb}},
                           "< Back", kSecondary, 38);
   if (ui) page.back->onClick.AddListener(*ui, "returnToMenuButton");
   page.root->SetActive(false);
   return page;
 }
 
-// Bottom-right of the main menu; buttons whose address the build leaves
-// empty are hidden by the row itself.
+// Bottom-right of the main menu, above the exit: two rows of thumb-sized
+// buttons (one row would run into the free-ride row at 4:3); buttons whose
+// address the build leaves empty are hidden by the row itself.
 void BuildLinkRow(Engine& e, GameObject& canvas) {
+  constexpr float kStep = kThumb + 12.0f;
   GameObject& row =
-      Node(e, objectnames::kSosyalMenu, canvas, {{1.0f, 0.0f}, {-300.0f, 40.0f}, {900.0f, 90.0f}});
+      Node(e, objectnames::kSosyalMenu, canvas,
+           {{1.0f, 0.0f}, {-40.0f, 40.0f + kStep}, {4.0f * kStep - 12.0f, 2.0f * kStep - 12.0f}});
   sosyalMenuBtnYonetim& links = row.AddComponent<sosyalMenuBtnYonetim>();
   struct Link {
     const char* name;
@@ -55,14 +63,13 @@ void BuildLinkRow(Engine& e, GameObject& canvas) {
       {"GplusBtn", "g+", "GplusBtnURL", &links.GplusBtn},
       {"privacyPolicyBtn", "Privacy", "PrivacyBtnURL", &links.privacyPolicyBtn},
   };
-  float x = 0.0f;
-  for (const Link& l : all) {
-    const float width = std::string(l.text).size() > 2 ? 150.0f : 90.0f;
-    Button& b =
-        MakeButton(e, l.name, row, {{1.0f, 0.5f}, {-x, 0.0f}, {width, 80.0f}}, l.text, kSecondary, 32);
+  for (std::size_t i = 0; i < std::size(all); ++i) {
+    const Link& l = all[i];
+    const Vec2 at(-kStep * float(i % 4), i < 4 ? kStep : 0.0f);
+    Button& b = MakeButton(e, l.name, row, {{1.0f, 0.0f}, at, {kThumb, kThumb}}, l.text, kSecondary,
+                           std::string(l.text).size() > 2 ? 28 : 40);
     b.onClick.AddListener(links, l.op);
     *l.field = &b.gameObject();
-    x += width + 12.0f;
   }
 }
 
@@ -70,10 +77,10 @@ void BuildLinkRow(Engine& e, GameObject& canvas) {
 // slide; they sit under the big buttons.
 void BuildSideButtons(Engine& e, GameObject& canvas, MenuScene& scene) {
   scene.freeRideButton =
-      &MakeButton(e, "freerideButton", canvas, {{0.0f, 0.0f}, {80.0f, 40.0f}, {290.0f, 100.0f}}, "Free Ride",
+      &MakeButton(e, "freerideButton", canvas, {{0.0f, 0.0f}, {80.0f, 40.0f}, {290.0f, kThumb}}, "Free Ride",
                   kSecondary, 40);
   scene.multiplayerButton =
-      &MakeButton(e, "multiplayerButton", canvas, {{0.0f, 0.0f}, {390.0f, 40.0f}, {290.0f, 100.0f}},
+      &MakeButton(e, "multiplayerButton", canvas, {{0.0f, 0.0f}, {390.0f, 40.0f}, {290.0f, kThumb}},
                   "Multiplayer", kSecondary, 40);
   scene.multiplayerLabel = &LabelOf(*scene.multiplayerButton);
 }
