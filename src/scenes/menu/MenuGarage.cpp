@@ -134,12 +134,13 @@ Transform& BuildCorner(Engine& e, const std::optional<Catalogue>& cat, const Tra
   corner.gameObject().AddComponent<garageMenuMotorInitial>().motorlar = models.bikes;
   corner.gameObject().AddComponent<garageMenuInitial>().adamlar = models.riders;
   SetLayerAll(corner, kGarageLayer);
-  // Ahead of the turntable and a little to its side: the models fill the
-  // band between the title bar and the choice panels, left of the bike's
-  // stat card.
+  // Ahead of the turntable and a little to its side, looking down at a
+  // point under the seat: the models fill the band between the title bar
+  // and the choice panels (kGarageBarHeight, kGaragePanelsTop), left of
+  // the bike's stat card. The view's height is the same at every shape.
   const Vec3 aside(kGarageAside, 0.0f, 0.0f);
-  camPos = &Node3D(e, "camPos1", &corner, Vec3(0.0f, 1.1f, 4.6f) + aside, Quat(1, 0, 0, 0));
-  camPos->LookAt(corner.TransformPoint(Vec3(0.0f, 0.62f, 0.0f) + aside));
+  camPos = &Node3D(e, "camPos1", &corner, Vec3(0.0f, 1.1f, 4.9f) + aside, Quat(1, 0, 0, 0));
+  camPos->LookAt(corner.TransformPoint(Vec3(0.0f, 0.38f, 0.0f) + aside));
   return corner;
 }
 
