@@ -193,6 +193,21 @@ const Page kPages[] = {
     // way to the shop.
     {"garage", "tap Canvas/garageButton\nwait 90\ntap Canvas/garagePanel/motorSecMenu/sagOkMtrBtn\nwait 2\n",
      "getCoins", "Canvas/garagePanel", 8},
+    // Back and the shop's video offer.
+    {"shop", "tap Canvas/shopButton\nwait 60\n", "", "Canvas/shopPanel", 2},
+    // Back, the four levels and, with one picked, its Race button.
+    {"free ride", "tap Canvas/freerideButton\nwait 5\ntap Canvas/freeRidePanel/card/freeRideLvl1Button\nwait 5\n", "",
+     "Canvas/freeRidePanel", 6},
+    // Back, quick race and tournament.
+    {"multiplayer", "tap Canvas/multiplayerButton\nwait 5\n", "", "Canvas/multiplayerPanel", 3},
+    // Back, the four seats' Ready, Reset and the track's picture.
+    {"quick race", "tap Canvas/multiplayerButton\nwait 5\ntap Canvas/multiplayerPanel/card/mltpQuickRace\nwait 5\n",
+     "", "Canvas/quickRacePanel", 7},
+    // Back alone: the cups open later.
+    {"tournament", "tap Canvas/multiplayerButton\nwait 5\ntap Canvas/multiplayerPanel/card/mltpTournament\nwait 5\n",
+     "", "Canvas/tournamentPanel", 1},
+    // Quit and stay.
+    {"exit question", "key escape\nwait 5\n", "", "Canvas/exitQuestion", 2},
     // The two fields and three buttons.
     {"registration", "", "registerCanvas", "Canvas/registerCanvas", 5},
 };

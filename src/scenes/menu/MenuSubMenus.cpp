@@ -94,7 +94,7 @@ void BuildShopPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener
   Label(e, "offer", video.gameObject(), {{0.5f, 0.5f}, {0.0f, 10.0f}, {640.0f, 90.0f}},
         "Watch a video: +" + std::to_string(shop.rewardedVideoCoin) + " coins", 44);
   Button& watch = MakeButton(e, "shopMenuRewardedAds", video.gameObject(),
-                             {{0.5f, 0.0f}, {0.0f, 40.0f}, {420.0f, 110.0f}}, "Watch", kAccent, 50);
+                             {{0.5f, 0.0f}, {0.0f, 30.0f}, {420.0f, kThumb}}, "Watch", kAccent, 50);
   watch.onClick.AddListener(shop, "shopMenuRewardedAds");
   shop.videoPnl = &video.gameObject();
   shop.panels = {page.root};
@@ -108,16 +108,17 @@ namespace {
 
 void BuildFreeRideInfo(Engine& e, SubMenu& page, freeridemenuyntm& menu, MenuScene& scene) {
   Image& info = Panel(e, "freeridelvlbilgilendirme", *page.body,
-                      {{0.5f, 0.0f}, {-180.0f, 60.0f}, {900.0f, 300.0f}}, kCard);
+                      {{0.5f, 0.0f}, {-230.0f, 60.0f}, {860.0f, 300.0f}}, kCard);
   Ref<Text>* lines[] = {&menu.freeridelvltext1, &menu.freeridelvltext2, &menu.freeridelvltext3,
                         &menu.freeridelvltext4};
   for (int i = 0; i < 4; ++i)
     *lines[i] = &Label(e, "freeridelvltext" + std::to_string(i + 1), info.gameObject(),
-                       {{0.0f, 1.0f}, {30.0f, -20.0f - 68.0f * static_cast<float>(i)}, {840.0f, 64.0f}}, "",
+                       {{0.0f, 1.0f}, {30.0f, -20.0f - 68.0f * static_cast<float>(i)}, {800.0f, 64.0f}}, "",
                        38, TextAlign::MiddleLeft, kTextDim);
   info.gameObject().SetActive(false);
   menu.freeridelvlbilgilendirme = &info.gameObject();
-  GameObject& start = Node(e, "freeracepnl", *page.body, {{1.0f, 0.0f}, {-60.0f, 60.0f}, {400.0f, 300.0f}});
+  // Right of the lines, inside the narrowest card (4:3).
+  GameObject& start = Node(e, "freeracepnl", *page.body, {{0.5f, 0.0f}, {440.0f, 60.0f}, {400.0f, 300.0f}});
   Button& race = MakeButton(e, "freeRideRaceStart", start, {{0.5f, 0.5f}, {0.0f, 0.0f}, {380.0f, 160.0f}},
                             "Race", kAccent, 60);
   race.onClick.AddListener(menu, "freeRideRaceStart");
@@ -137,7 +138,7 @@ void BuildFreeRidePanel(Engine& e, GameObject& canvas, MenuScene& scene) {
     const std::string op = "freeRideLvl" + std::to_string(n) + "Button";
     Button& b =
         MakeButton(e, op, *page.body,
-                   {{0.5f, 1.0f}, {-540.0f + 360.0f * static_cast<float>(n - 1), -170.0f}, {320.0f, 220.0f}},
+                   {{0.5f, 1.0f}, {-510.0f + 340.0f * static_cast<float>(n - 1), -190.0f}, {320.0f, 220.0f}},
                    "Level " + std::to_string(n), kSecondary, 48);
     b.onClick.AddListener(menu, op);
     *levels[n - 1] = &b.gameObject();
@@ -165,9 +166,9 @@ void BuildSeats(Engine& e, GameObject& body, mltpquickrace& quick) {
     const std::string n = std::to_string(k);
     Image& seat =
         Panel(e, "mltp_player" + n + "_pnl", body,
-              {{0.5f, 0.5f}, {-540.0f + 360.0f * static_cast<float>(k - 1), 40.0f}, {320.0f, 300.0f}}, kCard);
-    Label(e, "name", seat.gameObject(), {{0.5f, 1.0f}, {0.0f, -20.0f}, {300.0f, 70.0f}}, "Player " + n, 42);
-    Button& ready = MakeButton(e, "ready", seat.gameObject(), {{0.5f, 0.0f}, {0.0f, 30.0f}, {260.0f, 110.0f}},
+              {{0.5f, 0.5f}, {-495.0f + 330.0f * static_cast<float>(k - 1), 40.0f}, {300.0f, 300.0f}}, kCard);
+    Label(e, "name", seat.gameObject(), {{0.5f, 1.0f}, {0.0f, -20.0f}, {280.0f, 70.0f}}, "Player " + n, 42);
+    Button& ready = MakeButton(e, "ready", seat.gameObject(), {{0.5f, 0.0f}, {0.0f, 24.0f}, {260.0f, kThumb}},
                                "Ready", Color{0.80f, 0.15f, 0.12f, 1.0f}, 44);
     ready.onClick.AddListener(quick, "player" + n + "RaceBttnClrChng");
     *panels[k - 1] = &seat.gameObject();
@@ -178,12 +179,14 @@ void BuildQuickRace(Engine& e, GameObject& canvas, Button& opener) {
   SubMenu page = BuildSubMenu(e, canvas, "quickRacePanel", "Quick Race", nullptr);
   mltpquickrace& quick = page.root->AddComponent<mltpquickrace>();
   BuildSeats(e, *page.body, quick);
-  Button& reset = MakeButton(e, "reset", *page.body, {{0.0f, 0.0f}, {60.0f, 50.0f}, {300.0f, 100.0f}},
+  // Under the seats: Reset at the left, the track's card beside it, both
+  // inside the narrowest card (4:3).
+  Button& reset = MakeButton(e, "reset", *page.body, {{0.5f, 0.0f}, {-520.0f, 30.0f}, {280.0f, kThumb}},
                              "Reset", kSecondary, 40);
   reset.onClick.AddListener(quick, "playerRaceButtonSıfırlama");
   // The track card: the drawn track's outline (pressing it shows the lines
   // again), its name, and what the quick race says of it.
-  Image& info = Panel(e, "levelInfo", *page.body, {{1.0f, 0.0f}, {-60.0f, 30.0f}, {1000.0f, 240.0f}}, kCard);
+  Image& info = Panel(e, "levelInfo", *page.body, {{0.5f, 0.0f}, {155.0f, 30.0f}, {1010.0f, 240.0f}}, kCard);
   randomLevelBilgilendirme& about = info.gameObject().AddComponent<randomLevelBilgilendirme>();
   about.quickRace = &quick;
   Panel(e, "frame", info.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {330.0f, 210.0f}},
