@@ -45,7 +45,6 @@ namespace {
 // The rider's frame on a bike: the race's seat mount and sway offsets
 // added up, metres above and ahead of the bike's root.
 const Vec3 kSeat{0.0f, 0.65f, -0.158f};
-constexpr Color kCoin{1.0f, 0.80f, 0.15f, 1.0f};
 // Metres the garage camera stands beside the turntable's axis.
 constexpr float kGarageAside = -1.0f;
 
@@ -187,7 +186,7 @@ SideUi ChoicePanel(Engine& e, GameObject& page, const char* name, const char* ca
   // the shop, and Buy.
   GameObject& price =
       Node(e, priceObj, *s.panel, {{0.5f, 0.0f}, {0.0f, 16.0f}, {kChoiceWidth - 32.0f, kThumb}});
-  Panel(e, "coinIcon", price, {{0.0f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f}}, kCoin);
+  CoinIcon(e, price, {{0.0f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f}});
   s.priceText = &Label(e, priceTxt, price, {{0.0f, 0.5f}, {66.0f, 0.0f}, {150.0f, 80.0f}}, "0", 46,
                        TextAlign::MiddleLeft, Color{1.0f, 0.85f, 0.3f, 1.0f});
   s.buy = &MakeButton(e, buy, price, {{1.0f, 0.5f}, {0.0f, 0.0f}, {200.0f, kThumb}}, "Buy", kAccent, 44);

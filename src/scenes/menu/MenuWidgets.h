@@ -20,6 +20,7 @@ inline constexpr Color kAccent{0.96f, 0.45f, 0.08f, 1.0f};
 inline constexpr Color kSecondary{0.22f, 0.30f, 0.42f, 1.0f};
 inline constexpr Color kTextLight{0.96f, 0.96f, 0.96f, 1.0f};
 inline constexpr Color kTextDim{0.70f, 0.74f, 0.80f, 1.0f};
+inline constexpr Color kCoin{1.0f, 0.80f, 0.15f, 1.0f};
 
 // The smallest control a thumb hits reliably: 48 dp, about 9 mm. The menu
 // canvas is scaled by the screen's height, the short side of a phone held
@@ -48,6 +49,8 @@ GameObject& FullNode(Engine& e, const std::string& name, GameObject& parent);
 // high, `inset` units in from the edge.
 void SpanWidth(RectTransform& rt, bool top, float height, float inset = 0.0f);
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const Place& place, Color colour);
+// The drawn coin beside a price or a balance (the object "coinIcon").
+Image& CoinIcon(Engine& e, GameObject& parent, const Place& place);
 Text& Label(Engine& e, const std::string& name, GameObject& parent, const Place& place,
             const std::string& text, int fontSize, TextAlign align = TextAlign::MiddleCenter,
             Color colour = kTextLight);
