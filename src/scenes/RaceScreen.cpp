@@ -259,13 +259,24 @@ void AddWatchBar(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& watch) 
               kCaptions[i], watch, kOperations[i], 48);
   s.watchSpeedText = &Label(e, "watchSpeed", bar, {0.0f, 0.5f}, {30, -50}, {300, 60}, "1x", 44, kDim);
   // Just above the strip: where the run is; pressed or dragged, where to go.
-  GameObject& track = Panel(e, "watchSeek", bar, {0.5f, 1.0f}, {0, 20}, {1440, 44}, {1, 1, 1, 0.22f});
+  // A thumb-high strip takes the presses; the groove drawn in its middle is thinner.
+  GameObject& track = Panel(e, "watchSeek", bar, {0.5f, 1.0f}, {0, 10}, {1440, kRaceThumb}, {1, 1, 1, 0.0f});
   track.GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
   Slider& seek = track.AddComponent<Slider>();
-  GameObject& fill = Panel(e, "fill", track.transform(), {0.0f, 0.0f}, {0, 0}, {0, 0}, kAccent);
+  GameObject& groove = e.CreateObject("groove", &track.transform());
+  groove.SetLayer(kUiLayer);
+  RectTransform& grooveRect = groove.AddComponent<RectTransform>();
+  grooveRect.anchorMin = {0.0f, 0.5f};
+  grooveRect.anchorMax = {1.0f, 0.5f};
+  grooveRect.sizeDelta = {0.0f, 44.0f};
+  Image& grooveImage = groove.AddComponent<Image>();
+  grooveImage.color = {1, 1, 1, 0.22f};
+  grooveImage.raycastTarget = false;
+  GameObject& fill = Panel(e, "fill", groove.transform(), {0.0f, 0.0f}, {0, 0}, {0, 0}, kAccent);
   fill.GetComponent<Image>()->raycastTarget = false;
   seek.fillRect = fill.GetComponent<RectTransform>();
-  GameObject& handle = Panel(e, "handle", track.transform(), {0.5f, 0.5f}, {0, 0}, {30, 76}, {1, 1, 1, 1});
+  GameObject& handle =
+      Panel(e, "handle", track.transform(), {0.5f, 0.5f}, {0, 0}, {30, 76.0f - kRaceThumb}, {1, 1, 1, 1});
   handle.GetComponent<Image>()->raycastTarget = false;
   seek.handleRect = handle.GetComponent<RectTransform>();
   seek.onValueChanged.AddListener(watch, "SeekFromSlider");
