@@ -47,7 +47,9 @@ void singleMenu_yonetim::Start() {
 void singleMenu_yonetim::Update() {
   playerPrefsDegerleri* store = playerPrefsDegerleri::control.get();
   const bool ownAccount = store && store->is_user_special_login;
-  Show(registerTop, !ownAccount);
+  // Only on the main menu: the garage's page leaves the top bar in view,
+  // and the button would take presses through it.
+  Show(registerTop, !ownAccount && (!uimanager || uimanager->mainMenu));
   if (isSingleRaceMenuEnable && ownAccount) Show(registerMenu_obj, false);
 }
 

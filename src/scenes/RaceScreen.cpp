@@ -30,6 +30,10 @@ const Color kAccent{1.0f, 0.45f, 0.05f, 1.0f};
 const Color kGold{1.0f, 0.80f, 0.12f, 1.0f};
 const Color kDim{0.72f, 0.75f, 0.80f, 1.0f};
 const Color kEmptyStar{1.0f, 1.0f, 1.0f, 0.16f};
+// The race canvas blends the width and height scales, so a canvas unit is
+// smallest against the screen at 4:3 (1663 x 1247 units): 48 dp of a 360 dp
+// short side is 166 units there, and this much everywhere else too.
+constexpr float kRaceThumb = 170.0f;
 
 RectTransform& Place(GameObject& o, const Vec2& anchor, const Vec2& position, const Vec2& size) {
   RectTransform& r = o.AddComponent<RectTransform>();
@@ -129,11 +133,11 @@ void AddResultStars(Engine& e, Transform& card, RaceScreen& s) {
 void AddResultCoins(Engine& e, Transform& card, RaceScreen& s, Behaviour& screen) {
   Icon(e, "coinIcon", card, {-600, -23}, 84.0f, UiIcon::Coin, kGold);
   s.resultCoins = &Label(e, "kazanilanCoin", card, {0.5f, 0.5f}, {-446, -23}, {200, 90}, "0", 72, kGold);
-  s.rewardedText = &Centred(Label(e, "rewardedAdsTxt", card, {0.0f, 0.0f}, {315, 492}, {560, 70},
+  s.rewardedText = &Centred(Label(e, "rewardedAdsTxt", card, {0.0f, 0.0f}, {315, 492}, {540, 70},
                                   "Watch a video: coins x2", 36, kDim))
                         .gameObject();
-  s.rewardedButton = &Centred(ButtonFor(e, "rewardedAdsBtn", card, {1.0f, 0.5f}, {-743, -57}, {340, 110},
-                                        "▶ x2 COINS", screen, "openRewardedAds", 40));
+  s.rewardedButton = &Centred(ButtonFor(e, "rewardedAdsBtn", card, {1.0f, 0.5f}, {-743, -57},
+                                        {340, kRaceThumb}, "▶ x2 COINS", screen, "openRewardedAds", 40));
 }
 
 void AddResultTimes(Engine& e, Transform& card, RaceScreen& s) {
@@ -152,7 +156,7 @@ void AddResultPlace(Engine& e, Transform& card, RaceScreen& s) {
 // NEXT asks the race screen for the next career level; in a free ride it is
 // the pause menu's next free ride.
 void AddResultButtons(Engine& e, Transform& card, Behaviour& screen, Behaviour& pause, bool freeRide) {
-  const Vec2 size{340, 120};
+  const Vec2 size{340, kRaceThumb};
   Centred(
       ButtonFor(e, "menu_btn", card, {0.5f, 0.0f}, {-460, 95}, size, "MENU", pause, "levelToSingleRaceMenu"));
   Centred(ButtonFor(e, "replay_btn", card, {0.0f, 0.0f}, {746, 95}, size, "REPLAY", pause,
@@ -255,13 +259,24 @@ void AddWatchBar(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& watch) 
               kCaptions[i], watch, kOperations[i], 48);
   s.watchSpeedText = &Label(e, "watchSpeed", bar, {0.0f, 0.5f}, {30, -50}, {300, 60}, "1x", 44, kDim);
   // Just above the strip: where the run is; pressed or dragged, where to go.
-  GameObject& track = Panel(e, "watchSeek", bar, {0.5f, 1.0f}, {0, 20}, {1440, 44}, {1, 1, 1, 0.22f});
+  // A thumb-high strip takes the presses; the groove drawn in its middle is thinner.
+  GameObject& track = Panel(e, "watchSeek", bar, {0.5f, 1.0f}, {0, 10}, {1440, kRaceThumb}, {1, 1, 1, 0.0f});
   track.GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
   Slider& seek = track.AddComponent<Slider>();
-  GameObject& fill = Panel(e, "fill", track.transform(), {0.0f, 0.0f}, {0, 0}, {0, 0}, kAccent);
+  GameObject& groove = e.CreateObject("groove", &track.transform());
+  groove.SetLayer(kUiLayer);
+  RectTransform& grooveRect = groove.AddComponent<RectTransform>();
+  grooveRect.anchorMin = {0.0f, 0.5f};
+  grooveRect.anchorMax = {1.0f, 0.5f};
+  grooveRect.sizeDelta = {0.0f, 44.0f};
+  Image& grooveImage = groove.AddComponent<Image>();
+  grooveImage.color = {1, 1, 1, 0.22f};
+  grooveImage.raycastTarget = false;
+  GameObject& fill = Panel(e, "fill", groove.transform(), {0.0f, 0.0f}, {0, 0}, {0, 0}, kAccent);
   fill.GetComponent<Image>()->raycastTarget = false;
   seek.fillRect = fill.GetComponent<RectTransform>();
-  GameObject& handle = Panel(e, "handle", track.transform(), {0.5f, 0.5f}, {0, 0}, {30, 76}, {1, 1, 1, 1});
+  GameObject& handle =
+      Panel(e, "handle", track.transform(), {0.5f, 0.5f}, {0, 0}, {30, 76.0f - kRaceThumb}, {1, 1, 1, 1});
   handle.GetComponent<Image>()->raycastTarget = false;
   seek.handleRect = handle.GetComponent<RectTransform>();
   seek.onValueChanged.AddListener(watch, "SeekFromSlider");
@@ -272,8 +287,8 @@ void AddWatchBar(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& watch) 
 // WATCH at the result card's top right: the run just ended, ridden again.
 void AddWatchButton(Engine& e, RaceScreen& s, Behaviour& watch) {
   if (!s.result) return;
-  s.watchButton = &ButtonFor(e, "watch_btn", s.result->transform(), {1.0f, 1.0f}, {-40, -36}, {280, 110},
-                             "WATCH", watch, "WatchLastRun");
+  s.watchButton = &ButtonFor(e, "watch_btn", s.result->transform(), {1.0f, 1.0f}, {-40, -30},
+                             {280, kRaceThumb}, "WATCH", watch, "WatchLastRun");
 }
 
 // Between the coins-and-time row and the buttons, across the card: the
@@ -282,7 +297,7 @@ void AddRunPlot(Engine& e, Transform& canvas, RaceScreen& s, RunTap& run) {
   if (!s.result) return;
   GameObject& strip = e.CreateObject("runPlot", &s.result->transform());
   strip.SetLayer(kUiLayer);
-  Place(strip, {0.5f, 0.5f}, {0, -190}, {1100, 110}).pivot = {0.5f, 0.5f};
+  Place(strip, {0.5f, 0.5f}, {0, -201}, {1100, 110}).pivot = {0.5f, 0.5f};
   Text& gap = Label(e, "runGap", strip.transform(), {0.0f, 0.5f}, {0, 12}, {220, 70}, "", 56);
   Label(e, "runGapCaption", strip.transform(), {0.0f, 0.0f}, {0, 0}, {220, 34}, "vs best", 26, kDim);
   GameObject& plot = e.CreateObject("runPlotLines", &strip.transform());
@@ -343,10 +358,11 @@ GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause) {
   Transform& card = lives.failsub->transform();
   Label(e, "title", card, {0.5f, 1.0f}, {0, -50}, {1100, 120}, "RACE LOST", 96, kAccent);
   Label(e, "failTxt", card, {0.5f, 0.5f}, {0, 40}, {1100, 70}, "Three crashes: the race is over.", 40, kDim);
-  const Vec2 size{380, 120};
-  ButtonFor(e, "retry", card, {0.5f, 0.0f}, {-420, 70}, size, "RETRY", pause, "levelSonuReplayLevel");
-  ButtonFor(e, "menu", card, {0.5f, 0.0f}, {0, 70}, size, "LEVELS", pause, "levelToSingleRaceMenu");
-  ButtonFor(e, "mainMenu", card, {0.5f, 0.0f}, {420, 70}, size, "MAIN MENU", pause, "toMainMenu");
+  const Vec2 size{380, kRaceThumb};
+  const float y = 30.0f + 0.5f * kRaceThumb;
+  ButtonFor(e, "retry", card, {0.5f, 0.0f}, {-420, y}, size, "RETRY", pause, "levelSonuReplayLevel");
+  ButtonFor(e, "menu", card, {0.5f, 0.0f}, {0, y}, size, "LEVELS", pause, "levelToSingleRaceMenu");
+  ButtonFor(e, "mainMenu", card, {0.5f, 0.0f}, {420, y}, size, "MAIN MENU", pause, "toMainMenu");
   for (const char* name : {"retry", "menu", "mainMenu"}) Centred(card.Find(name)->gameObject());
   lives.failsub->SetActive(false);
   panel.AddComponent<AudioSource>().playOnAwake = false;

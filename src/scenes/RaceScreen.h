@@ -50,7 +50,7 @@ struct RaceScreen {
 // The result card's size in canvas units: it fits the canvas at every
 // aspect from 4:3 to 20:9 with the canvas's width-height match of 0.5.
 inline constexpr float kResultCardWidth = 1500.0f;
-inline constexpr float kResultCardHeight = 820.0f;
+inline constexpr float kResultCardHeight = 880.0f;
 
 void AddSpeedAndTime(Engine& e, Transform& canvas, RaceScreen& s);
 void AddControls(Engine& e, Transform& canvas, RaceScreen& s);

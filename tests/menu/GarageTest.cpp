@@ -1,7 +1,8 @@
 // The garage as the player meets it: buying at and below the price, free
 // items, browsing past bikes not owned, leaving on one, the arrows' limits,
 // the back-end calls in order, a doubled buy press, and the menu camera's
-// garage pose.
+// garage pose, which shows the models whole between the page's title bar
+// and its panels at every screen shape.
 #include <cmath>
 #include <functional>
 
@@ -14,8 +15,11 @@
 #include "menu/garage/mainMenuMotorlar.h"
 #include "menu/garage/mtrSecMenu.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
+#include "scenes/menu/MenuGarage.h"
 
 namespace moto::test {
 namespace {
@@ -244,6 +248,62 @@ TEST_F(Garage, MenuCameraStandsAtTheGarageWhileItIsOpen) {
   Get<garageMenu>("garageMenu").garageMenuDisable();
   Frames(1);
   EXPECT_EQ(cam.position(), start);
+}
+
+// The shown bike and rider, drawn from the garage camera, lie in the band
+// between the title bar and the choice panels on every screen shape (the
+// menu canvas is 1080 units high at all of them), the smallest bike and
+// the largest alike. The models' boxes are checked, a little larger than
+// what is drawn.
+TEST_F(Garage, TheModelsShowBetweenTheTitleBarAndThePanelsAtEveryShape) {
+  constexpr float kHelmetRadius = 0.16f;  // metres round the head bone
+  BootWith(0);
+  ASSERT_EQ(Open(), "");
+  Frames(1);
+  const Camera& camera = *engine->FindObjectOfType<UIManager>()->MenuCam;
+  const GameObject& stand = Named("garageStand");
+  const struct {
+    const char* name;
+    int width, height;
+  } shapes[] = {{"19.5:9", 2340, 1080}, {"20:9", 2400, 1080}, {"16:9", 1920, 1080}, {"4:3", 1440, 1080}};
+  for (int bike : {0, 10}) {
+    store->motorIndexMenu = bike;
+    Frames(1);
+    Bounds box = Bounds::Empty();
+    int shown = 0;
+    for (Renderer* r : stand.GetComponentsInChildren<Renderer>()) {
+      if (!r->isActiveAndEnabled()) continue;
+      ++shown;
+      // A skinned part's own box is the wide one round its bones' reach: its
+      // bones instead, each with the helmet's radius round it.
+      if (const auto* skin = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
+        for (const Ref<Transform>& bone : skin->bones)
+          if (bone) {
+            box.Encapsulate(bone->position() - Vec3(kHelmetRadius));
+            box.Encapsulate(bone->position() + Vec3(kHelmetRadius));
+          }
+        continue;
+      }
+      const Bounds b = r->worldBounds();
+      box.Encapsulate(b.min);
+      box.Encapsulate(b.max);
+    }
+    ASSERT_GT(shown, 10) << "a bike and a rider";
+    for (const auto& shape : shapes) {
+      SCOPED_TRACE(Str(shape.name, ", bike ", bike));
+      const Screen screen{shape.width, shape.height};
+      float low = 1e9f, high = -1e9f;
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                     (corner & 4) ? box.max.z : box.min.z);
+        const float y = camera.WorldToViewportPoint(p, screen).y * 1080.0f;  // canvas units up
+        low = std::min(low, y);
+        high = std::max(high, y);
+      }
+      EXPECT_GE(low, kGaragePanelsTop);
+      EXPECT_LE(high, 1080.0f - kGarageBarHeight);
+    }
+  }
 }
 
 }  // namespace

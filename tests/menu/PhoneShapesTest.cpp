@@ -1,26 +1,28 @@
-// The race screen's and the career menu's controls at the shapes of phones
-// and tablets: each one whole on screen, not under another control, reached
-// by a finger at its centre, and big enough for a thumb.
+// The race screen's and the menus' controls at the shapes of phones and
+// tablets: each one whole on screen, not under another control, reached by
+// a finger at its centre, and big enough for a thumb.
 //
 // Size: 48 dp is the smallest target a thumb hits reliably (about 9 mm). The
 // window's height stands for 360 dp, the short side of the smallest common
-// phone held sideways, whatever the shape; a 4:3 or 16:10 window therefore
-// counts as a small tablet at a phone's density, the hardest case for them.
+// phones held sideways (a 6.1" phone at 2340 x 1080 and 420 dpi is 411 dp
+// across and so gets more), whatever the shape; a 4:3 or 16:10 window
+// therefore counts as a small tablet at a phone's density, the hardest case.
 // A control's shorter side must reach 48 / 360 of the window's height.
-#include <set>
 
+#include "common/ObjectNames.h"
 #include "menu/MenuFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 #include "progress/PrefKeys.h"
+#include "race/crashFail.h"
+#include "race/oynamaEkranYonetim.h"
 
 namespace moto::test {
 namespace {
 
 constexpr float kShortSideDp = 360.0f;
-constexpr const char* kCard = "Canvas/careerPanel/card/";
 constexpr float kThumbDp = 48.0f;
 
 struct Shape {
@@ -31,6 +33,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"19.5:9", 2340, 1080},  // most phones since 2019
     {"20:9",   2400, 1080},  // the longer phones
+    {"16:9",   1920, 1080},  // older phones, desktops
     {"4:3",    1440, 1080},  // tablets
     {"16:10",  1728, 1080},  // wide tablets
 };
@@ -68,8 +71,7 @@ std::vector<Control> ControlsUnder(Engine& e, const std::string& root) {
 bool IsWithin(const std::string& inner, const std::string& outer) { return inner.rfind(outer + "/", 0) == 0; }
 
 // One line per fault: cut off, too small, covered, overlapping.
-std::vector<std::string> Faults(Engine& e, const Shape& shape, const std::string& root,
-                                const std::set<std::string>& smallUntilReworked = {}) {
+std::vector<std::string> Faults(Engine& e, const Shape& shape, const std::string& root) {
   e.screen().width = shape.width;
   e.screen().height = shape.height;
   UISystem& ui = UISystem::Install(e);
@@ -84,7 +86,7 @@ std::vector<std::string> Faults(Engine& e, const Shape& shape, const std::string
     if (c.min.x < 0 || c.min.y < 0 || c.max.x > float(shape.width) || c.max.y > float(shape.height))
       say(c, Str("cut off at (", c.min.x, ", ", c.min.y, ")-(", c.max.x, ", ", c.max.y, ")"));
     const float dp = std::min(size.x, size.y) * kShortSideDp / static_cast<float>(shape.height);
-    if (dp < kThumbDp && !smallUntilReworked.count(c.path)) say(c, Str("too small: ", dp, " dp"));
+    if (dp < kThumbDp) say(c, Str("too small: ", dp, " dp"));
     const UiHit hit = ui.HitTest((c.min + c.max) * 0.5f);
     if (hit.selectable != c.selectable)
       say(c, "not reached at its centre: " + (hit.graphic ? PathOf(hit.graphic->gameObject()) : "nothing"));
@@ -147,22 +149,99 @@ TEST_F(PhoneShapes, RaceControlsFitEveryShape) {
   }
 }
 
-// The career menu's first page and a level's start panel.
-TEST_F(PhoneShapes, CareerMenuFitsEveryShape) {
-  // Small on a phone until the menus' layout is reworked (the level cards are
-  // 130 wide, the back button, page arrow, start and register buttons 60-90
-  // high): still checked for the rest.
-  std::set<std::string> small = {kCard + std::string("back"), kCard + std::string("sagOk"),
-                                 kCard + std::string("levelInfo/startRace"),
-                                 kCard + std::string("registerPrompt/register")};
-  for (int level = 1; level <= 10; ++level) small.insert(Str(kCard, "levelPage1/level", level));
+// The result card (WATCH, the coins offer and the three buttons) and the
+// race-lost card, each over the race it ends.
+TEST_F(PhoneShapes, RaceCardsFitEveryShape) {
   Boot();
-  ASSERT_EQ(Script("tap Canvas/singleRaceButton\nwait 60\n"), "");
-  for (const Shape& shape : kShapes)
-    EXPECT_EQ(Lines(Faults(*engine, shape, "Canvas/careerPanel", small)), "");
-  ASSERT_EQ(Script("tap Canvas/careerPanel/card/levelPage1/level1\nwait 5\n"), "");
-  for (const Shape& shape : kShapes)
-    EXPECT_EQ(Lines(Faults(*engine, shape, "Canvas/careerPanel", small)), "");
+  for (bool lost : {false, true}) {
+    SCOPED_TRACE(lost ? "race lost" : "finished");
+    engine->scenes().LoadScene("lvl1");
+    Frames(3);
+    if (lost)
+      engine->Find(objectnames::kFailPanel)->GetComponent<crashFail>()->isFail = true;
+    else
+      engine->Find(objectnames::kGenelOyunScript)->GetComponent<oynamaEkranYonetim>()->isFinish = true;
+    Frames(2);
+    const std::string root = lost ? "Canvas/FailPanel/failsub" : "Canvas/finishPanel";
+    EXPECT_EQ(ControlsUnder(*engine, root).size(), lost ? 3u : 5u);
+    for (const Shape& shape : kShapes) EXPECT_EQ(Lines(Faults(*engine, shape, root)), "");
+  }
+}
+
+// Each menu page as the player opens it, and the controls it shows.
+struct Page {
+  const char* name;
+  const char* open;  // the script that opens it from the main menu
+  const char* show;  // shown as the online services would (a player without an account): or ""
+  const char* root;  // the controls checked
+  std::size_t controls;
+};
+// clang-format off
+const Page kPages[] = {
+    // The Profile button, the four big buttons, free ride, multiplayer, exit
+    // and the seven link buttons (shown here whatever the build's links).
+    {"main menu", "", "", "Canvas", 15},
+    // Back, the ten levels and the page arrow; the register prompt.
+    {"career", "tap Canvas/singleRaceButton\nwait 60\n", "registerPrompt", "Canvas/careerPanel", 13},
+    // ... with a level's panel open: its start button beside the grid.
+    {"career level", "tap Canvas/singleRaceButton\nwait 60\ntap Canvas/careerPanel/card/levelPage1/level1\nwait 5\n",
+     "registerPrompt", "Canvas/careerPanel", 14},
+    // Back, 3 + 2 + 2 + 4 choices, the slider, the language and the controls page.
+    {"settings", "tap Canvas/optionsButton\nwait 60\n", "", "Canvas/settingsPanel", 15},
+    // Back, the rider and bike tabs, each side's arrow (the first entry's
+    // left arrow hides); with bike 1 browsed (not owned), its Buy and the
+    // way to the shop.
+    {"garage", "tap Canvas/garageButton\nwait 90\ntap Canvas/garagePanel/motorSecMenu/sagOkMtrBtn\nwait 2\n",
+     "getCoins", "Canvas/garagePanel", 8},
+    // Back and the shop's video offer.
+    {"shop", "tap Canvas/shopButton\nwait 60\n", "", "Canvas/shopPanel", 2},
+    // Back, the four levels and, with one picked, its Race button.
+    {"free ride", "tap Canvas/freerideButton\nwait 5\ntap Canvas/freeRidePanel/card/freeRideLvl1Button\nwait 5\n", "",
+     "Canvas/freeRidePanel", 6},
+    // Back, quick race and tournament.
+    {"multiplayer", "tap Canvas/multiplayerButton\nwait 5\n", "", "Canvas/multiplayerPanel", 3},
+    // Back, the four seats' Ready, Reset and the track's picture.
+    {"quick race", "tap Canvas/multiplayerButton\nwait 5\ntap Canvas/multiplayerPanel/card/mltpQuickRace\nwait 5\n",
+     "", "Canvas/quickRacePanel", 7},
+    // Back alone: the cups open later.
+    {"tournament", "tap Canvas/multiplayerButton\nwait 5\ntap Canvas/multiplayerPanel/card/mltpTournament\nwait 5\n",
+     "", "Canvas/tournamentPanel", 1},
+    // Quit and stay.
+    {"exit question", "key escape\nwait 5\n", "", "Canvas/exitQuestion", 2},
+    // The two fields and three buttons.
+    {"registration", "", "registerCanvas", "Canvas/registerCanvas", 5},
+};
+// clang-format on
+
+TEST_F(PhoneShapes, MenuPagesFitEveryShape) {
+  for (const Page& page : kPages) {
+    SCOPED_TRACE(page.name);
+    NewEngine();
+    Boot();
+    // Every link button, whatever addresses this build carries.
+    if (GameObject* links = engine->Find(objectnames::kSosyalMenu))
+      for (Transform* link : links->transform().children()) link->gameObject().SetActive(true);
+    ASSERT_EQ(Script(page.open), "");
+    if (*page.show) engine->FindIncludingInactive(page.show)->SetActive(true);
+    EXPECT_EQ(ControlsUnder(*engine, page.root).size(), page.controls);
+    for (const Shape& shape : kShapes) EXPECT_EQ(Lines(Faults(*engine, shape, page.root)), "");
+  }
+}
+
+// The ghost card over the level's board: its two rows of buttons.
+TEST_F(PhoneShapes, GhostCardFitsEveryShape) {
+  Boot();
+  ASSERT_EQ(
+      Script("tap Canvas/singleRaceButton\nwait 60\ntap Canvas/careerPanel/card/levelPage1/level1\nwait 5\n"),
+      "");
+  GameObject* card = engine->FindIncludingInactive("ghostCard");
+  ASSERT_TRUE(card);
+  card->SetActive(true);
+  for (const char* traced : {"raceGhost", "watchGhost"})  // once a ghost is ready
+    card->transform().Find(traced)->gameObject().SetActive(true);
+  const std::string root = "Canvas/careerPanel/card/levelInfo/ghostCard";
+  EXPECT_EQ(ControlsUnder(*engine, root).size(), 5u);
+  for (const Shape& shape : kShapes) EXPECT_EQ(Lines(Faults(*engine, shape, root)), "");
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "race/crashFail.h"
 #include "race/denemeFinishv2.h"
 #include "race/oynamaEkranYonetim.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplaySystem.h"
+#include "replay/SimulationVersion.h"
+#include "scenes/menu/BoardGhost.h"
 
 namespace moto::test {
 namespace {
@@ -138,6 +142,94 @@ TEST_F(Translation, EveryRaceScreenTextIsInTheNineLanguages) {
   texts.emplace("NEW BEST!", "the best time");
   ExpectInEveryLanguage(texts);
   ExpectShownIn(7, texts);
+}
+
+// The ghost card's status line on each of its paths (the board without a
+// kept run, runs that cannot be this level's, the trace refused with the
+// judge's finding, the ghost ready) shows in every one of the nine
+// languages: each part of the line is a document entry and shows translated.
+TEST_F(Translation, TheGhostCardsLinesShowInTheNineLanguages) {
+  Boot();
+  // Level 1's panel, which holds the card.
+  ASSERT_EQ(
+      Script("tap Canvas/singleRaceButton\nwait 60\ntap Canvas/careerPanel/card/levelPage1/level1\nwait 5\n"),
+      "");
+  BoardGhost* ghost = engine->FindObjectsOfType<BoardGhost>(true).front();
+  ASSERT_TRUE(ghost && ghost->status);
+  replay::ReplaySystem& replays = replay::ReplaySystem::Of(*engine);
+  std::string tracing;  // the line shown while the trace rides
+  std::string judge;    // what the stand-in judge finds; none: the ghost is traced
+  replays.traceRun = [&](const replay::Replay&, std::string* why) -> std::optional<replay::GhostTrack> {
+    tracing = ghost->status->text;
+    if (judge.empty()) return replay::GhostTrack{};
+    *why = judge;
+    return std::nullopt;
+  };
+  auto runOf = [](auto change) {
+    replay::Replay run;
+    run.info.simVersion = replay::kSimulationVersion;
+    run.info.level = "lvl1";
+    run.info.finished = true;
+    run.info.raceTime = 61.5f;
+    change(run);
+    return replay::Encode(run);
+  };
+  const auto asIs = [](replay::Replay&) {};
+  struct Case {
+    const char* what;
+    std::string bytes;  // taken as level 1's run; empty: a board row without a kept run
+    std::string judge;
+    std::vector<std::string> parts;  // the English line as said, in its translated parts
+  };
+  const Case cases[] = {
+      {"no run kept", "", "", {"Only a time marked \u2713 has its run kept"}},
+      {"unreadable", "not a run", "", {"The run cannot be read"}},
+      {"other build",
+       runOf([](replay::Replay& r) { r.info.simVersion ^= 1; }),
+       "",
+       {"This run was made by a game whose race differs from this one"}},
+      {"other level",
+       runOf([](replay::Replay& r) { r.info.level = "lvl2"; }),
+       "",
+       {"This run is of lvl2, not of level 1"}},
+      {"not finished",
+       runOf([](replay::Replay& r) { r.info.finished = false; }),
+       "",
+       {"This run does not reach the finish"}},
+      {"refused by time",
+       runOf(asIs),
+       "rides to 61.25 s, not the claimed 61.5 s",
+       {"This run does not ride here as it claims:", "rides to 61.25 s, not the claimed 61.5 s"}},
+      {"refused by level",
+       runOf(asIs),
+       "recorded on another level, or another version of lvl1",
+       {"This run does not ride here as it claims:",
+        "recorded on another level, or another version of lvl1"}},
+      {"ready", runOf(asIs), "", {"Ghost ready: 01:01:50"}},
+  };
+  const TextBook& book = TextBook::Shared();
+  for (int d = 2; d <= 10; ++d) {
+    const std::string key = ItemLoader::KeyOfLanguage(d);
+    engine->prefs().SetInt("dil", d);
+    Frames(1);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(key + ", " + c.what);
+      judge = c.judge;
+      if (c.bytes.empty())
+        ghost->Call("Row0");
+      else
+        ghost->Take(1, c.bytes);
+      Frames(1);
+      std::string expected;
+      for (const std::string& part : c.parts) {
+        const std::optional<std::string> own = book.Translate(part, key);
+        EXPECT_TRUE(own) << "\"" << part << "\" has no " << key << " text";
+        expected += (expected.empty() ? "" : " ") + own.value_or(part);
+      }
+      EXPECT_EQ(ghost->status->text, expected);
+    }
+    ExpectInEveryLanguage({{tracing, "the ghost card while it traces"}});
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Selectable.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/RunTap.h"
 #include "race/WatchMode.h"
@@ -78,6 +80,15 @@ TEST_F(WatchTest, TheResultCardWatchesTheLastRunAsItWasRidden) {
   for (const char* control : {objectnames::kGazFren, objectnames::kSolSag, objectnames::kJoys, "restartBtn"})
     EXPECT_FALSE(engine.FindIncludingInactive(control)->activeSelf()) << control;
   EXPECT_TRUE(engine.FindIncludingInactive("cameraBtn")->activeSelf());  // views still switch
+  // Every control of the bar, the seek strip among them, is a thumb's 48 dp
+  // on the hardest shape: 4:3, its height standing for 360 dp.
+  Canvas& canvas = *engine.Find(objectnames::kCanvas)->GetComponent<Canvas>();
+  canvas.Layout(1440, 1080);
+  for (Selectable* s : engine.FindIncludingInactive("watchBar")->GetComponentsInChildren<Selectable>()) {
+    const UiRect r = s->GetComponent<RectTransform>()->canvasRect();
+    const Vec2 pixels = (r.max - r.min) * canvas.scaleFactor();
+    EXPECT_GE(std::min(pixels.x, pixels.y), 1080.0f * 48.0f / 360.0f) << s->gameObject().name();
+  }
 
   RideUntilPlaying();
   // Each speed button sets its time scale over the race's own pace; pause

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/TimeText.h"
+#include "menu/localisation/LocalisedTexts.h"
 #include "menu/singleMenu_yonetim.h"
 #include "online/SignInOtomatik.h"
 #include "platform/core/Engine.h"
@@ -92,7 +93,9 @@ void BoardGhost::Fetch(int level, const std::string& playerId, const std::string
         if (self && self->asked_ == asked) self->Take(level, reply.replay);
       },
       [self, asked](const online::ServiceError& error) {
-        if (self && self->asked_ == asked) self->Say("The run could not be fetched: " + error.message);
+        if (!self || self->asked_ != asked) return;
+        Log::Warning("leaderboard ghost not fetched: " + error.message);
+        self->Say("The run could not be fetched");
       });
 }
 
@@ -104,7 +107,10 @@ void BoardGhost::Take(int level, std::string_view bytes) {
   level_ = level;
   std::string error;
   std::optional<replay::Replay> run = replay::Decode(bytes, &error);
-  if (!run) return Say("The run cannot be read (" + error + ")");
+  if (!run) {
+    Log::Warning("leaderboard ghost unreadable: " + error);
+    return Say("The run cannot be read");
+  }
   if (run->info.simVersion != replay::kSimulationVersion)
     return Say("This run was made by a game whose race differs from this one");
   if (run->info.level != CareerScene(level))
@@ -124,7 +130,9 @@ void BoardGhost::Trace() {
   if (!ghost) {
     Log::Warning("leaderboard ghost refused: " + why);
     run_.reset();
-    return Say("This run does not ride here as it claims: " + why);
+    // The judge's finding in the player's language, after the line that introduces it.
+    return Say(LocalisedTexts::InChosenLanguage(engine(), "This run does not ride here as it claims:") + " " +
+               LocalisedTexts::InChosenLanguage(engine(), why));
   }
   ghost_ = std::move(ghost);
   Say("Ghost ready: " + FormatRaceTime(run_->info.raceTime));
@@ -149,6 +157,8 @@ void BoardGhost::Close() {
   if (card) card->SetActive(false);
 }
 
+// The menu's LocalisedTexts shows the line in the chosen language (the
+// language document holds every line said here, numbers as placeholders).
 void BoardGhost::Say(const std::string& line) {
   if (status) status->text = line;
 }

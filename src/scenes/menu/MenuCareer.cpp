@@ -62,16 +62,28 @@ constexpr Color kPackColours[5] = {{0.30f, 0.70f, 0.35f, 1.0f},
                                    {0.85f, 0.35f, 0.20f, 1.0f},
                                    {0.65f, 0.30f, 0.85f, 1.0f}};
 
+// The page's parts on the card, in units from the card's middle: the level
+// grid and its row of arrows on the left, the level's panel on the right;
+// together the narrowest card's width (kNarrowWidth - 2 * kCardMargin).
+constexpr float kGridLeft = -660.0f;
+constexpr float kLevelWidth = 146.0f, kLevelHeight = 270.0f, kLevelGap = 10.0f;
+constexpr float kGridWidth = 5.0f * kLevelWidth + 4.0f * kLevelGap;  // 770
+constexpr float kGridTop = -200.0f;                                  // under the back button
+constexpr float kInfoWidth = 520.0f;
+constexpr float kInfoCentre = kGridLeft + kGridWidth + 30.0f + 0.5f * kInfoWidth;
+
 // One level button: its number, its stars, its pack's colour, and the mark
 // that dims it while the pack is locked (still pressable: the mark takes no hits).
 void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, CareerPictures& pictures, int level,
                  const std::string& lockLine) {
   const int slot = (level - 1) % 10;
-  const Place place{{0.0f, 1.0f}, {140.0f * float(slot % 5), -280.0f * float(slot / 5)}, {130.0f, 260.0f}};
+  const Place place{{0.0f, 1.0f},
+                    {(kLevelWidth + kLevelGap) * float(slot % 5), -(kLevelHeight + 14.0f) * float(slot / 5)},
+                    {kLevelWidth, kLevelHeight}};
   Button& b = MakeButton(e, "level" + std::to_string(level), page, place, std::to_string(level), kCard, 72);
   b.onClick.AddListener(menu, "level" + std::to_string(level) + "_bttn");
   const int pack = (level - 1) / 4 + 1;
-  Panel(e, "pack", b.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {130.0f, 12.0f}}, kPackColours[pack - 1])
+  Panel(e, "pack", b.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {kLevelWidth, 12.0f}}, kPackColours[pack - 1])
       .raycastTarget = false;
   // The track's map in the card's upper part, under the level's number.
   Image& picture = Panel(e, "picture", b.gameObject(), {}, Color{1.0f, 1.0f, 1.0f, 1.0f});
@@ -84,20 +96,20 @@ void LevelButton(Engine& e, GameObject& page, singleMenu_yonetim& menu, CareerPi
   pictures.cards[static_cast<std::size_t>(level - 1)] = &picture;
   LabelOf(b).transform().SetAsLastSibling();
   const int stars = playerPrefsDegerleri::control ? playerPrefsDegerleri::control->levelStars[level - 1] : 0;
-  Label(e, "stars", b.gameObject(), {{0.5f, 0.0f}, {0.0f, 12.0f}, {124.0f, 40.0f}},
+  Label(e, "stars", b.gameObject(), {{0.5f, 0.0f}, {0.0f, 12.0f}, {140.0f, 40.0f}},
         std::to_string(stars) + "/5", 28, TextAlign::MiddleCenter, Color{1.0f, 0.80f, 0.15f, 1.0f});
   if (pack == 1) return;
-  Image& lock = Panel(e, "lock", b.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 260.0f}},
+  Image& lock = Panel(e, "lock", b.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {kLevelWidth, kLevelHeight}},
                       Color{0.0f, 0.0f, 0.0f, 0.72f});
   lock.raycastTarget = false;
   // Above and below the level's number, which stays readable through the mark.
-  Label(e, "locked", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, 85.0f}, {124.0f, 40.0f}}, "LOCKED", 24)
+  Label(e, "locked", lock.gameObject(), {{0.5f, 0.5f}, {0.0f, 90.0f}, {140.0f, 40.0f}}, "LOCKED", 24)
       .raycastTarget = false;
   // On its own dark plate, which also covers the stars line under the mark.
-  Image& plate = Panel(e, "needPlate", lock.gameObject(), {{0.5f, 0.0f}, {0.0f, 8.0f}, {130.0f, 70.0f}},
+  Image& plate = Panel(e, "needPlate", lock.gameObject(), {{0.5f, 0.0f}, {0.0f, 8.0f}, {kLevelWidth, 70.0f}},
                        Color{0.04f, 0.05f, 0.07f, 1.0f});
   plate.raycastTarget = false;
-  Label(e, "need", plate.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 64.0f}}, lockLine, 18,
+  Label(e, "need", plate.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {140.0f, 64.0f}}, lockLine, 18,
         TextAlign::MiddleCenter, kTextDim)
       .raycastTarget = false;
   lock.gameObject().SetActive(false);
@@ -110,8 +122,9 @@ void LevelPages(Engine& e, GameObject& card, singleMenu_yonetim& menu, singleMen
   CareerPictures& pictures = card.AddComponent<CareerPictures>();
   GameObject* sub[2] = {};
   for (int p = 0; p < 2; ++p) {
-    sub[p] = &Node(e, "levelPage" + std::to_string(p + 1), card,
-                   {{0.0f, 0.5f}, {110.0f, -20.0f}, {700.0f, 540.0f}});
+    sub[p] = &Node(
+        e, "levelPage" + std::to_string(p + 1), card,
+        {{0.5f, 1.0f}, {kGridLeft + 0.5f * kGridWidth, kGridTop}, {kGridWidth, 2.0f * kLevelHeight + 14.0f}});
     for (int level = 10 * p + 1; level <= 10 * p + 10; ++level) {
       const int pack = (level - 1) / 4 + 1;
       const std::string need =
@@ -122,10 +135,13 @@ void LevelPages(Engine& e, GameObject& card, singleMenu_yonetim& menu, singleMen
   sub[1]->SetActive(false);
   pages.lvl_sub_pnl1 = sub[0];
   pages.lvl_sub_pnl2 = sub[1];
+  // The page arrows under the grid's outer columns, the register prompt between them.
   Button& left =
-      MakeButton(e, "solOk", card, {{0.0f, 0.5f}, {20.0f, -20.0f}, {80.0f, 180.0f}}, "<", kSecondary, 64);
-  Button& right =
-      MakeButton(e, "sagOk", card, {{0.0f, 0.5f}, {820.0f, -20.0f}, {80.0f, 180.0f}}, ">", kSecondary, 64);
+      MakeButton(e, "solOk", card, {{0.5f, 0.0f}, {kGridLeft + 0.5f * kThumb, 30.0f}, {kThumb, kThumb}}, "<",
+                 kSecondary, 64);
+  Button& right = MakeButton(
+      e, "sagOk", card, {{0.5f, 0.0f}, {kGridLeft + kGridWidth - 0.5f * kThumb, 30.0f}, {kThumb, kThumb}},
+      ">", kSecondary, 64);
   left.onClick.AddListener(menu, "sol_ok");
   right.onClick.AddListener(menu, "sag_ok");
   left.gameObject().SetActive(false);
@@ -136,23 +152,24 @@ void LevelPages(Engine& e, GameObject& card, singleMenu_yonetim& menu, singleMen
 // Over the board: the chosen entry, what became of its run, and the
 // ghost's two uses once it is traced.
 void GhostCard(Engine& e, GameObject& panel, BoardGhost& ghost) {
-  Image& back = Panel(e, "ghostCard", panel, {{0.5f, 1.0f}, {0.0f, -262.0f}, {540.0f, 320.0f}}, kPanel);
+  // Over the board's rows, down to the panel's buttons; two rows of thumb-sized buttons.
+  Image& back = Panel(e, "ghostCard", panel, {{0.5f, 1.0f}, {0.0f, -258.0f}, {kInfoWidth, 360.0f}}, kPanel);
   GameObject& c = back.gameObject();
-  ghost.title = &Label(e, "title", c, {{0.0f, 1.0f}, {200.0f, -12.0f}, {236.0f, 60.0f}}, "", 26,
+  ghost.title = &Label(e, "title", c, {{0.5f, 1.0f}, {0.0f, -8.0f}, {200.0f, kThumb}}, "", 26,
                        TextAlign::MiddleCenter, kAccent);
   // The board's rows in turn: the entry whose run is fetched.
-  MakeButton(e, "ghostPrev", c, {{0.0f, 1.0f}, {8.0f, -8.0f}, {90.0f, 70.0f}}, "◀", kSecondary, 30)
+  MakeButton(e, "ghostPrev", c, {{0.0f, 1.0f}, {8.0f, -8.0f}, {kThumb, kThumb}}, "◀", kSecondary, 40)
       .onClick.AddListener(ghost, "Previous");
-  MakeButton(e, "ghostNext", c, {{0.0f, 1.0f}, {104.0f, -8.0f}, {90.0f, 70.0f}}, "▶", kSecondary, 30)
+  MakeButton(e, "ghostNext", c, {{1.0f, 1.0f}, {-8.0f, -8.0f}, {kThumb, kThumb}}, "▶", kSecondary, 40)
       .onClick.AddListener(ghost, "Next");
-  ghost.status = &Label(e, "status", c, {{0.5f, 1.0f}, {0.0f, -90.0f}, {500.0f, 110.0f}}, "", 24);
-  Button& race = MakeButton(e, "raceGhost", c, {{0.5f, 0.0f}, {-95.0f, 20.0f}, {290.0f, 80.0f}}, "RACE GHOST",
-                            kAccent, 30);
+  ghost.status = &Label(e, "status", c, {{0.5f, 0.5f}, {0.0f, 0.0f}, {500.0f, 56.0f}}, "", 22);
+  Button& race = MakeButton(e, "raceGhost", c, {{0.0f, 0.0f}, {8.0f, 8.0f}, {200.0f, kThumb}}, "RACE GHOST",
+                            kAccent, 28);
   race.onClick.AddListener(ghost, "RaceGhost");
-  Button& watch = MakeButton(e, "watchGhost", c, {{0.5f, 0.0f}, {160.0f, 20.0f}, {180.0f, 80.0f}}, "WATCH",
-                             kSecondary, 28);
+  Button& watch = MakeButton(e, "watchGhost", c, {{0.0f, 0.0f}, {216.0f, 8.0f}, {kThumb, kThumb}}, "WATCH",
+                             kSecondary, 26);
   watch.onClick.AddListener(ghost, "WatchGhost");
-  MakeButton(e, "closeGhost", c, {{1.0f, 1.0f}, {-8.0f, -8.0f}, {90.0f, 70.0f}}, "✕", kSecondary, 30)
+  MakeButton(e, "closeGhost", c, {{1.0f, 0.0f}, {-8.0f, 8.0f}, {kThumb, kThumb}}, "✕", kSecondary, 40)
       .onClick.AddListener(ghost, "Close");
   ghost.raceButton = &race.gameObject();
   ghost.watchButton = &watch.gameObject();
@@ -161,13 +178,14 @@ void GhostCard(Engine& e, GameObject& panel, BoardGhost& ghost) {
 }
 
 void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
-  Image& info = Panel(e, "levelInfo", card, {{1.0f, 0.5f}, {-30.0f, -30.0f}, {560.0f, 700.0f}}, kCard);
+  Image& info =
+      Panel(e, "levelInfo", card, {{0.5f, 1.0f}, {kInfoCentre, kGridTop}, {kInfoWidth, 790.0f}}, kCard);
   GameObject& p = info.gameObject();
-  menu.level_spec_text0 = &Label(e, "title", p, {{0.5f, 1.0f}, {0.0f, -12.0f}, {520.0f, 60.0f}}, "LEVEL1", 48,
+  menu.level_spec_text0 = &Label(e, "title", p, {{0.5f, 1.0f}, {0.0f, -12.0f}, {490.0f, 60.0f}}, "LEVEL1", 48,
                                  TextAlign::MiddleCenter, kAccent);
   for (int i = 0; i < 3; ++i)
     menu.level_spec_text[i] = &Label(e, "desc" + std::to_string(i), p,
-                                     {{0.5f, 1.0f}, {0.0f, -75.0f - 38.0f * float(i)}, {520.0f, 36.0f}}, "",
+                                     {{0.5f, 1.0f}, {0.0f, -75.0f - 38.0f * float(i)}, {490.0f, 36.0f}}, "",
                                      26, TextAlign::MiddleCenter, i == 0 ? kTextLight : kTextDim);
   // What there is to beat: the player's best and the star times.
   CareerLevelTimes& times = p.AddComponent<CareerLevelTimes>();
@@ -177,16 +195,16 @@ void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
     times.starTimes[static_cast<std::size_t>(n - 1)] = denemeFinishv2::StarTimes(
         n, level.level ? level.level->minCoinTime : 0.0f, level.level ? level.level->maxCoinTime : 0.0f);
   }
-  times.bestTxt = &Label(e, "bestTime", p, {{0.5f, 1.0f}, {0.0f, -192.0f}, {520.0f, 34.0f}}, "", 26,
+  times.bestTxt = &Label(e, "bestTime", p, {{0.5f, 1.0f}, {0.0f, -192.0f}, {490.0f, 34.0f}}, "", 26,
                          TextAlign::MiddleCenter, kTextLight);
-  times.starsTxt = &Label(e, "starTimes", p, {{0.5f, 1.0f}, {0.0f, -226.0f}, {520.0f, 34.0f}}, "", 24,
+  times.starsTxt = &Label(e, "starTimes", p, {{0.5f, 1.0f}, {0.0f, -226.0f}, {490.0f, 34.0f}}, "", 24,
                           TextAlign::MiddleCenter, Color{1.0f, 0.80f, 0.15f, 1.0f});
-  Label(e, "boardTitle", p, {{0.5f, 1.0f}, {0.0f, -266.0f}, {520.0f, 36.0f}}, "Top 10", 28,
+  Label(e, "boardTitle", p, {{0.5f, 1.0f}, {0.0f, -266.0f}, {490.0f, 36.0f}}, "Top 10", 28,
         TextAlign::MiddleCenter, kAccent);
   for (int i = 0; i < singleMenu_yonetim::kRows; ++i) {
     const float y = -300.0f - 28.0f * float(i);
     menu.liderboardisim[i] =
-        &Label(e, "name" + std::to_string(i), p, {{0.0f, 1.0f}, {25.0f, y}, {360.0f, 30.0f}}, "", 24,
+        &Label(e, "name" + std::to_string(i), p, {{0.0f, 1.0f}, {25.0f, y}, {330.0f, 30.0f}}, "", 24,
                TextAlign::MiddleLeft);
     menu.liderboardderece[i] =
         &Label(e, "time" + std::to_string(i), p, {{1.0f, 1.0f}, {-25.0f, y}, {140.0f, 30.0f}}, "", 24,
@@ -195,20 +213,20 @@ void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
   // A verified time of the board raced or watched as a ghost.
   BoardGhost& ghost = p.AddComponent<BoardGhost>();
   ghost.menu = &menu;
-  Button& ghostButton =
-      MakeButton(e, "ghostBoard", p, {{0.0f, 0.0f}, {5.0f, 20.0f}, {110.0f, 90.0f}}, "GHOST", kSecondary, 22);
+  Button& ghostButton = MakeButton(e, "ghostBoard", p, {{0.0f, 0.0f}, {12.0f, 20.0f}, {kThumb, kThumb}},
+                                   "GHOST", kSecondary, 26);
   ghostButton.onClick.AddListener(ghost, "Open");
   ghost.openButton = &ghostButton.gameObject();
   ghostButton.gameObject().SetActive(false);
   GhostCard(e, p, ghost);
   Button& start =
-      MakeButton(e, "startRace", p, {{0.5f, 0.0f}, {0.0f, 20.0f}, {320.0f, 90.0f}}, "Race!", kAccent, 48);
+      MakeButton(e, "startRace", p, {{0.5f, 0.0f}, {0.0f, 20.0f}, {184.0f, kThumb}}, "Race!", kAccent, 48);
   start.onClick.AddListener(menu, "race_start");
   // The level's best run, watched again, beside Race! when one is kept.
   CareerWatch& watch = p.AddComponent<CareerWatch>();
   watch.menu = &menu;
-  Button& watchButton = MakeButton(e, "watchBest", p, {{1.0f, 0.0f}, {-10.0f, 20.0f}, {110.0f, 90.0f}},
-                                   "WATCH", kSecondary, 22);
+  Button& watchButton = MakeButton(e, "watchBest", p, {{1.0f, 0.0f}, {-12.0f, 20.0f}, {kThumb, kThumb}},
+                                   "WATCH", kSecondary, 26);
   watchButton.onClick.AddListener(watch, "WatchBest");
   watch.button = &watchButton.gameObject();
   watchButton.gameObject().SetActive(false);
@@ -218,10 +236,13 @@ void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
 
 // Under the level buttons: asks a player without an own account to register.
 void RegisterPrompt(Engine& e, GameObject& card, singleMenu_yonetim& menu, PlayfabMenu& screen) {
-  Image& prompt = Panel(e, "registerPrompt", card, {{0.0f, 0.0f}, {110.0f, 20.0f}, {700.0f, 90.0f}}, kCard);
-  Label(e, "line", prompt.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {440.0f, 80.0f}},
+  // Between the page arrows.
+  constexpr float kWidth = kGridWidth - 2.0f * (kThumb + 12.0f);
+  Image& prompt = Panel(e, "registerPrompt", card,
+                        {{0.5f, 0.0f}, {kGridLeft + 0.5f * kGridWidth, 30.0f}, {kWidth, kThumb}}, kCard);
+  Label(e, "line", prompt.gameObject(), {{0.0f, 0.5f}, {16.0f, 0.0f}, {kWidth - 230.0f, 130.0f}},
         "Register to put your name on the boards", 24, TextAlign::MiddleLeft);
-  MakeButton(e, "register", prompt.gameObject(), {{1.0f, 0.5f}, {-15.0f, 0.0f}, {200.0f, 70.0f}}, "Register",
+  MakeButton(e, "register", prompt.gameObject(), {{1.0f, 0.5f}, {0.0f, 0.0f}, {200.0f, kThumb}}, "Register",
              kAccent, 32)
       .onClick.AddListener(screen, "enableRegisterCanvas");
   prompt.gameObject().SetActive(false);
@@ -230,12 +251,12 @@ void RegisterPrompt(Engine& e, GameObject& card, singleMenu_yonetim& menu, Playf
 
 InputField& Entry(Engine& e, const std::string& name, GameObject& parent, float y, const std::string& hint) {
   Image& back =
-      Panel(e, name, parent, {{0.5f, 1.0f}, {0.0f, y}, {640.0f, 80.0f}}, Color{0.95f, 0.95f, 0.95f, 1.0f});
+      Panel(e, name, parent, {{0.5f, 1.0f}, {0.0f, y}, {760.0f, kThumb}}, Color{0.95f, 0.95f, 0.95f, 1.0f});
   InputField& field = back.gameObject().AddComponent<InputField>();
-  Text& text = Label(e, "text", back.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {600.0f, 80.0f}}, "", 38,
+  Text& text = Label(e, "text", back.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {720.0f, 80.0f}}, "", 38,
                      TextAlign::MiddleLeft, Color{0.1f, 0.1f, 0.1f, 1.0f});
   Text& placeholder =
-      Label(e, "placeholder", back.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {600.0f, 80.0f}}, hint, 38,
+      Label(e, "placeholder", back.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {720.0f, 80.0f}}, hint, 38,
             TextAlign::MiddleLeft, Color{0.5f, 0.5f, 0.5f, 1.0f});
   field.textComponent = &text;
   field.placeholder = &placeholder;
@@ -249,23 +270,24 @@ InputField& Entry(Engine& e, const std::string& name, GameObject& parent, float 
 void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
   GameObject& screen = FullNode(e, "registerCanvas", canvas);
   screen.AddComponent<Image>().color = Color{0.02f, 0.03f, 0.05f, 0.80f};
-  Image& card = Panel(e, objectnames::kCard, screen, {{0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 640.0f}}, kPanel);
+  // Fields and buttons a thumb high, in a card that fits the 1080-unit height.
+  Image& card = Panel(e, objectnames::kCard, screen, {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 870.0f}}, kPanel);
   GameObject& c = card.gameObject();
-  Panel(e, "stripe", c, {{0.5f, 1.0f}, {0.0f, 0.0f}, {800.0f, 8.0f}}, kAccent);
-  Label(e, "title", c, {{0.5f, 1.0f}, {0.0f, -20.0f}, {700.0f, 80.0f}}, "Your Account", 56);
-  menu.register_username = &Entry(e, "userName", c, -120.0f, "User name");
-  InputField& password = Entry(e, "password", c, -220.0f, "Password");
+  Panel(e, "stripe", c, {{0.5f, 1.0f}, {0.0f, 0.0f}, {900.0f, 8.0f}}, kAccent);
+  Label(e, "title", c, {{0.5f, 1.0f}, {0.0f, -20.0f}, {800.0f, 80.0f}}, "Your Account", 56);
+  menu.register_username = &Entry(e, "userName", c, -110.0f, "User name");
+  InputField& password = Entry(e, "password", c, -266.0f, "Password");
   password.contentType = InputContentType::Password;
   menu.register_password = &password;
   menu.registermenu_warning =
-      &Label(e, "status", c, {{0.5f, 1.0f}, {0.0f, -320.0f}, {720.0f, 60.0f}},
+      &Label(e, "status", c, {{0.5f, 1.0f}, {0.0f, -420.0f}, {820.0f, 100.0f}},
              "Password must be at least 5 characters", 30, TextAlign::MiddleCenter, kTextDim);
-  Button& reg = MakeButton(e, "registerBtn", c, {{0.5f, 0.0f}, {-170.0f, 120.0f}, {300.0f, 90.0f}},
+  Button& reg = MakeButton(e, "registerBtn", c, {{0.5f, 0.0f}, {-200.0f, 184.0f}, {380.0f, kThumb}},
                            "Register", kAccent, 40);
   reg.onClick.AddListener(menu, "registerforPlayfab");
-  MakeButton(e, "loginBtn", c, {{0.5f, 0.0f}, {170.0f, 120.0f}, {300.0f, 90.0f}}, "Log in", kSecondary, 40)
+  MakeButton(e, "loginBtn", c, {{0.5f, 0.0f}, {200.0f, 184.0f}, {380.0f, kThumb}}, "Log in", kSecondary, 40)
       .onClick.AddListener(menu, "loginFromRegistercanvas");
-  MakeButton(e, "closeBtn", c, {{0.5f, 0.0f}, {0.0f, 20.0f}, {240.0f, 80.0f}}, "Close", kSecondary, 34)
+  MakeButton(e, "closeBtn", c, {{0.5f, 0.0f}, {0.0f, 24.0f}, {380.0f, kThumb}}, "Close", kSecondary, 38)
       .onClick.AddListener(menu, "exitBtnfromRegistercanvas");
   screen.SetActive(false);
   menu.register_login_canvas = &screen;
@@ -277,13 +299,13 @@ void BuildRegistration(Engine& e, GameObject& canvas, PlayfabMenu& menu) {
 // Rides with the top piece: when a sub-menu lowers the bar, the button
 // comes down with it instead of floating above it.
 void ProfileButton(Engine& e, GameObject& canvas, singleMenu_yonetim& menu, PlayfabMenu& registration) {
-  Button& profile = MakeButton(e, "registerTop", canvas, {{0.5f, 1.0f}, {60.0f, -25.0f}, {240.0f, 80.0f}},
-                               "Profile", kSecondary, 36);
+  const Place place{{0.0f, 1.0f}, {580.0f, -8.0f}, {260.0f, kThumb}};  // right of the game's name
+  Button& profile = MakeButton(e, "registerTop", canvas, place, "Profile", kSecondary, 36);
   profile.onClick.AddListener(registration, "enableRegisterCanvas");
   if (Transform* top = canvas.transform().Find("topPiece")) {
     FollowsRect& follow = profile.gameObject().AddComponent<FollowsRect>();
     follow.target = top->gameObject().GetComponent<RectTransform>();
-    follow.offset = Vec2(60.0f, -25.0f) - follow.target->anchoredPosition;
+    follow.offset = place.at - follow.target->anchoredPosition;
   }
   menu.registerTop = &profile.gameObject();
 }

@@ -76,8 +76,18 @@ void BindingColumn(Builder& b, GameObject& tab, const char* name, float x, const
   for (int i = first; i <= last; ++i) BindingRow(b, column, static_cast<Action>(i), i - first);
 }
 
+// A tab's two columns (1420 units) under the tab buttons, in the middle of
+// the card, drawn a little smaller so that they fit the narrowest card (4:3).
+GameObject& TabNode(Engine& e, const char* name, GameObject& body) {
+  constexpr float kWidth = 1420.0f;
+  GameObject& tab = Node(e, name, body, {{0.5f, 1.0f}, {0.0f, -256.0f}, {kWidth, 600.0f}});
+  const float fit = (kNarrowWidth - 2.0f * kCardMargin - 40.0f) / kWidth;
+  tab.GetComponent<RectTransform>()->SetLocalScale(Vec3(fit, fit, 1.0f));
+  return tab;
+}
+
 void BuildBindingsTab(Builder& b, GameObject& body) {
-  GameObject& tab = Node(b.e, "bindingsTab", body, {{0.0f, 1.0f}, {40.0f, -200.0f}, {1420.0f, 600.0f}});
+  GameObject& tab = TabNode(b.e, "bindingsTab", body);
   BindingColumn(b, tab, "race", 0.0f, "ctlRace", static_cast<int>(Action::Throttle),
                 static_cast<int>(Action::Pause));
   BindingColumn(b, tab, "menus", 730.0f, "ctlMenus", static_cast<int>(Action::MenuUp),
@@ -182,7 +192,7 @@ void BuildDisplayColumn(Builder& b, GameObject& tab) {
 }
 
 void BuildDevicesTab(Builder& b, GameObject& body) {
-  GameObject& tab = Node(b.e, "devicesTab", body, {{0.0f, 1.0f}, {40.0f, -200.0f}, {1420.0f, 600.0f}});
+  GameObject& tab = TabNode(b.e, "devicesTab", body);
   BuildDeviceColumn(b, tab);
   BuildDisplayColumn(b, tab);
   b.page.devicesTab = &tab;
@@ -229,10 +239,10 @@ void BuildControlsPage(Engine& e, GameObject& canvas, GameObject& settingsBody, 
     controls.captions.push_back({title->gameObject().GetComponent<Text>(), "ctlTitle"});
   controls.tabs.buttons = {
       &b.Action(
-          *page.body, "bindingsTabButton", {{1.0f, 1.0f}, {-470.0f, -130.0f}, {420.0f, 60.0f}}, "ctlBindings",
+          *page.body, "bindingsTabButton", {{0.5f, 1.0f}, {-215.0f, -184.0f}, {420.0f, 60.0f}}, "ctlBindings",
           [](ControlsPage& p) { p.ShowTab(false); }, kSecondary, 28),
       &b.Action(
-          *page.body, "devicesTabButton", {{1.0f, 1.0f}, {-40.0f, -130.0f}, {420.0f, 60.0f}}, "ctlDevices",
+          *page.body, "devicesTabButton", {{0.5f, 1.0f}, {215.0f, -184.0f}, {420.0f, 60.0f}}, "ctlDevices",
           [](ControlsPage& p) { p.ShowTab(true); }, kSecondary, 28)};
   BuildBindingsTab(b, *page.body);
   BuildDevicesTab(b, *page.body);
@@ -242,12 +252,12 @@ void BuildControlsPage(Engine& e, GameObject& canvas, GameObject& settingsBody, 
     if (root) root->SetActive(false);
   });
   // The way in: a group on the settings page, below the language.
-  GameObject& group =
-      Node(e, "controlsSet", settingsBody, {{0.0f, 1.0f}, {770.0f, -645.0f}, {680.0f, 150.0f}});
+  GameObject& group = Node(e, "controlsSet", settingsBody, SettingsGroupPlace(1, 3));
   group.AddComponent<Image>().color = kCard;
+  Place at = SettingsGroupButtonPlace();
+  at.at.y = 0.5f * (SettingsGroupPlace(1, 3).size.y - kThumb);  // no caption: the button in the middle
   Button& open = b.Action(
-      group, "controlsPageButton", {{0.0f, 0.0f}, {20.0f, 15.0f}, {640.0f, 110.0f}}, "ctlOpen",
-      [](ControlsPage&) {}, kAccent, 36);
+      group, "controlsPageButton", at, "ctlOpen", [](ControlsPage&) {}, kAccent, 36);
   open.onClick.AddListener([root] {
     if (root) root->SetActive(true);
   });

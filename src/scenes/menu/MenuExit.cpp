@@ -14,15 +14,15 @@ using namespace menu_ui;
 void BuildExitQuestion(Engine& e, GameObject& canvas, UIManager& ui) {
   GameObject& root = FullNode(e, "exitQuestion", canvas);
   root.AddComponent<Image>().color = Color{0.0f, 0.0f, 0.0f, 0.6f};
-  Image& card = Panel(e, objectnames::kCard, root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 340.0f}}, kPanel);
+  Image& card = Panel(e, objectnames::kCard, root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 380.0f}}, kPanel);
   Panel(e, "stripe", card.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {900.0f, 8.0f}}, kAccent);
   Text& question = Label(e, "text", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -40.0f}, {820.0f, 140.0f}},
                          "Leave the game?", 48);
-  Button& quit = MakeButton(e, "yes", card.gameObject(), {{0.5f, 0.0f}, {-170.0f, 40.0f}, {300.0f, 90.0f}},
+  Button& quit = MakeButton(e, "yes", card.gameObject(), {{0.5f, 0.0f}, {-170.0f, 30.0f}, {300.0f, kThumb}},
                             "Quit", Color{0.55f, 0.12f, 0.12f, 1.0f}, 38);
   quit.onClick.AddListener(ui, "exitButton");
   // The page's back control: Escape again, or a press, stays.
-  Button& stay = MakeButton(e, "back", card.gameObject(), {{0.5f, 0.0f}, {170.0f, 40.0f}, {300.0f, 90.0f}},
+  Button& stay = MakeButton(e, "back", card.gameObject(), {{0.5f, 0.0f}, {170.0f, 30.0f}, {300.0f, kThumb}},
                             "Stay", kSecondary, 38);
   Ref<GameObject> self = &root;
   stay.onClick.AddListener([self] {

@@ -133,12 +133,13 @@ Transform& BuildCorner(Engine& e, const std::optional<Catalogue>& cat, const Tra
   corner.gameObject().AddComponent<garageMenuMotorInitial>().motorlar = models.bikes;
   corner.gameObject().AddComponent<garageMenuInitial>().adamlar = models.riders;
   SetLayerAll(corner, kGarageLayer);
-  // Ahead of the turntable and a little to its side: the models fill the
-  // band between the title bar and the choice panels, left of the bike's
-  // stat card.
+  // Ahead of the turntable and a little to its side, looking down at a
+  // point under the seat: the models fill the band between the title bar
+  // and the choice panels (kGarageBarHeight, kGaragePanelsTop), left of
+  // the bike's stat card. The view's height is the same at every shape.
   const Vec3 aside(kGarageAside, 0.0f, 0.0f);
-  camPos = &Node3D(e, "camPos1", &corner, Vec3(0.0f, 1.1f, 4.6f) + aside, Quat(1, 0, 0, 0));
-  camPos->LookAt(corner.TransformPoint(Vec3(0.0f, 0.62f, 0.0f) + aside));
+  camPos = &Node3D(e, "camPos1", &corner, Vec3(0.0f, 1.1f, 4.9f) + aside, Quat(1, 0, 0, 0));
+  camPos->LookAt(corner.TransformPoint(Vec3(0.0f, 0.38f, 0.0f) + aside));
   return corner;
 }
 
@@ -161,33 +162,41 @@ struct SideUi {
 };
 
 // One choice panel: caption, arrows round the name, and the price with its
-// buy control under them.
+// buy control under them; two fit side by side on the narrowest screen.
+constexpr float kChoiceWidth = 660.0f, kChoiceBottom = 30.0f;
+constexpr float kChoiceHeight = kGaragePanelsTop - kChoiceBottom;
+
 SideUi ChoicePanel(Engine& e, GameObject& page, const char* name, const char* caption, float x,
                    const std::string& arrowL, const std::string& arrowR, const std::string& nameText,
                    const std::string& priceObj, const std::string& priceTxt, const std::string& buy) {
   SideUi s;
-  Image& card = Panel(e, name, page, {{0.5f, 0.0f}, {x, 40.0f}, {820.0f, 380.0f}}, kCard);
+  Image& card =
+      Panel(e, name, page, {{0.5f, 0.0f}, {x, kChoiceBottom}, {kChoiceWidth, kChoiceHeight}}, kCard);
   s.panel = &card.gameObject();
-  Panel(e, "stripe", *s.panel, {{0.5f, 1.0f}, {0.0f, 0.0f}, {820.0f, 6.0f}}, kAccent);
-  Label(e, "caption", *s.panel, {{0.5f, 1.0f}, {0.0f, -14.0f}, {760.0f, 50.0f}}, caption, 34,
+  SpanWidth(*Panel(e, "stripe", *s.panel, {}, kAccent).GetComponent<RectTransform>(), true, 6.0f);
+  Label(e, "caption", *s.panel, {{0.5f, 1.0f}, {0.0f, -6.0f}, {600.0f, 40.0f}}, caption, 30,
         TextAlign::MiddleCenter, kTextDim);
-  s.left = &MakeButton(e, arrowL, *s.panel, {{0.0f, 1.0f}, {20.0f, -80.0f}, {110.0f, 100.0f}}, "<",
+  s.left = &MakeButton(e, arrowL, *s.panel, {{0.0f, 1.0f}, {16.0f, -48.0f}, {kThumb, kThumb}}, "<",
                        kSecondary, 60);
-  s.right = &MakeButton(e, arrowR, *s.panel, {{1.0f, 1.0f}, {-20.0f, -80.0f}, {110.0f, 100.0f}}, ">",
+  s.right = &MakeButton(e, arrowR, *s.panel, {{1.0f, 1.0f}, {-16.0f, -48.0f}, {kThumb, kThumb}}, ">",
                         kSecondary, 60);
-  s.name = &Label(e, nameText, *s.panel, {{0.5f, 1.0f}, {0.0f, -80.0f}, {520.0f, 100.0f}}, "", 50);
-  GameObject& price = Node(e, priceObj, *s.panel, {{0.5f, 0.0f}, {0.0f, 20.0f}, {760.0f, 100.0f}});
-  CoinIcon(e, price, {{0.0f, 0.5f}, {20.0f, 0.0f}, {56.0f, 56.0f}});
-  s.priceText = &Label(e, priceTxt, price, {{0.0f, 0.5f}, {95.0f, 0.0f}, {300.0f, 80.0f}}, "0", 48,
+  s.name = &Label(e, nameText, *s.panel,
+                  {{0.5f, 1.0f}, {0.0f, -48.0f}, {kChoiceWidth - 2.0f * (kThumb + 26.0f), kThumb}}, "", 46);
+  // The price row: the coin, the price, (when short of coins) the way to
+  // the shop, and Buy.
+  GameObject& price =
+      Node(e, priceObj, *s.panel, {{0.5f, 0.0f}, {0.0f, 16.0f}, {kChoiceWidth - 32.0f, kThumb}});
+  CoinIcon(e, price, {{0.0f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f}});
+  s.priceText = &Label(e, priceTxt, price, {{0.0f, 0.5f}, {66.0f, 0.0f}, {150.0f, 80.0f}}, "0", 46,
                        TextAlign::MiddleLeft, Color{1.0f, 0.85f, 0.3f, 1.0f});
-  s.buy = &MakeButton(e, buy, price, {{1.0f, 0.5f}, {-10.0f, 0.0f}, {300.0f, 90.0f}}, "Buy", kAccent, 44);
+  s.buy = &MakeButton(e, buy, price, {{1.0f, 0.5f}, {0.0f, 0.0f}, {200.0f, kThumb}}, "Buy", kAccent, 44);
   price.SetActive(false);
   s.price = &price;
-  // Above the price row: what is missing, and where coins come from.
-  s.message = &Label(e, "buyMessage", *s.panel, {{0.0f, 0.0f}, {30.0f, 122.0f}, {440.0f, 44.0f}}, "", 30,
-                     TextAlign::MiddleLeft, Color{1.0f, 0.55f, 0.45f, 1.0f});
+  // Between the rows: what is missing; beside Buy, where coins come from.
+  s.message = &Label(e, "buyMessage", *s.panel, {{0.5f, 0.0f}, {0.0f, 162.0f}, {kChoiceWidth - 40.0f, 36.0f}},
+                     "", 28, TextAlign::MiddleCenter, Color{1.0f, 0.55f, 0.45f, 1.0f});
   s.message->gameObject().SetActive(false);
-  s.offer = &MakeButton(e, "getCoins", *s.panel, {{1.0f, 0.0f}, {-20.0f, 122.0f}, {300.0f, 46.0f}},
+  s.offer = &MakeButton(e, "getCoins", *s.panel, {{1.0f, 0.0f}, {-226.0f, 16.0f}, {200.0f, kThumb}},
                         "Get coins", kSecondary, 30);
   s.offer->gameObject().SetActive(false);
   return s;
@@ -196,14 +205,15 @@ SideUi ChoicePanel(Engine& e, GameObject& page, const char* name, const char* ca
 // The bike's stat bars in a card just above the bike panel (its child, so
 // it shows and hides with it).
 void StatBars(Engine& e, GameObject& panel, GarageStats& stats) {
-  Image& card = Panel(e, "motorStats", panel, {{0.5f, 1.0f}, {0.0f, 190.0f}, {820.0f, 180.0f}}, kCard);
+  Image& card = Panel(e, "motorStats", panel, {{0.5f, 1.0f}, {0.0f, 190.0f}, {kChoiceWidth, 180.0f}}, kCard);
   const char* names[] = {"Speed", "Acceleration", "Grip", "Weight"};
   for (int k = 0; k < 4; ++k) {
     const float y = -22.0f - 38.0f * float(k);
     Label(e, std::string("stat") + std::to_string(k), card.gameObject(),
-          {{0.0f, 1.0f}, {30.0f, y}, {330.0f, 36.0f}}, names[k], 28, TextAlign::MiddleLeft, kTextDim);
+          {{0.0f, 1.0f}, {24.0f, y}, {230.0f, 36.0f}}, names[k], 28, TextAlign::MiddleLeft, kTextDim);
     Image& track =
-        Panel(e, "bar", card.gameObject(), {{0.0f, 1.0f}, {400.0f, y - 8.0f}, {stats.fullWidth, 20.0f}},
+        Panel(e, "bar", card.gameObject(),
+              {{0.0f, 1.0f}, {kChoiceWidth - 24.0f - stats.fullWidth, y - 8.0f}, {stats.fullWidth, 20.0f}},
               Color{1.0f, 1.0f, 1.0f, 0.12f});
     Image& fill =
         Panel(e, "fill", track.gameObject(), {{0.0f, 0.5f}, {0.0f, 0.0f}, {stats.fullWidth, 20.0f}}, kAccent);
@@ -235,8 +245,8 @@ void RiderLogos(Engine& e, GameObject& panel, const std::optional<Catalogue>& ca
     const RiderLook look =
         cat ? RiderLook::FromCatalogue(cat->riders[static_cast<std::size_t>(i)], i) : RiderLook::Default(i);
     Image& logo = Panel(e, "adamLogo" + std::to_string(i), panel,
-                        {{0.5f, 1.0f}, {0.0f, -185.0f}, {90.0f, 24.0f}}, look.helmet);
-    Panel(e, "accent", logo.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {30.0f, 24.0f}}, look.helmetAccent);
+                        {{0.5f, 1.0f}, {0.0f, -170.0f}, {90.0f, 20.0f}}, look.helmet);
+    Panel(e, "accent", logo.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {30.0f, 20.0f}}, look.helmetAccent);
     logo.gameObject().SetActive(false);
     names.adamLogo[static_cast<std::size_t>(i)] = &logo.gameObject();
   }
@@ -247,14 +257,16 @@ void RiderLogos(Engine& e, GameObject& panel, const std::optional<Catalogue>& ca
 void BuildGarage(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, Camera& menuCamera) {
   const std::optional<Catalogue> cat = GameCatalogue();
 
-  // The page: the sub-menu's card shrunk to a title bar so the models show.
+  // The page: the sub-menu's card shrunk to a title bar across the top so
+  // the models show in the band between it and the choice panels (the
+  // garage camera frames them there, kGarageBarHeight).
   SubMenu page = BuildSubMenu(e, canvas, "garagePanel", "Garage", &ui);
   page.root->GetComponent<Image>()->color = Color{0.0f, 0.0f, 0.0f, 0.0f};
   page.root->GetComponent<Image>()->raycastTarget = false;
-  RectTransform& bar = *page.body->GetComponent<RectTransform>();
-  bar.anchorMin = bar.anchorMax = bar.pivot = Vec2(0.5f, 1.0f);
-  bar.anchoredPosition = Vec2(0.0f, -150.0f);
-  bar.sizeDelta = Vec2(1500.0f, 140.0f);
+  SpanWidth(*page.body->GetComponent<RectTransform>(), true, kGarageBarHeight);
+  page.back->GetComponent<RectTransform>()->anchoredPosition = Vec2(16.0f, -16.0f);
+  if (Transform* title = page.body->transform().Find("title"))
+    title->gameObject().GetComponent<RectTransform>()->anchoredPosition = Vec2(0.0f, -16.0f);
   MenuPanel& shown = page.root->AddComponent<MenuPanel>();
   shown.panel = page.root;
 
@@ -265,17 +277,19 @@ void BuildGarage(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, C
   garageAdamMotorIsim& names = host.AddComponent<garageAdamMotorIsim>();
   garage.pref = playerPrefsDegerleri::control;
 
-  Button& riderTab = MakeButton(e, "adamTab", *page.body, {{1.0f, 0.5f}, {-330.0f, 0.0f}, {260.0f, 80.0f}},
+  Button& riderTab = MakeButton(e, "adamTab", *page.body, {{1.0f, 1.0f}, {-248.0f, -16.0f}, {220.0f, kThumb}},
                                 "Rider", kSecondary, 38);
-  Button& bikeTab = MakeButton(e, "motorTab", *page.body, {{1.0f, 0.5f}, {-40.0f, 0.0f}, {260.0f, 80.0f}},
+  Button& bikeTab = MakeButton(e, "motorTab", *page.body, {{1.0f, 1.0f}, {-16.0f, -16.0f}, {220.0f, kThumb}},
                                "Bike", kSecondary, 38);
   riderTab.onClick.AddListener(garage, "adamSecMenuEnable");
   bikeTab.onClick.AddListener(garage, "motorSecMenuEnable");
 
-  const SideUi r = ChoicePanel(e, *page.root, "adamSecMenu", "Rider", -440.0f, "solOkAdamBtn", "sagOkAdamBtn",
-                               "adamIsimTxt", "adamCoinDegerObje", "adamCoinDegerTxt", "adamSatinAl");
-  const SideUi b = ChoicePanel(e, *page.root, "motorSecMenu", "Bike", 440.0f, "solOkMtrBtn", "sagOkMtrBtn",
-                               "motorIsimTxt", "motorCoinDegerObje", "motorCoinDegerTxt", "mtrSatinAl");
+  const SideUi r =
+      ChoicePanel(e, *page.root, "adamSecMenu", "Rider", -0.5f * kChoiceWidth - 10.0f, "solOkAdamBtn",
+                  "sagOkAdamBtn", "adamIsimTxt", "adamCoinDegerObje", "adamCoinDegerTxt", "adamSatinAl");
+  const SideUi b =
+      ChoicePanel(e, *page.root, "motorSecMenu", "Bike", 0.5f * kChoiceWidth + 10.0f, "solOkMtrBtn",
+                  "sagOkMtrBtn", "motorIsimTxt", "motorCoinDegerObje", "motorCoinDegerTxt", "mtrSatinAl");
   garage.adamSecMenu = r.panel;
   garage.motorSecMenu = b.panel;
   riders.solOkAdamBtn = &r.left->gameObject();

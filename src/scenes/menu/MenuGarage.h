@@ -12,6 +12,12 @@ class Engine;
 class GameObject;
 class UIManager;
 
+// The garage page on the menu canvas (1080 units high at every shape): the
+// title bar across the top and the choice panels' top edge above the
+// bottom; the camera frames the bike and rider in the band between.
+inline constexpr float kGarageBarHeight = 176.0f;
+inline constexpr float kGaragePanelsTop = 420.0f;
+
 void BuildGarage(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, Camera& menuCamera);
 
 }  // namespace moto

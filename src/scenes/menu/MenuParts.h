@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/menu/MenuWidgets.h"
 
 namespace moto {
 
@@ -46,6 +47,10 @@ void BuildFrameTimeCounter(Engine& e);
 // The main menu's "leave the game?" (after the navigation, which opens it)
 // and the silence while the game has lost the focus.
 void BuildExitQuestion(Engine& e, GameObject& canvas, UIManager& ui);
+// Where a settings group sits on the page's card (two columns of four),
+// and its one full-width button under the caption.
+menu_ui::Place SettingsGroupPlace(int column, int row);
+menu_ui::Place SettingsGroupButtonPlace();
 void BuildSettingsPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener, MenuScene& scene);
 void BuildFreeRidePanel(Engine& e, GameObject& canvas, MenuScene& scene);
 void BuildMultiplayerPanels(Engine& e, GameObject& canvas, MenuScene& scene);

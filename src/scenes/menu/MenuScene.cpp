@@ -57,13 +57,17 @@ Camera& BuildBackdrop(Engine& engine) {
   return camera;
 }
 
-// The top piece: the game's name, the player and the coins.
+// The top piece, across the screen at every shape: the game's name, the
+// player and the coins (the Profile button sits in it, see MenuCareer).
+constexpr float kTopHeight = 160.0f;
+
 RectTransform& BuildTopPiece(Engine& e, GameObject& canvas) {
-  Image& top = Panel(e, "topPiece", canvas, {{0.5f, 1.0f}, {0.0f, 0.0f}, {1920.0f, 130.0f}}, kPanel);
-  Panel(e, "stripe", top.gameObject(), {{0.5f, 0.0f}, {0.0f, 0.0f}, {1920.0f, 6.0f}}, kAccent);
-  Label(e, "title", top.gameObject(), {{0.0f, 0.5f}, {50.0f, 0.0f}, {700.0f, 110.0f}}, "MOTOCROSS", 76,
+  Image& top = Panel(e, "topPiece", canvas, {}, kPanel);
+  SpanWidth(*top.GetComponent<RectTransform>(), true, kTopHeight);
+  SpanWidth(*Panel(e, "stripe", top.gameObject(), {}, kAccent).GetComponent<RectTransform>(), false, 6.0f);
+  Label(e, "title", top.gameObject(), {{0.0f, 0.5f}, {40.0f, 0.0f}, {520.0f, 110.0f}}, "MOTOCROSS", 76,
         TextAlign::MiddleLeft, kAccent);
-  Text& name = Label(e, "userNameTxt", top.gameObject(), {{1.0f, 0.5f}, {-420.0f, 0.0f}, {520.0f, 80.0f}},
+  Text& name = Label(e, "userNameTxt", top.gameObject(), {{1.0f, 0.5f}, {-420.0f, 0.0f}, {340.0f, 80.0f}},
                      "Player", 40, TextAlign::MiddleRight);
   CoinIcon(e, top.gameObject(), {{1.0f, 0.5f}, {-320.0f, 0.0f}, {56.0f, 56.0f}});
   Text& coins = Label(e, "coinTextDurum", top.gameObject(), {{1.0f, 0.5f}, {-50.0f, 0.0f}, {250.0f, 80.0f}},
@@ -74,20 +78,21 @@ RectTransform& BuildTopPiece(Engine& e, GameObject& canvas) {
   return *top.GetComponent<RectTransform>();
 }
 
-// The four big buttons down the left, each tied to its slide and its sub-menu.
+// The four big buttons down the left, each tied to its slide and its
+// sub-menu; a thumb high, between the top piece and the free-ride row.
 void BuildMainButtons(Engine& e, GameObject& canvas, UIManager& ui, MenuScene& scene) {
   const char* names[] = {"singleRaceButton", "garageButton", "shopButton", "optionsButton"};
   const char* texts[] = {"Single Race", "Garage", "Shop", "Options"};
   for (int k = 1; k <= 4; ++k) {
-    const Place place{{0.0f, 0.5f}, {80.0f, 285.0f - 165.0f * static_cast<float>(k - 1)}, {600.0f, 140.0f}};
+    const Place place{{0.0f, 0.5f}, {80.0f, 285.0f - 165.0f * static_cast<float>(k - 1)}, {600.0f, kThumb}};
     Button& b = MakeButton(e, names[k - 1], canvas, place, texts[k - 1], k == 1 ? kAccent : kSecondary, 56);
     b.GetComponent<RectTransform>()->pivot = Vec2(0.0f, 0.5f);
     b.onClick.AddListener(ui, names[k - 1]);
     ui.rect[k] = b.GetComponent<RectTransform>();
     scene.mainButtons[k - 1] = &b;
   }
-  Button& exit = MakeButton(e, "exitButton", canvas, {{1.0f, 0.0f}, {-40.0f, 40.0f}, {220.0f, 90.0f}}, "Exit",
-                            Color{0.55f, 0.12f, 0.12f, 1.0f}, 40);
+  Button& exit = MakeButton(e, "exitButton", canvas, {{1.0f, 0.0f}, {-40.0f, 40.0f}, {220.0f, kThumb}},
+                            "Exit", Color{0.55f, 0.12f, 0.12f, 1.0f}, 40);
   exit.onClick.AddListener(ui, "exitButton");
   ui.rect[5] = exit.GetComponent<RectTransform>();
 }
@@ -163,7 +168,9 @@ void BuildMenuScene(Engine& engine) {
   GameObject& canvas = engine.CreateObject(objectnames::kCanvas);
   canvas.SetLayer(kUiLayer);
   canvas.AddComponent<RectTransform>();
-  canvas.AddComponent<Canvas>();
+  // By the height: a canvas unit is the same size on every phone shape, so
+  // the controls keep their thumb size (kThumb) and the width varies.
+  canvas.AddComponent<Canvas>().settings.matchWidthOrHeight = 1.0f;
   UIManager& ui = engine.CreateObject("UIManager").AddComponent<UIManager>();
   ui.MenuCam = &camera;
   MenuScene scene;

@@ -1,4 +1,4 @@
-// The settings page: six groups on two columns (terrain quality, sound,
+// The settings page: seven groups on two columns (terrain quality, sound,
 // music, control type with the sensitivity slider, language, profile), each
 // group lighting its current choice.
 #include "menu/controlSettingMenu.h"
@@ -19,28 +19,40 @@ using namespace menu_ui;
 
 namespace {
 
-constexpr float kGroupWidth = 680.0f;
-constexpr float kGroupHeight = 150.0f;
+// Two columns of four groups fill the narrowest card (4:3) under the back
+// button; at wider shapes they stay in the middle.
+constexpr float kGroupWidth = 650.0f;
+constexpr float kGroupHeight = 196.0f;
+constexpr float kPad = 16.0f;  // the buttons' inset in their group
 
-// A group's card with its caption on the left; its buttons go right of it.
+}  // namespace
+
+Place SettingsGroupPlace(int column, int row) {
+  return {
+      {0.5f, 1.0f},
+      {(column == 0 ? -0.5f : 0.5f) * (kGroupWidth + 20.0f), -184.0f - (kGroupHeight + 8.0f) * float(row)},
+      {kGroupWidth, kGroupHeight}};
+}
+
+Place SettingsGroupButtonPlace() { return {{0.0f, 0.0f}, {kPad, 8.0f}, {kGroupWidth - 2.0f * kPad, kThumb}}; }
+
+namespace {
+
+// A group's card with its caption along the top; its buttons a thumb high under it.
 GameObject& Group(Engine& e, GameObject& body, const char* name, const char* caption, int column, int row) {
-  const Place place{{0.0f, 1.0f},
-                    {50.0f + (kGroupWidth + 40.0f) * static_cast<float>(column),
-                     -150.0f - 165.0f * static_cast<float>(row)},
-                    {kGroupWidth, kGroupHeight}};
-  Image& card = Panel(e, name, body, place, kCard);
-  Label(e, "caption", card.gameObject(), {{0.0f, 1.0f}, {20.0f, -8.0f}, {640.0f, 50.0f}}, caption, 32,
-        TextAlign::MiddleLeft, kTextDim);
+  Image& card = Panel(e, name, body, SettingsGroupPlace(column, row), kCard);
+  Label(e, "caption", card.gameObject(), {{0.0f, 1.0f}, {20.0f, -2.0f}, {kGroupWidth - 40.0f, 40.0f}},
+        caption, 30, TextAlign::MiddleLeft, kTextDim);
   return card.gameObject();
 }
 
 Button& Choice(Engine& e, GameObject& group, const char* name, int slot, int slots, const char* text,
                Behaviour& handler, bool clicks) {
   const float width =
-      (kGroupWidth - 40.0f - 12.0f * static_cast<float>(slots - 1)) / static_cast<float>(slots);
+      (kGroupWidth - 2.0f * kPad - 10.0f * static_cast<float>(slots - 1)) / static_cast<float>(slots);
   Button& b =
       MakeButton(e, name, group,
-                 {{0.0f, 0.0f}, {20.0f + (width + 12.0f) * static_cast<float>(slot), 15.0f}, {width, 78.0f}},
+                 {{0.0f, 0.0f}, {kPad + (width + 10.0f) * static_cast<float>(slot), 8.0f}, {width, kThumb}},
                  text, kSecondary, slots > 3 ? 30 : 36);
   LabelOf(b).color = Color{0.5f, 0.5f, 0.5f, 1.0f};
   b.onClick.AddListener(handler, name);
@@ -92,13 +104,21 @@ void BuildMusic(Engine& e, GameObject& host, GameObject& body, options_menu& opt
 
 void BuildSensitivity(Engine& e, GameObject& body, controlSettingMenu& menu) {
   GameObject& g = Group(e, body, "sensitivitySet", "Steering sensitivity", 1, 1);
-  Image& track = Panel(e, "Sensitivity", g, {{0.0f, 0.0f}, {40.0f, 40.0f}, {600.0f, 36.0f}}, kSecondary);
+  // A thumb-high strip takes the presses; the groove drawn in it is thinner.
+  Image& track = Panel(e, "Sensitivity", g, {{0.0f, 0.0f}, {40.0f, 8.0f}, {kGroupWidth - 80.0f, kThumb}},
+                       Color{0.0f, 0.0f, 0.0f, 0.0f});
   Slider& slider = track.gameObject().AddComponent<Slider>();
-  Image& fill = Panel(e, "fill", track.gameObject(), {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}, kAccent);
+  Image& groove = Panel(e, "groove", track.gameObject(), {}, kSecondary);
+  RectTransform& grooveRect = *groove.GetComponent<RectTransform>();
+  grooveRect.anchorMin = Vec2(0.0f, 0.5f);
+  grooveRect.anchorMax = Vec2(1.0f, 0.5f);
+  grooveRect.sizeDelta = Vec2(0.0f, 36.0f);
+  groove.raycastTarget = false;
+  Image& fill = Panel(e, "fill", groove.gameObject(), {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}, kAccent);
   fill.raycastTarget = false;
   slider.fillRect = fill.GetComponent<RectTransform>();
   Image& handle =
-      Panel(e, "handle", track.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {34.0f, 60.0f}}, kTextLight);
+      Panel(e, "handle", track.gameObject(), {{0.5f, 0.5f}, {0.0f, 0.0f}, {34.0f, -50.0f}}, kTextLight);
   handle.raycastTarget = false;
   slider.handleRect = handle.GetComponent<RectTransform>();
   slider.onValueChanged.AddListener(menu, "sensitivity");
@@ -124,14 +144,12 @@ void BuildControl(Engine& e, GameObject& host, GameObject& body, options_menu& o
 // The language button steps through the nine languages; the profile shows the name.
 void BuildLanguageAndProfile(Engine& e, GameObject& body, options_menu& options, MenuScene& scene) {
   GameObject& lang = Group(e, body, "languageSet", "Language", 1, 2);
-  Button& next =
-      MakeButton(e, "languageButton", lang, {{0.0f, 0.0f}, {20.0f, 15.0f}, {kGroupWidth - 40.0f, 78.0f}},
-                 "English", kSecondary, 38);
+  Button& next = MakeButton(e, "languageButton", lang, SettingsGroupButtonPlace(), "English", kSecondary, 38);
   scene.languageButton = &next.gameObject();
   options.languageSet = &lang;
   GameObject& profile = Group(e, body, "profileSet", "Profile", 0, 3);
-  Text& name = Label(e, "userNameTxt", profile, {{0.0f, 0.0f}, {20.0f, 15.0f}, {kGroupWidth - 40.0f, 78.0f}},
-                     "Player", 40, TextAlign::MiddleLeft);
+  Text& name =
+      Label(e, "userNameTxt", profile, SettingsGroupButtonPlace(), "Player", 40, TextAlign::MiddleLeft);
   options.profileSet = &profile;
   profile.AddComponent<coinDurum>().userNameTxt = &name;
 }

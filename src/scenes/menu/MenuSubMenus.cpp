@@ -18,28 +18,36 @@ namespace moto {
 
 using namespace menu_ui;
 
+// The page's card fills the screen inside a margin at every shape; what a
+// page puts on it keeps to the middle kNarrowWidth - 60 units, or to the
+// card's edges.
 SubMenu BuildSubMenu(Engine& e, GameObject& canvas, const std::string& name, const std::string& title,
                      UIManager* ui) {
   SubMenu page;
   page.root = &FullNode(e, name, canvas);
   page.root->AddComponent<Image>().color = Color{0.03f, 0.04f, 0.07f, 0.55f};
-  Image& card =
-      Panel(e, objectnames::kCard, *page.root, {{0.5f, 0.5f}, {0.0f, -40.0f}, {1500.0f, 820.0f}}, kPanel);
+  Image& card = Panel(e, objectnames::kCard, *page.root, {}, kPanel);
+  RectTransform& rt = *card.GetComponent<RectTransform>();
+  rt.Stretch();
+  rt.sizeDelta = Vec2(-2.0f * kCardMargin);
   page.body = &card.gameObject();
-  Panel(e, "stripe", card.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {1500.0f, 8.0f}}, kAccent);
-  Label(e, "title", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -20.0f}, {1000.0f, 100.0f}}, title, 64);
-  page.back = &MakeButton(e, "back", card.gameObject(), {{0.0f, 1.0f}, {30.0f, -30.0f}, {200.0f, 80.0f}},
+  SpanWidth(*Panel(e, "stripe", card.gameObject(), {}, kAccent).GetComponent<RectTransform>(), true, 8.0f);
+  Label(e, "title", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -30.0f}, {800.0f, kThumb}}, title, 64);
+  page.back = &MakeButton(e, "back", card.gameObject(), {{0.0f, 1.0f}, {30.0f, -30.0f}, {240.0f, kThumb}},
                           "< Back", kSecondary, 38);
   if (ui) page.back->onClick.AddListener(*ui, "returnToMenuButton");
   page.root->SetActive(false);
   return page;
 }
 
-// Bottom-right of the main menu; buttons whose address the build leaves
-// empty are hidden by the row itself.
+// Bottom-right of the main menu, above the exit: two rows of thumb-sized
+// buttons (one row would run into the free-ride row at 4:3); buttons whose
+// address the build leaves empty are hidden by the row itself.
 void BuildLinkRow(Engine& e, GameObject& canvas) {
+  constexpr float kStep = kThumb + 12.0f;
   GameObject& row =
-      Node(e, objectnames::kSosyalMenu, canvas, {{1.0f, 0.0f}, {-300.0f, 40.0f}, {900.0f, 90.0f}});
+      Node(e, objectnames::kSosyalMenu, canvas,
+           {{1.0f, 0.0f}, {-40.0f, 40.0f + kStep}, {4.0f * kStep - 12.0f, 2.0f * kStep - 12.0f}});
   sosyalMenuBtnYonetim& links = row.AddComponent<sosyalMenuBtnYonetim>();
   struct Link {
     const char* name;
@@ -55,14 +63,13 @@ void BuildLinkRow(Engine& e, GameObject& canvas) {
       {"GplusBtn", "g+", "GplusBtnURL", &links.GplusBtn},
       {"privacyPolicyBtn", "Privacy", "PrivacyBtnURL", &links.privacyPolicyBtn},
   };
-  float x = 0.0f;
-  for (const Link& l : all) {
-    const float width = std::string(l.text).size() > 2 ? 150.0f : 90.0f;
-    Button& b =
-        MakeButton(e, l.name, row, {{1.0f, 0.5f}, {-x, 0.0f}, {width, 80.0f}}, l.text, kSecondary, 32);
+  for (std::size_t i = 0; i < std::size(all); ++i) {
+    const Link& l = all[i];
+    const Vec2 at(-kStep * float(i % 4), i < 4 ? kStep : 0.0f);
+    Button& b = MakeButton(e, l.name, row, {{1.0f, 0.0f}, at, {kThumb, kThumb}}, l.text, kSecondary,
+                           std::string(l.text).size() > 2 ? 28 : 40);
     b.onClick.AddListener(links, l.op);
     *l.field = &b.gameObject();
-    x += width + 12.0f;
   }
 }
 
@@ -70,10 +77,10 @@ void BuildLinkRow(Engine& e, GameObject& canvas) {
 // slide; they sit under the big buttons.
 void BuildSideButtons(Engine& e, GameObject& canvas, MenuScene& scene) {
   scene.freeRideButton =
-      &MakeButton(e, "freerideButton", canvas, {{0.0f, 0.0f}, {80.0f, 40.0f}, {290.0f, 100.0f}}, "Free Ride",
+      &MakeButton(e, "freerideButton", canvas, {{0.0f, 0.0f}, {80.0f, 40.0f}, {290.0f, kThumb}}, "Free Ride",
                   kSecondary, 40);
   scene.multiplayerButton =
-      &MakeButton(e, "multiplayerButton", canvas, {{0.0f, 0.0f}, {390.0f, 40.0f}, {290.0f, 100.0f}},
+      &MakeButton(e, "multiplayerButton", canvas, {{0.0f, 0.0f}, {390.0f, 40.0f}, {290.0f, kThumb}},
                   "Multiplayer", kSecondary, 40);
   scene.multiplayerLabel = &LabelOf(*scene.multiplayerButton);
 }
@@ -86,7 +93,7 @@ void BuildShopPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener
   Label(e, "offer", video.gameObject(), {{0.5f, 0.5f}, {0.0f, 10.0f}, {640.0f, 90.0f}},
         "Watch a video: +" + std::to_string(shop.rewardedVideoCoin) + " coins", 44);
   Button& watch = MakeButton(e, "shopMenuRewardedAds", video.gameObject(),
-                             {{0.5f, 0.0f}, {0.0f, 40.0f}, {420.0f, 110.0f}}, "Watch", kAccent, 50);
+                             {{0.5f, 0.0f}, {0.0f, 30.0f}, {420.0f, kThumb}}, "Watch", kAccent, 50);
   watch.onClick.AddListener(shop, "shopMenuRewardedAds");
   shop.videoPnl = &video.gameObject();
   shop.panels = {page.root};
@@ -100,16 +107,17 @@ namespace {
 
 void BuildFreeRideInfo(Engine& e, SubMenu& page, freeridemenuyntm& menu, MenuScene& scene) {
   Image& info = Panel(e, "freeridelvlbilgilendirme", *page.body,
-                      {{0.5f, 0.0f}, {-180.0f, 60.0f}, {900.0f, 300.0f}}, kCard);
+                      {{0.5f, 0.0f}, {-230.0f, 60.0f}, {860.0f, 300.0f}}, kCard);
   Ref<Text>* lines[] = {&menu.freeridelvltext1, &menu.freeridelvltext2, &menu.freeridelvltext3,
                         &menu.freeridelvltext4};
   for (int i = 0; i < 4; ++i)
     *lines[i] = &Label(e, "freeridelvltext" + std::to_string(i + 1), info.gameObject(),
-                       {{0.0f, 1.0f}, {30.0f, -20.0f - 68.0f * static_cast<float>(i)}, {840.0f, 64.0f}}, "",
+                       {{0.0f, 1.0f}, {30.0f, -20.0f - 68.0f * static_cast<float>(i)}, {800.0f, 64.0f}}, "",
                        38, TextAlign::MiddleLeft, kTextDim);
   info.gameObject().SetActive(false);
   menu.freeridelvlbilgilendirme = &info.gameObject();
-  GameObject& start = Node(e, "freeracepnl", *page.body, {{1.0f, 0.0f}, {-60.0f, 60.0f}, {400.0f, 300.0f}});
+  // Right of the lines, inside the narrowest card (4:3).
+  GameObject& start = Node(e, "freeracepnl", *page.body, {{0.5f, 0.0f}, {440.0f, 60.0f}, {400.0f, 300.0f}});
   Button& race = MakeButton(e, "freeRideRaceStart", start, {{0.5f, 0.5f}, {0.0f, 0.0f}, {380.0f, 160.0f}},
                             "Race", kAccent, 60);
   race.onClick.AddListener(menu, "freeRideRaceStart");
@@ -129,7 +137,7 @@ void BuildFreeRidePanel(Engine& e, GameObject& canvas, MenuScene& scene) {
     const std::string op = "freeRideLvl" + std::to_string(n) + "Button";
     Button& b =
         MakeButton(e, op, *page.body,
-                   {{0.5f, 1.0f}, {-540.0f + 360.0f * static_cast<float>(n - 1), -170.0f}, {320.0f, 220.0f}},
+                   {{0.5f, 1.0f}, {-510.0f + 340.0f * static_cast<float>(n - 1), -190.0f}, {320.0f, 220.0f}},
                    "Level " + std::to_string(n), kSecondary, 48);
     b.onClick.AddListener(menu, op);
     *levels[n - 1] = &b.gameObject();
@@ -157,9 +165,9 @@ void BuildSeats(Engine& e, GameObject& body, mltpquickrace& quick) {
     const std::string n = std::to_string(k);
     Image& seat =
         Panel(e, "mltp_player" + n + "_pnl", body,
-              {{0.5f, 0.5f}, {-540.0f + 360.0f * static_cast<float>(k - 1), 40.0f}, {320.0f, 300.0f}}, kCard);
-    Label(e, "name", seat.gameObject(), {{0.5f, 1.0f}, {0.0f, -20.0f}, {300.0f, 70.0f}}, "Player " + n, 42);
-    Button& ready = MakeButton(e, "ready", seat.gameObject(), {{0.5f, 0.0f}, {0.0f, 30.0f}, {260.0f, 110.0f}},
+              {{0.5f, 0.5f}, {-495.0f + 330.0f * static_cast<float>(k - 1), 40.0f}, {300.0f, 300.0f}}, kCard);
+    Label(e, "name", seat.gameObject(), {{0.5f, 1.0f}, {0.0f, -20.0f}, {280.0f, 70.0f}}, "Player " + n, 42);
+    Button& ready = MakeButton(e, "ready", seat.gameObject(), {{0.5f, 0.0f}, {0.0f, 24.0f}, {260.0f, kThumb}},
                                "Ready", Color{0.80f, 0.15f, 0.12f, 1.0f}, 44);
     ready.onClick.AddListener(quick, "player" + n + "RaceBttnClrChng");
     *panels[k - 1] = &seat.gameObject();
@@ -170,12 +178,14 @@ void BuildQuickRace(Engine& e, GameObject& canvas, Button& opener) {
   SubMenu page = BuildSubMenu(e, canvas, "quickRacePanel", "Quick Race", nullptr);
   mltpquickrace& quick = page.root->AddComponent<mltpquickrace>();
   BuildSeats(e, *page.body, quick);
-  Button& reset = MakeButton(e, "reset", *page.body, {{0.0f, 0.0f}, {60.0f, 50.0f}, {300.0f, 100.0f}},
+  // Under the seats: Reset at the left, the track's card beside it, both
+  // inside the narrowest card (4:3).
+  Button& reset = MakeButton(e, "reset", *page.body, {{0.5f, 0.0f}, {-520.0f, 30.0f}, {280.0f, kThumb}},
                              "Reset", kSecondary, 40);
   reset.onClick.AddListener(quick, "playerRaceButtonSıfırlama");
   // The track card: the drawn track's outline (pressing it shows the lines
   // again), its name, and what the quick race says of it.
-  Image& info = Panel(e, "levelInfo", *page.body, {{1.0f, 0.0f}, {-60.0f, 30.0f}, {1000.0f, 240.0f}}, kCard);
+  Image& info = Panel(e, "levelInfo", *page.body, {{0.5f, 0.0f}, {155.0f, 30.0f}, {1010.0f, 240.0f}}, kCard);
   randomLevelBilgilendirme& about = info.gameObject().AddComponent<randomLevelBilgilendirme>();
   about.quickRace = &quick;
   Panel(e, "frame", info.gameObject(), {{0.0f, 0.5f}, {20.0f, 0.0f}, {330.0f, 210.0f}},

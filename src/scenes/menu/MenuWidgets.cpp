@@ -22,6 +22,15 @@ GameObject& FullNode(Engine& e, const std::string& name, GameObject& parent) {
   return go;
 }
 
+void SpanWidth(RectTransform& rt, bool top, float height, float inset) {
+  const float y = top ? 1.0f : 0.0f;
+  rt.anchorMin = Vec2(0.0f, y);
+  rt.anchorMax = Vec2(1.0f, y);
+  rt.pivot = Vec2(0.5f, y);
+  rt.anchoredPosition = Vec2(0.0f, top ? -inset : inset);
+  rt.sizeDelta = Vec2(0.0f, height);
+}
+
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const Place& place, Color colour) {
   Image& image = Node(e, name, parent, place).AddComponent<Image>();
   image.color = colour;
