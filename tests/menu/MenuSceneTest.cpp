@@ -124,6 +124,8 @@ TEST_F(MenuScene, MainMenuSlidesIntoEachSubMenuAndBack) {
       {"shopButton", "Canvas/shopPanel/card/back", 32u},
       {"optionsButton", "Canvas/settingsPanel/card/back", 32u | 256u},
   };
+  const char* names[] = {"Canvas/singleRaceButton", "Canvas/garageButton", "Canvas/shopButton",
+                         "Canvas/optionsButton"};
   Boot();
   UIManager& ui = *engine->FindObjectOfType<UIManager>();
   std::array<Vec2, 6> start;
@@ -134,19 +136,22 @@ TEST_F(MenuScene, MainMenuSlidesIntoEachSubMenuAndBack) {
   for (int k = 1; k <= 4; ++k) {
     const auto& c = cases[k - 1];
     EXPECT_EQ(Script(std::string("press Canvas/") + c.button +
-                     "\nwait 120\nexpect-active Canvas/exitButton false\n"),
+                     "\nwait 150\nexpect-active Canvas/exitButton false\n"),
               "")
         << c.button;
     EXPECT_EQ(ui.MenuCam->cullingMask, c.mask) << c.button;
     EXPECT_TRUE(Named("shield").activeSelf());
     for (int j = 1; j <= 4; ++j) {
       const Vec2 p = ui.rect[j]->anchoredPosition;
-      if (j == k)
+      if (j == k) {
         EXPECT_GE(p.y, ui.UpTarget - 5.0f) << c.button;
-      else
-        EXPECT_LE(p.x, ui.LeftTarget + 5.0f) << c.button << " moves " << j;
+        continue;
+      }
+      EXPECT_LE(p.x, ui.LeftTarget + 5.0f) << c.button << " moves " << j;
+      // Gone from the screen, not left dimmed at its edge behind the page.
+      EXPECT_LT(Get<Image>(names[j - 1]).canvasRect().max.x, 0.0f) << c.button << " hides " << j;
     }
-    EXPECT_EQ(Script(std::string("press ") + c.back + "\nwait 150\nexpect-active Canvas/exitButton true\n"),
+    EXPECT_EQ(Script(std::string("press ") + c.back + "\nwait 180\nexpect-active Canvas/exitButton true\n"),
               "")
         << c.back;
     EXPECT_EQ(ui.MenuCam->cullingMask, 0xFFFFFFFFu);

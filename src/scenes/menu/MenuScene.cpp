@@ -80,13 +80,19 @@ RectTransform& BuildTopPiece(Engine& e, GameObject& canvas) {
 
 // The four big buttons down the left, each tied to its slide and its
 // sub-menu; a thumb high, between the top piece and the free-ride row.
+constexpr float kMainButtonWidth = 600.0f;
+
 void BuildMainButtons(Engine& e, GameObject& canvas, UIManager& ui, MenuScene& scene) {
   const char* names[] = {"singleRaceButton", "garageButton", "shopButton", "optionsButton"};
   const char* texts[] = {"Single Race", "Garage", "Shop", "Options"};
   for (int k = 1; k <= 4; ++k) {
-    const Place place{{0.0f, 0.5f}, {80.0f, 285.0f - 165.0f * static_cast<float>(k - 1)}, {600.0f, kThumb}};
+    // Held by the right edge: where the buttons slide to when a sub-menu
+    // opens (x = -300) puts that edge, and the whole button, off screen.
+    const Place place{{0.0f, 0.5f},
+                      {80.0f + kMainButtonWidth, 285.0f - 165.0f * static_cast<float>(k - 1)},
+                      {kMainButtonWidth, kThumb}};
     Button& b = MakeButton(e, names[k - 1], canvas, place, texts[k - 1], k == 1 ? kAccent : kSecondary, 56);
-    b.GetComponent<RectTransform>()->pivot = Vec2(0.0f, 0.5f);
+    b.GetComponent<RectTransform>()->pivot = Vec2(1.0f, 0.5f);
     b.onClick.AddListener(ui, names[k - 1]);
     ui.rect[k] = b.GetComponent<RectTransform>();
     scene.mainButtons[k - 1] = &b;
