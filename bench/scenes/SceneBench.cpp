@@ -16,15 +16,19 @@
 namespace moto {
 namespace {
 
-void BM_LayOutLevel1(benchmark::State& state) {
-  const LevelLoadResult file = LoadLevelFile(std::string(MOTO_SOURCE_DIR) + "/assets/levels/lvl1.json");
-  if (!file.level) {
-    state.SkipWithError(file.error.c_str());
+// An authored level file laid out: level 1, and level 3 on the largest
+// authored terrain (826 m square).
+void BM_LayOutAuthored(benchmark::State& state) {
+  const std::string file =
+      std::string(MOTO_SOURCE_DIR) + "/assets/levels/lvl" + std::to_string(state.range(0)) + ".json";
+  const LevelLoadResult loaded = LoadLevelFile(file);
+  if (!loaded.level) {
+    state.SkipWithError(loaded.error.c_str());
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(LayOutLevel(*file.level));
+  for (auto _ : state) benchmark::DoNotOptimize(LayOutLevel(*loaded.level));
 }
-BENCHMARK(BM_LayOutLevel1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutAuthored)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // Generating the level's data and laying it out.
 void BM_GenerateAndLayOut(benchmark::State& state) {
@@ -47,7 +51,14 @@ void BM_LoadRaceScene(benchmark::State& state) {
     engine.Frame(1.0f / 60.0f);
   }
 }
-BENCHMARK(BM_LoadRaceScene)->Arg(1)->Arg(12)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadRaceScene)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace moto

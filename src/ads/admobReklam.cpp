@@ -57,7 +57,7 @@ void admobReklam::Update() {
   // A scene that started under the ad (a race's bikes choose 1.2) keeps
   // its pace for later; the next frame's clock still stands still.
   Time& time = engine().time();
-  if (interstitialUp_ && time.timeScale != 0.0f) {
+  if (adUp_ && time.timeScale != 0.0f) {
     paceAfterAd_ = time.timeScale;
     time.timeScale = 0.0f;
   }
@@ -191,17 +191,29 @@ void admobReklam::HandleInterstitialFailedToLoad(const std::string& message) {
   Log::Info("HandleInterstitialFailedToLoad event received with message: " + message);
 }
 
-// The world stops while the ad covers it: no race time runs out behind it.
-void admobReklam::HandleInterstitialOpened() {
-  interstitialUp_ = true;
-  paceAfterAd_ = 1.0f;
+// The world stops while an ad covers it: no race time runs out behind it.
+// `pace` is what comes back when it closes, unless a scene loaded under the
+// ad chose its own (Update keeps that).
+void admobReklam::HoldWorld(float pace) {
+  if (!adUp_) paceAfterAd_ = pace;
+  adUp_ = true;
   engine().time().timeScale = 0.0f;
+}
+
+void admobReklam::ReleaseWorld() {
+  if (!adUp_) return;
+  adUp_ = false;
+  engine().time().timeScale = paceAfterAd_;
+}
+
+// An interstitial shows as a level loads: the level's pace follows it.
+void admobReklam::HandleInterstitialOpened() {
+  HoldWorld(1.0f);
   Log::Info("HandleInterstitialOpened event received");
 }
 
 void admobReklam::HandleInterstitialClosed() {
-  interstitialUp_ = false;
-  engine().time().timeScale = paceAfterAd_;
+  ReleaseWorld();
   RequestInterstitial();
   Log::Info("HandleInterstitialClosed event received");
 }
@@ -218,7 +230,11 @@ void admobReklam::HandleRewardBasedVideoFailedToLoad(const std::string& message)
   Log::Info("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
 
-void admobReklam::HandleRewardBasedVideoOpened() { Log::Info("HandleRewardBasedVideoOpened event received"); }
+// A video shows over a free ride's load, the result card or the shop.
+void admobReklam::HandleRewardBasedVideoOpened() {
+  HoldWorld(engine().time().timeScale);
+  Log::Info("HandleRewardBasedVideoOpened event received");
+}
 
 void admobReklam::HandleRewardBasedVideoStarted() {
   Log::Info("HandleRewardBasedVideoStarted event received");
@@ -244,6 +260,7 @@ void admobReklam::PayReward() {
 }
 
 void admobReklam::HandleRewardBasedVideoClosed() {
+  ReleaseWorld();
   RequestRewardBasedVideo();
   Log::Info("HandleRewardBasedVideoClosed event received");
 }

@@ -71,9 +71,11 @@ class admobReklam : public Behaviour {
   // Handler ids on the shared video and on the current interstitial.
   std::vector<int> videoHandlers_;
   std::vector<int> interstitialHandlers_;
-  // While an interstitial is up the world stays stopped, even when a scene
+  // While an ad is up the world stays stopped, even when a scene
   // loading under it sets its own pace; that pace comes back when it closes.
-  bool interstitialUp_ = false;
+  void HoldWorld(float pace);
+  void ReleaseWorld();
+  bool adUp_ = false;  // an interstitial or a video covers the game
   float paceAfterAd_ = 1.0f;
 };
 

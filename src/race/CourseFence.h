@@ -4,6 +4,7 @@
 // with it; one that rides straight in stops, and at speed is thrown off.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/MathTypes.h"
@@ -24,6 +25,9 @@ struct FenceSegment {
 
 class CourseFence final : public Behaviour {
  public:
+  // Filled once by the track's layout. The step finds a bike's candidates
+  // in a grid of the pieces, rebuilt when the list's size or storage, reach
+  // or depth change: a piece edited in place needs SegmentsChanged().
   std::vector<FenceSegment> segments;
   float reach = 0.5f;  // m: a bike's centre this close to the line touches it
   float depth = 3.0f;  // m beyond the line that still counts (past it the bike is through)
@@ -44,10 +48,32 @@ class CourseFence final : public Behaviour {
   float crashSine = 0.8f;   // sine of the angle to the edge (53 deg) from which a hit is head-on
 
   void FixedUpdate() override;
+  void SegmentsChanged() { grid_.built = false; }
+  // The first piece in the list that a bike's centre at p touches, and how
+  // far it is on the bike's side of its line (m); nullptr when none does.
+  const FenceSegment* Touched(const Vec3& p, float* w) const;
 
  private:
+  // Pieces by square of the ground, each square's list in the pieces'
+  // order, so the first piece found is the one a walk of them all finds.
+  struct Grid {
+    bool built = false;
+    bool usable = false;  // false: a piece not on the ground's plane, walk them all
+    const FenceSegment* data = nullptr;
+    std::size_t size = 0;
+    float reach = 0.0f, depth = 0.0f;
+    float minX = 0.0f, minZ = 0.0f;
+    int nx = 0, nz = 0;
+    std::vector<std::uint32_t> start;  // nx * nz + 1 offsets into `items`
+    std::vector<std::uint32_t> items;
+  };
+  void BuildGrid() const;
+  bool Touches(const FenceSegment& s, const Vec3& p, float* w) const;
+
   void Push(MBike& bike, const FenceSegment& s, float inside, float dt) const;
   void TurnAlong(class Rigidbody& body, const Vec3& forward, const FenceSegment& s, float along) const;
+
+  mutable Grid grid_;
 };
 
 }  // namespace moto

@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0x1e9069418941ac79ull;
+inline constexpr std::uint64_t kSimulationVersion = 0x2962299de2d67670ull;
 
 }  // namespace moto::replay

@@ -57,6 +57,7 @@
 #include "race/siralama.h"
 #include "replay/ReplayFile.h"
 #include "rider/RiderBuilder.h"
+#include "scenes/CourseSteering.h"
 #include "scenes/FinishCamera.h"
 #include "scenes/RaceHints.h"
 #include "scenes/RaceScreen.h"
@@ -427,6 +428,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
                           ? bikes.player[static_cast<std::size_t>(chosen)]->GetComponentInChildren<MBike>()
                           : nullptr;
   AddFirstRideHints(engine, canvas.transform(), countdown, playerBike);
+  if (playerBike) script.AddComponent<CourseSteering>().bike = playerBike;  // for a scripted ride by touch
   standings.derece1Txt = s.standings[0];
   standings.derece2Txt = s.standings[1];
   standings.derece3Txt = s.standings[2];

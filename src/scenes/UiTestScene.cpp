@@ -1,6 +1,7 @@
 #include "scenes/UiTestScene.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "common/Layers.h"
 #include "common/ObjectNames.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/OnScreenControls.h"
+#include "platform/ui/ScriptSteering.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -38,6 +40,17 @@ class UiTestController : public Behaviour {
                   engine().input().GetAxis("Vertical"), engine().input().GetAxis("Horizontal"),
                   engine().input().GetButton("Fire1") ? 1 : 0, engine().input().GetButton("Jump") ? 1 : 0);
     if (axesText) axesText->text = line;
+  }
+};
+
+// The slider stands for the course ahead of a scripted ride: 0 full left,
+// 0.5 straight on, 1 full right.
+class SliderSteering : public ScriptSteering {
+ public:
+  Ref<Slider> slider;
+  std::optional<float> SteerAhead() const override {
+    if (!slider) return std::nullopt;
+    return 2.0f * slider->value() - 1.0f;
   }
 };
 
@@ -120,6 +133,7 @@ void BuildSlider(Engine& e, GameObject& canvas, UiTestController& c) {
   handle.GetComponent<RectTransform>()->pivot = Vec2(0.5f);
   c.sliderText = &Label(e, "sliderText", canvas, Vec2(1250, 470), Vec2(600, 50), "0.50", 34);
   s.SetValueWithoutNotify(0.5f);
+  back.gameObject().AddComponent<SliderSteering>().slider = &s;
   Ref<Text> label = c.sliderText;
   s.onValueChanged.AddListener([label](float v) {
     char text[32];

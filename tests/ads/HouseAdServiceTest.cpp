@@ -346,6 +346,79 @@ TEST(HouseAdsHeadless, AWindowGetsRealDelaysAndAPlayerToClose) {
   EXPECT_FALSE(s.autoClose);
 }
 
+// What the game under the panel reads of the input each frame (at the UI's
+// place in the frame, before the ads).
+class GameReader : public EngineSystem {
+ public:
+  explicit GameReader(Engine& e) : engine_(e) {}
+  void BeginFrame() override {
+    const Input& in = engine_.input();
+    if (in.GetMouseButtonDown(0) || in.GetMouseButtonUp(0) || in.GetMouseButton(0)) ++clicks;
+    if (!in.touches().empty()) ++touches;
+    if (in.GetKeyDown(KeyCode::Escape)) ++escapes;  // what pauses
+  }
+  int clicks = 0, touches = 0, escapes = 0;
+
+ private:
+  Engine& engine_;
+};
+
+// The press that closes an ad is the ad's: the pause button under its close
+// button, or Escape's pause, never sees it, not even as the finger or the
+// button lets go a few frames later. The next press reaches the game.
+TEST_F(HouseAdsTest, ThePressThatClosesAnAdNeverReachesTheGame) {
+  GameReader& game = engine.AddSystem<GameReader>(900, engine);
+  const HouseAdRect button = HouseAdPainter::CloseButton(engine.screen().width, engine.screen().height);
+  const Vec2 onButton = (button.min + button.max) * 0.5f;
+  struct Case {
+    const char* what;
+    std::function<void(Input&)> press;
+    std::function<void(Input&)> release;
+  };
+  const Case cases[] = {
+      {"Escape", [](Input& in) { in.SetKey(KeyCode::Escape, true); },
+       [](Input& in) { in.SetKey(KeyCode::Escape, false); }},
+      {"click held for a few frames",
+       [&](Input& in) {
+         in.SetMousePosition(onButton);
+         in.SetMouseButton(0, true);
+       },
+       [](Input& in) { in.SetMouseButton(0, false); }},
+      {"quick click within one frame",
+       [&](Input& in) {
+         in.SetMousePosition(onButton);
+         in.SetMouseButton(0, true);
+         in.SetMouseButton(0, false);
+       },
+       [](Input&) {}},
+      {"tap held for a few frames", [&](Input& in) { in.BeginTouch(1, onButton); },
+       [&](Input& in) { in.EndTouch(1, onButton); }},
+  };
+  auto ad = ads.CreateInterstitial("unit-i");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ad->LoadAd(AdRequest());
+    Frames(2);
+    ad->Show();
+    Frames(3);
+    ASSERT_TRUE(ads.adOnScreen());
+    game.clicks = game.touches = game.escapes = 0;
+    device.next = c.press;
+    Frames(4);  // closed on the first; still held on the others
+    EXPECT_FALSE(ads.adOnScreen());
+    device.next = c.release;
+    Frames(3);
+    EXPECT_EQ(game.clicks, 0);
+    EXPECT_EQ(game.touches, 0);
+    EXPECT_EQ(game.escapes, 0);
+    device.next = c.press;  // the panel is gone: this one is the game's
+    Frames(1);
+    EXPECT_EQ(game.clicks + game.touches + game.escapes, 1);
+    device.next = c.release;
+    Frames(2);
+  }
+}
+
 // --- the panel ------------------------------------------------------------------------------
 
 TEST_F(HouseAdsTest, ThePanelIsDrawnExactlyWhileAnAdIsUp) {

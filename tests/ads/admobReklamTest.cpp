@@ -142,22 +142,33 @@ class PaceAtStart : public Behaviour {
 // The world stands still behind the ad and runs again once it is closed.
 // A race scene that loads under the ad sets its own pace (its bikes' set-up
 // chooses 1.2): the world still waits for the ad, then runs at that pace.
-TEST_F(Admob, TimeScaleIsZeroWhileAnInterstitialIsUp) {
+// A video (over a free ride's load or the result card) holds the world the
+// same way and gives back the pace it found.
+TEST_F(Admob, TimeScaleIsZeroWhileAnAdIsUp) {
   const struct {
     const char* what;
+    bool video;
+    float paceBefore;
     float paceSetUnderTheAd;  // 0: nobody sets one
     float paceAfter;
   } cases[] = {
-      {"nothing changes the pace", 0.0f, 1.0f},
-      {"a race set up under the ad", 1.2f, 1.2f},
+      {"interstitial, nothing changes the pace", false, 1.0f, 0.0f, 1.0f},
+      {"interstitial, a race set up under the ad", false, 1.0f, 1.2f, 1.2f},
+      {"video, a free ride set up under the ad", true, 1.0f, 1.2f, 1.2f},
+      {"video over a race's result card", true, 1.2f, 0.0f, 1.2f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();  // a fresh engine and data folder for each case
     SetUp();
     house->settings().autoClose = false;  // nobody closes it yet
+    house->settings().videoSeconds = 0.0f;
     Boot("lvl7");
-    ads->ShowInterstitial();
+    engine->time().timeScale = c.paceBefore;
+    if (c.video)
+      ads->ShowRewardBasedVideo();
+    else
+      ads->ShowInterstitial();
     Frames(2);
     ASSERT_TRUE(house->adOnScreen());
     EXPECT_EQ(engine->time().timeScale, 0.0f);

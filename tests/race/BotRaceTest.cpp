@@ -63,10 +63,7 @@ namespace {
 
 // Every authored career track is long enough for its star table: the driver
 // on the first bike finishes it in the three- or four-star band, without
-// losing the race. Level 1 is the exception while its course stays as it
-// is (the touch-control rides are scripted on it): held on the track by its
-// fences the driver rides it a little under the five-star line (85 s
-// against 90); it must still earn three stars.
+// losing the race.
 class AuthoredTrack : public ::testing::TestWithParam<int> {};
 
 TEST_P(AuthoredTrack, TheDriverOnBikeZeroEarnsThreeOrFourStars) {
@@ -80,7 +77,7 @@ TEST_P(AuthoredTrack, TheDriverOnBikeZeroEarnsThreeOrFourStars) {
   ASSERT_TRUE(report.contains("stars") && report.contains("finished"));
   EXPECT_TRUE(report["finished"].get<bool>());
   EXPECT_GE(report["stars"].get<int>(), 3) << report.dump();
-  EXPECT_LE(report["stars"].get<int>(), GetParam() == 1 ? 5 : 4) << report.dump();
+  EXPECT_LE(report["stars"].get<int>(), 4) << report.dump();
   std::filesystem::remove_all(dir);
 }
 
@@ -118,9 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Packs, PackTrack, ::testing::Values(6, 10, 14, 18));
 namespace moto {
 namespace {
 
-// The generated free rides: the driver on bike 0 rides the loop round to
-// the finish (it once stuck where a banked corner ran out), and riding
-// round at its pace earns neither a career's five stars nor nothing.
+// The free rides, the authored first and the generated ones: the driver on
+// bike 0 rides the loop round to the finish (it once stuck where a banked
+// corner ran out), and riding round at its pace earns neither a career's
+// five stars nor nothing.
 class FreeRideTrack : public ::testing::TestWithParam<int> {};
 
 TEST_P(FreeRideTrack, TheDriverOnBikeZeroRidesItRoundWithoutFiveStars) {
@@ -136,7 +134,7 @@ TEST_P(FreeRideTrack, TheDriverOnBikeZeroRidesItRoundWithoutFiveStars) {
   EXPECT_LE(report["stars"].get<int>(), 4) << report.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(FreeRides, FreeRideTrack, ::testing::Values(2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(FreeRides, FreeRideTrack, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
 }  // namespace moto

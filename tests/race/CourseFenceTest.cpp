@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../support/BikeCourse.h"
 #include "race/CourseFence.h"
@@ -136,6 +137,87 @@ TEST(CourseFence, ARiderSlidingAlongCanSteerAway) {
   }
   EXPECT_GT(r.Gap(), 3.0f) << "held against the fence";
   EXPECT_FALSE(r.bike->crashed);
+}
+
+// The fence finds a bike's piece in a grid of them; whatever the pieces,
+// its answer must be the first piece a walk of the whole list touches, or
+// the race rides differently. Probed on a fine lattice over each set.
+const FenceSegment* FirstTouched(const CourseFence& f, const Vec3& p, float* w) {
+  for (const FenceSegment& s : f.segments) {
+    const Vec3 d = p - s.centre;
+    if (std::fabs(glm::dot(d, s.along)) > s.halfLength) continue;
+    *w = glm::dot(d, s.inward);
+    if (*w > f.reach || *w < -f.depth || std::fabs(d.y) > s.height) continue;
+    return &s;
+  }
+  return nullptr;
+}
+
+FenceSegment Piece(Vec3 centre, float angleDeg, float skewDeg, float halfLength) {
+  const float a = angleDeg * kDeg2Rad, b = (angleDeg + 90.0f + skewDeg) * kDeg2Rad;
+  return {centre, Vec3(std::sin(a), 0.0f, std::cos(a)), Vec3(std::sin(b), 0.0f, std::cos(b)), halfLength,
+          4.0f};
+}
+
+TEST(CourseFence, FindsTheFirstPieceAWalkOfThemAllFinds) {
+  struct Case {
+    const char* name;
+    std::vector<FenceSegment> pieces;
+    float reach, depth;
+  };
+  std::vector<FenceSegment> ring, crossing;
+  for (int i = 0; i < 36; ++i) {  // a closed loop of pieces that overlap at their joins
+    const float a = float(i) * 10.0f * kDeg2Rad;
+    ring.push_back(
+        Piece(Vec3(30.0f * std::cos(a), 0.0f, 30.0f * std::sin(a)), -float(i) * 10.0f, 0.0f, 3.0f));
+  }
+  for (int i = 0; i < 12; ++i)  // long pieces crossing each other at a shared centre
+    crossing.push_back(Piece(Vec3(0.0f), float(i) * 15.0f, 0.0f, 40.0f));
+  // clang-format off
+  const Case cases[] = {
+      {"a ring of short pieces", ring, 0.5f, 3.0f},
+      {"pieces crossing, each later one hidden where an earlier one touches", crossing, 0.5f, 3.0f},
+      {"inward not square to along (the layout's pieces on a bend)", {Piece(Vec3(5, 0, 5), 30, 25, 6), Piece(Vec3(9, 0, 4), 60, -30, 6)}, 0.5f, 3.0f},
+      {"a deep, wide reach", ring, 4.0f, 9.0f},
+      {"one long straight edge", {Piece(Vec3(0.0f), 0, 0, 300)}, 0.5f, 3.0f},
+      {"a piece off the ground's plane: walked, not gridded", {Piece(Vec3(0.0f), 0, 0, 5), {Vec3(2, 0, 0), glm::normalize(Vec3(0, 0.2f, 1)), Vec3(1, 0, 0), 5, 4}}, 0.5f, 3.0f},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    BikeCourse course{false};
+    CourseFence& fence = course.engine.CreateObject("edges").AddComponent<CourseFence>();
+    fence.segments = c.pieces;
+    fence.reach = c.reach;
+    fence.depth = c.depth;
+    int touching = 0, mismatches = 0;
+    for (float z = -60.0f; z <= 60.0f; z += 0.37f)
+      for (float x = -60.0f; x <= 60.0f; x += 0.37f) {
+        const Vec3 p(x, 0.5f, z);
+        float wGrid = 0.0f, wAll = 0.0f;
+        const FenceSegment* grid = fence.Touched(p, &wGrid);
+        const FenceSegment* all = FirstTouched(fence, p, &wAll);
+        touching += all != nullptr;
+        if (grid != all || (all && wGrid != wAll)) ++mismatches;
+      }
+    EXPECT_GT(touching, 20) << c.name << ": the lattice should reach the pieces";
+    EXPECT_EQ(mismatches, 0) << c.name;
+  }
+}
+
+TEST(CourseFence, APieceMovedOrAddedIsFoundAtOnce) {
+  BikeCourse course{false};
+  CourseFence& fence = course.engine.CreateObject("edges").AddComponent<CourseFence>();
+  fence.segments.push_back(Piece(Vec3(0.0f), 0, 0, 5));
+  float w = 0.0f;
+  EXPECT_NE(fence.Touched(Vec3(0.2f, 0, 0), &w), nullptr);
+  fence.segments.push_back(Piece(Vec3(100, 0, 0), 0, 0, 5));  // a new piece: the grid is rebuilt
+  EXPECT_EQ(fence.Touched(Vec3(100.2f, 0, 0), &w), &fence.segments[1]);
+  fence.segments[1].centre = Vec3(-100, 0, 0);  // edited in place: said so
+  fence.SegmentsChanged();
+  EXPECT_EQ(fence.Touched(Vec3(100.2f, 0, 0), &w), nullptr);
+  EXPECT_EQ(fence.Touched(Vec3(-99.8f, 0, 0), &w), &fence.segments[1]);
+  fence.reach = 3.0f;  // a wider reach: found without being told
+  EXPECT_EQ(fence.Touched(Vec3(-97.5f, 0, 0), &w), &fence.segments[1]);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "RaceRun.h"
 #include "common/Rotation.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/level/LevelSource.h"
 
 namespace moto::test {
 namespace {
@@ -126,6 +127,9 @@ TEST(CourseEdges, TheFenceTurnsABikeBackAndTheWorldsEdgeHoldsIt) {
       {"into the fence head on", false, 40.0f, 80.0f, false},
       {"at the world's edge", true, 90.0f, 0.0f, false},
   };
+  const LevelLoadResult level = LevelForScene({LevelKind::Career, 1});
+  ASSERT_TRUE(level.level) << level.error;
+  const float size = level.level->terrain.size;  // the world's far edge in x
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     RaceRun run("lvl1");
@@ -136,7 +140,7 @@ TEST(CourseEdges, TheFenceTurnsABikeBackAndTheWorldsEdgeHoldsIt) {
     const Vec3 a = run.Node(n / 3), b = run.Node(n / 3 + 1);
     Vec3 at = a + Vec3(0.0f, 0.5f, 0.0f), f = glm::normalize(Vec3(b.x - a.x, 0.0f, b.z - a.z));
     if (r.toTheEdge) {  // 20 m from the edge, riding straight at it
-      at = Vec3(580.0f, 0.0f, 300.0f);
+      at = Vec3(size - 20.0f, 0.0f, 300.0f);
       f = kRight;
     }
     const Vec3 dir = glm::angleAxis(r.degrees * kDeg2Rad, kUp) * f;
@@ -153,7 +157,7 @@ TEST(CourseEdges, TheFenceTurnsABikeBackAndTheWorldsEdgeHoldsIt) {
     }
     EXPECT_FALSE(bike.crashed);
     if (r.toTheEdge) {
-      EXPECT_LT(edge, 600.0f - 3.0f);  // turned back inside the 4 m boundary
+      EXPECT_LT(edge, size - 3.0f);  // turned back inside the 4 m boundary
     } else {
       EXPECT_LT(farthest, 4.5f + 1.2f + 1.0f);
       if (r.glancing) {

@@ -55,6 +55,10 @@ TEST(ScriptParse, MalformedLinesAreNamed) {
       {"touchmove 1 0.5", "too few"},
       {"tilt 1.5", "from -1 to 1"},
       {"tilt left", "from -1 to 1"},
+      {"steer-arrows Left Right", "too few"},
+      {"steer-stick left", "finger 0-9"},
+      {"steer-tilt 2", "from -1 to 1"},
+      {"steer-stop now", "more words"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
@@ -181,6 +185,49 @@ TEST_F(ScriptRun, TouchesPressHoldAndSlideLikeFingers) {
       << stderrText;
 }
 
+// A ride by touch follows the course (the ui_test slider stands for it: 0
+// full left, 1 full right): an arrow's finger goes down for a clear bend,
+// moves to the other arrow through a frame with neither, stays down through
+// the easing of a bend and lifts once it is nearly straight; the stick's
+// finger is pushed aside as far as the bend asks, keeping its throttle; a
+// steer-stop lets go of both.
+TEST_F(ScriptRun, SteeringTouchesFollowTheCourse) {
+  EXPECT_EQ(Run("wait 2\n"
+                "slide testSlider 0.1\n"
+                "steer-arrows SolSag/Left SolSag/Right 3\n"
+                "wait 2\n"
+                "expect-text axesText V 0.00  H -1.00  Fire1 0  Jump 0\n"
+                "slide testSlider 0.95\n"
+                "wait 3\n"
+                "expect-text axesText V 0.00  H 1.00  Fire1 0  Jump 0\n"
+                "slide testSlider 0.6\n"  // a bend easing: still held
+                "wait 2\n"
+                "expect-text axesText V 0.00  H 1.00  Fire1 0  Jump 0\n"
+                "slide testSlider 0.55\n"  // nearly straight: lifted
+                "wait 2\n"
+                "expect-text axesText V 0.00  H 0.00  Fire1 0  Jump 0\n"
+                "slide testSlider 0.4\n"  // too slight a bend to touch for
+                "wait 2\n"
+                "expect-text axesText V 0.00  H 0.00  Fire1 0  Jump 0\n"
+                "slide testSlider 0\n"
+                "wait 2\n"
+                "steer-stop\n"
+                "wait 2\n"
+                "expect-text axesText V 0.00  H 0.00  Fire1 0  Jump 0\n"
+                "touchdown Joys 1\n"
+                "wait 1\n"
+                "touchmove 1 0 1\n"
+                "slide testSlider 0.75\n"
+                "steer-stick 1\n"
+                "wait 2\n"
+                "expect-text axesText V 0.89  H 0.45  Fire1 0  Jump 0\n"
+                "steer-stop\n"
+                "wait 2\n"
+                "expect-text axesText V 1.00  H 0.00  Fire1 0  Jump 0\n"),
+            0)
+      << stderrText;
+}
+
 TEST_F(ScriptRun, TouchesOnNothingOrFingersNotDownFail) {
   const struct {
     const char* script;
@@ -202,6 +249,14 @@ TEST_F(ScriptRun, TouchesOnNothingOrFingersNotDownFail) {
       // a slide off the screen's edge
       {"touchdown SolSag/Left\ntouchmove 0 -20 0\n",
        "test.script:2: expected finger 0 to stay on screen got ("},
+      // steering with a finger already holding something else
+      {"touchdown GazFren/Up 3\nsteer-arrows SolSag/Left SolSag/Right 3\n",
+       "test.script:2: expected finger 3 free got it is down already"},
+      // the stick steered with no finger on it
+      {"steer-stick 2\n", "test.script:1: expected finger 2 down on the stick got no such finger down"},
+      // an arrow that is not there
+      {"wait 2\nslide testSlider 0\nsteer-arrows SolSag/Nowhere SolSag/Right 1\nwait 2\n",
+       "test.script:3: expected SolSag/Nowhere to exist got no such object"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.script);
@@ -233,6 +288,7 @@ TEST_F(ScriptRun, MalformedScriptExitsTwoWithItsLine) {
 }  // namespace moto::test
 
 #include "platform/core/Engine.h"
+#include "platform/ui/ScriptSteering.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiScriptRunner.h"
 
@@ -309,6 +365,48 @@ TEST(ScriptInProcess, TiltSetsTheAccelerometer) {
     EXPECT_NEAR(glm::length(engine.input().acceleration()), 1.0f, 1e-5f);
   }
   EXPECT_EQ(x, (std::vector<float>{0.18f, 0.18f, 0.18f, -0.6f, -0.6f}));
+}
+
+// A course whose bend the test sets; nothing to follow until it does.
+class SetCourse : public ScriptSteering {
+ public:
+  std::optional<float> turn;
+  std::optional<float> SteerAhead() const override { return turn; }
+};
+
+// Tilt steering leans the device as far as the bend asks, up to the full
+// tilt given, level while there is nothing to follow, after steer-stop and
+// at the script's end; steering with no course in the scene fails.
+TEST(ScriptInProcess, TiltSteeringFollowsTheCourse) {
+  Engine engine;
+  UISystem::Install(engine);
+  SetCourse& course = engine.CreateObject("course").AddComponent<SetCourse>();
+  ParsedScript script = ParseUiScript("steer-tilt 0.2\nwait 4\nsteer-stop\nwait 1\nsteer-tilt 0.2\nwait 2\n");
+  ASSERT_EQ(script.errorLine, 0) << script.error;
+  UiScriptRunner& runner =
+      engine.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, engine, std::move(script), "s");
+  const std::optional<float> turns[] = {std::nullopt, -0.5f, 1.0f, 3.0f, 0.5f, 0.5f, 0.5f, 0.5f};
+  std::vector<float> x;
+  for (const std::optional<float>& turn : turns) {
+    course.turn = turn;
+    engine.Frame(1.0f / 60.0f);
+    x.push_back(engine.input().acceleration().x);
+    EXPECT_NEAR(glm::length(engine.input().acceleration()), 1.0f, 1e-5f);
+  }
+  // A bend beyond full lock tilts no further than full; the steer-stop's
+  // frame and the end are level.
+  EXPECT_EQ(x, (std::vector<float>{0.0f, -0.1f, 0.2f, 0.2f, 0.0f, 0.1f, 0.1f, 0.0f}));
+  EXPECT_EQ(runner.status(), ScriptStatus::Passed);
+  EXPECT_EQ(engine.input().acceleration().x, 0.0f);
+
+  Engine bare;
+  UISystem::Install(bare);
+  UiScriptRunner& lost = bare.AddSystem<UiScriptRunner>(UiScriptRunner::kOrder, bare,
+                                                        ParseUiScript("wait 1\nsteer-tilt 0.2\n"), "s");
+  for (int i = 0; i < 4 && !bare.app().quitRequested(); ++i) bare.Frame(1.0f / 60.0f);
+  EXPECT_EQ(lost.status(), ScriptStatus::Failed);
+  EXPECT_NE(lost.failure().find("s:2: expected a course to steer along got none in scene"), std::string::npos)
+      << lost.failure();
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ void HouseAdService::AdvancePanel(float realSeconds) {
   const HouseAdPanelEvents& events = panel_->events();
   if (!panel_->opened()) {
     panel_->Open();
+    engine_.input().Hold();  // the panel covers the game: taps and keys are its own
     Post(events.opening);
     Post(events.started);
     return;
@@ -127,11 +128,13 @@ void HouseAdService::AdvancePanel(float realSeconds) {
   if (panel_->CanClose(settings_) && (panel_->WantsAutoClose(settings_) || PlayerPressedClose())) {
     Post(events.closed);
     panel_.reset();
+    engine_.input().LetGo();
   }
 }
 
-bool HouseAdService::PlayerPressedClose() const {
-  const Input& input = engine_.input();
+bool HouseAdService::PlayerPressedClose() {
+  Input& input = engine_.input();
+  const Input::Through through(input);
   if (input.GetKeyDown(KeyCode::Escape)) return true;
   const HouseAdRect button = HouseAdPainter::CloseButton(engine_.screen().width, engine_.screen().height);
   if (input.GetMouseButtonDown(0) && button.Contains(input.mousePosition())) return true;

@@ -75,7 +75,7 @@ class HouseAdService final : public AdService {
 
   void AdvanceLoads(float realSeconds);
   void AdvancePanel(float realSeconds);
-  bool PlayerPressedClose() const;
+  bool PlayerPressedClose();
   void DeliverEvents();
 
   Engine& engine_;

@@ -7,6 +7,8 @@ namespace moto {
 
 namespace {
 bool Finished(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
+const std::vector<Touch> kNoTouches;
+const std::string kNoText;
 }  // namespace
 
 void Input::Edge::Set(bool down) {
@@ -22,7 +24,13 @@ void Input::NewFrame() {
   mouseScroll_ = 0.0f;
   inputString_.clear();
   AgeTouches();
+  if (lettingGo_ && touches_.empty() &&
+      std::none_of(std::begin(mouseButtons_), std::end(mouseButtons_), [](const Edge& m) { return m.held; }))
+    holding_ = lettingGo_ = false;
 }
+
+const std::vector<Touch>& Input::touches() const { return holding_ ? kNoTouches : touches_; }
+const std::string& Input::inputString() const { return holding_ ? kNoText : inputString_; }
 
 void Input::AgeTouches() {
   std::erase_if(touches_, [](const Touch& t) { return Finished(t); });
@@ -66,17 +74,21 @@ void Input::EndTouch(int fingerId, const Vec2& position, bool canceled) {
   t->phase = end;
 }
 
-bool Input::GetKey(KeyCode key) const { return keys_[static_cast<int>(key)].held; }
-bool Input::GetKeyDown(KeyCode key) const { return keys_[static_cast<int>(key)].pressed; }
-bool Input::GetKeyUp(KeyCode key) const { return keys_[static_cast<int>(key)].released; }
+bool Input::GetKey(KeyCode key) const { return !holding_ && keys_[static_cast<int>(key)].held; }
+bool Input::GetKeyDown(KeyCode key) const { return !holding_ && keys_[static_cast<int>(key)].pressed; }
+bool Input::GetKeyUp(KeyCode key) const { return !holding_ && keys_[static_cast<int>(key)].released; }
 
 void Input::SetKey(KeyCode key, bool down) {
   if (key > KeyCode::None && key < KeyCode::Count) keys_[static_cast<int>(key)].Set(down);
 }
 
-bool Input::GetMouseButton(int b) const { return b >= 0 && b < 3 && mouseButtons_[b].held; }
-bool Input::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseButtons_[b].pressed; }
-bool Input::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseButtons_[b].released; }
+bool Input::GetMouseButton(int b) const { return !holding_ && b >= 0 && b < 3 && mouseButtons_[b].held; }
+bool Input::GetMouseButtonDown(int b) const {
+  return !holding_ && b >= 0 && b < 3 && mouseButtons_[b].pressed;
+}
+bool Input::GetMouseButtonUp(int b) const {
+  return !holding_ && b >= 0 && b < 3 && mouseButtons_[b].released;
+}
 
 void Input::SetMouseButton(int b, bool down) {
   if (b >= 0 && b < 3) mouseButtons_[b].Set(down);
@@ -84,7 +96,7 @@ void Input::SetMouseButton(int b, bool down) {
 
 float Input::Strongest(std::string_view axis, float AxisValue::*field) const {
   auto it = axes_.find(axis);
-  if (it == axes_.end()) return 0.0f;
+  if (holding_ || it == axes_.end()) return 0.0f;
   float best = 0.0f;
   for (const auto& [source, v] : it->second)
     if (std::fabs(v.*field) > std::fabs(best)) best = v.*field;
@@ -105,17 +117,17 @@ void Input::SetAxis(std::string_view axis, std::string_view source, float value,
 
 bool Input::GetButton(std::string_view button) const {
   auto it = buttons_.find(button);
-  return it != buttons_.end() && it->second.held;
+  return !holding_ && it != buttons_.end() && it->second.held;
 }
 
 bool Input::GetButtonDown(std::string_view button) const {
   auto it = buttons_.find(button);
-  return it != buttons_.end() && it->second.pressed;
+  return !holding_ && it != buttons_.end() && it->second.pressed;
 }
 
 bool Input::GetButtonUp(std::string_view button) const {
   auto it = buttons_.find(button);
-  return it != buttons_.end() && it->second.released;
+  return !holding_ && it != buttons_.end() && it->second.released;
 }
 
 void Input::SetButton(std::string_view button, std::string_view source, bool down) {

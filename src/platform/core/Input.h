@@ -128,13 +128,35 @@ class Input {
   bool GetMouseButton(int button) const;  // 0 left, 1 right, 2 middle
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
-  float mouseScroll() const { return mouseScroll_; }
-  const std::vector<Touch>& touches() const { return touches_; }
+  float mouseScroll() const { return holding_ ? 0.0f : mouseScroll_; }
+  const std::vector<Touch>& touches() const;
   // Text typed since the last frame (UTF-8), for text entry fields.
-  const std::string& inputString() const { return inputString_; }
+  const std::string& inputString() const;
   // Device acceleration in g, x right, y up, z out of the screen (flat on a
   // table it reads (0, 0, -1)).
   Vec3 acceleration() const { return acceleration_; }
+
+  // --- a layer that takes the input ------------------------------------------
+  // A full-screen layer over the game (an advert) holds the input: while
+  // held, the game and its UI read no keys, buttons, mouse buttons, touches,
+  // axes, scrolling or typed text. Letting go takes effect at the first frame
+  // that starts with no mouse button and no finger down, so the press that
+  // closed the layer never reaches what lies under it.
+  void Hold() { holding_ = true, lettingGo_ = false; }
+  void LetGo() { lettingGo_ = holding_; }
+  bool held() const { return holding_; }
+  // The holder's own reads, through its hold.
+  class Through {
+   public:
+    explicit Through(Input& input) : input_(input), was_(input.holding_) { input.holding_ = false; }
+    ~Through() { input_.holding_ = was_; }
+    Through(const Through&) = delete;
+    Through& operator=(const Through&) = delete;
+
+   private:
+    Input& input_;
+    bool was_;
+  };
 
   // --- feeding ---------------------------------------------------------------
   // Called by the engine at the start of every frame, before devices report.
@@ -191,6 +213,8 @@ class Input {
   std::vector<Touch> deferredTouchEnds_;  // taps that ended in the frame they began
   std::string inputString_;
   Vec3 acceleration_{0.0f, 0.0f, -1.0f};
+  bool holding_ = false;
+  bool lettingGo_ = false;
 };
 
 }  // namespace moto

@@ -90,7 +90,9 @@ std::vector<UISystem::PointerSample> UISystem::SamplePointers() const {
     const bool down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     out.push_back({t.fingerId, t.position, down});
   }
-  for (const auto& [id, p] : scriptPointers_) out.push_back(p);
+  // A script's taps are a player's: a layer holding the input takes them too.
+  if (!in.held())
+    for (const auto& [id, p] : scriptPointers_) out.push_back(p);
   return out;
 }
 

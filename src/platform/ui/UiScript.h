@@ -15,6 +15,13 @@
 //     tap-at touches a point the UI does not draw, such as an ad's close
 //     button, at X, Y in fractions of the screen from its top-left corner)
 //   tilt X   (the device tilted so the accelerometer's x reads X g, -1 .. 1)
+//   steer-arrows LEFT RIGHT FINGER | steer-stick FINGER | steer-tilt G | steer-stop
+//     (steering by touch where the course's bends ask for it, read each
+//     frame from the scene's ScriptSteering, while the script goes on:
+//     FINGER held on the LEFT or RIGHT arrow, the finger already down on the
+//     stick pushed aside as far as the bend asks, or the device tilted up
+//     to G g; steer-stop lifts the arrow, centres the stick, levels the
+//     device, and so does the script's end)
 //   type PATH TEXT | slide PATH VALUE
 //   expect-scene NAME | expect-text PATH TEXT | expect-active PATH true|false
 //   expect-pref KEY VALUE | screenshot FILE.png | dump | quit

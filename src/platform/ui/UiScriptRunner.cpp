@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/OverlayRaster.h"
+#include "platform/ui/ScriptSteering.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -80,6 +81,7 @@ void UiScriptRunner::BeginFrame() {
   while (status_ == ScriptStatus::Running && next_ < script_.commands.size()) {
     if (!Step(script_.commands[next_])) {
       begun_ = true;
+      SteerFrame();
       return;
     }
     ++next_;
@@ -106,6 +108,10 @@ bool UiScriptRunner::Step(const ScriptCommand& c) {
   }
   if (v == "tilt") {
     Tilt(c);
+    return true;
+  }
+  if (v.rfind("steer-", 0) == 0) {
+    Steer(c);
     return true;
   }
   if (v == "keydown" || v == "keyup" || v == "axis" || v == "release") {
@@ -135,6 +141,7 @@ void UiScriptRunner::Fail(const ScriptCommand& c, const std::string& expected, c
 
 void UiScriptRunner::Finish(ScriptStatus status) {
   status_ = status;
+  StopSteering();
   engine_.input().ClearSource("script");
   for (KeyCode k : heldKeys_) engine_.input().SetKey(k, false);
   heldKeys_.clear();
@@ -383,6 +390,102 @@ void UiScriptRunner::Tilt(const ScriptCommand& c) {
   g.x = Number(c.args[0]);
   g.z = -std::sqrt(std::max(0.0f, 1.0f - g.x * g.x - g.y * g.y));
   engine_.input().SetAcceleration(g);
+}
+
+// --- steering along the course ------------------------------------------------
+
+namespace {
+// The arrow's finger goes down from this share of full steering and lifts
+// below the lower one, so a bend's steering does not flicker on and off.
+constexpr float kArrowOn = 0.3f;
+constexpr float kArrowOff = 0.15f;
+}  // namespace
+
+void UiScriptRunner::Steer(const ScriptCommand& c) {
+  StopSteering();
+  if (c.verb == "steer-stop" || status_ != ScriptStatus::Running) return;
+  if (!engine_.FindObjectOfType<ScriptSteering>())
+    return Fail(c, "a course to steer along", Str("none in scene ", engine_.scenes().activeSceneName()));
+  Steering s;
+  s.command = c;
+  if (c.verb == "steer-arrows") {
+    s.by = SteerBy::Arrows;
+    s.finger = c.args[2][0] - '0';
+    for (const Finger& f : fingers_)
+      if (f.id == s.finger) return Fail(c, Str("finger ", s.finger, " free"), "it is down already");
+  } else if (c.verb == "steer-stick") {
+    s.by = SteerBy::Stick;
+    s.finger = c.args[0][0] - '0';
+    if (std::none_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == s.finger; }))
+      return Fail(c, Str("finger ", s.finger, " down on the stick"), "no such finger down");
+  } else {
+    s.by = SteerBy::Tilt;
+    s.fullTilt = Number(c.args[0]);
+  }
+  steering_ = std::move(s);  // SteerFrame touches while the script waits
+}
+
+// Lets go of what the steering holds: the arrow's finger lifts, the stick's
+// finger stays down but back on the centre line, the device level again.
+void UiScriptRunner::StopSteering() {
+  const SteerBy by = steering_.by;
+  steering_.by = SteerBy::None;
+  if (by == SteerBy::Arrows) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](const Finger& f) { return f.id == steering_.finger; });
+    if (it != fingers_.end() && steering_.side != 0) {
+      engine_.input().EndTouch(it->id, it->at);
+      fingers_.erase(it);
+    }
+  } else if (by == SteerBy::Stick) {
+    for (Finger& f : fingers_)
+      if (f.id == steering_.finger) {
+        f.at.x = f.centre.x;
+        engine_.input().MoveTouch(f.id, f.at);
+      }
+  } else if (by == SteerBy::Tilt) {
+    Vec3 g = engine_.input().acceleration();
+    g.x = 0.0f;
+    g.z = -std::sqrt(std::max(0.0f, 1.0f - g.y * g.y));
+    engine_.input().SetAcceleration(g);
+  }
+  steering_.side = 0;
+}
+
+void UiScriptRunner::SteerFrame() {
+  if (steering_.by == SteerBy::None || status_ != ScriptStatus::Running) return;
+  const ScriptSteering* source = engine_.FindObjectOfType<ScriptSteering>();
+  const float turn = std::clamp(source ? source->SteerAhead().value_or(0.0f) : 0.0f, -1.0f, 1.0f);
+  Steering& s = steering_;
+  auto finger =
+      std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == s.finger; });
+  if (s.by == SteerBy::Arrows) {
+    if (s.side != 0 && finger == fingers_.end()) s.side = 0;  // the script lifted it itself
+    const int want = std::fabs(turn) >= kArrowOn                   ? (turn < 0.0f ? -1 : 1)
+                     : std::fabs(turn) >= kArrowOff && s.side != 0 ? s.side
+                                                                   : 0;
+    if (want == s.side) return;
+    if (s.side != 0) {  // up in this frame, down on the other arrow in the next
+      engine_.input().EndTouch(finger->id, finger->at);
+      fingers_.erase(finger);
+      s.side = 0;
+      return;
+    }
+    ScriptCommand down{s.command.line, "touchdown", {s.command.args[want < 0 ? 0 : 1]}};
+    if (TouchDown(down, s.finger)) s.side = want;
+  } else if (s.by == SteerBy::Stick) {
+    if (finger == fingers_.end())
+      return Fail(s.command, Str("finger ", s.finger, " kept on the stick"), "lifted");
+    const Vec2 to(finger->centre.x + turn * finger->half.x, finger->at.y);
+    if (to == finger->at) return;
+    finger->at = to;
+    engine_.input().MoveTouch(finger->id, to);
+  } else {
+    Vec3 g = engine_.input().acceleration();
+    g.x = turn * s.fullTilt;
+    g.z = -std::sqrt(std::max(0.0f, 1.0f - g.x * g.x - g.y * g.y));
+    engine_.input().SetAcceleration(g);
+  }
 }
 
 // --- waiting and expecting -----------------------------------------------------

@@ -58,6 +58,10 @@ class UiScriptRunner : public EngineSystem {
   bool TouchDown(const ScriptCommand& c, int finger);
   void Tilt(const ScriptCommand& c);
   void LiftFingers();
+  // The steer-* commands, and their touches once a frame while one holds.
+  void Steer(const ScriptCommand& c);
+  void SteerFrame();
+  void StopSteering();
   void HoldOn(const ScriptCommand& c);
   bool Expect(const ScriptCommand& c);
   void Dump() const;
@@ -89,6 +93,16 @@ class UiScriptRunner : public EngineSystem {
   };
   std::vector<Finger> fingers_;  // touchdown without its touchup yet
   int tapFinger_ = 0;            // the finger of the tap under way
+  // The steering by touch a steer-* command holds until steer-stop.
+  enum class SteerBy { None, Arrows, Stick, Tilt };
+  struct Steering {
+    SteerBy by = SteerBy::None;
+    ScriptCommand command;  // the line that began it, for failures
+    int finger = 0;
+    int side = 0;           // the arrow held now: -1 left, 1 right, 0 none
+    float fullTilt = 0.0f;  // g of the device's tilt at full steering
+  };
+  Steering steering_;
   ScriptStatus status_ = ScriptStatus::Running;
   std::string failure_;
 };

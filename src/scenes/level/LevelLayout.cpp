@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
+#include <vector>
 
 #include "common/Rotation.h"
 #include "platform/core/Random.h"
@@ -23,47 +25,100 @@ float SmoothStep(float x) {
 }
 
 // Finds the track sample nearest to a point, within a reach, through a grid
-// of buckets (the track's samples sorted by the square they fall in).
+// of buckets (the track's samples by the square they fall in, each square's
+// in sample order). The answer is the least (distance, index) within the
+// reach, so neither the order squares are visited in nor the squares passed
+// over because they lie farther than the best so far can change it.
 class SampleIndex {
  public:
   SampleIndex(const TrackShape& track, float cell) : track_(track), cell_(cell) {
+    // A sample that is not a number is never the nearest: it is left out.
     const auto& samples = track.samples();
-    for (std::size_t i = 0; i < samples.size(); ++i) buckets_[Key(samples[i].xz)].push_back(i);
+    float x0 = 0.0f, x1 = 0.0f, z0 = 0.0f, z1 = 0.0f;
+    bool any = false;
+    for (const TrackSample& t : samples) {
+      if (!Finite(t.xz)) continue;
+      x0 = any ? std::min(x0, t.xz.x) : t.xz.x, x1 = any ? std::max(x1, t.xz.x) : t.xz.x;
+      z0 = any ? std::min(z0, t.xz.y) : t.xz.y, z1 = any ? std::max(z1, t.xz.y) : t.xz.y;
+      any = true;
+    }
+    if (!any) return;
+    // Squares large enough that a track spread wide still makes a small
+    // grid; the answer does not depend on their size.
+    while ((double(x1) - double(x0)) * (double(z1) - double(z0)) / (double(cell_) * double(cell_)) > 4.0e6)
+      cell_ *= 2.0f;
+    minX_ = CellOf(x0), maxX_ = CellOf(x1), minZ_ = CellOf(z0), maxZ_ = CellOf(z1);
+    nx_ = maxX_ - minX_ + 1;
+    start_.assign(static_cast<std::size_t>(nx_ * (maxZ_ - minZ_ + 1)) + 1, 0);
+    for (const TrackSample& t : samples)
+      if (Finite(t.xz)) ++start_[Slot(CellOf(t.xz.x), CellOf(t.xz.y)) + 1];
+    for (std::size_t c = 0; c + 1 < start_.size(); ++c) start_[c + 1] += start_[c];
+    items_.resize(start_.back());
+    std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      if (Finite(samples[i].xz))
+        items_[fill[Slot(CellOf(samples[i].xz.x), CellOf(samples[i].xz.y))]++] =
+            static_cast<std::uint32_t>(i);
   }
   // Index of the nearest sample within `reach`, or -1.
   long Nearest(const Vec2& p, float reach, float* distance) const {
-    const auto cx = static_cast<std::int64_t>(std::floor(p.x / cell_));
-    const auto cz = static_cast<std::int64_t>(std::floor(p.y / cell_));
-    const int r = static_cast<int>(std::ceil(reach / cell_));
     long best = -1;
     float bestD2 = reach * reach;
-    for (int dz = -r; dz <= r; ++dz)
-      for (int dx = -r; dx <= r; ++dx) {
-        auto it = buckets_.find(Pack(cx + dx, cz + dz));
-        if (it == buckets_.end()) continue;
-        for (std::size_t i : it->second) {
-          const Vec2 d = track_.samples()[i].xz - p;
-          const float d2 = glm::dot(d, d);
-          if (d2 < bestD2 || (d2 == bestD2 && best >= 0 && long(i) < best)) {
-            bestD2 = d2;
-            best = static_cast<long>(i);
-          }
-        }
+    if (!Finite(p) || items_.empty()) {
+      if (distance) *distance = std::sqrt(bestD2);
+      return -1;
+    }
+    const auto cx = CellOf(p.x), cz = CellOf(p.y);
+    // Rings of squares outwards from the point's own, so the best is near
+    // early and the far squares are passed over on their distance; no ring
+    // past the grid's last square.
+    const std::int64_t last = std::max({cx - minX_, maxX_ - cx, cz - minZ_, maxZ_ - cz, std::int64_t{0}});
+    const double reachRings = std::ceil(double(reach) / double(cell_));
+    const auto r = !(reachRings >= 0.0) ? -1 : static_cast<std::int64_t>(std::min(reachRings, double(last)));
+    for (std::int64_t ring = 0; ring <= r; ++ring)
+      for (std::int64_t dz = -ring; dz <= ring; ++dz) {
+        // The ring's top and bottom rows whole; between them its two ends.
+        const std::int64_t step = (dz == -ring || dz == ring) ? 1 : std::max<std::int64_t>(2 * ring, 1);
+        for (std::int64_t dx = -ring; dx <= ring; dx += step) Visit(p, cx + dx, cz + dz, best, bestD2);
       }
     if (distance) *distance = std::sqrt(bestD2);
     return best;
   }
 
  private:
-  static std::int64_t Pack(std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffff); }
-  std::int64_t Key(const Vec2& p) const {
-    return Pack(static_cast<std::int64_t>(std::floor(p.x / cell_)),
-                static_cast<std::int64_t>(std::floor(p.y / cell_)));
+  void Visit(const Vec2& p, std::int64_t x, std::int64_t z, long& best, float& bestD2) const {
+    if (x < minX_ || x > maxX_ || z < minZ_ || z > maxZ_ || FartherThan(p, x, z, bestD2)) return;
+    const std::size_t c = Slot(x, z);
+    for (std::uint32_t k = start_[c]; k < start_[c + 1]; ++k) {
+      const std::size_t i = items_[k];
+      const Vec2 d = track_.samples()[i].xz - p;
+      const float d2 = glm::dot(d, d);
+      if (d2 < bestD2 || (d2 == bestD2 && best >= 0 && long(i) < best)) {
+        bestD2 = d2;
+        best = static_cast<long>(i);
+      }
+    }
   }
+  static bool Finite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+  std::int64_t CellOf(float v) const { return static_cast<std::int64_t>(std::floor(v / cell_)); }
+  std::size_t Slot(std::int64_t x, std::int64_t z) const {
+    return static_cast<std::size_t>((z - minZ_) * nx_ + (x - minX_));
+  }
+  // True when every point of square (x, z) is clearly farther from p than
+  // sqrt(d2): the margin covers the rounding of both distances.
+  bool FartherThan(const Vec2& p, std::int64_t x, std::int64_t z, float d2) const {
+    const float x0 = static_cast<float>(x) * cell_, z0 = static_cast<float>(z) * cell_;
+    const float gx = std::max({x0 - p.x, p.x - (x0 + cell_), 0.0f});
+    const float gz = std::max({z0 - p.y, p.y - (z0 + cell_), 0.0f});
+    const float gap = std::max(std::sqrt(gx * gx + gz * gz) - 0.01f * cell_, 0.0f);
+    return gap * gap > d2 * 1.001f;
+  }
+
   const TrackShape& track_;
   float cell_;
-  // Only looked up, never iterated: its order cannot leak into the result.
-  std::unordered_map<std::int64_t, std::vector<std::size_t>> buckets_;
+  std::int64_t minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1, nx_ = 0;
+  std::vector<std::uint32_t> start_;  // per square, offsets into items_
+  std::vector<std::uint32_t> items_;  // sample indices, square by square
 };
 
 // Signed distance to the right of the sample's tangent.

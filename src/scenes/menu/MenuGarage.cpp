@@ -45,7 +45,6 @@ namespace {
 // The rider's frame on a bike: the race's seat mount and sway offsets
 // added up, metres above and ahead of the bike's root.
 const Vec3 kSeat{0.0f, 0.65f, -0.158f};
-constexpr Color kCoin{1.0f, 0.80f, 0.15f, 1.0f};
 // Metres the garage camera stands beside the turntable's axis.
 constexpr float kGarageAside = -1.0f;
 
@@ -178,7 +177,7 @@ SideUi ChoicePanel(Engine& e, GameObject& page, const char* name, const char* ca
                         kSecondary, 60);
   s.name = &Label(e, nameText, *s.panel, {{0.5f, 1.0f}, {0.0f, -80.0f}, {520.0f, 100.0f}}, "", 50);
   GameObject& price = Node(e, priceObj, *s.panel, {{0.5f, 0.0f}, {0.0f, 20.0f}, {760.0f, 100.0f}});
-  Panel(e, "coinIcon", price, {{0.0f, 0.5f}, {20.0f, 0.0f}, {56.0f, 56.0f}}, kCoin);
+  CoinIcon(e, price, {{0.0f, 0.5f}, {20.0f, 0.0f}, {56.0f, 56.0f}});
   s.priceText = &Label(e, priceTxt, price, {{0.0f, 0.5f}, {95.0f, 0.0f}, {300.0f, 80.0f}}, "0", 48,
                        TextAlign::MiddleLeft, Color{1.0f, 0.85f, 0.3f, 1.0f});
   s.buy = &MakeButton(e, buy, price, {{1.0f, 0.5f}, {-10.0f, 0.0f}, {300.0f, 90.0f}}, "Buy", kAccent, 44);

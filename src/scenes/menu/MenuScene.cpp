@@ -65,8 +65,7 @@ RectTransform& BuildTopPiece(Engine& e, GameObject& canvas) {
         TextAlign::MiddleLeft, kAccent);
   Text& name = Label(e, "userNameTxt", top.gameObject(), {{1.0f, 0.5f}, {-420.0f, 0.0f}, {520.0f, 80.0f}},
                      "Player", 40, TextAlign::MiddleRight);
-  Panel(e, "coinIcon", top.gameObject(), {{1.0f, 0.5f}, {-320.0f, 0.0f}, {56.0f, 56.0f}},
-        Color{1.0f, 0.80f, 0.15f, 1.0f});
+  CoinIcon(e, top.gameObject(), {{1.0f, 0.5f}, {-320.0f, 0.0f}, {56.0f, 56.0f}});
   Text& coins = Label(e, "coinTextDurum", top.gameObject(), {{1.0f, 0.5f}, {-50.0f, 0.0f}, {250.0f, 80.0f}},
                       "0", 48, TextAlign::MiddleLeft, Color{1.0f, 0.85f, 0.3f, 1.0f});
   coinDurum& display = top.gameObject().AddComponent<coinDurum>();

@@ -82,8 +82,7 @@ void BuildShopPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener
   SubMenu page = BuildSubMenu(e, canvas, "shopPanel", "Shop", &ui);
   shopMenu& shop = page.root->AddComponent<shopMenu>();
   Image& video = Panel(e, "videoPnl", *page.body, {{0.5f, 0.5f}, {0.0f, -30.0f}, {700.0f, 460.0f}}, kCard);
-  Panel(e, "coinIcon", video.gameObject(), {{0.5f, 1.0f}, {0.0f, -50.0f}, {110.0f, 110.0f}},
-        Color{1.0f, 0.80f, 0.15f, 1.0f});
+  CoinIcon(e, video.gameObject(), {{0.5f, 1.0f}, {0.0f, -50.0f}, {110.0f, 110.0f}});
   Label(e, "offer", video.gameObject(), {{0.5f, 0.5f}, {0.0f, 10.0f}, {640.0f, 90.0f}},
         "Watch a video: +" + std::to_string(shop.rewardedVideoCoin) + " coins", 44);
   Button& watch = MakeButton(e, "shopMenuRewardedAds", video.gameObject(),

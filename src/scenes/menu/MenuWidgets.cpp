@@ -1,6 +1,7 @@
 #include "scenes/menu/MenuWidgets.h"
 
 #include "common/Layers.h"
+#include "scenes/UiIcons.h"
 
 namespace moto::menu_ui {
 
@@ -24,6 +25,13 @@ GameObject& FullNode(Engine& e, const std::string& name, GameObject& parent) {
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const Place& place, Color colour) {
   Image& image = Node(e, name, parent, place).AddComponent<Image>();
   image.color = colour;
+  return image;
+}
+
+Image& CoinIcon(Engine& e, GameObject& parent, const Place& place) {
+  Image& image = Panel(e, "coinIcon", parent, place, kCoin);
+  image.texture = IconImage(UiIcon::Coin);
+  image.raycastTarget = false;
   return image;
 }
 

@@ -20,6 +20,7 @@ inline constexpr Color kAccent{0.96f, 0.45f, 0.08f, 1.0f};
 inline constexpr Color kSecondary{0.22f, 0.30f, 0.42f, 1.0f};
 inline constexpr Color kTextLight{0.96f, 0.96f, 0.96f, 1.0f};
 inline constexpr Color kTextDim{0.70f, 0.74f, 0.80f, 1.0f};
+inline constexpr Color kCoin{1.0f, 0.80f, 0.15f, 1.0f};
 
 // Where a rectangle hangs in its parent: anchor = pivot (0..1 each way),
 // `at` the offset from that point, y up.
@@ -33,6 +34,8 @@ GameObject& Node(Engine& e, const std::string& name, GameObject& parent, const P
 // The parent's whole rectangle.
 GameObject& FullNode(Engine& e, const std::string& name, GameObject& parent);
 Image& Panel(Engine& e, const std::string& name, GameObject& parent, const Place& place, Color colour);
+// The drawn coin beside a price or a balance (the object "coinIcon").
+Image& CoinIcon(Engine& e, GameObject& parent, const Place& place);
 Text& Label(Engine& e, const std::string& name, GameObject& parent, const Place& place,
             const std::string& text, int fontSize, TextAlign align = TextAlign::MiddleCenter,
             Color colour = kTextLight);
