@@ -2,12 +2,14 @@
 #include "bike/AiMotorv3.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "bike/MBike.h"
 #include "bike/RaceFacts.h"
 #include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
 
 namespace moto {
 
@@ -83,11 +85,74 @@ void AiMotorv3::GetSteer() {
   steerAngle = len > 0.0f ? steerVector.x / len : 0.0f;
   // Opponents keep their respawn point on the path as the player does, so a
   // crashed opponent is put back where it fell, not at the start.
-  Motor->reSpawnPoint = path[static_cast<std::size_t>(pathindex)]->position();
-  Motor->reSpawnDirection = node;
-  // At the last node the target is the node itself: face on along the path.
-  if (currentPathObjv2 == pathindex && pathindex > 0)
-    Motor->reSpawnDirection = node + (node - path[static_cast<std::size_t>(pathindex - 1)]->position());
+  SetRespawnAt(pathindex);
+}
+
+// The bike goes back onto node `at`, facing the next one (past the last
+// node, on along the path's last direction).
+void AiMotorv3::SetRespawnAt(int at) {
+  const int count = static_cast<int>(path.size());
+  const Vec3 here = path[static_cast<std::size_t>(at)]->position();
+  Motor->reSpawnPoint = here;
+  Motor->reSpawnDirection = at + 1 < count
+                                ? path[static_cast<std::size_t>(at + 1)]->position()
+                                : here + (here - path[static_cast<std::size_t>(at - 1)]->position());
+}
+
+void AiMotorv3::PlaceRespawn() {
+  const int count = static_cast<int>(path.size());
+  if (!Motor || count < 2 || !dB1 || !dB1->Basladi) return;  // before the start: the grid's spot
+  int from = pathindex;
+  // Back at the spot it was put on (or slid a little back from it) soon after.
+  const bool again = lastRespawnNode_ >= 0 && timeAi - lastRespawnTime_ < respawnRepeatSeconds &&
+                     from >= lastRespawnNode_ - 2 && from <= lastRespawnNode_ + 1;
+  if (again) from = lastRespawnNode_ + respawnStep;
+  from = std::min(from, count - 1);
+  int at = from;
+  for (int k = from; k < std::min(from + respawnSearch, count); ++k) {
+    if (LevelAcross(k)) {
+      at = k;
+      break;
+    }
+  }
+  SetRespawnAt(at);
+  lastRespawnNode_ = at;
+  lastRespawnTime_ = timeAi;
+}
+
+// The first static surface within 8 m below `from`: bodies (the bike being
+// put back, another bike on the spot) are looked through.
+bool AiMotorv3::GroundBelow(Vec3 from, RaycastHit& hit) const {
+  for (int tries = 0; tries < 4; ++tries) {
+    if (!Physics::Raycast(engine(), from, Vec3(0.0f, -1.0f, 0.0f), &hit, 8.0f, kAllLayers,
+                          QueryTriggerInteraction::Ignore))
+      return false;
+    if (!hit.rigidbody) return true;
+    from = hit.point - Vec3(0.0f, 0.05f, 0.0f);
+  }
+  return false;
+}
+
+// The ground a metre and a bit either side of the node, and under it, is
+// solid, near level across the way and free of slopes (a ramp's flank, a
+// berm's wall). Bodies (another bike on the spot) do not count as ground.
+bool AiMotorv3::LevelAcross(int node) const {
+  const int count = static_cast<int>(path.size());
+  const Vec3 p = path[static_cast<std::size_t>(node)]->position();
+  const Vec3 q = path[static_cast<std::size_t>(node + 1 < count ? node + 1 : node - 1)]->position();
+  Vec3 way(q.x - p.x, 0.0f, q.z - p.z);
+  if (glm::length(way) < 1e-3f) return false;
+  way = glm::normalize(way);
+  const Vec3 right(way.z, 0.0f, -way.x);
+  const float minUp = std::cos(respawnLevelDegrees * 0.0174532925f);
+  float h[3];
+  for (int i = 0; i < 3; ++i) {
+    RaycastHit hit;
+    if (!GroundBelow(p + right * (1.2f * float(i - 1)) + Vec3(0.0f, 3.0f, 0.0f), hit) || hit.normal.y < minUp)
+      return false;
+    h[i] = hit.point.y;
+  }
+  return std::fabs(h[2] - h[0]) <= 2.4f * std::tan(respawnLevelDegrees * 0.0174532925f);
 }
 
 // The lap counts once the bike's nearest node is the last one (the search

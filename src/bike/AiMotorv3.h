@@ -13,6 +13,7 @@ namespace moto {
 
 class MBike;
 class RaceStart;
+struct RaycastHit;
 
 class AiMotorv3 : public Behaviour {
  public:
@@ -33,14 +34,31 @@ class AiMotorv3 : public Behaviour {
   // the lap (the finish counts there even when the trigger was missed).
   bool passedLastNode = false;
 
+  // Where a restart puts the bike: from the nearest node on, the first whose
+  // ground lies near level across the way (put back upright on a kicker's
+  // 16 degree flank, the rear wheel only spun); a second restart within
+  // respawnRepeatSeconds that would come back to the same spot moves on by
+  // respawnStep nodes instead.
+  float respawnLevelDegrees = 10.0f;   // the most the ground may lean across the way
+  int respawnSearch = 12;              // nodes looked at on from the nearest
+  int respawnStep = 3;                 // nodes (about 12 m) a repeated restart moves on
+  float respawnRepeatSeconds = 15.0f;  // s of race time
+
   void Start() override;
   void FixedUpdate() override;
   void GetPath();
   void GetSteer();
+  // Sets the bike's reSpawnPoint and reSpawnDirection for the restart now.
+  void PlaceRespawn();
 
  private:
   void FindNearestNode();
   void CheckLastNode();
+  bool LevelAcross(int node) const;
+  bool GroundBelow(Vec3 from, RaycastHit& hit) const;
+  void SetRespawnAt(int at);
+  int lastRespawnNode_ = -1;
+  float lastRespawnTime_ = 0.0f;  // s of race time
 };
 
 }  // namespace moto

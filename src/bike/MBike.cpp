@@ -419,6 +419,7 @@ void MBike::HandleCrash(float dt) {
 }
 
 void MBike::Restart() {
+  if (aiScript) aiScript->PlaceRespawn();
   timer();
   rb->SetVelocity(Vec3(0.0f));
   rb->SetAngularVelocity(Vec3(0.0f));

@@ -113,8 +113,10 @@ float RiderDriver::Traffic(const MBike& bike, const AiMotorv3& t, float dt) {
   float wanted = lane_, allowed = settings.topSpeed;
   passing = following = false;
   float nearest = settings.lookForTraffic;
-  for (MBike* other : engine().FindObjectsOfType<MBike>()) {
-    if (other == &bike || !other->rb || other->rb->isKinematic() || other->flashTimer) continue;
+  for (const Ref<MBike>& ref : others_) {
+    MBike* other = ref.get();
+    if (!other || other == &bike || !other->gameObject().activeInHierarchy()) continue;
+    if (!other->rb || other->rb->isKinematic() || other->flashTimer) continue;
     const Vec3 d = other->transform().position() - p;
     const float ahead = glm::dot(d, way), side = glm::dot(d, right);
     if (ahead <= 0.5f || ahead >= nearest || std::abs(side) >= settings.passWidth || std::abs(d.y) > 3.0f)
@@ -174,6 +176,7 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
   // The rivals keep their grid lines; the player's bike (--bot) rides the
   // path itself, as the star times were set on.
   if (!laneSet_) {
+    for (MBike* b : engine().FindObjectsOfType<MBike>(true)) others_.emplace_back(b);
     const float share = bike.ai ? settings.laneShare : 0.0f;
     lane_ = offset_ = Clamp(OffsetFromPath(bike, *t) * share, -settings.laneLimit, settings.laneLimit);
     laneSet_ = true;

@@ -4,6 +4,8 @@
 // crests it sees coming, eases off a wheelie and rides on after a restart.
 // `skill` makes opponents differ; `--bot` puts one on the player's bike.
 #pragma once
+#include <vector>
+
 #include "bike/RaceFacts.h"
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
@@ -64,6 +66,9 @@ class RiderDriver : public BikeDriver {
   Vec3 PathRight(const AiMotorv3& t, int node) const;
   float OffsetFromPath(const MBike& bike, const AiMotorv3& t) const;
   float Traffic(const MBike& bike, const AiMotorv3& t, float dt);
+  // The race's bikes, taken once on the first step (a race adds none later);
+  // the handles empty if one goes.
+  std::vector<Ref<MBike>> others_;
   float steer_ = 0.0f;
   bool laneSet_ = false;
   float lane_ = 0.0f;           // m right of the path: the line this rider keeps

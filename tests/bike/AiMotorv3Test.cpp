@@ -79,5 +79,36 @@ TEST_F(TrackerTest, FinishLineBrakesBothWheels) {
   }
 }
 
+// A restart puts the bike back on the path where it can ride: on level
+// ground at its nearest node; past a kicker's flank lying across the way
+// (16 degrees, where an upright bike only spun its rear wheel) at the first
+// level node; and when it comes back to the spot it was just put on, a few
+// nodes on rather than on the same spot again.
+TEST_F(TrackerTest, ARestartPutsTheBikeOnLevelGroundAndMovesOnWhenRepeated) {
+  // The flank: a plank 3 m wide, rolled 16 degrees, over z 42 .. 54 (nodes 11-13).
+  course.Box("flank", Vec3(0.0f, 0.2f, 48.0f), Vec3(3.0f, 0.4f, 12.0f), Vec3(0.0f, 0.0f, 16.0f));
+  course.RunToStart();
+  course.engine.time().timeScale = 1.2f;
+  struct Row {
+    float z;   // where the bike is when the restart is asked for
+    int node;  // the node it is put back on
+    const char* what;
+  } rows[] = {
+      {200.0f, 50, "level ground: the nearest node"},
+      {200.0f, 53, "the same spot again: moved on"},
+      {44.0f, 14, "on the flank: the first level node past it"},
+      {300.0f, 75, "far from the last restart: the nearest node"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (int i = 0; i < 30; ++i) PlaceAt(r.z);  // the window catches up node by node
+    bike.rb->SetKinematic(false);
+    bike.restartBike = true;
+    course.Frames(1);
+    EXPECT_EQ(bike.reSpawnPoint, tracker().path[static_cast<std::size_t>(r.node)]->position());
+    EXPECT_NEAR(bike.transform().position().z, 4.0f * r.node, 0.01f);
+  }
+}
+
 }  // namespace
 }  // namespace moto::test
