@@ -99,7 +99,7 @@ const LevelPlan kCareer[20] = {
     // Pack 3: the coast.
     {31, 1300, 12, 0.40f, 1.5f, "Sea Dunes", "Whoops across the dunes", "WTWR", 89, 157},
     {32, 1380, 13, 0.45f, 1.3f, "Sand Bar", "Long sweepers in soft sand", "RWDW", 94, 137},
-    {33, 1450, 12, 0.50f, 1.6f, "Lighthouse Point", "Rhythm lanes and off-camber bends", "WRTW", 104, 159},
+    {33, 1450, 12, 0.50f, 1.6f, "Lighthouse Point", "Rhythm lanes and off-camber bends", "WRTW", 96, 138},
     {35, 1520, 14, 0.50f, 1.2f, "Low Tide", "A long beach lap with a double", "DWRWT", 115, 166},
     // Pack 4: the forest.
     {41, 1350, 12, 0.50f, 1.1f, "Pine Hollow", "Narrow mud between the trees", "WTRW", 77, 112},
