@@ -354,10 +354,11 @@ class SoakMonitor final : public EngineSystem {
       WheelHit hit;
       ground += w && w->GetGroundHit(hit) && hit.collider ? " " + hit.collider->gameObject().name() : " -";
     }
-    std::fprintf(stderr, "trace %.0f s node %d best %ld at %.1f %.1f %.1f %.1f km/h%s%s%s%s wheels%s%s\n", t,
-                 b.aiScript ? b.aiScript->currentPathObjv2 : -1, r.best, p.x, p.y, p.z, b.bikeSpeed,
+    std::fprintf(stderr, "trace %.0f s node %d best %ld at %.1f %.1f %.1f %.1f km/h%s%s%s%s%s%s wheels%s%s\n",
+                 t, b.aiScript ? b.aiScript->currentPathObjv2 : -1, r.best, p.x, p.y, p.z, b.bikeSpeed,
                  r.driven ? " driven" : " random", b.crashed ? " crashed" : "",
-                 b.restartBike ? " restarting" : "", Done(r) ? " done" : "", ground.c_str(),
+                 b.restartBike ? " restarting" : "", b.flashTimer ? " blinking" : "",
+                 b.ragdoll ? " thrown" : "", Done(r) ? " done" : "", ground.c_str(),
                  b.rb && b.rb->isKinematic() ? " held" : "");
   }
 
