@@ -60,6 +60,7 @@ struct Hit {
   float after = 0.0f;       // km/h two seconds after it
   float worstStep = 0.0f;   // km/h, the largest fall of speed in one step while touching
   float fastestOut = 0.0f;  // m/s away from the fence, the most
+  float deepest = 1e9f;     // m, the least gap: negative past the fence's line
 };
 
 // Up to speed on the way in and the throttle worked to keep that pace, the
@@ -82,6 +83,7 @@ Hit RideInto(FenceRide& r, float kmh) {
     h.crashed = h.crashed || r.bike->crashed;
     if (touching) h.worstStep = std::max(h.worstStep, speed - r.FlatSpeed());
     h.fastestOut = std::max(h.fastestOut, glm::dot(r.bike->rb->velocity(), r.line.inward));
+    h.deepest = std::min(h.deepest, r.Gap());
     if (touching && away) ++h.recontacts;
     away = touching ? false : away || r.Gap() > r.fence->reach + 0.5f;
   }
@@ -112,6 +114,8 @@ TEST(CourseFence, AGlancingHitSlidesAlongAndAHeadOnOneStops) {
     EXPECT_EQ(h.crashed, row.crashes);
     EXPECT_LT(h.fastestOut, r.fence->maxPushOut + 0.5f) << "thrown back off the fence";
     EXPECT_GT(r.Gap(), -r.fence->depth) << "through the fence";
+    // Held within the give, a little over it for a step or two.
+    EXPECT_GT(h.deepest, r.fence->reach - r.fence->firmDepth - 0.3f) << "pressed through the give";
     if (row.headOn) {
       EXPECT_LT(h.slowest, 0.3f * h.before) << "kept going into the fence";
       continue;
