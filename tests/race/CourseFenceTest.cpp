@@ -224,5 +224,29 @@ TEST(CourseFence, APieceMovedOrAddedIsFoundAtOnce) {
   EXPECT_EQ(fence.Touched(Vec3(-97.5f, 0, 0), &w), &fence.segments[1]);
 }
 
+// A bike on the ground meets a piece within its height; one in the air, up
+// to the fence's airHeight above its foot, so a jump beside the fence comes
+// down inside it (and a bike below the foot, on a lower part of the track,
+// is never caught by it).
+TEST(CourseFence, ABikeInTheAirMeetsTheEdgeHighAboveItsFoot) {
+  BikeCourse course{false};
+  CourseFence& fence = course.engine.CreateObject("edges").AddComponent<CourseFence>();
+  fence.segments.push_back(Piece(Vec3(0.0f), 0, 0, 5));  // 4 m high, along z
+  struct Case {
+    float y;  // m above the piece's foot
+    bool flying, touched;
+  };
+  const float air = fence.airHeight;
+  const Case cases[] = {
+      {3.9f, false, true},       {4.5f, false, false}, {4.5f, true, true},   {air - 0.1f, true, true},
+      {air + 0.5f, true, false}, {-3.9f, true, true},  {-4.5f, true, false},
+  };
+  for (const Case& c : cases) {
+    float w = 0.0f;
+    const FenceSegment* s = fence.Touched(Vec3(0.2f, c.y, 0.0f), &w, c.flying);
+    EXPECT_EQ(s != nullptr, c.touched) << "at " << c.y << " m, " << (c.flying ? "flying" : "on the ground");
+  }
+}
+
 }  // namespace
 }  // namespace moto::test
