@@ -24,27 +24,31 @@ void CourseFence::FixedUpdate() {
     Rigidbody* body = bike->rb.get();
     if (!body || body->isKinematic()) continue;
     float w = 0.0f;  // m on the bike's side of the line
-    // One edge per bike and step: the joins of two pieces do not push twice.
-    if (const FenceSegment* s = Touched(bike->transform().position(), &w)) Push(*bike, *s, reach - w, dt);
+    // One edge per bike and step: the joins of two pieces, and a bend's
+    // pieces overlapping on its outside, do not push twice.
+    const bool flying = bike->isFrontWheelInAir && bike->isRearWheelInAir;
+    if (const FenceSegment* s = Touched(bike->transform().position(), &w, flying))
+      Push(*bike, *s, reach - w, dt);
   }
 }
 
-bool CourseFence::Touches(const FenceSegment& s, const Vec3& p, float* w) const {
+bool CourseFence::Touches(const FenceSegment& s, const Vec3& p, float* w, bool flying) const {
   const Vec3 d = p - s.centre;
   if (std::fabs(glm::dot(d, s.along)) > s.halfLength) return false;
   *w = glm::dot(d, s.inward);
-  return !(*w > reach || *w < -depth || std::fabs(d.y) > s.height);
+  const float above = flying ? std::max(s.height, airHeight) : s.height;
+  return !(*w > reach || *w < -depth || d.y < -s.height || d.y > above);
 }
 
 // The first piece in the list that the bike at p touches.
-const FenceSegment* CourseFence::Touched(const Vec3& p, float* w) const {
+const FenceSegment* CourseFence::Touched(const Vec3& p, float* w, bool flying) const {
   if (!grid_.built || grid_.data != segments.data() || grid_.size != segments.size() ||
       grid_.reach != reach || grid_.depth != depth)
     BuildGrid();
   const bool finite = std::isfinite(p.x) && std::isfinite(p.z);
   if (!grid_.usable || !finite) {
     for (const FenceSegment& s : segments)
-      if (Touches(s, p, w)) return &s;
+      if (Touches(s, p, w, flying)) return &s;
     return nullptr;
   }
   const float gx = std::floor((p.x - grid_.minX) / kFenceCell),
@@ -55,7 +59,7 @@ const FenceSegment* CourseFence::Touched(const Vec3& p, float* w) const {
       static_cast<std::size_t>(gz) * static_cast<std::size_t>(grid_.nx) + static_cast<std::size_t>(gx);
   for (std::uint32_t k = grid_.start[cell]; k < grid_.start[cell + 1]; ++k) {
     const FenceSegment& s = segments[grid_.items[k]];
-    if (Touches(s, p, w)) return &s;
+    if (Touches(s, p, w, flying)) return &s;
   }
   return nullptr;
 }
@@ -153,6 +157,10 @@ void CourseFence::Push(MBike& bike, const FenceSegment& s, float inside, float d
   const float stopped = into * (1.0f - give);
   const float wanted = std::min(maxPushOut, pushOut * inside);
   v += s.inward * (into > 0.0f ? stopped : std::max(0.0f, wanted - out));
+  if (s.firm && inside > firmDepth) {
+    const float back = std::min(maxPushOut, (inside - firmDepth) / firmTime);
+    v += s.inward * std::max(0.0f, back - glm::dot(v, s.inward));
+  }
   // The rub: what the edge stopped, as friction, and a drag while touching.
   const float along = glm::dot(v, s.along);
   const float rubbed = std::max(0.0f, std::fabs(along) - friction * stopped) / (1.0f + rubDrag * dt);

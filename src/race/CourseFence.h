@@ -21,6 +21,7 @@ struct FenceSegment {
   Vec3 inward{1.0f, 0.0f, 0.0f};  // unit, horizontal, towards the side a bike belongs on
   float halfLength = 2.5f;        // m
   float height = 4.0f;            // m above or below the centre it still reaches
+  bool firm = true;               // past the give it holds (see CourseFence::firmTime)
 };
 
 class CourseFence final : public Behaviour {
@@ -36,6 +37,13 @@ class CourseFence final : public Behaviour {
   // within a third of a metre and a few steps, not in one jolt).
   float softness = 15.0f;  // per second
   float firmDepth = 1.2f;  // m of contact (0.7 m past the line) where the give ends
+  // Past the give a bike is put back out to firmDepth within firmTime, at
+  // no more than maxPushOut: its tyres drive it in again within every step,
+  // and a bike held on the throttle along a bend's fence crept through.
+  float firmTime = 0.1f;  // s
+  // A bike in the air (both wheels off the ground) meets the edge this high
+  // above its foot, so a jump beside the fence lands inside it.
+  float airHeight = 15.0f;  // m
   // Coulomb rub: the speed along the edge falls by this share of the speed
   // into it that the edge stops, so a head-on hit stops the bike and a
   // glancing one only scrubs it.
@@ -51,7 +59,8 @@ class CourseFence final : public Behaviour {
   void SegmentsChanged() { grid_.built = false; }
   // The first piece in the list that a bike's centre at p touches, and how
   // far it is on the bike's side of its line (m); nullptr when none does.
-  const FenceSegment* Touched(const Vec3& p, float* w) const;
+  // A flying bike is met up to airHeight above a piece's foot.
+  const FenceSegment* Touched(const Vec3& p, float* w, bool flying = false) const;
 
  private:
   // Pieces by square of the ground, each square's list in the pieces'
@@ -68,7 +77,7 @@ class CourseFence final : public Behaviour {
     std::vector<std::uint32_t> items;
   };
   void BuildGrid() const;
-  bool Touches(const FenceSegment& s, const Vec3& p, float* w) const;
+  bool Touches(const FenceSegment& s, const Vec3& p, float* w, bool flying) const;
 
   void Push(MBike& bike, const FenceSegment& s, float inside, float dt) const;
   void TurnAlong(class Rigidbody& body, const Vec3& forward, const FenceSegment& s, float along) const;

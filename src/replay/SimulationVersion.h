@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0x2962299de2d67670ull;
+inline constexpr std::uint64_t kSimulationVersion = 0x2f00fb0b966e8883ull;
 
 }  // namespace moto::replay

@@ -450,7 +450,7 @@ TrackObjects BuildTrackEnvironment(Engine& engine, const LevelLayout& layout) {
   for (const PropPlacement& p : layout.props) AddProp(engine, props.transform(), kit, p, index++);
   CourseFence& fence = props.AddComponent<CourseFence>();
   for (const FenceLine& f : layout.fences)
-    fence.segments.push_back({f.centre, f.along, f.inward, f.halfLength, f.height});
+    fence.segments.push_back({f.centre, f.along, f.inward, f.halfLength, f.height, f.firm});
 
   GameObject& zones = engine.CreateObject("respawnZones");
   for (const Box& zone : layout.respawnZones)

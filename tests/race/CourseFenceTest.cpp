@@ -60,6 +60,7 @@ struct Hit {
   float after = 0.0f;       // km/h two seconds after it
   float worstStep = 0.0f;   // km/h, the largest fall of speed in one step while touching
   float fastestOut = 0.0f;  // m/s away from the fence, the most
+  float deepest = 1e9f;     // m, the least gap: negative past the fence's line
 };
 
 // Up to speed on the way in and the throttle worked to keep that pace, the
@@ -82,6 +83,7 @@ Hit RideInto(FenceRide& r, float kmh) {
     h.crashed = h.crashed || r.bike->crashed;
     if (touching) h.worstStep = std::max(h.worstStep, speed - r.FlatSpeed());
     h.fastestOut = std::max(h.fastestOut, glm::dot(r.bike->rb->velocity(), r.line.inward));
+    h.deepest = std::min(h.deepest, r.Gap());
     if (touching && away) ++h.recontacts;
     away = touching ? false : away || r.Gap() > r.fence->reach + 0.5f;
   }
@@ -112,6 +114,8 @@ TEST(CourseFence, AGlancingHitSlidesAlongAndAHeadOnOneStops) {
     EXPECT_EQ(h.crashed, row.crashes);
     EXPECT_LT(h.fastestOut, r.fence->maxPushOut + 0.5f) << "thrown back off the fence";
     EXPECT_GT(r.Gap(), -r.fence->depth) << "through the fence";
+    // Held within the give, a little over it for a step or two.
+    EXPECT_GT(h.deepest, r.fence->reach - r.fence->firmDepth - 0.3f) << "pressed through the give";
     if (row.headOn) {
       EXPECT_LT(h.slowest, 0.3f * h.before) << "kept going into the fence";
       continue;
@@ -218,6 +222,30 @@ TEST(CourseFence, APieceMovedOrAddedIsFoundAtOnce) {
   EXPECT_EQ(fence.Touched(Vec3(-99.8f, 0, 0), &w), &fence.segments[1]);
   fence.reach = 3.0f;  // a wider reach: found without being told
   EXPECT_EQ(fence.Touched(Vec3(-97.5f, 0, 0), &w), &fence.segments[1]);
+}
+
+// A bike on the ground meets a piece within its height; one in the air, up
+// to the fence's airHeight above its foot, so a jump beside the fence comes
+// down inside it (and a bike below the foot, on a lower part of the track,
+// is never caught by it).
+TEST(CourseFence, ABikeInTheAirMeetsTheEdgeHighAboveItsFoot) {
+  BikeCourse course{false};
+  CourseFence& fence = course.engine.CreateObject("edges").AddComponent<CourseFence>();
+  fence.segments.push_back(Piece(Vec3(0.0f), 0, 0, 5));  // 4 m high, along z
+  struct Case {
+    float y;  // m above the piece's foot
+    bool flying, touched;
+  };
+  const float air = fence.airHeight;
+  const Case cases[] = {
+      {3.9f, false, true},       {4.5f, false, false}, {4.5f, true, true},   {air - 0.1f, true, true},
+      {air + 0.5f, true, false}, {-3.9f, true, true},  {-4.5f, true, false},
+  };
+  for (const Case& c : cases) {
+    float w = 0.0f;
+    const FenceSegment* s = fence.Touched(Vec3(0.2f, c.y, 0.0f), &w, c.flying);
+    EXPECT_EQ(s != nullptr, c.touched) << "at " << c.y << " m, " << (c.flying ? "flying" : "on the ground");
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 
 struct Arrival {
   std::vector<float> times;  // s, every bike that finished
+  std::string who;           // their names and times, in the order they finished
   int startCrashes = 0;      // in the first 7 s
   int contacts = 0;          // times two bikes came within kTouch of each other
 };
@@ -66,6 +67,7 @@ Arrival RacePack(const char* scene) {
       if (frame > 7 * 50 && t && t->isFinishLine && !done[i]) {
         done[i] = true;
         a.times.push_back(t->timeAi);
+        a.who += " " + bikes[i]->gameObject().name() + " " + std::to_string(t->timeAi).substr(0, 5);
       }
     }
     if (a.times.size() == bikes.size()) break;
@@ -80,9 +82,7 @@ TEST(PackRace, FourRidersFinishCloseTogetherWithoutAStartPileUp) {
   for (const char* scene : scenes) {
     SCOPED_TRACE(scene);
     const Arrival a = RacePack(scene);
-    std::string line;
-    for (float t : a.times) line += " " + std::to_string(t);
-    std::printf("%s arrivals:%s, start crashes %d, contacts %d\n", scene, line.c_str(), a.startCrashes,
+    std::printf("%s arrivals:%s, start crashes %d, contacts %d\n", scene, a.who.c_str(), a.startCrashes,
                 a.contacts);
     ASSERT_EQ(a.times.size(), 4u);
     EXPECT_EQ(a.startCrashes, 0);

@@ -167,5 +167,29 @@ TEST(CourseEdges, TheFenceTurnsABikeBackAndTheWorldsEdgeHoldsIt) {
   }
 }
 
+// Throttle only from the start, the bars left alone: the bike runs wide at
+// every bend and rides along the fence, through the lap to the line. It
+// never gets past the fence (5.7 m from the path) by more than the edge's
+// give; on the outside of the tight bends, where the pieces stand farther
+// apart than along the centreline, it got out through the gaps.
+TEST(CourseEdges, ThrottleOnlyStaysInsideTheCourse) {
+  const float rows[] = {1.0f, 0.8f, 0.6f};  // the throttle held, each a different line along the fence
+  for (float throttle : rows) {
+    SCOPED_TRACE(testing::Message() << "throttle " << throttle);
+    RaceRun run("lvl1", "axis Vertical " + std::to_string(throttle) + "\nwait 100000\n");
+    ASSERT_TRUE(run.Ready());
+    run.RunToStart();
+    float farthest = 0.0f;
+    for (int i = 0; i < 200 * 50 && !run.screen->isFinish; ++i) {
+      run.engine->Frame(kFrame);
+      farthest = std::max(farthest, OffPath(run, run.bike->transform().position()));
+    }
+    EXPECT_TRUE(run.screen->isFinish) << "at node " << run.tracker().pathindex;
+    // Within the edge's give (the nodes 4 m apart add a little); through
+    // the gaps it reached 7.8-8.4 m.
+    EXPECT_LT(farthest, 4.5f + 1.2f + 1.7f) << "through the fence";
+  }
+}
+
 }  // namespace
 }  // namespace moto::test

@@ -279,6 +279,10 @@ std::vector<Box> PlaceRespawnZones(const LevelData& level, const HeightGrid& ter
   return zones;
 }
 
+constexpr float kLineSpacing = 10.0f;  // m: props closer than this along the track form a line
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
 void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIndex& index,
                      const HeightGrid& terrain, std::vector<PropPlacement>& out,
                      std::vector<FenceLine>& fences) {
@@ -306,8 +310,18 @@ void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIn
       const Vec3 mid = track.SurfacePoint(s, 0.0f);
       const Vec3 in(mid.x - p.x, 0.0f, mid.z - p.z), flat(f.x, 0.0f, f.z);
       if (glm::dot(in, in) < 1e-6f || glm::dot(flat, flat) < 1e-6f) continue;
-      // Each piece reaches a little past its neighbours', so the line has no gaps.
-      fences.push_back({ground, glm::normalize(flat), glm::normalize(in), 0.5f * g.spacing + 0.3f, 4.0f});
+      // Each piece reaches a little past its neighbours', so the line has no
+      // gaps: on the outside of a tight bend they stand farther apart than
+      // the spacing along the centreline (at 13 m radius, 7 m for 5 m).
+      const Vec3 next = track.SurfacePoint(s + g.spacing, side * offset);
+      const Vec3 last = track.SurfacePoint(s - g.spacing, side * offset);
+      // Stacks set far apart (bales or tyres every 70 m) keep half their
+      // spacing, as the star times were set on, and only give (a firm piece
+      // that long would hold bikes on a line across the next bend).
+      const float apart = std::max({g.spacing, FlatDistance(next, p), FlatDistance(last, p)});
+      const bool line = g.spacing <= kLineSpacing;
+      const float half = 0.5f * (line ? apart : g.spacing) + 0.3f;
+      fences.push_back({ground, glm::normalize(flat), glm::normalize(in), half, 4.0f, line});
     }
   }
 }

@@ -60,6 +60,7 @@ struct FenceLine {
   Vec3 inward{1.0f, 0.0f, 0.0f};  // unit, horizontal, towards the track (or the world's middle)
   float halfLength = 0.0f;        // m
   float height = 4.0f;            // m above or below the centre it reaches
+  bool firm = true;               // false: a lone stack's piece, spanning the gap to the next
 };
 
 struct LevelLayout {
