@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0x2f00fb0b966e8883ull;
+inline constexpr std::uint64_t kSimulationVersion = 0xcc65c9203bdbb257ull;
 
 }  // namespace moto::replay
