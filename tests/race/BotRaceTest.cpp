@@ -61,45 +61,22 @@ TEST(BotRace, BadRaceArgumentsAreOneLine) {
 namespace moto {
 namespace {
 
-// Every authored career track is long enough for its star table: the driver
-// on the first bike finishes it in the three- or four-star band, without
-// losing the race.
-class AuthoredTrack : public ::testing::TestWithParam<int> {};
-
-TEST_P(AuthoredTrack, TheDriverOnBikeZeroEarnsThreeOrFourStars) {
+// The driver on bike 0 rides `race` (the game's race options) once, headless,
+// from a data folder of its own; its report.
+nlohmann::json DriverReport(const std::string& race, int* status) {
   const ::moto::test::TempDir tmp;
-  const std::string dir = tmp.path();
-  std::filesystem::remove_all(dir);
-  int status = 0;
-  const auto report = GameJson(
-      "--headless --race " + std::to_string(GetParam()) + " --bot --report - --data-dir " + dir, &status);
-  ASSERT_EQ(status, 0);
-  ASSERT_TRUE(report.contains("stars") && report.contains("finished"));
-  EXPECT_TRUE(report["finished"].get<bool>());
-  EXPECT_GE(report["stars"].get<int>(), 3) << report.dump();
-  EXPECT_LE(report["stars"].get<int>(), 4) << report.dump();
-  std::filesystem::remove_all(dir);
+  return test::GameJson("--headless " + race + " --bot --report - --data-dir " + tmp.path(), status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AuthoredTrack, ::testing::Values(1, 2, 3, 4));
+// Every authored career track is long enough for its star table, and one
+// generated track per pack after the first (quarry, coast, forest, night
+// canyon) is ridden as the calibration set its star times: the driver on the
+// first bike finishes in the three- or four-star band, without losing the race.
+class CareerTrack : public ::testing::TestWithParam<int> {};
 
-}  // namespace
-}  // namespace moto
-
-namespace moto {
-namespace {
-
-// One generated career track per pack after the first (quarry, coast,
-// forest, night canyon): the driver on bike 0 finishes it at three or four
-// stars, as the calibration run set its star times.
-class PackTrack : public ::testing::TestWithParam<int> {};
-
-TEST_P(PackTrack, TheDriverOnBikeZeroFinishesAtThreeOrFourStars) {
-  const ::moto::test::TempDir tmp;
+TEST_P(CareerTrack, TheDriverOnBikeZeroEarnsThreeOrFourStars) {
   int status = 0;
-  const auto report = GameJson(
-      "--headless --race " + std::to_string(GetParam()) + " --bot --report - --data-dir " + tmp.path(),
-      &status);
+  const auto report = DriverReport("--race " + std::to_string(GetParam()), &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(report.contains("stars") && report.contains("finished"));
   EXPECT_TRUE(report["finished"].get<bool>()) << report.dump();
@@ -107,13 +84,7 @@ TEST_P(PackTrack, TheDriverOnBikeZeroFinishesAtThreeOrFourStars) {
   EXPECT_LE(report["stars"].get<int>(), 4) << report.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Packs, PackTrack, ::testing::Values(6, 10, 14, 18));
-
-}  // namespace
-}  // namespace moto
-
-namespace moto {
-namespace {
+INSTANTIATE_TEST_SUITE_P(AuthoredAndPacks, CareerTrack, ::testing::Values(1, 2, 3, 4, 6, 10, 14, 18));
 
 // The free rides, the authored first and the generated ones: the driver on
 // bike 0 rides the loop round to the finish (it once stuck where a banked
@@ -122,11 +93,8 @@ namespace {
 class FreeRideTrack : public ::testing::TestWithParam<int> {};
 
 TEST_P(FreeRideTrack, TheDriverOnBikeZeroRidesItRoundWithoutFiveStars) {
-  const ::moto::test::TempDir tmp;
   int status = 0;
-  const auto report = GameJson("--headless --race " + std::to_string(GetParam()) +
-                                   " --free-ride --bot --report - --data-dir " + tmp.path(),
-                               &status);
+  const auto report = DriverReport("--race " + std::to_string(GetParam()) + " --free-ride", &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(report.contains("stars") && report.contains("finished"));
   EXPECT_TRUE(report["finished"].get<bool>()) << report.dump();
