@@ -258,7 +258,7 @@ void PhysicsWorld::FixedStep(float dt) {
   Sync();
   ReadPosesIn();
   CountWheels();
-  for (WheelCollider* w : wheels_) w->Step(dt);
+  WheelCollider::StepAll(wheels_, solvingWheels_, dt);
   ApplyGravityAndDrag(dt);
   world_->stepSimulation(dt, 0, dt);
   ClampAngularVelocities();
