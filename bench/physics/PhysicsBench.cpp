@@ -12,6 +12,7 @@
 
 #include "physics/Rigs.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "physics/PhysicsFixture.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 namespace moto::test {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "physics/PhysicsFixture.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace moto::test {

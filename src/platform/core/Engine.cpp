@@ -5,6 +5,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace moto {
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
