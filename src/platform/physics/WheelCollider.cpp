@@ -252,7 +252,8 @@ void LimitToEllipse(float& fx, float& fy, float maxF, float maxS) {
 // Forward: the slip velocity u = omega r - v obeys
 //   du/dt = r T / I - F(u) (r^2 / I + 1 / m);
 // one backward-Euler step linearised as F(u + du) ~ F(u) + F'(u) du.
-float WheelCollider::ForwardForce(const SlipSolve& s, float vf, float denom, float drive, float& slip) const {
+inline float WheelCollider::ForwardForce(const SlipSolve& s, float vf, float denom, float drive,
+                                         float& slip) const {
   const float r = radius;
   slip = (omega_ * r - vf) / denom;
   float value, slope;

@@ -10,14 +10,10 @@
 
 namespace moto {
 
-namespace {
-constexpr float kMinSlip = 1e-4f;
-}
-
 float WheelFrictionCurve::Evaluate(float slip) const {
   const float s = std::fabs(slip);
-  const float xe = std::max(extremumSlip, kMinSlip);
-  const float xa = std::max(asymptoteSlip, xe + kMinSlip);
+  const float xe = std::max(extremumSlip, kMinCurveSlip);
+  const float xa = std::max(asymptoteSlip, xe + kMinCurveSlip);
   float f;
   if (s < xe) {
     const float t = s / xe;
@@ -33,8 +29,8 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 
 float WheelFrictionCurve::Slope(float slip) const {
   const float s = std::fabs(slip);
-  const float xe = std::max(extremumSlip, kMinSlip);
-  const float xa = std::max(asymptoteSlip, xe + kMinSlip);
+  const float xe = std::max(extremumSlip, kMinCurveSlip);
+  const float xa = std::max(asymptoteSlip, xe + kMinCurveSlip);
   if (s < xe) {
     const float t = s / xe;
     return extremumValue * 1.5f * (1.0f - t * t) / xe;
@@ -44,26 +40,6 @@ float WheelFrictionCurve::Slope(float slip) const {
     return (asymptoteValue - extremumValue) * 6.0f * u * (1.0f - u) / (xa - xe);
   }
   return 0.0f;
-}
-
-void WheelFrictionCurve::EvaluateWithSlope(float slip, float& value, float& slope) const {
-  const float s = std::fabs(slip);
-  const float xe = std::max(extremumSlip, kMinSlip);
-  const float xa = std::max(asymptoteSlip, xe + kMinSlip);
-  float f;
-  if (s < xe) {
-    const float t = s / xe;
-    f = extremumValue * (1.5f * t - 0.5f * t * t * t);
-    slope = extremumValue * 1.5f * (1.0f - t * t) / xe;
-  } else if (s < xa) {
-    const float u = (s - xe) / (xa - xe);
-    f = extremumValue + (asymptoteValue - extremumValue) * (3.0f * u * u - 2.0f * u * u * u);
-    slope = (asymptoteValue - extremumValue) * 6.0f * u * (1.0f - u) / (xa - xe);
-  } else {
-    f = asymptoteValue;
-    slope = 0.0f;
-  }
-  value = slip < 0.0f ? -f : f;
 }
 
 float WheelFrictionCurve::Peak() const { return std::max({extremumValue, asymptoteValue, 0.0f}); }
