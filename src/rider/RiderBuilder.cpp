@@ -319,6 +319,11 @@ BuiltRider BuildRider(Engine& e, GameObject& bikeRoot, const RiderLook& look) {
   h.camPoint = &Point(e, "camPoint", bikeRoot.transform(), Vec3(0.0f, 1.1f, 8.0f));
   h.lookPoint = h.camPoint;
   h.IK_y = 0.09f;  // ankle above the sole
+  // The IK is solved when the bones are read: by the meshes (drawn, or
+  // asked whether in view) or the throw-off.
+  built.animator->solveOnRead = true;
+  for (SkinnedMeshRenderer* r : built.root->GetComponentsInChildren<SkinnedMeshRenderer>(true))
+    r->SetBonePoser(h, h);
   built.posture = &h;
   return built;
 }

@@ -11,13 +11,18 @@ float Flat(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 int PathGeometry::Wrap(const std::vector<Ref<Transform>>& path, int i) {
   const int n = static_cast<int>(path.size());
-  if (nodes_.size() != path.size()) nodes_.assign(path.size(), Node{});
+  if (nodes_.size() != path.size()) {
+    nodes_.assign(path.size(), Node{});
+    ++step_;
+  }
   return ((i % n) + n) % n;
 }
 
 PathGeometry::Node& PathGeometry::Fresh(const std::vector<Ref<Transform>>& path, int i) {
   const int w = Wrap(path, i);
   Node& node = nodes_[static_cast<std::size_t>(w)];
+  if (node.known && node.checked == step_) return node;
+  node.checked = step_;
   const Transform* t = path[static_cast<std::size_t>(w)].get();
   // The count is noted before the position is asked for: a move after it
   // counts again.

@@ -27,6 +27,9 @@ class PathGeometry {
     bool crest = false;  // the path climbs into the next node and falls away after it
   };
 
+  // The nodes may have moved since the last step: each is checked again
+  // when next read (once a step: a step's reads see the same path).
+  void BeginStep() { ++step_; }
   // Node i wrapped round the path (any i, negative too).
   const Vec3& Position(const std::vector<Ref<Transform>>& path, int i);
   // Unit, flat, to the right of the path's way from node i to the next;
@@ -39,6 +42,7 @@ class PathGeometry {
     const Transform* transform = nullptr;
     std::uint32_t changes = 0;  // the transform's change count when read
     std::uint32_t version = 0;  // bumped whenever the position is read afresh
+    std::uint32_t checked = 0;  // the step that last compared the count
     bool known = false;
     Vec3 position{0.0f};
     // Each measure notes the versions of the nodes it was taken from.
@@ -54,6 +58,7 @@ class PathGeometry {
   Node& Fresh(const std::vector<Ref<Transform>>& path, int i);
 
   std::vector<Node> nodes_;
+  std::uint32_t step_ = 1;
 };
 
 }  // namespace moto

@@ -140,6 +140,7 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
     vertical = horizontal = 0.0f;
     return;
   }
+  geometry_.BeginStep();
   // Through the ground or off a cliff with no respawn zone below: back to
   // the path rather than falling for ever.
   const Vec3 node = NodeAt(*t, t->pathindex);

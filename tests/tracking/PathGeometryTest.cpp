@@ -69,13 +69,16 @@ TEST_F(PathFixture, KeptMeasuresFollowTheNodesAsTheyMove) {
   EXPECT_TRUE(g.BendAt(path, 1).crest);
   EXPECT_TRUE(g.BendAt(path, 3).skip);
 
-  // A node moved: every measure taken from it is taken again, at once.
+  // A node moved: every measure taken from it is taken again, at the next
+  // step.
   path[3]->SetPosition(Vec3(2.0f, 5.0f, 11.0f));
+  g.BeginStep();
   for (int i = 0; i < n; ++i) ExpectMatches(g, i);
   // Moved through its parent: the same.
   GameObject& group = engine.CreateObject("group");
   path[5]->SetParent(&group.transform());
   group.transform().SetPosition(Vec3(0.0f, 0.0f, 3.0f));
+  g.BeginStep();
   for (int i = 0; i < n; ++i) ExpectMatches(g, i);
 }
 
