@@ -68,7 +68,9 @@ GameObject& Icon(Engine& e, const char* name, Transform& parent, const Vec2& pos
                  UiIcon icon, const Color& color) {
   GameObject& o = Panel(e, name, parent, {0.5f, 0.5f}, position, {size, size}, color);
   Image& image = *o.GetComponent<Image>();
-  image.texture = IconImage(icon);
+  // Drawn only: a ride nobody watches (the server's check, a headless race)
+  // skips rasterising the icons, a fifth of the first load in a process.
+  if (e.overlayWanted()) image.texture = IconImage(icon);
   image.raycastTarget = false;
   return o;
 }
@@ -345,7 +347,7 @@ GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause) {
     heads[i] = &Panel(e, ("head" + std::to_string(i + 1)).c_str(), panel.transform(), {0.0f, 1.0f},
                       {40.0f + 104.0f * float(i), -40.0f}, {92, 92}, {0.92f, 0.16f, 0.14f, 1});
     Image& image = *heads[i]->GetComponent<Image>();
-    image.texture = IconImage(UiIcon::Heart);
+    if (e.overlayWanted()) image.texture = IconImage(UiIcon::Heart);
     image.raycastTarget = false;
     flicker& f = heads[i]->AddComponent<flicker>();
     f.image = &image;
