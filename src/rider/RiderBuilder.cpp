@@ -172,8 +172,7 @@ SkinnedMeshRenderer& Skinned(GameObject& o, SkinBuilder& s, const char* name) {
   SkinnedMeshRenderer& r = o.AddComponent<SkinnedMeshRenderer>();
   r.sharedMesh = std::make_shared<Mesh>(std::move(s.mesh));
   r.bones = s.bones;
-  r.material = KitMaterial();
-  r.Skin();
+  r.material = KitMaterial();  // skinned when first drawn (the GPU bends it), never for a headless ride
   return r;
 }
 

@@ -185,9 +185,12 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
   const float error = targetSpeed - bike.bikeSpeed;
   vertical = error > 0.0f ? Clamp(error / 8.0f, 0.3f, 1.0f) : (error < -6.0f ? -1.0f : 0.0f);
   if (vertical > 0.0f) vertical *= Lerp(settings.throttleAtSkillZero, 1.0f, settings.skill);
-  // A rising nose past 25 degrees: ease off before the bike loops.
-  const Vec3 e = EulerAngles(bike.transform().rotation());
-  if (e.x > 270.0f && e.x < 335.0f && vertical > 0.0f) vertical = 0.0f;
+  // A rising nose past 25 degrees: ease off before the bike loops (only
+  // the throttle is eased, so the angles are asked for only then).
+  if (vertical > 0.0f) {
+    const Vec3 e = EulerAngles(bike.transform().rotation());
+    if (e.x > 270.0f && e.x < 335.0f) vertical = 0.0f;
+  }
 }
 
 }  // namespace moto
