@@ -36,9 +36,9 @@ bool IsNameText(const Text& t) {
   if (above == "topPiece" && o.name() == "title") return true;  // the title, MOTOCROSS
   if (above == "languageButton") return true;
   // The controls page names keys and buttons as the keyboard and pad print
-  // them, and the connected controller by its own name (from a translated
-  // pattern).
-  if (o.name() == "padName") return true;
+  // them, and the connected controller by its own name and the frame rate
+  // by its figures (each from a translated pattern).
+  if (o.name() == "padName" || (o.name() == "value" && above == "frameRate")) return true;
   if (o.name() == "label" && (above.ends_with("Key") || above.ends_with("Pad"))) return true;
   const Transform* row = parent ? parent->parent() : nullptr;
   return row && row->gameObject().name() == "sosyalMenu" && t.text.size() <= 2;
