@@ -215,9 +215,10 @@ namespace {
 TEST(TextBookTest, TranslatesTextsAndKeepsTheirNumbers) {
   const auto document = ItemContainer::Parse(R"(<ItemCollection><Items>
     <Item name="English"><garage>Garage</garage><levelN>Level {1}</levelN>
-      <need>{1} stars in pack {2}</need><top>Top 10</top><best>BEST {1}</best></Item>
+      <need>{1} stars in pack {2}</need><top>Top 10</top><best>BEST {1}</best>
+      <line1 written=" Ride Level1 Txt1">Open hills</line1></Item>
     <Item name="TR"><garage>Garaj</garage><levelN>Seviye {1}</levelN>
-      <need>{2}. pakette {1} yıldız</need><top>En iyi 10</top></Item>
+      <need>{2}. pakette {1} yıldız</need><top>En iyi 10</top><line1>Açık tepeler</line1></Item>
   </Items></ItemCollection>)");
   ASSERT_TRUE(document);
   const TextBook book(*document);
@@ -232,6 +233,7 @@ TEST(TextBookTest, TranslatesTextsAndKeepsTheirNumbers) {
       {"BEST 01:20:50", nullptr},                    // the language lacks the field
       {"Shop", nullptr},                             // not in the English entry
       {"12", nullptr},                               // a number alone
+      {" Ride Level1 Txt1", "Açık tepeler"},         // the key a component writes for a field
   };
   for (const auto& c : cases) {
     const auto t = book.Translate(c.english, "TR");
@@ -241,6 +243,8 @@ TEST(TextBookTest, TranslatesTextsAndKeepsTheirNumbers) {
       EXPECT_FALSE(t) << c.english;
     }
   }
+  EXPECT_EQ(book.Translate(" Ride Level1 Txt1", "English").value_or("(none)"), "Open hills")
+      << "never the key";
   std::vector<std::string> numbers;
   EXPECT_EQ(TextBook::Pattern("BEST 01:20:50 after 3.5 s", &numbers), "BEST {1} after {2} s");
   EXPECT_EQ(numbers, (std::vector<std::string>{"01:20:50", "3.5"}));

@@ -194,16 +194,19 @@ TEST_F(MenuScene, ExitShowsTheShieldAndQuitsWithoutMoving) {
   EXPECT_EQ(ui.rect[1]->anchoredPosition, career);
 }
 
+// The menu writes each line as its key (" Free Ride Level1 Txt1" ...); the
+// page shows the key's text, never the key.
 TEST_F(MenuScene, FreeRideDescribesEachLevelAndStartsItsScene) {
   const struct {
     int level;
     const char* line1;
     const char* line4;
   } cases[] = {
-      {1, " Free Ride Level1 Txt1", " Free Ride Level1 Txt4"},
-      {2, " Free Ride Level2 Txt1", " Free Ride Level2 Txt4"},
-      {3, " Free Ride Level2 Txt1", " Free Ride Level2 Txt4"},  // 3 and 4 share level 2's lines
-      {4, " Free Ride Level2 Txt1", " Free Ride Level2 Txt4"},
+      {1, "Open Valley: green hills, hard dirt", "Berms and rollers at your own pace"},
+      {2, "Levels 2-4: 1.5 km loops, ramps all about", "Level 4, the forest: mud and roots"},
+      // 3 and 4 share level 2's lines, which name each of the three
+      {3, "Levels 2-4: 1.5 km loops, ramps all about", "Level 4, the forest: mud and roots"},
+      {4, "Levels 2-4: 1.5 km loops, ramps all about", "Level 4, the forest: mud and roots"},
   };
   for (const auto& c : cases) {
     NewEngine();
@@ -213,7 +216,6 @@ TEST_F(MenuScene, FreeRideDescribesEachLevelAndStartsItsScene) {
     EXPECT_EQ(
         Script("press Canvas/freerideButton\nwait 2\npress " + card + "freeRideLvl" + n + "Button\nwait 2\n"),
         "");
-    // Each line begins with a blank, which the script's text check would trim.
     EXPECT_EQ(Get<Text>(card + "freeridelvlbilgilendirme/freeridelvltext1").text, c.line1);
     EXPECT_EQ(Get<Text>(card + "freeridelvlbilgilendirme/freeridelvltext4").text, c.line4);
     EXPECT_EQ(Script("press " + card + "freeracepnl/freeRideRaceStart\nexpect-pref freeridelvl " + n + "\n" +

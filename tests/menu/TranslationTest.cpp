@@ -5,6 +5,7 @@
 
 #include "MenuFixture.h"
 #include "common/ObjectNames.h"
+#include "menu/freeridemenuyntm.h"
 #include "menu/localisation/ItemLoader.h"
 #include "menu/localisation/TextBook.h"
 #include "menu/mltpquickrace.h"
@@ -117,6 +118,13 @@ TEST_F(Translation, EveryMenuTextIsInTheNineLanguagesAndShowsInTheChosenOne) {
   for (int level : {1, 2, 7}) {
     about->quickRace->randomLevel = level;
     about->level1_bttn();
+    Frames(1);
+    for (auto& entry : Readable()) texts.insert(entry);
+  }
+  // And the free-ride page's lines, which its menu writes as keys.
+  auto* freeRide = engine->FindObjectsOfType<freeridemenuyntm>(true).front();
+  for (int level = 1; level <= 4; ++level) {
+    freeRide->freeRideLvlButton(level);
     Frames(1);
     for (auto& entry : Readable()) texts.insert(entry);
   }

@@ -15,6 +15,10 @@ TextBook::TextBook(const ItemContainer& document) {
   const auto english = fields_.find("English");
   if (english == fields_.end()) return;
   for (const auto& [field, text] : english->second) fieldOfEnglish_.emplace(text, field);  // first field wins
+  // What a component writes in a field's place reads as that field, in
+  // English too: it is a key, never shown as it is written.
+  if (const Item* item = document.Find("English"))
+    for (const auto& [field, key] : item->written) fieldOfEnglish_[key] = field;
 }
 
 std::string TextBook::Pattern(const std::string& text, std::vector<std::string>* numbers) {

@@ -2,7 +2,9 @@
 // are the sources, and a text on screen that reads as one of them reads in
 // another language as that entry's field of the same name. Numbers inside a
 // text are kept: "Level 3" is the field "Level {1}" with 3 put back, so
-// counts, times and level numbers need no field of their own.
+// counts, times and level numbers need no field of their own. A field may
+// also name the text a component writes in its place (written="..."): that
+// text is a key and shows as the field in every language, English too.
 #pragma once
 
 #include <map>
