@@ -213,6 +213,10 @@ TEST_F(Translation, TheGhostCardsLinesShowInTheNineLanguages) {
        "recorded on another level, or another version of lvl1",
        {"This run does not ride here as it claims:",
         "recorded on another level, or another version of lvl1"}},
+      {"refused by scene name",
+       runOf(asIs),
+       "names no race scene ('quarry 2')",
+       {"This run does not ride here as it claims:", "names no race scene ('quarry 2')"}},
       {"ready", runOf(asIs), "", {"Ghost ready: 01:01:50"}},
   };
   const TextBook& book = TextBook::Shared();

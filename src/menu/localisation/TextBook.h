@@ -33,7 +33,8 @@ class TextBook {
   bool empty() const { return fields_.empty(); }
 
   // "Level 12 of 20" -> "Level {1} of {2}" with {12, 20}: each run of digits
-  // (with ':' or '.' inside, so a time stays one number) is a placeholder.
+  // (with ':' or '.' inside, so a time stays one number) is a placeholder,
+  // and so is a name quoted as ('...'), brackets and quotes kept.
   static std::string Pattern(const std::string& text, std::vector<std::string>* numbers);
 
   // The document "items", read once per process and shared.
