@@ -414,9 +414,17 @@ TEST(TrackProps, NoEdgePieceReachesOverTheTrack) {
 
 // Every generated track is one a race can be held on: named, with jumps on
 // it and berms in its corners, its stretches apart, no path node or grid
-// slot inside a respawn zone, and rivals that get faster pack by pack.
+// slot inside a respawn zone, and rivals that get faster pack by pack (the
+// quarry's above the valley's in the first pack's files).
 TEST(GeneratedLevels, EveryTrackHasItsFeaturesAndAClearCourse) {
   float previousSkill = 0.0f;
+  for (int level = 1; level <= 4; ++level) {
+    const LevelLoadResult file = LevelForScene({LevelKind::Career, level});
+    ASSERT_TRUE(file.level) << file.error;
+    float skill = 0.0f;
+    for (const Opponent& o : file.level->opponents) skill += o.skill / float(file.level->opponents.size());
+    previousSkill = std::max(previousSkill, skill);
+  }
   for (int level = 5; level <= 20; ++level) {
     const LevelData data = GenerateLevel(level, LevelKind::Career);
     const LevelLayout L = LayOutLevel(data);

@@ -50,16 +50,16 @@ const PackStyle kPacks[5] = {
      10.0f, 170.0f, 30.0f, 70.0f, 6.0f, 700.0f, 9.0f, 8.0f, 40.0f, 2.2f, 0.7f, 4.0f, 160, 60, 60, 8.0f, "BBF", 0.45f, 0.1f, 0},
     // A quarry cut in grey benches: jumps over the steps, flat turns on gravel.
     {Biome::Quarry, TimeOfDay::Morning, 0.0022f, false, false, TerrainShape::Terraces,
-     18.0f, 150.0f, 36.0f, 70.0f, 5.0f, 700.0f, 9.0f, 26.0f, 42.0f, 2.4f, 0.7f, 4.0f, 30, 0, 320, 6.0f, "FBFO", 0.30f, 0.06f, 1},
+     18.0f, 150.0f, 36.0f, 70.0f, 5.0f, 700.0f, 9.0f, 26.0f, 42.0f, 2.4f, 0.7f, 4.0f, 30, 0, 320, 6.0f, "FBFO", 0.50f, 0.05f, 1},
     // Coastal dunes of soft sand by the sea: whoops and long sweepers.
     {Biome::Coast, TimeOfDay::Evening, 0.0020f, false, false, TerrainShape::Dunes,
-     5.0f, 60.0f, 14.0f, 170.0f, 6.0f, 700.0f, 10.0f, 10.0f, 40.0f, 2.2f, 0.8f, 4.5f, 70, 20, 40, 6.0f, "BOB", 0.36f, 0.06f, 2},
+     5.0f, 60.0f, 14.0f, 170.0f, 6.0f, 700.0f, 10.0f, 10.0f, 40.0f, 2.2f, 0.8f, 4.5f, 70, 20, 40, 6.0f, "BOB", 0.60f, 0.05f, 2},
     // A narrow forest track of mud and roots under dense trees: tight berms.
     {Biome::Forest, TimeOfDay::Dusk, 0.0040f, false, false, TerrainShape::Hills,
-     12.0f, 120.0f, 30.0f, 60.0f, 6.0f, 700.0f, 7.5f, 6.0f, 30.0f, 2.2f, 0.45f, 2.5f, 250, 450, 60, 8.0f, "BBOB", 0.42f, 0.06f, 4},
+     12.0f, 120.0f, 30.0f, 60.0f, 6.0f, 700.0f, 7.5f, 6.0f, 30.0f, 2.2f, 0.45f, 2.5f, 250, 450, 60, 8.0f, "BBOB", 0.70f, 0.05f, 4},
     // A canyon under floodlights in the storm: big gaps and step-ups.
     {Biome::Mountain, TimeOfDay::Night, 0.0040f, true, true, TerrainShape::Canyon,
-     12.0f, 170.0f, 70.0f, 90.0f, 10.0f, 720.0f, 9.5f, 18.0f, 40.0f, 2.8f, 0.8f, 4.0f, 50, 0, 220, 8.0f, "BOFB", 0.48f, 0.06f, 6},
+     12.0f, 170.0f, 70.0f, 90.0f, 10.0f, 720.0f, 9.5f, 18.0f, 40.0f, 2.8f, 0.8f, 4.0f, 50, 0, 220, 8.0f, "BOFB", 0.85f, 0.05f, 6},
 };
 // clang-format on
 
