@@ -119,7 +119,7 @@ TEST(PackRace, FourRidersFinishCloseTogetherWithoutAStartPileUp) {
                 a.contacts);
     ASSERT_EQ(a.times.size(), 4u);
     EXPECT_EQ(a.startCrashes, 0);
-    EXPECT_LE(a.contacts, 3) << "the pack rides into one another";  // lvl1 3, lvl2 2 as they ride now
+    EXPECT_LE(a.contacts, 3) << "the pack rides into one another";  // lvl1 0, lvl2 1 as they ride now
     const auto [lo, hi] = std::minmax_element(a.times.begin(), a.times.end());
     EXPECT_LT(*hi, *lo * 1.10f);
     std::printf(
