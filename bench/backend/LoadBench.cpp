@@ -9,7 +9,8 @@
 //
 // Run: build/bench_backend_load [--clients N] [--seconds S] [--entries N]
 //                               [--idle N] [--slow N] [--mix TOP,DEEP,BEST,SIGNIN]
-//                               [--levels N] [--think MS] [--server PATH] [--phases LIST]
+//                               [--levels N] [--think MS] [--threads N] [--server PATH]
+//                               [--phases LIST]   (--help says what each does)
 // --levels spreads the entries, the mix's reads and its best times over N
 // level boards (1: all on level 1); --think makes each client pause about
 // MS milliseconds between an answer and its next request, as a player does
@@ -67,6 +68,7 @@ struct Options {
   int mix[4] = {80, 5, 13, 2};  // --mix TOP,DEEP,BEST,SIGNIN (per cent)
   int levels = 1;
   double thinkMs = 0;
+  int threads = 0;     // the server's --threads; 0 = its default
   std::string server;  // "" = motocross-server beside this program
   std::string phases = "top10,mix,page,best,signin,slow,idle,redis";
   bool Runs(const std::string& phase) const {
@@ -232,9 +234,11 @@ const char* const kRouteNames[] = {"top-10 read", "deep read",    "best time",
 constexpr int kHttpRoutes = 5;
 
 struct Tally {
-  std::vector<float> millis[kRoutes];
-  std::map<int, int> statuses[kRoutes];  // non-200 answers by status
-  int failures = 0;                      // connections lost
+  // Each route's answers by status: a quick refusal is not a quick answer,
+  // so the two are never in one percentile.
+  std::map<int, std::vector<float>> millis[kRoutes];
+  std::map<int, int> withoutRetryAfter[kRoutes];  // 429 and 503 answers that did not say when
+  int failures = 0;                               // connections lost
 };
 
 struct Group {
@@ -301,10 +305,10 @@ class Load {
   std::mutex mutex;
   Tally tally;
   asio::io_context io;
-  void Record(Route r, double ms, int status) {
+  void Record(Route r, double ms, int status, bool retryAfter = false) {
     std::lock_guard lock(mutex);
-    tally.millis[r].push_back(static_cast<float>(ms));
-    if (status != 200) ++tally.statuses[r][status];
+    tally.millis[r][status].push_back(static_cast<float>(ms));
+    if ((status == 429 || status == 503) && !retryAfter) ++tally.withoutRetryAfter[r][status];
   }
   void Lost() {
     std::lock_guard lock(mutex);
@@ -390,7 +394,9 @@ void HttpClient::Next() {
         self->socket_, self->buffer_, *self->response_, [self](beast::error_code ec, std::size_t) {
           if (ec) return self->load_.over ? void() : self->load_.Lost();
           const double ms = std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count();
-          self->load_.Record(self->route_, ms, self->response_->result_int());
+          const auto& answer = *self->response_;
+          self->load_.Record(self->route_, ms, answer.result_int(),
+                             answer.find(http::field::retry_after) != answer.end());
           self->Pause();
         });
   });
@@ -505,22 +511,33 @@ double OwnCpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// What an answer other than 200 means here.
+std::string Meaning(Route r, int status, int withoutRetryAfter) {
+  std::string m;
+  if (status == 503)
+    m = r == kLogin ? "refused at once, the hashing pool's queue full (back-pressure)"
+                    : "refused at once, busy (back-pressure)";
+  else if (status == 429)
+    m = "over a limit";
+  if (withoutRetryAfter > 0) m += "; " + std::to_string(withoutRetryAfter) + " without Retry-After";
+  return m;
+}
+
 void Report(const char* phase, Tally& t, double seconds, double cpu, double clientCpu) {
   std::printf("\n== %s (%.1f s, server CPU %.2f s = %.2f cores; clients %.2f cores; load %.1f)\n", phase,
               seconds, cpu, cpu / seconds, clientCpu / seconds, LoadAverage());
-  std::printf("  %-16s %9s %10s %9s %9s  %s\n", "route", "answers", "per s", "p50 ms", "p99 ms", "not 200");
+  std::printf("  %-20s %9s %10s %9s %9s\n", "route", "answers", "per s", "p50 ms", "p99 ms");
   std::size_t all = 0;
-  for (int r = 0; r < kRoutes; ++r) {
-    auto& v = t.millis[r];
-    if (v.empty()) continue;
-    all += v.size();
-    std::string bad;
-    for (auto [status, n] : t.statuses[r]) bad += std::to_string(status) + "x" + std::to_string(n) + " ";
-    const double rate = static_cast<double>(v.size()) / seconds;
-    const double p50 = Percentile(v, 0.5), p99 = Percentile(v, 0.99);
-    std::printf("  %-16s %9zu %10.0f %9.2f %9.2f  %s\n", kRouteNames[r], v.size(), rate, p50, p99,
-                bad.c_str());
-  }
+  for (int r = 0; r < kRoutes; ++r)
+    for (auto& [status, v] : t.millis[r]) {  // 200 first
+      all += v.size();
+      const std::string route =
+          status == 200 ? kRouteNames[r] : std::string(kRouteNames[r]) + " " + std::to_string(status);
+      const double rate = static_cast<double>(v.size()) / seconds;
+      const double p50 = Percentile(v, 0.5), p99 = Percentile(v, 0.99);
+      std::printf("  %-20s %9zu %10.0f %9.2f %9.2f  %s\n", route.c_str(), v.size(), rate, p50, p99,
+                  Meaning(static_cast<Route>(r), status, t.withoutRetryAfter[r][status]).c_str());
+    }
   if (cpu > 0) std::printf("  all answers per server CPU-second: %.0f\n", static_cast<double>(all) / cpu);
   if (t.failures) std::printf("  connections lost or refused: %d\n", t.failures);
   std::fflush(stdout);
@@ -574,44 +591,87 @@ void IdlePhase(const Child& server, int connections) {
       connections, server.RssMiB(), before, failed);
 }
 
+const char* const kUsage =
+    "Usage: bench_backend_load [options]\n"
+    "  --clients N       keep-alive clients, each from its own 127.x address (default 1000, at most 19000)\n"
+    "  --seconds S       length of each phase (default 5)\n"
+    "  --entries N       board entries seeded (default 200000, at least 20000)\n"
+    "  --idle N          idle connections held in the idle phase (default 10000)\n"
+    "  --slow N          slow-header connections in the slow phase (default 1000)\n"
+    "  --mix T,D,B,S     the mix's shares of top-10 reads, deep reads, best times, sign-ins\n"
+    "                    (default 80,5,13,2)\n"
+    "  --levels N        boards the entries, reads and best times spread over (default 1, at most 100)\n"
+    "  --think MS        a client's pause between an answer and its next request (default 0)\n"
+    "  --threads N       the server's connection threads (default: the server's own)\n"
+    "  --server PATH     another build of motocross-server (default: the one beside this program)\n"
+    "  --phases LIST     some of top10,mix,page,best,signin,slow,idle,redis (default: all)\n";
+
+[[noreturn]] void BadArgument(const std::string& why) {
+  std::fprintf(stderr, "bench_backend_load: %s (see --help)\n", why.c_str());
+  std::exit(2);
+}
+
+// The whole text as a number in [low, high], or a clear exit.
+double Number(const std::string& option, const char* text, double low, double high) {
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(v >= low && v <= high))
+    BadArgument(option + " needs a number from " + std::to_string(static_cast<long>(low)) + " to " +
+                std::to_string(static_cast<long>(high)) + ", not '" + text + "'");
+  return v;
+}
+
+void CheckPhases(const std::string& list) {
+  const std::string known = ",top10,mix,page,best,signin,slow,idle,redis,";
+  std::stringstream in(list);
+  for (std::string phase; std::getline(in, phase, ',');)
+    if (phase.empty() || known.find("," + phase + ",") == std::string::npos)
+      BadArgument("--phases has no phase '" + phase + "'");
+}
+
 Options Parse(int argc, char** argv) {
   Options o;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const double v = std::atof(argv[i + 1]);
-    if (a == "--mix") {
-      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &o.mix[0], &o.mix[1], &o.mix[2], &o.mix[3]) != 4 ||
-          o.mix[0] + o.mix[1] + o.mix[2] + o.mix[3] <= 0) {
-        std::fprintf(stderr, "bench_backend_load: --mix needs TOP,DEEP,BEST,SIGNIN\n");
-        std::exit(2);
-      }
-      continue;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
     }
-    if (a == "--clients")
-      o.clients = static_cast<int>(v);
-    else if (a == "--seconds")
-      o.seconds = v;
-    else if (a == "--entries")
-      o.entries = static_cast<int>(v);
-    else if (a == "--idle")
-      o.idle = static_cast<int>(v);
-    else if (a == "--slow")
-      o.slow = static_cast<int>(v);
-    else if (a == "--think")
-      o.thinkMs = std::max(0.0, v);
-    else if (a == "--levels")
-      o.levels = std::clamp(static_cast<int>(v), 1, 100);
-    else if (a == "--server")
-      o.server = argv[i + 1];
-    else if (a == "--phases")
-      o.phases = argv[i + 1];
-    else {
-      std::fprintf(stderr, "bench_backend_load: unknown option %s\n", a.c_str());
-      std::exit(2);
+    // Every option is listed in the usage, as "  --name VALUE".
+    if (a.rfind("--", 0) != 0 || std::string(kUsage).find("  " + a + " ") == std::string::npos)
+      BadArgument("unknown option '" + a + "'");
+    if (i + 1 >= argc) BadArgument(a + " needs a value");
+    const char* v = argv[++i];
+    if (a == "--mix") {
+      char tail = 0;
+      if (std::sscanf(v, "%d,%d,%d,%d%c", &o.mix[0], &o.mix[1], &o.mix[2], &o.mix[3], &tail) != 4 ||
+          *std::min_element(o.mix, o.mix + 4) < 0 || o.mix[0] + o.mix[1] + o.mix[2] + o.mix[3] <= 0)
+        BadArgument("--mix needs TOP,DEEP,BEST,SIGNIN (whole per cents, not all 0), not '" + std::string(v) +
+                    "'");
+    } else if (a == "--clients") {
+      o.clients = static_cast<int>(Number(a, v, 1, 19000));
+    } else if (a == "--seconds") {
+      o.seconds = Number(a, v, 0.1, 600);
+    } else if (a == "--entries") {
+      o.entries = static_cast<int>(Number(a, v, 20000, 10000000));
+    } else if (a == "--idle") {
+      o.idle = static_cast<int>(Number(a, v, 0, 60000));
+    } else if (a == "--slow") {
+      o.slow = static_cast<int>(Number(a, v, 0, 10000));
+    } else if (a == "--think") {
+      o.thinkMs = Number(a, v, 0, 60000);
+    } else if (a == "--levels") {
+      o.levels = static_cast<int>(Number(a, v, 1, 100));
+    } else if (a == "--threads") {
+      o.threads = static_cast<int>(Number(a, v, 1, 1024));
+    } else if (a == "--server") {
+      o.server = v;
+      if (access(v, X_OK) != 0) BadArgument("--server " + o.server + " is not a program here");
+    } else if (a == "--phases") {
+      o.phases = v;
+      CheckPhases(o.phases);
     }
   }
-  o.clients = std::clamp(o.clients, 1, 19000);
-  o.entries = std::max(o.entries, 20000);
   return o;
 }
 
@@ -644,10 +704,19 @@ int main(int argc, char** argv) {
   // Every client has an address of its own, so the per-address limit is the
   // one a player meets; it is raised only because a bench client asks far
   // more often than a player.
-  auto server = Spawn(
-      {o.server.empty() ? Beside(argv[0], "motocross-server") : o.server, "--listen", "127.0.0.1:0", "--db",
-       "sqlite:" + file, "--title", kTitle, "--requests-per-minute", "1000000000", "--request-timeout", "10"},
-      "127.0.0.1:");
+  std::vector<std::string> args = {o.server.empty() ? Beside(argv[0], "motocross-server") : o.server,
+                                   "--listen",
+                                   "127.0.0.1:0",
+                                   "--db",
+                                   "sqlite:" + file,
+                                   "--title",
+                                   kTitle,
+                                   "--requests-per-minute",
+                                   "1000000000",
+                                   "--request-timeout",
+                                   "10"};
+  if (o.threads > 0) args.insert(args.end(), {"--threads", std::to_string(o.threads)});
+  auto server = Spawn(args, "127.0.0.1:");
   if (!server || server->port == 0) {
     std::fprintf(stderr, "bench_backend_load: motocross-server did not start\n");
     return 1;
