@@ -57,8 +57,14 @@ Clock::duration Seconds(double s) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
 
+// A few loops, each with many connections, not one a core: a loop that
+// finds many sockets ready in one wait spends its time on them rather than
+// on going to sleep and being woken (measured on 15 cores, top-10 reads per
+// server CPU-second: 2-4 loops 80-86k, 8 loops 67-72k, 15 loops 60-64k,
+// and no more throughput with more). The cores left serve the sign-in and
+// write pools.
 int LoopCount(const HttpServerSettings& s) {
-  return s.threads > 0 ? s.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+  return s.threads > 0 ? s.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency() / 4));
 }
 
 // A refused connection is read for this long (and this much) after its
