@@ -9,8 +9,8 @@
 //
 // Run: build/bench_backend_load [--clients N] [--seconds S] [--entries N]
 //                               [--idle N] [--slow N] [--mix TOP,DEEP,BEST,SIGNIN]
-//                               [--levels N] [--think MS] [--threads N] [--server PATH]
-//                               [--phases LIST]   (--help says what each does)
+//                               [--levels N] [--think MS] [--threads N] [--client-threads N]
+//                               [--server PATH] [--phases LIST]   (--help says what each does)
 // --levels spreads the entries, the mix's reads and its best times over N
 // level boards (1: all on level 1); --think makes each client pause about
 // MS milliseconds between an answer and its next request, as a player does
@@ -68,7 +68,8 @@ struct Options {
   int mix[4] = {80, 5, 13, 2};  // --mix TOP,DEEP,BEST,SIGNIN (per cent)
   int levels = 1;
   double thinkMs = 0;
-  int threads = 0;     // the server's --threads; 0 = its default
+  int threads = 0;  // the server's --threads; 0 = its default
+  int clientThreads = 4;
   std::string server;  // "" = motocross-server beside this program
   std::string phases = "top10,mix,page,best,signin,slow,idle,redis";
   bool Runs(const std::string& phase) const {
@@ -76,8 +77,9 @@ struct Options {
   }
 };
 
-int g_levels = 1;      // boards the entries, reads and best times spread over
-double g_thinkMs = 0;  // a client's pause between an answer and its next request
+int g_levels = 1;         // boards the entries, reads and best times spread over
+double g_thinkMs = 0;     // a client's pause between an answer and its next request
+int g_clientThreads = 4;  // threads the clients run on
 std::string LevelOf(int i) { return "level" + std::to_string(1 + i % g_levels); }
 
 const char* const kTitle = "bench";
@@ -545,7 +547,7 @@ void Report(const char* phase, Tally& t, double seconds, double cpu, double clie
 
 void HttpPhase(const char* name, const Child& server, const std::vector<Group>& groups, double seconds,
                int slowClients = 0) {
-  Load load(4);
+  Load load(g_clientThreads);
   const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port));
   int index = 0;
   for (const Group& g : groups)
@@ -561,7 +563,7 @@ void HttpPhase(const char* name, const Child& server, const std::vector<Group>& 
 }
 
 void RedisPhase(const Child& redis, int clients, double seconds) {
-  Load load(4);
+  Load load(g_clientThreads);
   const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(redis.port));
   for (int i = 0; i < clients; ++i) std::make_shared<RedisClient>(load.io, load)->Start(at);
   const double cpu0 = redis.CpuSeconds(), own0 = OwnCpuSeconds();
@@ -593,18 +595,20 @@ void IdlePhase(const Child& server, int connections) {
 
 const char* const kUsage =
     "Usage: bench_backend_load [options]\n"
-    "  --clients N       keep-alive clients, each from its own 127.x address (default 1000, at most 19000)\n"
-    "  --seconds S       length of each phase (default 5)\n"
-    "  --entries N       board entries seeded (default 200000, at least 20000)\n"
-    "  --idle N          idle connections held in the idle phase (default 10000)\n"
-    "  --slow N          slow-header connections in the slow phase (default 1000)\n"
-    "  --mix T,D,B,S     the mix's shares of top-10 reads, deep reads, best times, sign-ins\n"
-    "                    (default 80,5,13,2)\n"
-    "  --levels N        boards the entries, reads and best times spread over (default 1, at most 100)\n"
-    "  --think MS        a client's pause between an answer and its next request (default 0)\n"
-    "  --threads N       the server's connection threads (default: the server's own)\n"
-    "  --server PATH     another build of motocross-server (default: the one beside this program)\n"
-    "  --phases LIST     some of top10,mix,page,best,signin,slow,idle,redis (default: all)\n";
+    "  --clients N         keep-alive clients, each from its own 127.x address (default 1000, at most "
+    "19000)\n"
+    "  --seconds S         length of each phase (default 5)\n"
+    "  --entries N         board entries seeded (default 200000, at least 20000)\n"
+    "  --idle N            idle connections held in the idle phase (default 10000)\n"
+    "  --slow N            slow-header connections in the slow phase (default 1000)\n"
+    "  --mix T,D,B,S       the mix's shares of top-10 reads, deep reads, best times, sign-ins\n"
+    "                      (default 80,5,13,2)\n"
+    "  --levels N          boards the entries, reads and best times spread over (default 1, at most 100)\n"
+    "  --think MS          a client's pause between an answer and its next request (default 0)\n"
+    "  --threads N         the server's connection threads (default: the server's own)\n"
+    "  --client-threads N  threads the bench's clients run on (default 4)\n"
+    "  --server PATH       another build of motocross-server (default: the one beside this program)\n"
+    "  --phases LIST       some of top10,mix,page,best,signin,slow,idle,redis (default: all)\n";
 
 [[noreturn]] void BadArgument(const std::string& why) {
   std::fprintf(stderr, "bench_backend_load: %s (see --help)\n", why.c_str());
@@ -663,7 +667,9 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--levels") {
       o.levels = static_cast<int>(Number(a, v, 1, 100));
     } else if (a == "--threads") {
-      o.threads = static_cast<int>(Number(a, v, 1, 1024));
+      o.threads = static_cast<int>(Number(a, v, 1, 256));
+    } else if (a == "--client-threads") {
+      o.clientThreads = static_cast<int>(Number(a, v, 1, 64));
     } else if (a == "--server") {
       o.server = v;
       if (access(v, X_OK) != 0) BadArgument("--server " + o.server + " is not a program here");
@@ -686,6 +692,7 @@ int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
   g_levels = o.levels;
   g_thinkMs = o.thinkMs;
+  g_clientThreads = o.clientThreads;
   signal(SIGPIPE, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
