@@ -256,23 +256,95 @@ asio::ip::address_v4 SourceOf(int i, int base) {
                                                          (((n / 250) % 250) << 8) | (1 + n % 250)));
 }
 
-class Load;
+// The clients' threads: each runs a loop of its own with its clients on
+// it and keeps its own tally, so clients take no lock and no strand (the
+// bench's own cost then limits the throughput less).
+struct ClientLoop {
+  asio::io_context io{1};
+  Tally tally;
+  void Record(Route r, double ms, int status, bool retryAfter = false) {
+    tally.millis[r][status].push_back(static_cast<float>(ms));
+    if ((status == 429 || status == 503) && !retryAfter) ++tally.withoutRetryAfter[r][status];
+  }
+  void Lost() { ++tally.failures; }
+};
+
+class Load {
+ public:
+  explicit Load(int threads) {
+    for (int i = 0; i < threads; ++i) loops_.push_back(std::make_unique<ClientLoop>());
+  }
+  std::atomic<bool> over{false};
+  // The loop of the next client, in turn.
+  ClientLoop& NextLoop() { return *loops_[next_++ % loops_.size()]; }
+  void RunFor(double seconds) {
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
+    std::vector<std::thread> ts;
+    for (auto& loop : loops_) {
+      busy.push_back(asio::make_work_guard(loop->io));
+      ts.emplace_back([&loop] { loop->io.run(); });
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    over = true;
+    for (auto& loop : loops_) loop->io.stop();
+    for (auto& t : ts) t.join();
+  }
+  // Every loop's tally in one.
+  Tally Merged() {
+    Tally all;
+    for (auto& loop : loops_) {
+      for (int r = 0; r < kRoutes; ++r) {
+        for (auto& [status, v] : loop->tally.millis[r])
+          all.millis[r][status].insert(all.millis[r][status].end(), v.begin(), v.end());
+        for (auto [status, n] : loop->tally.withoutRetryAfter[r]) all.withoutRetryAfter[r][status] += n;
+      }
+      all.failures += loop->tally.failures;
+    }
+    return all;
+  }
+
+ private:
+  std::vector<std::unique_ptr<ClientLoop>> loops_;
+  std::size_t next_ = 0;
+};
+
+// An HTTP/1.1 answer at the front of `in`: its status, whether it says
+// Retry-After, and its length with the body; 0 while it is incomplete.
+struct Answer {
+  std::size_t length = 0;
+  int status = 0;
+  bool retryAfter = false;
+};
+Answer CompleteAnswer(const std::string& in) {
+  Answer a;
+  const std::size_t end = in.find("\r\n\r\n");
+  if (end == std::string::npos || end < 12) return a;
+  const std::string head = in.substr(0, end);
+  std::string lower = head;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::size_t body = 0;
+  if (const std::size_t at = lower.find("\r\ncontent-length:"); at != std::string::npos)
+    body = std::strtoul(head.c_str() + at + 17, nullptr, 10);
+  if (in.size() < end + 4 + body) return a;
+  a.length = end + 4 + body;
+  a.status = std::atoi(head.c_str() + 9);
+  a.retryAfter = lower.find("\r\nretry-after:") != std::string::npos;
+  return a;
+}
 
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
-  HttpClient(asio::io_context& io, Load& load, int index, int player, const int* weights)
-      : socket_(asio::make_strand(io)),
-        pause_(socket_.get_executor()),
-        load_(load),
-        index_(index),
-        player_(player),
-        rng_(index) {
+  HttpClient(ClientLoop& loop, Load& load, int index, int player, const int* weights)
+      : socket_(loop.io), pause_(loop.io), loop_(loop), load_(load), player_(player), rng_(index) {
     std::copy(weights, weights + kHttpRoutes, weights_);
+    bearer_ = "Authorization: Bearer " + TicketOf(player_) + "\r\n";
   }
   void Start(const tcp::endpoint& server, asio::ip::address_v4 source);
 
  private:
   void Next();
+  void Read();
+  void Lost() { load_.over ? void() : loop_.Lost(); }
   Route Pick() {
     int total = 0;
     for (int w : weights_) total += w;
@@ -287,47 +359,17 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
 
   tcp::socket socket_;
   asio::steady_timer pause_;
+  ClientLoop& loop_;
   Load& load_;
-  int index_, player_;
+  int player_;
   int weights_[kHttpRoutes];
   std::mt19937 rng_;
-  beast::flat_buffer buffer_;
-  http::request<http::string_body> request_;
-  std::optional<http::response<http::string_body>> response_;
+  std::string bearer_;
+  std::string out_, in_;
+  char chunk_[8192];
   Route route_ = kTop10;
   Clock::time_point sent_;
   int best_ = -999;
-  friend class Load;
-};
-
-class Load {
- public:
-  explicit Load(int threads) : threads_(threads) {}
-  std::atomic<bool> over{false};
-  std::mutex mutex;
-  Tally tally;
-  asio::io_context io;
-  void Record(Route r, double ms, int status, bool retryAfter = false) {
-    std::lock_guard lock(mutex);
-    tally.millis[r][status].push_back(static_cast<float>(ms));
-    if ((status == 429 || status == 503) && !retryAfter) ++tally.withoutRetryAfter[r][status];
-  }
-  void Lost() {
-    std::lock_guard lock(mutex);
-    ++tally.failures;
-  }
-  void RunFor(double seconds) {
-    auto guard = asio::make_work_guard(io);
-    std::vector<std::thread> ts;
-    for (int i = 0; i < threads_; ++i) ts.emplace_back([this] { io.run(); });
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    over = true;
-    io.stop();
-    for (auto& t : ts) t.join();
-  }
-
- private:
-  int threads_;
 };
 
 void HttpClient::Start(const tcp::endpoint& server, asio::ip::address_v4 source) {
@@ -335,9 +377,9 @@ void HttpClient::Start(const tcp::endpoint& server, asio::ip::address_v4 source)
   socket_.open(tcp::v4(), ec);
   socket_.set_option(asio::socket_base::reuse_address(true), ec);
   socket_.bind(tcp::endpoint(source, 0), ec);
-  if (ec) return load_.Lost();
+  if (ec) return loop_.Lost();
   socket_.async_connect(server, [self = shared_from_this()](beast::error_code ec) {
-    if (ec) return self->load_.Lost();
+    if (ec) return self->loop_.Lost();
     self->socket_.set_option(tcp::no_delay(true), ec);
     self->Next();
   });
@@ -354,61 +396,63 @@ void HttpClient::Pause() {
 void HttpClient::Next() {
   if (load_.over) return;
   route_ = Pick();
-  request_ = {};
-  request_.version(11);
-  request_.method(http::verb::post);
-  request_.set(http::field::host, "bench");
-  request_.set(http::field::content_type, "application/json");
+  const char* target = "/v1/leaderboard";
   std::string body;
   switch (route_) {
     case kTop10:
-      request_.target("/v1/leaderboard");
       body = R"({"statistic":")" + LevelOf(static_cast<int>(rng_() % 1000)) + R"(","start":0,"max":10})";
       break;
     case kDeep:
-      request_.target("/v1/leaderboard");
       body =
           R"({"statistic":"level1","start":)" + std::to_string(rng_() % (10000 / g_levels)) + R"(,"max":10})";
       break;
     case kBest:
-      request_.target("/v1/statistics");
+      target = "/v1/statistics";
       body = R"({"statistics":[{"name":")" + LevelOf(static_cast<int>(rng_() % 1000)) + R"(","value":)" +
              std::to_string(++best_) + "}]}";
       break;
     case kPage:
-      request_.method(http::verb::get);
-      request_.target("/level/1");
+      target = "/level/1";
       break;
     default:
-      request_.target("/v1/login");
+      target = "/v1/login";
       body = R"({"username":")" + UserOf(player_) + R"(","password":"secret1"})";
       break;
   }
-  if (route_ != kLogin && route_ != kPage)
-    request_.set(http::field::authorization, "Bearer " + TicketOf(player_));
-  request_.body() = std::move(body);
-  request_.prepare_payload();
+  out_ = route_ == kPage ? "GET " : "POST ";
+  out_ += target;
+  out_ += " HTTP/1.1\r\nHost: bench\r\n";
+  if (route_ != kPage)
+    out_ += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  if (route_ != kLogin && route_ != kPage) out_ += bearer_;
+  out_ += "\r\n";
+  out_ += body;
   sent_ = Clock::now();
-  http::async_write(socket_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-    if (ec) return self->load_.over ? void() : self->load_.Lost();
-    self->response_.emplace();
-    http::async_read(
-        self->socket_, self->buffer_, *self->response_, [self](beast::error_code ec, std::size_t) {
-          if (ec) return self->load_.over ? void() : self->load_.Lost();
-          const double ms = std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count();
-          const auto& answer = *self->response_;
-          self->load_.Record(self->route_, ms, answer.result_int(),
-                             answer.find(http::field::retry_after) != answer.end());
-          self->Pause();
-        });
-  });
+  asio::async_write(socket_, asio::buffer(out_),
+                    [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                      if (ec) return self->Lost();
+                      self->Read();
+                    });
+}
+
+void HttpClient::Read() {
+  socket_.async_read_some(
+      asio::buffer(chunk_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+        if (ec) return self->Lost();
+        self->in_.append(self->chunk_, n);
+        const Answer a = CompleteAnswer(self->in_);
+        if (a.length == 0) return self->Read();
+        self->in_.erase(0, a.length);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count();
+        self->loop_.Record(self->route_, ms, a.status, a.retryAfter);
+        self->Pause();
+      });
 }
 
 // A client that sends a request head one byte at a time, forever.
 class SlowClient : public std::enable_shared_from_this<SlowClient> {
  public:
-  SlowClient(asio::io_context& io, Load& load)
-      : socket_(asio::make_strand(io)), timer_(socket_.get_executor()), load_(load) {}
+  SlowClient(ClientLoop& loop, Load& load) : socket_(loop.io), timer_(loop.io), load_(load) {}
   void Start(const tcp::endpoint& server) {
     socket_.async_connect(server, [self = shared_from_this(), server](beast::error_code ec) {
       if (ec) return;
@@ -451,10 +495,10 @@ std::size_t CompleteReply(const std::string& b, std::size_t at = 0) {
 
 class RedisClient : public std::enable_shared_from_this<RedisClient> {
  public:
-  RedisClient(asio::io_context& io, Load& load) : socket_(asio::make_strand(io)), load_(load) {}
+  RedisClient(ClientLoop& loop, Load& load) : socket_(loop.io), loop_(loop), load_(load) {}
   void Start(const tcp::endpoint& server) {
     socket_.async_connect(server, [self = shared_from_this()](beast::error_code ec) {
-      if (ec) return self->load_.Lost();
+      if (ec) return self->loop_.Lost();
       self->socket_.set_option(tcp::no_delay(true), ec);
       self->Next();
     });
@@ -468,7 +512,7 @@ class RedisClient : public std::enable_shared_from_this<RedisClient> {
     sent_ = Clock::now();
     asio::async_write(socket_, asio::buffer(command),
                       [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                        if (ec) return self->load_.Lost();
+                        if (ec) return self->loop_.Lost();
                         self->in_.clear();
                         self->Read();
                       });
@@ -476,15 +520,16 @@ class RedisClient : public std::enable_shared_from_this<RedisClient> {
   void Read() {
     socket_.async_read_some(
         asio::buffer(chunk_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-          if (ec) return self->load_.over ? void() : self->load_.Lost();
+          if (ec) return self->load_.over ? void() : self->loop_.Lost();
           self->in_.append(self->chunk_, n);
           if (CompleteReply(self->in_) == 0) return self->Read();
-          self->load_.Record(
+          self->loop_.Record(
               kRedis, std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count(), 200);
           self->Next();
         });
   }
   tcp::socket socket_;
+  ClientLoop& loop_;
   Load& load_;
   char chunk_[4096];
   std::string in_;
@@ -552,23 +597,25 @@ void HttpPhase(const char* name, const Child& server, const std::vector<Group>& 
   int index = 0;
   for (const Group& g : groups)
     for (int i = 0; i < g.clients; ++i, ++index) {
-      auto c = std::make_shared<HttpClient>(load.io, load, index, g.firstClient + i, g.weights);
+      auto c = std::make_shared<HttpClient>(load.NextLoop(), load, index, g.firstClient + i, g.weights);
       c->Start(at, SourceOf(index, 0));
     }
   for (int i = 0; i < slowClients; ++i)
-    std::make_shared<SlowClient>(load.io, load)->Start(at);  // all from 127.0.0.1
+    std::make_shared<SlowClient>(load.NextLoop(), load)->Start(at);  // all from 127.0.0.1
   const double cpu0 = server.CpuSeconds(), own0 = OwnCpuSeconds();
   load.RunFor(seconds);
-  Report(name, load.tally, seconds, server.CpuSeconds() - cpu0, OwnCpuSeconds() - own0);
+  Tally tally = load.Merged();
+  Report(name, tally, seconds, server.CpuSeconds() - cpu0, OwnCpuSeconds() - own0);
 }
 
 void RedisPhase(const Child& redis, int clients, double seconds) {
   Load load(g_clientThreads);
   const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(redis.port));
-  for (int i = 0; i < clients; ++i) std::make_shared<RedisClient>(load.io, load)->Start(at);
+  for (int i = 0; i < clients; ++i) std::make_shared<RedisClient>(load.NextLoop(), load)->Start(at);
   const double cpu0 = redis.CpuSeconds(), own0 = OwnCpuSeconds();
   load.RunFor(seconds);
-  Report("redis-server ZREVRANGE board 0 9 WITHSCORES", load.tally, seconds, redis.CpuSeconds() - cpu0,
+  Tally tally = load.Merged();
+  Report("redis-server ZREVRANGE board 0 9 WITHSCORES", tally, seconds, redis.CpuSeconds() - cpu0,
          OwnCpuSeconds() - own0);
 }
 
