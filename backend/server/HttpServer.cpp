@@ -59,10 +59,13 @@ Clock::duration Seconds(double s) {
 
 // A few loops, each with many connections, not one a core: a loop that
 // finds many sockets ready in one wait spends its time on them rather than
-// on going to sleep and being woken (measured on 15 cores, top-10 reads per
-// server CPU-second: 2-4 loops 80-86k, 8 loops 67-72k, 15 loops 60-64k,
-// and no more throughput with more). The cores left serve the sign-in and
-// write pools.
+// on going to sleep and being woken. Top-10 reads per server CPU-second on
+// 15 cores, when the clients ask less than the server could answer (as
+// players do): 2-4 loops 80-86k, 8 loops 67-72k, 15 loops 60-64k; with
+// 50 ms pauses, 3 loops 36k, 15 loops 30-33k. Driven flat out, every count
+// of loops answers 78-95k per CPU-second, more loops more per second
+// (2-4 loops 128-246k/s, 15 loops 196-226k/s, at a load of 40). The
+// cores left serve the sign-in and write pools.
 int LoopCount(const HttpServerSettings& s) {
   return s.threads > 0 ? s.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency() / 4));
 }
