@@ -57,17 +57,17 @@ Clock::duration Seconds(double s) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
 
-// A few loops, each with many connections, not one a core: a loop that
-// finds many sockets ready in one wait spends its time on them rather than
-// on going to sleep and being woken. Top-10 reads per server CPU-second on
-// 15 cores, when the clients ask less than the server could answer (as
-// players do): 2-4 loops 80-86k, 8 loops 67-72k, 15 loops 60-64k; with
-// 50 ms pauses, 3 loops 36k, 15 loops 30-33k. Driven flat out, every count
-// of loops answers 78-95k per CPU-second, more loops more per second
-// (2-4 loops 128-246k/s, 15 loops 196-226k/s, at a load of 40). The
-// cores left serve the sign-in and write pools.
+// Half the cores, not every one: a loop that finds many sockets ready in
+// one wait spends its time on them rather than on going to sleep and being
+// woken, and the other half serves the sign-in and write pools. Top-10
+// reads per server CPU-second on 15 cores (load 44-55), 3 loops against 7:
+// flat out 83-85k against 88-91k, and 125-170k/s against 179-489k/s
+// answered, p99 17-27 ms against 9-20 ms; the mix 80/5/13/2 9.7-10.7k
+// against 11.8-12.2k; only with 50 ms pauses were fewer loops cheaper,
+// 47-50k against 37-43k. With clients that asked slower than the server
+// could answer, one loop a core was the dearest (15 loops 60-64k).
 int LoopCount(const HttpServerSettings& s) {
-  return s.threads > 0 ? s.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency() / 4));
+  return s.threads > 0 ? s.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency() / 2));
 }
 
 // A refused connection is read for this long (and this much) after its

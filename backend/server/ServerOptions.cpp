@@ -172,7 +172,7 @@ std::string ServerUsage() {
          "  --idle-timeout S           seconds a kept-alive connection may send nothing (default 30)\n"
          "  --max-connections N        open connections; beyond, 503 and closed (default 20000)\n"
          "  --threads N                threads serving connections, each its own event loop\n"
-         "                             (default: a quarter of the cores, at least 2)\n"
+         "                             (default: half the cores, at least 2)\n"
          "  --sign-in-threads N        passwords hashed at once (default: a quarter of the cores)\n"
          "  --sign-in-queue N          sign-ins waiting for a thread; beyond, 503 (default 256)\n"
          "  --hash-memory MIB          Argon2id memory of new password hashes (default 19)\n"
