@@ -228,9 +228,20 @@ class SqliteStorage::Connection {
   [[noreturn]] void Fail(const char* what) {
     throw StorageError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_));
   }
+  // Copies what the log holds beyond the oldest reader into the database,
+  // without waiting for anyone. A log longer than `restartFrames` is then
+  // copied whole and started again from the top: that waits (the busy
+  // time-out) for the writer and for the readers to leave it, which they
+  // never all do by themselves while writes keep coming, and without which
+  // the log grows for as long as they do.
+  void Checkpoint(int restartFrames) {
+    int logFrames = 0;
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr);
+    if (logFrames > restartFrames)
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
   // Runs a statement that carries no values, ignoring how it ends (a
   // rollback after a failure).
-  void Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
   void Quietly(Sql sql) {
     sqlite3_step(statements_[sql]);
     sqlite3_reset(statements_[sql]);
@@ -374,14 +385,17 @@ SqliteStorage::~SqliteStorage() {
 }
 
 // Once a second, what the log holds beyond the oldest reader goes into the
-// database (PASSIVE: it never waits for readers or the writer).
+// database (PASSIVE: it never waits for readers or the writer); beyond 64
+// MiB of log it starts again (measured: 336 MB of log in 6 s of the load
+// bench's mix without this).
 void SqliteStorage::CheckpointLoop() {
+  constexpr int kRestartFrames = 16384;  // of 4 KiB pages
   for (;;) {
     {
       std::unique_lock lock(writesMutex_);
       if (checkpointWake_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_; })) return;
     }
-    checkpointer_->Checkpoint();
+    checkpointer_->Checkpoint(kRestartFrames);
   }
 }
 
