@@ -299,7 +299,8 @@ void AddRunPlot(Engine& e, Transform& canvas, RaceScreen& s, RunTap& run) {
   strip.SetLayer(kUiLayer);
   Place(strip, {0.5f, 0.5f}, {0, -201}, {1100, 110}).pivot = {0.5f, 0.5f};
   Text& gap = Label(e, "runGap", strip.transform(), {0.0f, 0.5f}, {0, 12}, {220, 70}, "", 56);
-  Label(e, "runGapCaption", strip.transform(), {0.0f, 0.0f}, {0, 0}, {220, 34}, "vs best", 26, kDim);
+  Text& caption =
+      Label(e, "runGapCaption", strip.transform(), {0.0f, 0.0f}, {0, 0}, {220, 34}, "vs best", 26, kDim);
   GameObject& plot = e.CreateObject("runPlotLines", &strip.transform());
   plot.SetLayer(kUiLayer);
   Place(plot, {1.0f, 0.5f}, {0, 0}, {860, 110});
@@ -313,6 +314,7 @@ void AddRunPlot(Engine& e, Transform& canvas, RaceScreen& s, RunTap& run) {
   panel.tap = &run;
   panel.view = &view;
   panel.gapText = &gap;
+  panel.gapCaption = &caption.gameObject();
 }
 
 void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause) {
