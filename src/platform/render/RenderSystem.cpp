@@ -344,8 +344,9 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   for (Terrain* t : scene.terrains) {
     if (!t->castShadows) continue;
     for (const TerrainChunk& chunk : t->Chunks(q.detailDensity))
-      if (box.Intersects(chunk.bounds))
-        frame.shadowCasters.push_back({&chunk.ground(0.0f), t->material.get(), Mat4(1.0f), false});
+      for (const TerrainQuarter& quarter : chunk.quarters)
+        if (quarter.lods[0] && box.Intersects(quarter.bounds))
+          frame.shadowCasters.push_back({quarter.lods[0].get(), t->material.get(), Mat4(1.0f), false});
   }
   // The depth pass batches by mesh alone.
   std::stable_sort(frame.shadowCasters.begin(), frame.shadowCasters.end(),
@@ -365,11 +366,21 @@ void RenderSystem::AddTerrain(Terrain& t, const Frustum& frustum, const Vec3& ey
   const auto distanceTo = [&eye](const Bounds& b) {
     return glm::distance(glm::clamp(eye, b.min, b.max), eye);
   };
+  const auto addGround = [&](const Mesh& mesh, float distance) {
+    items_.push_back({&mesh, t.material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
+  };
   const auto addChunk = [&](const TerrainChunk& chunk) {
     if (!frustum.Intersects(chunk.bounds)) return;
     const float distance = distanceTo(chunk.bounds);
-    items_.push_back(
-        {&chunk.ground(distance), t.material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
+    if (!TerrainChunk::DrawnInQuarters(distance)) {
+      addGround(chunk.ground(distance), distance);
+    } else {
+      for (const TerrainQuarter& quarter : chunk.quarters)
+        if (quarter.lods[0] && frustum.Intersects(quarter.bounds)) {
+          const float d = distanceTo(quarter.bounds);
+          addGround(quarter.ground(d), d);
+        }
+    }
     // Beyond a share of the reach only the tufts still standing are
     // sent; they are too thin to show a shadow falling on them.
     const Mesh* tufts = distance < TerrainChunk::kDetailFarFrom * reach || !chunk.detailFar
