@@ -141,16 +141,25 @@ TEST_F(LevelOfDetailTest, FarRidersDrawACoarseCopyTheSameBonesBend) {
     EXPECT_TRUE(std::any_of(coarse->boneWeights.begin(), coarse->boneWeights.end(),
                             [bone](const BoneWeight& w) { return w.boneIndex[0] == bone; }));
 
+  // Twice as far, a copy coarser again, which the shadow map takes.
+  const Mesh* coarser = coarse->lod.get();
+  ASSERT_NE(coarser, nullptr);
+  EXPECT_LT(coarser->triangleCount(), coarse->triangleCount());
+  EXPECT_EQ(coarser->bindposes.size(), 2u);
+  EXPECT_EQ(coarse->lodDistance, 2.0f * skinned.coarseDistance);
+
   struct Case {
     float z;
-    bool coarse;
-  } cases[] = {{5.0f, false}, {skinned.coarseDistance + 5.0f, true}};
+    const Mesh* drawn;
+  } cases[] = {{5.0f, skinned.sharedMesh.get()},
+               {skinned.coarseDistance + 5.0f, coarse},
+               {2.0f * skinned.coarseDistance + 5.0f, coarser}};
   for (const Case& c : cases) {
     for (GameObject* b : bones) b->transform().SetPosition({0, 0, c.z});
     Frame();
     const Bounds box = skinned.visibilityBounds();
-    EXPECT_TRUE(drawn.InView(c.coarse ? coarse : skinned.sharedMesh.get())) << "at " << c.z << " m";
-    EXPECT_TRUE(drawn.InShadow(coarse)) << "at " << c.z << " m";
+    EXPECT_TRUE(drawn.InView(c.drawn)) << "at " << c.z << " m";
+    EXPECT_TRUE(drawn.InShadow(coarser)) << "at " << c.z << " m";
     // What the game reads comes from the full mesh's reach whatever is drawn.
     EXPECT_TRUE(skinned.isVisible());
     skinned.coarseDistance = 0.0f;

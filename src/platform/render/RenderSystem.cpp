@@ -330,12 +330,13 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
     const Vec3 size = r.bounds.size();
     if (std::max({size.x, size.y, size.z}) < smallest || !box.Intersects(r.bounds)) continue;
     if (!shadows.Reaches(r.bounds)) continue;
-    // Each caster as the camera would draw it from at least kShadowDetailFrom.
+    // Each caster as the camera would draw it from at least kShadowDetailFrom
+    // (a skinned one from its coarse copies, which the same bones bend).
     const Mesh* mesh = r.coarse ? r.coarse : r.mesh;
-    if (!r.coarse && r.mesh->lod) {
+    if (mesh->lod) {
       const Vec3 eye = camera.transform().position();
       const float distance = glm::distance(glm::clamp(eye, r.bounds.min, r.bounds.max), eye);
-      mesh = LevelOfDetail(r.mesh, r.bones != nullptr, std::max(distance, kShadowDetailFrom));
+      mesh = LevelOfDetail(mesh, r.bones != nullptr && !r.coarse, std::max(distance, kShadowDetailFrom));
     }
     DrawItem item{mesh, r.material, r.model, false};
     item.bones = r.bones;
@@ -438,7 +439,7 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
     if (mesh->lod || r.coarse) {
       const float distance =
           glm::distance(glm::clamp(view.position, r.bounds.min, r.bounds.max), view.position);
-      mesh = r.coarse ? (distance > r.coarseDistance ? r.coarse : mesh)
+      mesh = r.coarse ? (distance > r.coarseDistance ? LevelOfDetail(r.coarse, false, distance) : mesh)
                       : LevelOfDetail(mesh, r.bones != nullptr, distance);
     }
     DrawItem item{mesh, r.material, r.model, r.receiveShadows};
