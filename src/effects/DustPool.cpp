@@ -86,7 +86,9 @@ struct BlobShape {
 constexpr Vec3 kOctahedron[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 constexpr std::uint32_t kOctahedronFaces[24] = {0, 2, 4, 4, 2, 1, 1, 2, 5, 5, 2, 0,
                                                 4, 3, 0, 1, 3, 4, 5, 3, 1, 0, 3, 5};
-constexpr float kT = 0.57735f;  // 1 / sqrt(3): the tetrahedron's corners on the unit sphere
+// The tetrahedron's corners 1.15 times as far out as the octahedron's: a
+// pointed shape looks smaller than its reach, and the far cloud keeps its fill.
+constexpr float kT = 0.66f;  // 1.15 / sqrt(3)
 constexpr Vec3 kTetrahedron[4] = {{kT, kT, kT}, {kT, -kT, -kT}, {-kT, kT, -kT}, {-kT, -kT, kT}};
 constexpr std::uint32_t kTetrahedronFaces[12] = {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2};
 constexpr BlobShape kFine{kOctahedron, 6, kOctahedronFaces, 24};
@@ -114,7 +116,7 @@ void DustPool::WriteMesh(Mesh& m, const DustView* view) const {
     for (std::size_t i = 0; i < shape->cornerCount; ++i) {
       const Vec3& a = shape->corners[i];
       m.vertices.push_back(p.position + p.turn * (a * p.stretch) * r);
-      m.normals.push_back(p.turn * a);
+      m.normals.push_back(p.turn * glm::normalize(a));
       m.colors.push_back(p.color);
       m.uv.push_back({0.0f, 0.0f});
     }
@@ -147,10 +149,10 @@ void DustCloud::LateUpdate() {
   }
   // The camera may move after this in the frame: the margin covers a
   // frame's travel and turn (0.5 m at 110 km/h; 2 m is 6 degrees at 20 m).
-  // Beyond 20 m a blob (at most 0.5 m wide) is under 20 pixels at 720p.
+  // Beyond 30 m a blob is a few pixels across, 30 at the most, at 720p.
   const DustView view{
       Frustum(camera->projectionMatrix(camera->aspect(engine().screen())) * camera->worldToCameraMatrix()),
-      camera->transform().position(), 2.0f, 20.0f};
+      camera->transform().position(), 2.0f, 30.0f};
   pool.WriteMesh(*mesh, &view);
 }
 
