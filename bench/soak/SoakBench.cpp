@@ -227,7 +227,9 @@ class SoakMonitor final : public EngineSystem {
     const MBike* b = r.bike.get();
     if (!b) return true;
     if (b->aiScript && (b->aiScript->isFinishLine || b->aiScript->isAfterFinish)) return true;
-    return b->ai ? b->isFailed : (b->crashFail && b->crashFail->isFail);
+    // The player's lost race stops every bike on the track, rivals included.
+    if (b->crashFail && b->crashFail->isFail) return true;
+    return b->ai && b->isFailed;
   }
 
   void AdoptBikes() {

@@ -61,6 +61,7 @@ ReplayVerdict Refused(VerdictKind kind, std::string reason) {
 // The ride's engine: the systems a headless race needs, in the order the
 // game's own run adds them, with the replay set to ride the race scene.
 RaceSession* SetUpVerifyEngine(Engine& engine, const Replay& run, const RaceSceneName& scene) {
+  engine.SetOverlayWanted(false);  // nobody looks at the ride: no UI layout, no icons
   RegisterGameScenes(engine.scenes());
   SetUpReplayRide(engine, run);
   RaceSession& race =

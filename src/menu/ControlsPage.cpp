@@ -10,6 +10,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/PrefKeys.h"
 
@@ -71,7 +72,7 @@ void ControlsPage::Awake() {
 }
 
 void ControlsPage::Start() {
-  ShowTab(false);
+  ShowTab(0);
   if (prompt) prompt->SetActive(false);
   if (swapDialog) swapDialog->SetActive(false);
   Refresh();
@@ -88,10 +89,16 @@ void ControlsPage::Update() {
   MeasureFrameRate();
 }
 
-void ControlsPage::ShowTab(bool devices) {
-  if (bindingsTab) bindingsTab->SetActive(!devices);
-  if (devicesTab) devicesTab->SetActive(devices);
-  Light(tabs, devices ? 1 : 0);
+void ControlsPage::ShowTab(int tab) {
+  shownTab_ = std::clamp(tab, 0, std::max(0, static_cast<int>(tabPages.size()) - 1));
+  for (std::size_t i = 0; i < tabPages.size(); ++i)
+    if (tabPages[i]) tabPages[i]->SetActive(static_cast<int>(i) == shownTab_);
+  Light(tabs, shownTab_);
+  // The shown tab's button stands out by its face as well as its text.
+  for (std::size_t i = 0; i < tabs.buttons.size(); ++i)
+    if (tabs.buttons[i])
+      if (Graphic* face = tabs.buttons[i]->GetComponent<Graphic>())
+        face->color = static_cast<int>(i) == shownTab_ ? chosenTabColour : tabColour;
 }
 
 // --- rebinding -------------------------------------------------------------------
@@ -281,7 +288,8 @@ void ControlsPage::MeasureFrameRate() {
   if (fpsTime_ < kFpsWindow) return;
   const double ms = 1000.0 * fpsTime_ / fpsFrames_;
   if (frameRate)
-    frameRate->text = Fixed(static_cast<float>(1000.0 / ms), 0) + " fps  " + Fixed(float(ms), 1) + " ms";
+    frameRate->text =
+        texts_.Format("ctlFpsReadout", Fixed(static_cast<float>(1000.0 / ms), 0), Fixed(float(ms), 1));
   fpsTime_ = 0.0;
   fpsFrames_ = 0;
 }
@@ -321,7 +329,7 @@ void Mirror(Transform& t) {
 void ControlsPage::MirrorFor(bool rightToLeft) {
   if (rightToLeft == mirrored_) return;
   mirrored_ = rightToLeft;
-  for (const Ref<GameObject>& tab : {bindingsTab, devicesTab})
+  for (const Ref<GameObject>& tab : tabPages)
     if (tab) Mirror(tab->transform());
   for (const Ref<Button>& b : tabs.buttons)
     if (b) Flip(b->gameObject());

@@ -2,7 +2,7 @@
 // action on the keyboard and the controller (press the action, then the key
 // or button; a key used by another action asks to swap; Escape cancels), a
 // reset to defaults, the controller's and the tilt's tuning, and the
-// display settings with the frame rate they give.
+// display settings with the frame rate they give, one tab at a time.
 #pragma once
 
 #include <array>
@@ -41,8 +41,11 @@ class ControlsPage : public Behaviour {
 
   std::vector<Row> rows;
   std::vector<Caption> captions;
-  Ref<GameObject> bindingsTab, devicesTab;  // the two halves of the page
-  Ref<GameObject> prompt;                   // "press a key" with its cancel
+  // The page's tabs in their buttons' order (race keys, menu keys, the
+  // controller and tilt, the display): one shows at a time.
+  std::vector<Ref<GameObject>> tabPages;
+  Color tabColour{}, chosenTabColour{};  // a tab button's face, and the shown tab's
+  Ref<GameObject> prompt;                // "press a key" with its cancel
   Ref<Text> promptText;
   Ref<GameObject> swapDialog;  // "... is used by ...: swap?" yes / no
   Ref<Text> swapText;
@@ -58,7 +61,7 @@ class ControlsPage : public Behaviour {
   void Update() override;
 
   // What the page's buttons do.
-  void ShowTab(bool devices);
+  void ShowTab(int tab);
   void BeginCapture(Action action, bool pad);
   void CancelCapture();
   void ConfirmSwap();
@@ -108,6 +111,7 @@ class ControlsPage : public Behaviour {
 
   ControlsTexts texts_;
   bool mirrored_ = false;  // the tabs laid out right to left
+  int shownTab_ = 0;
   int language_ = -1;
   std::optional<Capture> capture_;
   std::optional<Pending> pending_;

@@ -80,7 +80,10 @@ void UIManager::EnterSubMenu() {
   if (rect[0] && PositionOf(0).y > MenuDownTarget + 6.0f) {
     const Vec3 goal(PositionOf(0).x, static_cast<float>(MenuDownTarget), 0.0f);
     Place(0, SmoothDamp(PositionOf(0), goal, velocity[0], kSmooth, kNoSpeedLimit, dt));
+  } else if (rect[0] && rect[0]->gameObject().activeSelf()) {
+    rect[0]->gameObject().SetActive(false);  // down behind the page: it goes with the rest
   }
+  ShowPieces(false);
   for (int k = 1; k <= 4; ++k) {
     if (!rect[k]) continue;
     const Vec3 p = PositionOf(k);
@@ -103,6 +106,8 @@ void UIManager::ReturnToMain() {
     rect[5]->gameObject().SetActive(true);
     noexit = false;
   }
+  ShowPieces(true);
+  if (rect[0]) rect[0]->gameObject().SetActive(true);
   // The top piece rises back to where it stood at the start (its home lies
   // 20 right and 5 down of that, and stopping 5 short of the home left the
   // bar shifted after every visit): it smooths towards its start and is put
@@ -144,6 +149,13 @@ void UIManager::SetShield(bool shown) {
   if (shieldbool == shown) return;
   shieldbool = shown;
   if (shield) shield->SetActive(shown);
+}
+
+void UIManager::ShowPieces(bool shown) {
+  if (piecesHidden != shown) return;
+  piecesHidden = !shown;
+  for (const Ref<GameObject>& piece : stillPieces)
+    if (piece) piece->SetActive(shown);
 }
 
 Vec3 UIManager::PositionOf(int i) const {

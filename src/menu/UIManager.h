@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/Layers.h"
 #include "common/MathTypes.h"
@@ -24,6 +25,11 @@ class UIManager : public Behaviour {
   std::array<Vec3, 8> velocity{};   // position smoothing, canvas units per second
   std::array<Vec3, 8> velocity2{};  // scale smoothing, per second
   std::array<Vec3, 8> curPos{};     // home: position at start + (20, -5, 0)
+  // The main menu's pieces that have no slide of their own (the free-ride
+  // and multiplayer buttons, the link row): hidden while a sub-menu is open,
+  // as the lowered top piece is once it is down, so nothing of the main
+  // menu shows behind a see-through page.
+  std::vector<Ref<GameObject>> stillPieces;
   int MenuDownTarget = -75;
   int UpTarget = 900;
   int LeftTarget = -300;
@@ -33,6 +39,7 @@ class UIManager : public Behaviour {
   bool subMenu = false;
   bool noexit = false;
   bool shieldbool = false;
+  bool piecesHidden = false;  // the still pieces and the lowered top piece are hidden
 
   // Camera masks: the UI layer alone, and what the garage and settings add.
   static constexpr std::uint32_t kUiMask = LayerMask(kUiLayer);
@@ -56,6 +63,7 @@ class UIManager : public Behaviour {
   void EnterSubMenu();
   void ReturnToMain();
   void SetShield(bool shown);
+  void ShowPieces(bool shown);
   Vec3 PositionOf(int i) const;
   void Place(int i, const Vec3& p);
 };

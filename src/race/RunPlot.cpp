@@ -124,6 +124,7 @@ void RunPlotPanel::Update() {
     text->text = finished && bestTime_ ? GapToBest(time, *bestTime_) : "";
     text->color = finished && bestTime_ && time <= *bestTime_ ? Color{0.35f, 0.95f, 0.45f, 1.0f}
                                                               : Color{1.0f, 0.45f, 0.4f, 1.0f};
+    if (GameObject* caption = gapCaption.get()) caption->SetActive(!text->text.empty());
   }
 }
 

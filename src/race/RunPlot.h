@@ -55,7 +55,8 @@ class RunPlotPanel : public Behaviour {
  public:
   Ref<RunTap> tap;
   Ref<RunPlotView> view;
-  Ref<Text> gapText;  // "+1.23" / "-0.45" beside the plot; "" with no best yet
+  Ref<Text> gapText;           // "+1.23" / "-0.45" beside the plot; "" with no best yet
+  Ref<GameObject> gapCaption;  // "vs best" under it, shown only with a gap
 
   void Start() override;
   void Update() override;

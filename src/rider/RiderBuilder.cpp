@@ -172,8 +172,7 @@ SkinnedMeshRenderer& Skinned(GameObject& o, SkinBuilder& s, const char* name) {
   SkinnedMeshRenderer& r = o.AddComponent<SkinnedMeshRenderer>();
   r.sharedMesh = std::make_shared<Mesh>(std::move(s.mesh));
   r.bones = s.bones;
-  r.material = KitMaterial();
-  r.Skin();
+  r.material = KitMaterial();  // skinned when first drawn (the GPU bends it), never for a headless ride
   return r;
 }
 
@@ -324,6 +323,11 @@ BuiltRider BuildRider(Engine& e, GameObject& bikeRoot, const RiderLook& look) {
   h.camPoint = &Point(e, "camPoint", bikeRoot.transform(), Vec3(0.0f, 1.1f, 8.0f));
   h.lookPoint = h.camPoint;
   h.IK_y = 0.09f;  // ankle above the sole
+  // The IK is solved when the bones are read: by the meshes (drawn, or
+  // asked whether in view) or the throw-off.
+  built.animator->solveOnRead = true;
+  for (SkinnedMeshRenderer* r : built.root->GetComponentsInChildren<SkinnedMeshRenderer>(true))
+    r->SetBonePoser(h, h);
   built.posture = &h;
   return built;
 }

@@ -93,6 +93,7 @@ void hareket::Start() {
   SetCapsules(false);
   SetRagdollActive(false);
   driverRender = GetComponent<Renderer>();
+  if (Animator* a = oynator.get()) looseAt_ = a->poseCount();  // posed by whoever built it so far
 }
 
 // Seated, the ragdoll's bodies and joints sit out of the physics world:
@@ -175,6 +176,10 @@ void hareket::HeadAndCamera() {
 // so the fall is the same whatever was drawn before it.
 void hareket::ThrowOff() {
   MBike& m = *Motor.get();
+  if (Animator* a = oynator.get()) {
+    a->CompletePose();  // the limbs the seat does not reset keep this frame's pose
+    looseAt_ = a->poseCount();
+  }
   transform().SetLocalPosition(adamLocNorm);
   transform().SetLocalRotation(IdentityQuat());
   for (const BonePose& p : seatedPose_)
@@ -463,6 +468,16 @@ void hareket::OnAnimatorIK(int /*layerIndex*/) {
   }
   if (Transform* t = IK_rightFootTarget.get(); t && sagAyak) goal(IKGoal::RightFoot, t, IK_RightFootWeight);
   if (Transform* t = IK_leftFootTarget.get(); t && solAyak) goal(IKGoal::LeftFoot, t, IK_LeftFootWeight);
+}
+
+void hareket::CompleteBonePose() {
+  if (Animator* a = oynator.get()) a->CompletePose();
+}
+
+bool hareket::BoneReach(Mat4& frame, float& radius) const {
+  const Animator* a = oynator.get();
+  if (!a || ragdoll || a->poseCount() <= looseAt_) return false;
+  return a->BoneReach(frame, radius);
 }
 
 }  // namespace moto

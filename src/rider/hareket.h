@@ -4,6 +4,7 @@
 // find. A crash throws it off as a ragdoll; a restart seats it again.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/Layers.h"
@@ -23,7 +24,7 @@ namespace moto {
 class MBike;
 class SmoothCam;
 
-class hareket : public Behaviour, public AnimatorIKReceiver {
+class hareket : public Behaviour, public AnimatorIKReceiver, public BonePoser {
  public:
   Ref<MBike> Motor;
   Ref<Animator> oynator;
@@ -85,6 +86,11 @@ class hareket : public Behaviour, public AnimatorIKReceiver {
   void Update() override;
   void FixedUpdate() override;  // the fall, the re-seat and the ground probes
   void OnAnimatorIK(int layerIndex) override;
+  // The poser of the rider's meshes: the animator's pose, finished when
+  // first read; its reach while the animator has the bones (not from a
+  // throw-off until the animator poses them again).
+  void CompleteBonePose() override;
+  bool BoneReach(Mat4& frame, float& radius) const override;
 
  private:
   bool Skipped() const;
@@ -107,7 +113,8 @@ class hareket : public Behaviour, public AnimatorIKReceiver {
   void SetRagdollActive(bool on);
 
   bool animatorParked_ = false;
-  int steps_ = 0;  // physics steps so far: the probes' turn
+  std::uint64_t looseAt_ = 0;  // the animator's pose count when the bones were last thrown off
+  int steps_ = 0;              // physics steps so far: the probes' turn
   // The seated pose of the ragdoll's bones and the bones above them, as
   // built: a fall starts from it, not from the pose the last frame drew.
   struct BonePose {

@@ -25,6 +25,15 @@ FinishCamera::Frame FinishCamera::FreeSide(float cardLeft, float cardRight, floa
   return {centre / screenWidth, side / screenWidth};
 }
 
+Vec3 FinishCamera::StartPoint(const Vec3& camera, const Vec3& bike, const Vec3& bikeForward, float distance,
+                              float height) {
+  if (glm::length(camera - bike) > kRiderReach) return camera;
+  Vec3 back = -Vec3(bikeForward.x, 0.0f, bikeForward.z);
+  const float flat = glm::length(back);
+  back = flat > 1e-4f ? back / flat : Vec3(0, 0, -1);
+  return bike + back * distance + Vec3(0, height, 0);
+}
+
 void FinishCamera::LateUpdate() {
   if (!screen || !screen->isFinish || !opening || !opening->seciliMotorMbike) return;
   Transform& bike = opening->seciliMotorMbike->transform();
@@ -40,6 +49,12 @@ void FinishCamera::LateUpdate() {
     if (camera) camera->fieldOfView = fieldOfView;
     const Vec3 right = bike.rotation() * Vec3(1, 0, 0);
     angle_ = std::atan2(right.z, right.x) * 57.29578f;
+    const Vec3 start = StartPoint(transform().position(), bike.position(), bike.rotation() * Vec3(0, 0, 1),
+                                  distance, height);
+    if (start != transform().position()) {
+      transform().SetPosition(start);
+      velocity_ = Vec3(0.0f);
+    }
   }
   const float dt = engine().time().unscaledDeltaTime;
   angle_ += turnRate * dt;

@@ -40,6 +40,14 @@ class FinishCamera : public Behaviour {
   };
   static Frame FreeSide(float cardLeft, float cardRight, float screenWidth);
 
+  // Where the circling starts from: the camera's own spot, or, when that is
+  // within the rider's reach (the head view), the chase spot behind and
+  // above the bike, so that the move to the side never passes through the
+  // rider's body.
+  static Vec3 StartPoint(const Vec3& camera, const Vec3& bike, const Vec3& bikeForward, float distance,
+                         float height);
+  static constexpr float kRiderReach = 1.6f;  // m from the bike's origin
+
   void LateUpdate() override;
 
  private:

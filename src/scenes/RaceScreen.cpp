@@ -68,7 +68,9 @@ GameObject& Icon(Engine& e, const char* name, Transform& parent, const Vec2& pos
                  UiIcon icon, const Color& color) {
   GameObject& o = Panel(e, name, parent, {0.5f, 0.5f}, position, {size, size}, color);
   Image& image = *o.GetComponent<Image>();
-  image.texture = IconImage(icon);
+  // Drawn only: a ride nobody watches (the server's check, a headless race)
+  // skips rasterising the icons, a fifth of the first load in a process.
+  if (e.overlayWanted()) image.texture = IconImage(icon);
   image.raycastTarget = false;
   return o;
 }
@@ -299,7 +301,8 @@ void AddRunPlot(Engine& e, Transform& canvas, RaceScreen& s, RunTap& run) {
   strip.SetLayer(kUiLayer);
   Place(strip, {0.5f, 0.5f}, {0, -201}, {1100, 110}).pivot = {0.5f, 0.5f};
   Text& gap = Label(e, "runGap", strip.transform(), {0.0f, 0.5f}, {0, 12}, {220, 70}, "", 56);
-  Label(e, "runGapCaption", strip.transform(), {0.0f, 0.0f}, {0, 0}, {220, 34}, "vs best", 26, kDim);
+  Text& caption =
+      Label(e, "runGapCaption", strip.transform(), {0.0f, 0.0f}, {0, 0}, {220, 34}, "vs best", 26, kDim);
   GameObject& plot = e.CreateObject("runPlotLines", &strip.transform());
   plot.SetLayer(kUiLayer);
   Place(plot, {1.0f, 0.5f}, {0, 0}, {860, 110});
@@ -313,6 +316,7 @@ void AddRunPlot(Engine& e, Transform& canvas, RaceScreen& s, RunTap& run) {
   panel.tap = &run;
   panel.view = &view;
   panel.gapText = &gap;
+  panel.gapCaption = &caption.gameObject();
 }
 
 void AddPausePanel(Engine& e, Transform& canvas, RaceScreen& s, Behaviour& pause) {
@@ -345,7 +349,7 @@ GameObject& AddFailPanel(Engine& e, Transform& canvas, Behaviour& pause) {
     heads[i] = &Panel(e, ("head" + std::to_string(i + 1)).c_str(), panel.transform(), {0.0f, 1.0f},
                       {40.0f + 104.0f * float(i), -40.0f}, {92, 92}, {0.92f, 0.16f, 0.14f, 1});
     Image& image = *heads[i]->GetComponent<Image>();
-    image.texture = IconImage(UiIcon::Heart);
+    if (e.overlayWanted()) image.texture = IconImage(UiIcon::Heart);
     image.raycastTarget = false;
     flicker& f = heads[i]->AddComponent<flicker>();
     f.image = &image;

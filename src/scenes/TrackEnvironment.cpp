@@ -17,6 +17,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Terrain.h"
 #include "race/CourseFence.h"
 #include "scenes/Daylight.h"
@@ -139,6 +140,20 @@ PackLook LookOf(Biome b) {
 
 // --- the ground ---------------------------------------------------------------
 
+// The ground's material where nothing draws it (a headless ride, the
+// server's check of a run): its look without the four noise textures, a
+// sixth of a level's load.
+std::shared_ptr<Material> GroundMaterial(Engine& engine, const TerrainLook& look, std::uint32_t seed) {
+  const RenderSystem* render = RenderSystem::Of(engine);
+  if (render && !render->headless()) return MakeTerrainMaterial(look, seed);
+  auto m = std::make_shared<Material>();
+  m->shading = Shading::Terrain;
+  m->terrainPalette = {look.ground.dark, look.ground.light, look.track.dark,
+                       look.track.light, look.rock.dark,    look.rock.light};
+  m->textureScale = {1.0f / 8.0f, 1.0f / 8.0f};
+  return m;
+}
+
 GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
   const HeightGrid& g = layout.terrain;
   GameObject& go = engine.CreateObject(objectnames::kTerrain);
@@ -165,7 +180,7 @@ GameObject& AddTerrain(Engine& engine, const LevelLayout& layout) {
   Terrain& terrain = go.AddComponent<Terrain>();
   terrain.terrainData = data;
   const PackLook look = LookOf(layout.data.weather.biome);
-  terrain.material = MakeTerrainMaterial(look.terrain, layout.data.terrain.seed);
+  terrain.material = GroundMaterial(engine, look.terrain, layout.data.terrain.seed);
   terrain.detailTint = look.tufts;
   return go;
 }

@@ -93,22 +93,27 @@ std::shared_ptr<OverlayImage> Rasterise(const Shape& inside) {
 
 }  // namespace
 
+// Each icon is rasterised when first asked for, once a process.
 std::shared_ptr<const OverlayImage> IconImage(UiIcon icon) {
-  static const std::shared_ptr<const OverlayImage> star = Rasterise(InStar);
-  static const std::shared_ptr<const OverlayImage> heart = Rasterise(InHeart);
-  static const std::shared_ptr<const OverlayImage> coin = Rasterise(InCoin);
-  static const std::shared_ptr<const OverlayImage> trophy = Rasterise(InTrophy);
   switch (icon) {
-    case UiIcon::Star:
+    case UiIcon::Star: {
+      static const std::shared_ptr<const OverlayImage> star = Rasterise(InStar);
       return star;
-    case UiIcon::Heart:
+    }
+    case UiIcon::Heart: {
+      static const std::shared_ptr<const OverlayImage> heart = Rasterise(InHeart);
       return heart;
-    case UiIcon::Coin:
+    }
+    case UiIcon::Coin: {
+      static const std::shared_ptr<const OverlayImage> coin = Rasterise(InCoin);
       return coin;
-    case UiIcon::Trophy:
+    }
+    case UiIcon::Trophy: {
+      static const std::shared_ptr<const OverlayImage> trophy = Rasterise(InTrophy);
       return trophy;
+    }
   }
-  return star;
+  return IconImage(UiIcon::Star);
 }
 
 }  // namespace moto

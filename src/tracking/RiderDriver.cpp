@@ -16,20 +16,14 @@ namespace moto {
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
 
-Vec3 NodeAt(const AiMotorv3& t, int i) {
-  const int n = static_cast<int>(t.path.size());
-  return t.path[static_cast<std::size_t>(((i % n) + n) % n)]->position();
-}
-
 float Flat(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 }  // namespace
 
+// Node i wrapped round the path.
+Vec3 RiderDriver::NodeAt(const AiMotorv3& t, int i) const { return geometry_.Position(t.path, i); }
+
 // Unit, flat, to the right of the path's way at a node.
-Vec3 RiderDriver::PathRight(const AiMotorv3& t, int node) const {
-  const Vec3 d = NodeAt(t, node + 1) - NodeAt(t, node);
-  const float l = Flat(d);
-  return l > 1e-3f ? Vec3(d.z / l, 0.0f, -d.x / l) : Vec3(0.0f);
-}
+Vec3 RiderDriver::PathRight(const AiMotorv3& t, int node) const { return geometry_.Right(t.path, node); }
 
 // m to the right of the path at the bike's nearest node.
 float RiderDriver::OffsetFromPath(const MBike& bike, const AiMotorv3& t) const {
@@ -62,20 +56,15 @@ float RiderDriver::SpeedAhead(const MBike&, const AiMotorv3& t) const {
   float travelled = 0.0f;
   const int n = static_cast<int>(t.path.size());
   for (int k = 0; k < n && travelled < settings.previewDistance; ++k) {
-    const Vec3 a = NodeAt(t, t.pathindex + k), b = NodeAt(t, t.pathindex + k + 1),
-               c = NodeAt(t, t.pathindex + k + 2);
-    const Vec3 ab = b - a, bc = c - b;
-    const float lab = Flat(ab), lbc = Flat(bc);
-    travelled += lab;
-    if (lab < 1e-3f || lbc < 1e-3f) continue;
-    const float cross = ab.x * bc.z - ab.z * bc.x, dot = ab.x * bc.x + ab.z * bc.z;
-    const float turn = std::abs(std::atan2(cross, dot));  // rad over one node
-    float limit = turn > 1e-4f ? std::sqrt(grip * (0.5f * (lab + lbc)) / turn) : best;
-    // A crest: the path climbs into the node and falls away after it.
-    const float slopeIn = ab.y / lab, slopeOut = bc.y / lbc;
-    if (slopeIn - slopeOut > 0.25f) limit = std::min(limit, settings.crestSpeed / 3.6f);
+    // The node's bend with the next two (PathGeometry: the turn over the
+    // node, the flat lengths in and out, a climb in and a fall after it).
+    const PathGeometry::Bend& m = geometry_.BendAt(t.path, t.pathindex + k);
+    travelled += m.lab;
+    if (m.skip) continue;
+    float limit = m.turn > 1e-4f ? std::sqrt(grip * m.half / m.turn) : best;
+    if (m.crest) limit = std::min(limit, settings.crestSpeed / 3.6f);
     const float reachable =
-        std::sqrt(limit * limit + 2.0f * settings.braking * std::max(travelled - lab, 0.0f));
+        std::sqrt(limit * limit + 2.0f * settings.braking * std::max(travelled - m.lab, 0.0f));
     best = std::min(best, reachable);
   }
   return best * 3.6f;
@@ -151,9 +140,10 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
     vertical = horizontal = 0.0f;
     return;
   }
+  geometry_.BeginStep();
   // Through the ground or off a cliff with no respawn zone below: back to
   // the path rather than falling for ever.
-  const Vec3 node = t->path[static_cast<std::size_t>(t->pathindex)]->position();
+  const Vec3 node = NodeAt(*t, t->pathindex);
   if (!bike.crashed && !bike.restartBike && bike.transform().position().y < node.y - settings.lostBelow) {
     bike.restartBike = bike.restartSignal = true;
   }
@@ -195,9 +185,12 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
   const float error = targetSpeed - bike.bikeSpeed;
   vertical = error > 0.0f ? Clamp(error / 8.0f, 0.3f, 1.0f) : (error < -6.0f ? -1.0f : 0.0f);
   if (vertical > 0.0f) vertical *= Lerp(settings.throttleAtSkillZero, 1.0f, settings.skill);
-  // A rising nose past 25 degrees: ease off before the bike loops.
-  const Vec3 e = EulerAngles(bike.transform().rotation());
-  if (e.x > 270.0f && e.x < 335.0f && vertical > 0.0f) vertical = 0.0f;
+  // A rising nose past 25 degrees: ease off before the bike loops (only
+  // the throttle is eased, so the angles are asked for only then).
+  if (vertical > 0.0f) {
+    const Vec3 e = EulerAngles(bike.transform().rotation());
+    if (e.x > 270.0f && e.x < 335.0f) vertical = 0.0f;
+  }
 }
 
 }  // namespace moto

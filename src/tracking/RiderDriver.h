@@ -9,6 +9,7 @@
 #include "bike/RaceFacts.h"
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
+#include "tracking/PathGeometry.h"
 
 namespace moto {
 
@@ -63,12 +64,14 @@ class RiderDriver : public BikeDriver {
   float SpeedAhead(const MBike& bike, const AiMotorv3& t) const;
   float GroundGrip(const MBike& bike) const;
   float RejoinSpeed() const;
+  Vec3 NodeAt(const AiMotorv3& t, int i) const;
   Vec3 PathRight(const AiMotorv3& t, int node) const;
   float OffsetFromPath(const MBike& bike, const AiMotorv3& t) const;
   float Traffic(const MBike& bike, const AiMotorv3& t, float dt);
   // The race's bikes, taken once on the first step (a race adds none later);
   // the handles empty if one goes.
   std::vector<Ref<MBike>> others_;
+  mutable PathGeometry geometry_;  // the path's measures, kept until a node moves
   float steer_ = 0.0f;
   bool laneSet_ = false;
   float lane_ = 0.0f;           // m right of the path: the line this rider keeps

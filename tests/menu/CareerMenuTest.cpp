@@ -10,6 +10,7 @@
 #include "online/OnlineFixture.h"
 #include "platform/ui/InputField.h"
 #include "race/denemeFinishv2.h"
+#include "scenes/level/LevelSource.h"
 #include "scenes/menu/CareerLevelTimes.h"
 
 namespace moto::test {
@@ -98,6 +99,18 @@ TEST_F(CareerMenu, TheLevelCardShowsTheBestAndTheStarTimes) {
             "");
   EXPECT_EQ(CareerLevelTimes::StarsLine(denemeFinishv2::StarTimes(1, 0.0f, 0.0f)),
             "\u26055 1:30  \u26054 1:54  \u26053 2:17  \u26052 2:40");
+  // Each level's own times, read when its card is first shown: level 7 has
+  // no file and is generated then; back on level 1, its times again.
+  const auto stars = [](int n) {
+    const LevelLoadResult level = LevelForScene({LevelKind::Career, n});
+    return CareerLevelTimes::StarsLine(
+        denemeFinishv2::StarTimes(n, level.level->minCoinTime, level.level->maxCoinTime));
+  };
+  ASSERT_NE(stars(7), stars(1));
+  EXPECT_EQ(Script("press " + std::string(kCard) + "levelPage1/level7\nwait 1\nexpect-text " + info +
+                   "starTimes " + stars(7) + "\npress " + std::string(kCard) + "levelPage1/level1\nwait 1\n" +
+                   "expect-text " + info + "starTimes " + stars(1) + "\n"),
+            "");
 }
 
 TEST_F(CareerMenu, LevelSevenShowsItsPanelAndTheStartControlLoadsLvl7) {

@@ -4,6 +4,9 @@
 // chosen; and the keyboard reaches every control on it.
 #include <SDL.h>
 
+#include <cctype>
+#include <cstring>
+
 #include "MenuFixture.h"
 #include "menu/ControlsPage.h"
 #include "menu/MenuNavigation.h"
@@ -18,7 +21,11 @@ namespace {
 constexpr const char* kOpen =
     "press Canvas/optionsButton\nwait 40\n"
     "press Canvas/settingsPanel/card/controlsSet/controlsPageButton\nwait 5\n";
-constexpr const char* kRace = "Canvas/controlsPanel/card/bindingsTab/race/";
+constexpr const char* kTabs = "Canvas/controlsPanel/card/";
+// The race's first four actions sit in the left column of their tab, the
+// other three in the right.
+constexpr const char* kRace = "Canvas/controlsPanel/card/raceTab/left/";
+constexpr const char* kRaceRight = "Canvas/controlsPanel/card/raceTab/right/";
 
 class ControlsPageFixture : public MenuFixture {
  protected:
@@ -28,8 +35,15 @@ class ControlsPageFixture : public MenuFixture {
     input->LoadBindings(dir + "/" + Bindings::kFileName);
     Boot();
   }
+  // The path of a race action's button in its column.
+  static std::string Race(const std::string& control) {
+    for (const char* left : {"throttle", "brake", "steerLeft", "steerRight"})
+      if (control.rfind(left, 0) == 0 && std::isupper(static_cast<unsigned char>(control[std::strlen(left)])))
+        return kRace + control;
+    return kRaceRight + control;
+  }
   std::string Label(const char* action, const char* device) {
-    return std::string(kRace) + action + device + "/label";
+    return Race(std::string(action) + device) + "/label";
   }
 };
 
@@ -67,16 +81,16 @@ TEST_F(ControlsPageFixture, RebindSwapCancelAndReset) {
       " T, Down\n"
       // Escape cancels and is never bound
       "press " +
-      kRace +
-      "pauseKey\nwait 2\nkey escape\nwait 3\n"
+      Race("pauseKey") +
+      "\nwait 2\nkey escape\nwait 3\n"
       "expect-active Canvas/controlsPrompt false\nexpect-active Canvas/controlsPanel true\n"
       "expect-text " +
       Label("pause", "Key") +
       " Escape\n"
       // the controller's column waits for a controller, and cancels by touch
       "press " +
-      kRace +
-      "restartPad\nwait 2\nexpect-active Canvas/controlsPrompt true\n"
+      Race("restartPad") +
+      "\nwait 2\nexpect-active Canvas/controlsPrompt true\n"
       "press Canvas/controlsPrompt/card/back\nwait 2\n"
       "expect-active Canvas/controlsPrompt false\n";
   EXPECT_EQ(Script(script), "");
@@ -86,7 +100,7 @@ TEST_F(ControlsPageFixture, RebindSwapCancelAndReset) {
   BootWithInput();
   EXPECT_EQ(input->bindings().Keys(Action::Brake), (std::vector{KeyCode::T, KeyCode::DownArrow}));
   EXPECT_EQ(Script(std::string(kOpen) + "expect-text " + throttle + " S\n" +
-                   "press Canvas/controlsPanel/card/bindingsTab/resetDefaults\nwait 2\n" + "expect-text " +
+                   "press Canvas/controlsPanel/card/raceTab/right/resetDefaults\nwait 2\n" + "expect-text " +
                    throttle + " Up, W\nexpect-text " + brake + " Down, S\n"),
             "");
 }
@@ -104,19 +118,24 @@ TEST_F(ControlsPageFixture, TheKeyTakenIsNotAlsoAMenuKey) {
 TEST_F(ControlsPageFixture, DevicesAndDisplayStepAndStay) {
   BootWithInput();
   const std::string tab = "Canvas/controlsPanel/card/devicesTab/";
+  const std::string display = "Canvas/controlsPanel/card/displayTab/";
   const std::string script =
-      std::string(kOpen) + "press Canvas/controlsPanel/card/devicesTabButton\nwait 2\n" + "press " + tab +
-      "devices/stickSensitivity/more\nwait 2\n" + "press " + tab + "devices/stickSensitivity/more\nwait 2\n" +
-      "expect-text " + tab + "devices/stickSensitivity/value 1.2\n" + "press " + tab +
-      "devices/throttleMode/onOff\nwait 2\n" + "press " + tab + "devices/tiltSensitivity/less\nwait 2\n" +
-      "expect-pref sens 0.45\n" + "press " + tab + "display/fpsCap/fps30\nwait 2\nexpect-pref fpsCap 30\n" +
-      "press " + tab + "display/renderScale/less\nwait 2\n" +
+      std::string(kOpen) + "press Canvas/controlsPanel/card/devicesTabButton\nwait 2\n" + "expect-active " +
+      tab + "controller true\nexpect-active Canvas/controlsPanel/card/raceTab false\n" + "press " + tab +
+      "controller/stickSensitivity/more\nwait 2\n" + "press " + tab +
+      "controller/stickSensitivity/more\nwait 2\n" + "expect-text " + tab +
+      "controller/stickSensitivity/value 1.2\n" + "press " + tab + "controller/throttleMode/onOff\nwait 2\n" +
+      "press " + tab + "tilt/tiltSensitivity/less\nwait 2\n" + "expect-pref sens 0.45\n" +
+      "press Canvas/controlsPanel/card/displayTabButton\nwait 2\n" + "expect-active " +
+      tab.substr(0, tab.size() - 1) + " false\n" + "press " + display +
+      "screen/fpsCap/fps30\nwait 2\nexpect-pref fpsCap 30\n" + "press " + display +
+      "frames/renderScale/less\nwait 2\n" +
       // the bottom of the range holds
-      "press " + tab + "display/renderScale/less\nwait 2\n" + "press " + tab +
-      "display/renderScale/less\nwait 2\n" + "press " + tab + "display/renderScale/less\nwait 2\n" +
-      "press " + tab + "display/renderScale/less\nwait 2\n" + "press " + tab +
-      "display/renderScale/less\nwait 2\n" + "expect-text " + tab + "display/renderScale/value 50%\n" +
-      "press " + tab + "display/frameCounter/on\nwait 2\nexpect-pref frameTimeCounter 1\n" +
+      "press " + display + "frames/renderScale/less\nwait 2\n" + "press " + display +
+      "frames/renderScale/less\nwait 2\n" + "press " + display + "frames/renderScale/less\nwait 2\n" +
+      "press " + display + "frames/renderScale/less\nwait 2\n" + "press " + display +
+      "frames/renderScale/less\nwait 2\n" + "expect-text " + display + "frames/renderScale/value 50%\n" +
+      "press " + display + "frames/frameCounter/on\nwait 2\nexpect-pref frameTimeCounter 1\n" +
       "expect-active frameTimeCanvas/frameTime true\n";
   EXPECT_EQ(Script(script), "");
   const PadTuning& t = input->bindings().Pad(Bindings::kDefaultPad).tuning;
@@ -159,21 +178,42 @@ TEST_F(ControlsPageFixture, EveryLanguageFillsThePage) {
   EXPECT_EQ(Script("expect-text Canvas/controlsPanel/card/title التحكم والعرض\n"), "");
 }
 
+// Tab by tab: the keyboard (and so a controller) reaches every button of
+// the tab shown, the tab buttons and the way back.
 TEST_F(ControlsPageFixture, TheKeyboardReachesEveryControl) {
   BootWithInput();
   EXPECT_EQ(Script(kOpen), "");
   const MenuNavigation& nav = Get<MenuNavigation>("MenuNavigation");
-  const std::vector<Button*> reachable = nav.Reachable();
-  auto has = [&](const std::string& name) {
-    for (Button* b : reachable)
-      if (b->gameObject().name() == name) return true;
-    return false;
+  auto bindings = [](Action first, Action last) {
+    std::vector<std::string> names{"resetDefaults"};
+    for (int a = int(first); a <= int(last); ++a)
+      for (const char* device : {"Key", "Pad"}) names.push_back(std::string(ActionName(Action(a))) + device);
+    return names;
   };
-  for (int a = 0; a < kActionCount; ++a) {
-    EXPECT_TRUE(has(std::string(ActionName(Action(a))) + "Key")) << ActionName(Action(a));
-    EXPECT_TRUE(has(std::string(ActionName(Action(a))) + "Pad")) << ActionName(Action(a));
+  const struct {
+    const char* tab;
+    std::vector<std::string> buttons;
+  } tabs[] = {
+      {"raceTabButton", bindings(Action::Throttle, Action::Pause)},
+      {"menusTabButton", bindings(Action::MenuUp, Action::MenuBack)},
+      {"devicesTabButton", {"less", "more", "trigger", "onOff", "calibrate"}},
+      {"displayTabButton",
+       {"window", "fullScreen", "on", "off", "fps30", "fps60", "unlimited", "less", "more"}},
+  };
+  for (const auto& t : tabs) {
+    SCOPED_TRACE(t.tab);
+    ASSERT_EQ(Script(std::string("press Canvas/controlsPanel/card/") + t.tab + "\nwait 2\n"), "");
+    const std::vector<Button*> reachable = nav.Reachable();
+    auto has = [&](const std::string& name) {
+      for (Button* b : reachable)
+        if (b->gameObject().name() == name) return true;
+      return false;
+    };
+    for (const std::string& name : t.buttons) EXPECT_TRUE(has(name)) << name;
+    for (const char* name :
+         {"raceTabButton", "menusTabButton", "devicesTabButton", "displayTabButton", "back"})
+      EXPECT_TRUE(has(name)) << name;
   }
-  for (const char* name : {"resetDefaults", "devicesTabButton", "back"}) EXPECT_TRUE(has(name)) << name;
 }
 
 }  // namespace
@@ -238,7 +278,7 @@ SDL_Event PadButtonEvent(int pad, SDL_GameControllerButton button, bool down) {
 TEST_F(ControlsPageFixture, AControllerButtonIsTakenForTheAction) {
   BootWithInput();
   ASSERT_EQ(Script(kOpen), "");
-  const std::string restart = std::string(kRace) + "restartPad";
+  const std::string restart = Race("restartPad");
   Get<Button>(restart).Press();
   Frames(2);
   input->HandleEvent(PadButtonEvent(4, SDL_CONTROLLER_BUTTON_X, true));
@@ -247,14 +287,14 @@ TEST_F(ControlsPageFixture, AControllerButtonIsTakenForTheAction) {
   EXPECT_FALSE(Named("controlsPrompt").activeSelf());
   input->HandleEvent(PadButtonEvent(4, SDL_CONTROLLER_BUTTON_X, false));
   Frames(2);
-  Get<Button>(std::string(kRace) + "cameraPad").Press();
+  Get<Button>(Race("cameraPad")).Press();
   Frames(2);
   input->HandleEvent(PadButtonEvent(4, SDL_CONTROLLER_BUTTON_X, true));
   Frames(2);
   EXPECT_TRUE(Named("controlsSwap").activeSelf()) << "X restarts: swap?";
   Get<Button>("Canvas/controlsSwap/card/yes").Press();
   Frames(2);
-  EXPECT_EQ(Get<Text>(std::string(kRace) + "cameraPad/label").text, "X");
+  EXPECT_EQ(Get<Text>(Race("cameraPad") + "/label").text, "X");
   EXPECT_EQ(Get<Text>(restart + "/label").text, "Y");
 }
 

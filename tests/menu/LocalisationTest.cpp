@@ -215,9 +215,11 @@ namespace {
 TEST(TextBookTest, TranslatesTextsAndKeepsTheirNumbers) {
   const auto document = ItemContainer::Parse(R"(<ItemCollection><Items>
     <Item name="English"><garage>Garage</garage><levelN>Level {1}</levelN>
-      <need>{1} stars in pack {2}</need><top>Top 10</top><best>BEST {1}</best></Item>
+      <need>{1} stars in pack {2}</need><top>Top 10</top><best>BEST {1}</best>
+      <line1 written=" Ride Level1 Txt1">Open hills</line1><scene>no scene ('{1}')</scene></Item>
     <Item name="TR"><garage>Garaj</garage><levelN>Seviye {1}</levelN>
-      <need>{2}. pakette {1} yıldız</need><top>En iyi 10</top></Item>
+      <need>{2}. pakette {1} yıldız</need><top>En iyi 10</top><line1>Açık tepeler</line1>
+      <scene>sahne yok ('{1}')</scene></Item>
   </Items></ItemCollection>)");
   ASSERT_TRUE(document);
   const TextBook book(*document);
@@ -225,13 +227,15 @@ TEST(TextBookTest, TranslatesTextsAndKeepsTheirNumbers) {
     const char* english;
     const char* turkish;  // nullptr: stays as it is
   } cases[] = {
-      {"Garage", "Garaj"},                           // a menu label
-      {"Level 12", "Seviye 12"},                     // a number kept
-      {"6 stars in pack 1", "1. pakette 6 yıldız"},  // two, in the language's order
-      {"Top 10", "En iyi 10"},                       // an exact text wins over its pattern
-      {"BEST 01:20:50", nullptr},                    // the language lacks the field
-      {"Shop", nullptr},                             // not in the English entry
-      {"12", nullptr},                               // a number alone
+      {"Garage", "Garaj"},                                  // a menu label
+      {"Level 12", "Seviye 12"},                            // a number kept
+      {"6 stars in pack 1", "1. pakette 6 yıldız"},         // two, in the language's order
+      {"Top 10", "En iyi 10"},                              // an exact text wins over its pattern
+      {"BEST 01:20:50", nullptr},                           // the language lacks the field
+      {"Shop", nullptr},                                    // not in the English entry
+      {"12", nullptr},                                      // a number alone
+      {" Ride Level1 Txt1", "Açık tepeler"},                // the key a component writes for a field
+      {"no scene ('quarry 2')", "sahne yok ('quarry 2')"},  // a quoted name kept whole
   };
   for (const auto& c : cases) {
     const auto t = book.Translate(c.english, "TR");
@@ -241,9 +245,14 @@ TEST(TextBookTest, TranslatesTextsAndKeepsTheirNumbers) {
       EXPECT_FALSE(t) << c.english;
     }
   }
+  EXPECT_EQ(book.Translate(" Ride Level1 Txt1", "English").value_or("(none)"), "Open hills")
+      << "never the key";
   std::vector<std::string> numbers;
   EXPECT_EQ(TextBook::Pattern("BEST 01:20:50 after 3.5 s", &numbers), "BEST {1} after {2} s");
   EXPECT_EQ(numbers, (std::vector<std::string>{"01:20:50", "3.5"}));
+  numbers.clear();
+  EXPECT_EQ(TextBook::Pattern("no scene ('lvl21') after 3 s", &numbers), "no scene ('{1}') after {2} s");
+  EXPECT_EQ(numbers, (std::vector<std::string>{"lvl21", "3"}));
 }
 
 // The scene's texts show in the chosen language, also when a component

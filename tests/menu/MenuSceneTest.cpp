@@ -126,6 +126,8 @@ TEST_F(MenuScene, MainMenuSlidesIntoEachSubMenuAndBack) {
   };
   const char* names[] = {"Canvas/singleRaceButton", "Canvas/garageButton", "Canvas/shopButton",
                          "Canvas/optionsButton"};
+  const char* pieces[] = {"topPiece",   "freerideButton", "multiplayerButton",
+                          "sosyalMenu", "registerTop",    "exitButton"};
   Boot();
   UIManager& ui = *engine->FindObjectOfType<UIManager>();
   std::array<Vec2, 6> start;
@@ -151,6 +153,16 @@ TEST_F(MenuScene, MainMenuSlidesIntoEachSubMenuAndBack) {
       // Gone from the screen, not left dimmed at its edge behind the page.
       EXPECT_LT(Get<Image>(names[j - 1]).canvasRect().max.x, 0.0f) << c.button << " hides " << j;
     }
+    // Nothing else of the main menu either: the bar, the side buttons, the
+    // links, Exit and Profile are hidden or off the screen.
+    const UiRect screen{Vec2(0.0f), Get<Canvas>("Canvas").size()};
+    for (const char* piece : pieces) {
+      const GameObject& go = Named(piece);
+      const UiRect r = go.GetComponent<RectTransform>()->canvasRect();
+      const bool offScreen = r.max.x <= screen.min.x || r.min.x >= screen.max.x || r.max.y <= screen.min.y ||
+                             r.min.y >= screen.max.y;
+      EXPECT_TRUE(!go.activeInHierarchy() || offScreen) << c.button << " leaves " << piece << " on screen";
+    }
     EXPECT_EQ(Script(std::string("press ") + c.back + "\nwait 180\nexpect-active Canvas/exitButton true\n"),
               "")
         << c.back;
@@ -167,6 +179,8 @@ TEST_F(MenuScene, MainMenuSlidesIntoEachSubMenuAndBack) {
     }
     // The top bar is back exactly where it stood, visit after visit.
     EXPECT_EQ(ui.rect[0]->anchoredPosition, start[0]) << c.button;
+    for (const char* piece : pieces)
+      EXPECT_TRUE(Named(piece).activeInHierarchy()) << c.button << " " << piece;
   }
 }
 
@@ -180,16 +194,19 @@ TEST_F(MenuScene, ExitShowsTheShieldAndQuitsWithoutMoving) {
   EXPECT_EQ(ui.rect[1]->anchoredPosition, career);
 }
 
+// The menu writes each line as its key (" Free Ride Level1 Txt1" ...); the
+// page shows the key's text, never the key.
 TEST_F(MenuScene, FreeRideDescribesEachLevelAndStartsItsScene) {
   const struct {
     int level;
     const char* line1;
     const char* line4;
   } cases[] = {
-      {1, " Free Ride Level1 Txt1", " Free Ride Level1 Txt4"},
-      {2, " Free Ride Level2 Txt1", " Free Ride Level2 Txt4"},
-      {3, " Free Ride Level2 Txt1", " Free Ride Level2 Txt4"},  // 3 and 4 share level 2's lines
-      {4, " Free Ride Level2 Txt1", " Free Ride Level2 Txt4"},
+      {1, "Open Valley: green hills, hard dirt", "Berms and rollers at your own pace"},
+      {2, "Levels 2-4: 1.5 km loops, ramps all about", "Level 4, the forest: mud and roots"},
+      // 3 and 4 share level 2's lines, which name each of the three
+      {3, "Levels 2-4: 1.5 km loops, ramps all about", "Level 4, the forest: mud and roots"},
+      {4, "Levels 2-4: 1.5 km loops, ramps all about", "Level 4, the forest: mud and roots"},
   };
   for (const auto& c : cases) {
     NewEngine();
@@ -199,7 +216,6 @@ TEST_F(MenuScene, FreeRideDescribesEachLevelAndStartsItsScene) {
     EXPECT_EQ(
         Script("press Canvas/freerideButton\nwait 2\npress " + card + "freeRideLvl" + n + "Button\nwait 2\n"),
         "");
-    // Each line begins with a blank, which the script's text check would trim.
     EXPECT_EQ(Get<Text>(card + "freeridelvlbilgilendirme/freeridelvltext1").text, c.line1);
     EXPECT_EQ(Get<Text>(card + "freeridelvlbilgilendirme/freeridelvltext4").text, c.line4);
     EXPECT_EQ(Script("press " + card + "freeracepnl/freeRideRaceStart\nexpect-pref freeridelvl " + n + "\n" +
@@ -260,6 +276,8 @@ TEST_F(MenuScene, ShopVideoPaysExactlyItsCoinsOverAPendingRaceReward) {
       "");
   EXPECT_EQ(store->coin, coinsBefore + pays);
   EXPECT_EQ(store->tempcoin, 0);
+  // The top bar, hidden behind the shop, shows them once back on the main menu.
+  EXPECT_EQ(Script("press Canvas/shopPanel/card/back\nwait 150\n"), "");
   EXPECT_EQ(Get<Text>("Canvas/topPiece/coinTextDurum").text, std::to_string(coinsBefore + pays));
 }
 

@@ -171,11 +171,15 @@ TEST_F(PhoneShapes, RaceCardsFitEveryShape) {
 // Each menu page as the player opens it, and the controls it shows.
 struct Page {
   const char* name;
-  const char* open;  // the script that opens it from the main menu
+  std::string open;  // the script that opens it from the main menu
   const char* show;  // shown as the online services would (a player without an account): or ""
   const char* root;  // the controls checked
   std::size_t controls;
 };
+// The way to the controls page: through the settings page.
+const std::string kControls =
+    "tap Canvas/optionsButton\nwait 60\ntap Canvas/settingsPanel/card/controlsSet/controlsPageButton\nwait "
+    "5\n";
 // clang-format off
 const Page kPages[] = {
     // The Profile button, the four big buttons, free ride, multiplayer, exit
@@ -206,6 +210,23 @@ const Page kPages[] = {
     // Back alone: the cups open later.
     {"tournament", "tap Canvas/multiplayerButton\nwait 5\ntap Canvas/multiplayerPanel/card/mltpTournament\nwait 5\n",
      "", "Canvas/tournamentPanel", 1},
+    // The controls page's race keys: back, the four tabs, the seven
+    // actions' key and controller buttons and the reset.
+    {"controls: race keys", kControls, "", "Canvas/controlsPanel", 20},
+    // ... the menus' six actions and the reset.
+    {"controls: menu keys", kControls + "tap Canvas/controlsPanel/card/menusTabButton\nwait 2\n", "",
+     "Canvas/controlsPanel", 18},
+    // ... two steppers and the trigger's two ways, the tilt's stepper and Calibrate.
+    {"controls: controller and tilt", kControls + "tap Canvas/controlsPanel/card/devicesTabButton\nwait 2\n", "",
+     "Canvas/controlsPanel", 14},
+    // ... window, vertical sync, the frame-rate cap, the render scale and the counter.
+    {"controls: display", kControls + "tap Canvas/controlsPanel/card/displayTabButton\nwait 2\n", "",
+     "Canvas/controlsPanel", 16},
+    // The prompt a key button opens: its Cancel.
+    {"controls: press a key", kControls + "tap Canvas/controlsPanel/card/raceTab/left/throttleKey\nwait 2\n", "",
+     "Canvas/controlsPrompt", 1},
+    // The swap question: Swap and Keep.
+    {"controls: swap", kControls, "controlsSwap", "Canvas/controlsSwap", 2},
     // Quit and stay.
     {"exit question", "key escape\nwait 5\n", "", "Canvas/exitQuestion", 2},
     // The two fields and three buttons.

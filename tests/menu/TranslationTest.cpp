@@ -5,6 +5,7 @@
 
 #include "MenuFixture.h"
 #include "common/ObjectNames.h"
+#include "menu/freeridemenuyntm.h"
 #include "menu/localisation/ItemLoader.h"
 #include "menu/localisation/TextBook.h"
 #include "menu/mltpquickrace.h"
@@ -36,9 +37,9 @@ bool IsNameText(const Text& t) {
   if (above == "topPiece" && o.name() == "title") return true;  // the title, MOTOCROSS
   if (above == "languageButton") return true;
   // The controls page names keys and buttons as the keyboard and pad print
-  // them, and the connected controller by its own name (from a translated
-  // pattern).
-  if (o.name() == "padName") return true;
+  // them, and the connected controller by its own name and the frame rate
+  // by its figures (each from a translated pattern).
+  if (o.name() == "padName" || (o.name() == "value" && above == "frameRate")) return true;
   if (o.name() == "label" && (above.ends_with("Key") || above.ends_with("Pad"))) return true;
   const Transform* row = parent ? parent->parent() : nullptr;
   return row && row->gameObject().name() == "sosyalMenu" && t.text.size() <= 2;
@@ -117,6 +118,13 @@ TEST_F(Translation, EveryMenuTextIsInTheNineLanguagesAndShowsInTheChosenOne) {
   for (int level : {1, 2, 7}) {
     about->quickRace->randomLevel = level;
     about->level1_bttn();
+    Frames(1);
+    for (auto& entry : Readable()) texts.insert(entry);
+  }
+  // And the free-ride page's lines, which its menu writes as keys.
+  auto* freeRide = engine->FindObjectsOfType<freeridemenuyntm>(true).front();
+  for (int level = 1; level <= 4; ++level) {
+    freeRide->freeRideLvlButton(level);
     Frames(1);
     for (auto& entry : Readable()) texts.insert(entry);
   }
@@ -205,6 +213,10 @@ TEST_F(Translation, TheGhostCardsLinesShowInTheNineLanguages) {
        "recorded on another level, or another version of lvl1",
        {"This run does not ride here as it claims:",
         "recorded on another level, or another version of lvl1"}},
+      {"refused by scene name",
+       runOf(asIs),
+       "names no race scene ('quarry 2')",
+       {"This run does not ride here as it claims:", "names no race scene ('quarry 2')"}},
       {"ready", runOf(asIs), "", {"Ghost ready: 01:01:50"}},
   };
   const TextBook& book = TextBook::Shared();

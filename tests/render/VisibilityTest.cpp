@@ -208,6 +208,88 @@ TEST_F(HeadlessScene, SkinnedVisibilityBoundsHoldTheSkinnedMesh) {
   }
 }
 
+// A poser of a three-bone chain for the test below: its reach is the chain
+// added up, and it counts the reads it is asked to finish a pose for.
+class ChainPoser : public Behaviour, public BonePoser {
+ public:
+  Transform* armature = nullptr;
+  float chain = 0.0f;  // m: the bones' offsets added up
+  int completes = 0;
+  void CompleteBonePose() override { ++completes; }
+  bool BoneReach(Mat4& frame, float& radius) const override {
+    frame = armature->localToWorldMatrix();
+    radius = chain;
+    return true;
+  }
+};
+
+// The in-view test settles what it can from the poser's sphere: it must
+// give the answer the bones give, at every place across the view's edges,
+// and read the bones only near an edge.
+TEST_F(HeadlessScene, AConservativeBoxGivesTheBonesAnswerAndSparesMostReads) {
+  GameObject& armature = engine.CreateObject("Armature");
+  Transform* bone = &armature.transform();
+  std::vector<Ref<Transform>> bones;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& b = engine.CreateObject("Bone", bone);
+    b.transform().SetLocalPosition(Vec3(0.0f, i == 0 ? 0.9f : 0.5f, 0.0f));
+    bones.emplace_back(&b.transform());
+    bone = &b.transform();
+  }
+  auto mesh = MeshBuilder::Box(Vec3(0.3f, 0.5f, 0.3f));
+  mesh->boneWeights.clear();
+  for (std::size_t v = 0; v < mesh->vertices.size(); ++v)
+    mesh->boneWeights.push_back(BoneWeight{{static_cast<int>(v % 3), 0, 0, 0}, {1, 0, 0, 0}});
+  mesh->bindposes.assign(3, Mat4(1.0f));
+  ChainPoser& poser = armature.AddComponent<ChainPoser>();
+  poser.armature = &armature.transform();
+  poser.chain = 0.9f + 0.5f + 0.5f;
+  const auto add = [&](bool posed) -> SkinnedMeshRenderer& {
+    auto& r = engine.CreateObject(posed ? "posed" : "exact").AddComponent<SkinnedMeshRenderer>();
+    r.sharedMesh = mesh;
+    r.bones = bones;
+    r.material = Material::Colored({1, 1, 1, 1});
+    if (posed) r.SetBonePoser(poser, poser);
+    return r;
+  };
+  SkinnedMeshRenderer& posed = add(true);
+  SkinnedMeshRenderer& exact = add(false);
+  engine.Frame(1.0f / 60.0f);
+  // From the middle of the view out across its right edge, at distances
+  // from behind the camera and across the near plane to across the far one
+  // (100 m), the limbs bent a different way at every place, or held
+  // straight out towards the edge (where a box too small would show).
+  int places = 0, seen = 0;
+  const auto at = [&](float x, float z, int pose) {
+    armature.transform().SetPosition(Vec3(x * std::max(std::abs(z), 3.0f), 0.0f, z));
+    // Poses 1 and 2 hold the chain out along -x and +x, 3 towards the camera.
+    armature.transform().SetEulerAngles(pose == 3 ? Vec3(-90.0f, 0.0f, 0.0f)
+                                                  : Vec3(0.0f, 0.0f,
+                                                         pose == 1   ? -90.0f
+                                                         : pose == 2 ? 90.0f
+                                                                     : 0.0f));
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+      const float k = static_cast<float>(i);
+      bones[i]->SetLocalEulerAngles(pose == 0 ? Vec3(37.0f * x + 11.0f * k, 53.0f * z, 90.0f * k)
+                                              : Vec3(0.0f));
+    }
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(posed.isVisible(), exact.isVisible()) << "x " << x << ", z " << z << ", pose " << pose;
+    ++places;
+    seen += exact.isVisible() ? 1 : 0;
+  };
+  for (float x = 0.0f; x <= 2.0f; x += 0.05f)
+    for (const float z : {-6.0f, 0.2f, 5.0f, 10.0f, 40.0f, 70.0f, 99.5f}) at(x, z, places % 3);
+  EXPECT_GT(seen, places / 5);
+  EXPECT_LT(seen, places * 4 / 5);
+  EXPECT_GT(poser.completes, 0);           // the places across an edge read the bones
+  EXPECT_LT(poser.completes, places / 2);  // the rest did not
+  // Finely across the edge at 10 m, and across the far plane with the chain
+  // reaching back into the view (the box is as deep as the sphere there).
+  for (float x = 0.9f; x <= 1.3f; x += 0.004f) at(x, 10.0f, places % 3);
+  for (float z = 100.0f; z <= 103.0f; z += 0.01f) at(0.0f, z, 3);
+}
+
 TEST(QualitySettings, LevelsByIndexClampAndKeepAntiAliasingUnlessAsked) {
   QualitySettings q;
   ASSERT_GE(q.levels().size(), 4u);

@@ -29,5 +29,33 @@ TEST(FinishCamera, TheBikeGoesInTheWiderFreeSideBesideTheCard) {
   }
 }
 
+// From the head view the camera is inside the rider; the circling then
+// starts behind and above the bike, so the move to the side does not pass
+// through the rider's body. From a chase view it starts where it is.
+TEST(FinishCamera, FromTheHeadViewTheCirclingStartsBehindTheBike) {
+  struct Case {
+    const char* what;
+    Vec3 camera, bike, forward;
+    Vec3 start;
+  } const cases[] = {
+      {"head view, bike facing +z", {0, 1.3f, 0.2f}, {0, 0, 0}, {0, 0, 1}, {0, 1.5f, -4.6f}},
+      {"head view, bike facing +x on a slope",
+       {10.1f, 6.2f, 5},
+       {10, 5, 5},
+       {0.8f, 0.6f, 0},
+       {5.4f, 6.5f, 5}},
+      {"chase view stays", {0, 2.0f, -5.0f}, {0, 0, 0}, {0, 0, 1}, {0, 2.0f, -5.0f}},
+      {"bike pointing straight up", {0, 1, 0}, {0, 0, 0}, {0, 1, 0}, {0, 1.5f, -4.6f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vec3 p = FinishCamera::StartPoint(c.camera, c.bike, c.forward, 4.6f, 1.5f);
+    EXPECT_NEAR(p.x, c.start.x, 1e-4f);
+    EXPECT_NEAR(p.y, c.start.y, 1e-4f);
+    EXPECT_NEAR(p.z, c.start.z, 1e-4f);
+    EXPECT_GT(glm::length(p - c.bike), FinishCamera::kRiderReach);
+  }
+}
+
 }  // namespace
 }  // namespace moto::test

@@ -96,6 +96,8 @@ std::optional<ItemContainer> ItemContainer::Parse(const std::string& xml, std::s
     for (const pugi::xml_node field : node.children()) {
       if (field.type() != pugi::node_element || IsMenuLabel(field.name())) continue;
       item.texts.emplace_back(field.name(), field.text().as_string());
+      if (const pugi::xml_attribute w = field.attribute("written"))
+        item.written.emplace_back(field.name(), w.value());
     }
     container.items.push_back(std::move(item));
   }

@@ -20,6 +20,10 @@ struct Item {
   // Every further field of the entry (the texts of the screens beyond the
   // menu's labels above), by element name, in document order.
   std::vector<std::pair<std::string, std::string>> texts;
+  // A further field whose element carries written="...": (element, what a
+  // component writes where the field's text is to show). The free-ride menu
+  // writes its lines as " Free Ride Level1 Txt1" and so on.
+  std::vector<std::pair<std::string, std::string>> written;
 
   // The further field `field`, "" when the entry has none.
   const std::string& Text(const std::string& field) const;

@@ -15,12 +15,27 @@ TextBook::TextBook(const ItemContainer& document) {
   const auto english = fields_.find("English");
   if (english == fields_.end()) return;
   for (const auto& [field, text] : english->second) fieldOfEnglish_.emplace(text, field);  // first field wins
+  // What a component writes in a field's place reads as that field, in
+  // English too: it is a key, never shown as it is written.
+  if (const Item* item = document.Find("English"))
+    for (const auto& [field, key] : item->written) fieldOfEnglish_[key] = field;
 }
 
 std::string TextBook::Pattern(const std::string& text, std::vector<std::string>* numbers) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
+    // A name in quotes and brackets, ('lvl21'), is kept whole as well: a
+    // scene's name in a judge's finding.
+    if (text.compare(i, 2, "('") == 0) {
+      const std::size_t close = text.find("')", i + 2);
+      if (close != std::string::npos) {
+        if (numbers) numbers->push_back(text.substr(i + 2, close - i - 2));
+        out += "('{" + std::to_string(numbers ? numbers->size() : 1) + "}')";
+        i = close + 2;
+        continue;
+      }
+    }
     if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
       out += text[i++];
       continue;

@@ -2,7 +2,9 @@
 // are the sources, and a text on screen that reads as one of them reads in
 // another language as that entry's field of the same name. Numbers inside a
 // text are kept: "Level 3" is the field "Level {1}" with 3 put back, so
-// counts, times and level numbers need no field of their own.
+// counts, times and level numbers need no field of their own. A field may
+// also name the text a component writes in its place (written="..."): that
+// text is a key and shows as the field in every language, English too.
 #pragma once
 
 #include <map>
@@ -31,7 +33,8 @@ class TextBook {
   bool empty() const { return fields_.empty(); }
 
   // "Level 12 of 20" -> "Level {1} of {2}" with {12, 20}: each run of digits
-  // (with ':' or '.' inside, so a time stays one number) is a placeholder.
+  // (with ':' or '.' inside, so a time stays one number) is a placeholder,
+  // and so is a name quoted as ('...'), brackets and quotes kept.
   static std::string Pattern(const std::string& text, std::vector<std::string>* numbers);
 
   // The document "items", read once per process and shared.

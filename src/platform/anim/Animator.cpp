@@ -14,6 +14,16 @@
 
 namespace moto {
 
+namespace {
+// Each IK goal's limb: upper, lower, end.
+constexpr std::array<std::array<HumanBone, 3>, kIKGoalCount> kIKChains{{
+    {HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot},
+    {HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot},
+    {HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand},
+    {HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand},
+}};
+}  // namespace
+
 // --- poses and layers --------------------------------------------------------
 
 void Animator::AddPose(Pose pose) {
@@ -153,6 +163,10 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight) {
 
 void Animator::OnEnable() { snapWeights_ = true; }
 
+// Whatever moves the bones next (a ragdoll, a re-seat) starts from the
+// solved pose, as it would have without the wait.
+void Animator::OnDisable() { CompletePose(); }
+
 void Animator::Start() { EnsureSkeleton(); }
 
 void Animator::LateUpdate() { Evaluate(engine().time().deltaTime); }
@@ -160,6 +174,7 @@ void Animator::LateUpdate() { Evaluate(engine().time().deltaTime); }
 bool Animator::EnsureSkeleton() {
   if (skeleton_.complete()) return true;
   skeleton_ = HumanoidSkeleton::Find(transform());
+  chainsMeasured_ = false;
   if (skeleton_.complete()) return true;
   if (!warnedSkeleton_) {
     warnedSkeleton_ = true;
@@ -171,10 +186,14 @@ bool Animator::EnsureSkeleton() {
 
 void Animator::Evaluate(float dt) {
   if (!EnsureSkeleton()) return;
+  pending_ = false;  // a pose nobody read: this one is written over it
   Blend(dt);
   WriteBones();
   CallIKReceivers();
-  SolveGoals();
+  if (solveOnRead)
+    KeepGoals();
+  else
+    SolveGoals();
 }
 
 namespace {
@@ -234,6 +253,7 @@ void Animator::Blend(float dt) {
 }
 
 void Animator::WriteBones() {
+  ++posesWritten_;
   for (int i = 0; i < kHumanBoneCount; ++i) {
     Transform* bone = skeleton_.bone(BoneAt(i));
     bone->SetLocalRotation(work_.rotations[i]);
@@ -266,21 +286,95 @@ void Animator::SolveGoals() {
   SolveLookAt(
       {skeleton_.bone(B::Spine), skeleton_.bone(B::Chest), skeleton_.bone(B::Neck), skeleton_.bone(B::Head)},
       lookAt_, settings.lookAt);
-  static constexpr std::array<std::array<B, 3>, kIKGoalCount> kChains{{
-      {B::LeftUpperLeg, B::LeftLowerLeg, B::LeftFoot},
-      {B::RightUpperLeg, B::RightLowerLeg, B::RightFoot},
-      {B::LeftUpperArm, B::LeftLowerArm, B::LeftHand},
-      {B::RightUpperArm, B::RightLowerArm, B::RightHand},
-  }};
   for (int i = 0; i < kIKGoalCount; ++i) {
     TwoBoneGoal& g = goals_[i];
     if (g.positionWeight <= 0.0f && g.rotationWeight <= 0.0f) continue;
     const IKChainSettings& chain = settings.chains[i];
     g.bendDirection = skeleton_.bone(chain.bendFrame)->rotation() * chain.bendDirection;
     g.bendWeight = chain.bendWeight;
-    SolveTwoBoneIK(*skeleton_.bone(kChains[i][0]), *skeleton_.bone(kChains[i][1]),
-                   *skeleton_.bone(kChains[i][2]), g);
+    SolveTwoBoneIK(*skeleton_.bone(kIKChains[i][0]), *skeleton_.bone(kIKChains[i][1]),
+                   *skeleton_.bone(kIKChains[i][2]), g);
   }
+}
+
+// --- the solve left for the first read ------------------------------------
+
+// The bones and everything above them as they stand now, with the goals:
+// all the solve reads.
+void Animator::KeepGoals() {
+  kept_.BeginRefresh();
+  bool same = keptShape_;
+  for (int i = 0; i < kHumanBoneCount && same; ++i)
+    same = kept_.Refresh(*skeleton_.bone(BoneAt(i)), keptBone_[i]);
+  if (!same) {
+    kept_.Clear();
+    for (int i = 0; i < kHumanBoneCount; ++i) keptBone_[i] = kept_.Take(*skeleton_.bone(BoneAt(i)));
+    keptShape_ = true;
+  }
+  keptGoals_ = goals_;
+  keptLookAt_ = lookAt_;
+  keptSettings_ = settings;
+  pending_ = true;
+}
+
+void Animator::CompletePose() {
+  if (!pending_) return;
+  pending_ = false;
+  if (skeleton_.complete()) SolveKept();
+}
+
+// SolveGoals on the kept copy, then the bones it turned take the rotations
+// it set (each normalised as the copy normalised it).
+void Animator::SolveKept() {
+  using B = HumanBone;
+  const auto node = [this](B b) { return keptBone_[BoneIndex(b)]; };
+  SolveLookAt(kept_, {node(B::Spine), node(B::Chest), node(B::Neck), node(B::Head)}, keptLookAt_,
+              keptSettings_.lookAt);
+  for (int i = 0; i < kIKGoalCount; ++i) {
+    TwoBoneGoal& g = keptGoals_[i];
+    if (g.positionWeight <= 0.0f && g.rotationWeight <= 0.0f) continue;
+    const IKChainSettings& chain = keptSettings_.chains[i];
+    g.bendDirection = kept_.Rotation(node(chain.bendFrame)) * chain.bendDirection;
+    g.bendWeight = chain.bendWeight;
+    SolveTwoBoneIK(kept_, node(kIKChains[i][0]), node(kIKChains[i][1]), node(kIKChains[i][2]), g);
+  }
+  for (int i = 0; i < kHumanBoneCount; ++i)
+    if (kept_.Written(keptBone_[i]))
+      skeleton_.bone(BoneAt(i))->SetLocalRotation(kept_.WrittenRotation(keptBone_[i]));
+}
+
+// --- the bones' reach ----------------------------------------------------------
+
+// Each bone hangs from its humanoid parent at its bind offset (WriteBones),
+// so its origin is never farther from the hips than the offsets along its
+// chain added up, whatever the rotations.
+void Animator::MeasureChains() const {
+  chainsMeasured_ = true;
+  longestChain_ = -1.0f;
+  const Transform* hips = skeleton_.bone(HumanBone::Hips);
+  if (hips->parent() != skeleton_.armature()) return;
+  float longest = 0.0f;
+  for (int i = 0; i < kHumanBoneCount; ++i) {
+    const HumanBone b = BoneAt(i);
+    const Transform* t = skeleton_.bone(b);
+    if (t->localScale() != Vec3(1.0f)) return;
+    float length = 0.0f;
+    for (HumanBone at = b; at != HumanBone::Hips; at = HumanBoneParent(at)) {
+      if (skeleton_.bone(at)->parent() != skeleton_.bone(HumanBoneParent(at))) return;
+      length += glm::length(skeleton_.bindPosition(at));
+    }
+    longest = std::max(longest, length);
+  }
+  longestChain_ = longest;
+}
+
+bool Animator::BoneReach(Mat4& frame, float& radius) const {
+  if (!skeleton_.complete() || !skeleton_.armature()) return false;
+  if (!chainsMeasured_) MeasureChains();
+  if (longestChain_ < 0.0f) return false;
+  frame = skeleton_.armature()->localToWorldMatrix();
+  radius = glm::length(skeleton_.bone(HumanBone::Hips)->localPosition()) + longestChain_;
+  return true;
 }
 
 }  // namespace moto

@@ -8,12 +8,19 @@
 // and the renderer (step 6) and the next frame's fixed steps see the pose. A
 // LateUpdate that runs before it (created earlier) sees last frame's pose.
 //
+// With `solveOnRead` it solves the IK goals only when the bones are read
+// (CompletePose, which whatever reads them calls first): the goals and the
+// pose of everything above the bones are kept from LateUpdate, so the
+// answer is the one LateUpdate would have given, to the bit, however the
+// rider has moved since. A frame whose bones nobody reads costs no solve.
+//
 // Disabled, it writes no bone at all, so a ragdoll can move them; enabled
 // again, its next LateUpdate poses the whole skeleton afresh (bone offsets
 // included) with its layer weights snapped to their targets.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +29,7 @@
 #include "platform/anim/HumanoidSkeleton.h"
 #include "platform/anim/LookAtIK.h"
 #include "platform/anim/Pose.h"
+#include "platform/anim/PoseTree.h"
 #include "platform/anim/TwoBoneIK.h"
 #include "platform/core/Component.h"
 
@@ -53,10 +61,16 @@ struct AnimatorSettings {
 class Animator final : public Behaviour {
  public:
   AnimatorSettings settings;
+  // Solve the IK goals when the bones are first read instead of at once (the
+  // race's riders, whose bones a headless race reads only now and then).
+  bool solveOnRead = false;
 
   // --- the rig -------------------------------------------------------------
   // Without one, Start looks for "Armature" below this object.
-  void SetSkeleton(const HumanoidSkeleton& skeleton) { skeleton_ = skeleton; }
+  void SetSkeleton(const HumanoidSkeleton& skeleton) {
+    skeleton_ = skeleton;
+    chainsMeasured_ = false;
+  }
   const HumanoidSkeleton& skeleton() const { return skeleton_; }
   Transform* GetBoneTransform(HumanBone bone) const { return skeleton_.bone(bone); }
 
@@ -107,7 +121,21 @@ class Animator final : public Behaviour {
   // the IK callbacks, then the goals. LateUpdate calls it with deltaTime.
   void Evaluate(float dt);
 
+  // Solves the goals a solveOnRead evaluation left pending (none: nothing).
+  // Call before reading or moving the bones.
+  void CompletePose();
+  bool posePending() const { return pending_; }
+  // Counts the poses written to the bones: a reader can tell whether the
+  // bones have been posed since something else moved them.
+  std::uint64_t poseCount() const { return posesWritten_; }
+  // While the bones keep the local positions this animator wrote (a ragdoll
+  // moves them; rotations may be anything), every bone's origin lies within
+  // `radius` of the origin of `frame` (the armature's world matrix), radius
+  // in the armature's units. False for a skeleton it cannot bound so.
+  bool BoneReach(Mat4& frame, float& radius) const;
+
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void LateUpdate() override;
 
@@ -137,7 +165,10 @@ class Animator final : public Behaviour {
   void WriteBones();
   void CallIKReceivers();
   void SolveGoals();
+  void KeepGoals();
+  void SolveKept();
   bool EnsureSkeleton();
+  void MeasureChains() const;
 
   HumanoidSkeleton skeleton_;
   std::vector<Pose> poses_;
@@ -146,6 +177,17 @@ class Animator final : public Behaviour {
   Pose work_;
   std::array<TwoBoneGoal, kIKGoalCount> goals_{};
   LookAtGoal lookAt_;
+  // The kept frame of a pending solve: the bones and all above them.
+  PoseTree kept_;
+  std::array<int, kHumanBoneCount> keptBone_{};
+  std::array<TwoBoneGoal, kIKGoalCount> keptGoals_{};
+  LookAtGoal keptLookAt_;
+  AnimatorSettings keptSettings_;
+  bool keptShape_ = false;  // kept_ holds this skeleton's shape
+  bool pending_ = false;
+  std::uint64_t posesWritten_ = 0;
+  mutable float longestChain_ = -1.0f;  // from the hips to the farthest bone origin; < 0: unknown
+  mutable bool chainsMeasured_ = false;
   bool snapWeights_ = true;
   bool warnedParameter_ = false;
   bool warnedSkeleton_ = false;

@@ -8,6 +8,7 @@
 
 #include "common/Interp.h"
 #include "common/Rotation.h"
+#include "platform/anim/PoseTree.h"
 
 namespace moto {
 namespace {
@@ -27,31 +28,43 @@ Quat GazeTurn(const Vec3& forward, const Vec3& toPoint, float weight, float maxA
 }
 
 // Turns a bone by `share` of `turn` about the turn's own axis, in world space.
-void TurnBy(Transform* bone, const Quat& turn, float share) {
-  if (!bone || share <= 0.0f) return;
-  bone->SetRotation(Slerp(IdentityQuat(), turn, share) * bone->rotation());
+// P is TransformPoses (the bones) or a PoseTree (a copy of them).
+template <class P>
+void TurnBy(P& poses, typename P::Node bone, const Quat& turn, float share) {
+  if (!poses.Valid(bone) || share <= 0.0f) return;
+  poses.SetRotation(bone, Slerp(IdentityQuat(), turn, share) * poses.Rotation(bone));
+}
+
+template <class P>
+void Solve(P& poses, typename P::Node spine, typename P::Node chest, typename P::Node neck,
+           typename P::Node head, const LookAtGoal& goal, const LookAtSettings& settings) {
+  const float weight = Clamp01(goal.weight);
+  if (!poses.Valid(head) || weight <= 0.0f) return;
+  const Vec3 forward0 = poses.Rotation(head) * kForward;
+  const float maxAngle = std::max(settings.maxAngle, 0.0f);
+  const Quat turn = GazeTurn(forward0, goal.position - poses.Position(head), weight, maxAngle);
+  const float body = Clamp01(goal.bodyWeight);
+  TurnBy(poses, spine, turn, 0.5f * body);
+  TurnBy(poses, chest, turn, 0.5f * body);
+  TurnBy(poses, neck, turn, (1.0f - body) * Clamp01(settings.neckShare));
+  // The body's turn moved the head a little: aim again from where it is now,
+  // still measured from its animated direction so weight and cone hold.
+  const Quat fromAnimated = GazeTurn(forward0, goal.position - poses.Position(head), weight, maxAngle);
+  const Vec3 wanted = fromAnimated * forward0;
+  const Vec3 now = poses.Rotation(head) * kForward;
+  poses.SetRotation(head, FromToRotation(now, wanted) * poses.Rotation(head));
 }
 
 }  // namespace
 
 void SolveLookAt(const LookAtBones& bones, const LookAtGoal& goal, const LookAtSettings& settings) {
-  const float weight = Clamp01(goal.weight);
-  if (!bones.head || weight <= 0.0f) return;
-  const Vec3 forward0 = bones.head->rotation() * kForward;
-  const float maxAngle = std::max(settings.maxAngle, 0.0f);
-  const Quat turn = GazeTurn(forward0, goal.position - bones.head->position(), weight, maxAngle);
+  TransformPoses poses;
+  Solve(poses, bones.spine, bones.chest, bones.neck, bones.head, goal, settings);
+}
 
-  const float body = Clamp01(goal.bodyWeight);
-  TurnBy(bones.spine, turn, 0.5f * body);
-  TurnBy(bones.chest, turn, 0.5f * body);
-  TurnBy(bones.neck, turn, (1.0f - body) * Clamp01(settings.neckShare));
-
-  // The body's turn moved the head a little: aim again from where it is now,
-  // still measured from its animated direction so weight and cone hold.
-  const Quat fromAnimated = GazeTurn(forward0, goal.position - bones.head->position(), weight, maxAngle);
-  const Vec3 wanted = fromAnimated * forward0;
-  const Vec3 now = bones.head->rotation() * kForward;
-  bones.head->SetRotation(FromToRotation(now, wanted) * bones.head->rotation());
+void SolveLookAt(PoseTree& tree, const LookAtNodes& nodes, const LookAtGoal& goal,
+                 const LookAtSettings& settings) {
+  Solve(tree, nodes.spine, nodes.chest, nodes.neck, nodes.head, goal, settings);
 }
 
 }  // namespace moto

@@ -33,4 +33,12 @@ struct LookAtBones {
 // direction to the point, the whole turn clamped to the settings' cone.
 void SolveLookAt(const LookAtBones& bones, const LookAtGoal& goal, const LookAtSettings& settings);
 
+// The same on a copy of the poses (PoseTree nodes, -1 for none), to the bit.
+class PoseTree;
+struct LookAtNodes {
+  int spine = -1, chest = -1, neck = -1, head = -1;
+};
+void SolveLookAt(PoseTree& tree, const LookAtNodes& nodes, const LookAtGoal& goal,
+                 const LookAtSettings& settings);
+
 }  // namespace moto

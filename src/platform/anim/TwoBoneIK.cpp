@@ -14,6 +14,7 @@
 
 #include "common/Interp.h"
 #include "common/Rotation.h"
+#include "platform/anim/PoseTree.h"
 
 namespace moto {
 namespace {
@@ -51,23 +52,28 @@ struct Chain {
   float lab, lbc;
 };
 
-Mat4 LocalMatrix(const Transform& t) {
-  return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-         glm::scale(Mat4(1.0f), t.localScale());
+// P reads and sets poses: TransformPoses (the bones themselves) or a
+// PoseTree (a copy); the arithmetic is the same either way.
+template <class P>
+Mat4 LocalMatrix(P& poses, typename P::Node t) {
+  return glm::translate(Mat4(1.0f), poses.LocalPosition(t)) * glm::mat4_cast(poses.LocalRotation(t)) *
+         glm::scale(Mat4(1.0f), poses.LocalScale(t));
 }
 
-Chain Measure(const Transform& upper, const Transform& lower, const Transform& end) {
-  const Transform* parent = upper.parent();
-  const Mat4 p = parent ? parent->localToWorldMatrix() : Mat4(1.0f);
-  const Mat4 mu = p * LocalMatrix(upper);
-  const Mat4 ml = mu * LocalMatrix(lower);
+template <class P>
+Chain Measure(P& poses, typename P::Node upper, typename P::Node lower, typename P::Node end) {
+  const typename P::Node parent = poses.Parent(upper);
+  const bool hasParent = poses.Valid(parent);
+  const Mat4 p = hasParent ? poses.LocalToWorld(parent) : Mat4(1.0f);
+  const Mat4 mu = p * LocalMatrix(poses, upper);
+  const Mat4 ml = mu * LocalMatrix(poses, lower);
   Chain ch;
-  ch.a = Vec3(p * Vec4(upper.localPosition(), 1.0f));
-  ch.b = Vec3(mu * Vec4(lower.localPosition(), 1.0f));
-  ch.c = Vec3(ml * Vec4(end.localPosition(), 1.0f));
-  ch.parentRotation = parent ? parent->rotation() : IdentityQuat();
-  ch.upperWorld = ch.parentRotation * upper.localRotation();
-  ch.lowerWorld = ch.upperWorld * lower.localRotation();
+  ch.a = Vec3(p * Vec4(poses.LocalPosition(upper), 1.0f));
+  ch.b = Vec3(mu * Vec4(poses.LocalPosition(lower), 1.0f));
+  ch.c = Vec3(ml * Vec4(poses.LocalPosition(end), 1.0f));
+  ch.parentRotation = hasParent ? poses.Rotation(parent) : IdentityQuat();
+  ch.upperWorld = ch.parentRotation * poses.LocalRotation(upper);
+  ch.lowerWorld = ch.upperWorld * poses.LocalRotation(lower);
   ch.lab = glm::length(ch.b - ch.a);
   ch.lbc = glm::length(ch.c - ch.b);
   return ch;
@@ -92,7 +98,9 @@ Quat Twist(const Vec3& knee, const Vec3& bend, const Vec3& toTarget) {
 }
 
 // Returns the lower bone's new world rotation.
-Quat SolvePosition(Transform& upper, Transform& lower, const Chain& ch, const TwoBoneGoal& g, float weight) {
+template <class P>
+Quat SolvePosition(P& poses, typename P::Node upper, typename P::Node lower, const Chain& ch,
+                   const TwoBoneGoal& g, float weight) {
   const Vec3 target = ch.c + (g.position - ch.c) * weight;
   const Vec3 ac = ch.c - ch.a;
   const Vec3 acDir = NormalizedOr(ac, AnyPerpendicular(kUp));
@@ -117,27 +125,38 @@ Quat SolvePosition(Transform& upper, Transform& lower, const Chain& ch, const Tw
   const Vec3 bendWanted = NormalizedOr(bendNow + (bendGoal - bendNow) * bendShare, bendGoal);
   const Quat turn = Twist(knee, bendWanted, toTarget) * swing * bendRoot;
 
-  upper.SetLocalRotation(glm::inverse(ch.parentRotation) * turn * ch.upperWorld);
+  poses.SetLocalRotation(upper, glm::inverse(ch.parentRotation) * turn * ch.upperWorld);
   // The limb's later turns cancel out of the lower bone's local rotation.
-  lower.SetLocalRotation(glm::inverse(ch.upperWorld) * bendMid * ch.lowerWorld);
+  poses.SetLocalRotation(lower, glm::inverse(ch.upperWorld) * bendMid * ch.lowerWorld);
   return turn * bendMid * ch.lowerWorld;
+}
+
+template <class P>
+void Solve(P& poses, typename P::Node upper, typename P::Node lower, typename P::Node end,
+           const TwoBoneGoal& goal) {
+  const float positionWeight = Clamp01(goal.positionWeight);
+  const float rotationWeight = Clamp01(goal.rotationWeight);
+  if (positionWeight <= 0.0f && rotationWeight <= 0.0f) return;
+  if (poses.Parent(lower) != upper || poses.Parent(end) != lower) return;  // not a chain
+  const Chain ch = Measure(poses, upper, lower, end);
+  Quat lowerWorld = ch.lowerWorld;
+  if (positionWeight > 0.0f && ch.lab > 1e-5f && ch.lbc > 1e-5f)
+    lowerWorld = SolvePosition(poses, upper, lower, ch, goal, positionWeight);
+  if (rotationWeight > 0.0f) {
+    const Quat endWorld = lowerWorld * poses.LocalRotation(end);
+    poses.SetLocalRotation(end, glm::inverse(lowerWorld) * Slerp(endWorld, goal.rotation, rotationWeight));
+  }
 }
 
 }  // namespace
 
 void SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const TwoBoneGoal& goal) {
-  const float positionWeight = Clamp01(goal.positionWeight);
-  const float rotationWeight = Clamp01(goal.rotationWeight);
-  if (positionWeight <= 0.0f && rotationWeight <= 0.0f) return;
-  if (lower.parent() != &upper || end.parent() != &lower) return;  // not a chain
-  const Chain ch = Measure(upper, lower, end);
-  Quat lowerWorld = ch.lowerWorld;
-  if (positionWeight > 0.0f && ch.lab > 1e-5f && ch.lbc > 1e-5f)
-    lowerWorld = SolvePosition(upper, lower, ch, goal, positionWeight);
-  if (rotationWeight > 0.0f) {
-    const Quat endWorld = lowerWorld * end.localRotation();
-    end.SetLocalRotation(glm::inverse(lowerWorld) * Slerp(endWorld, goal.rotation, rotationWeight));
-  }
+  TransformPoses poses;
+  Solve(poses, &upper, &lower, &end, goal);
+}
+
+void SolveTwoBoneIK(PoseTree& tree, int upper, int lower, int end, const TwoBoneGoal& goal) {
+  Solve(tree, upper, lower, end, goal);
 }
 
 }  // namespace moto

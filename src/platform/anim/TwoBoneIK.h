@@ -30,5 +30,8 @@ struct TwoBoneGoal {
 // `lower` must be a child of `upper` and `end` of `lower` (nothing happens
 // otherwise); local positions are never changed.
 void SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const TwoBoneGoal& goal);
+// The same on a copy of the poses (PoseTree nodes), to the bit.
+class PoseTree;
+void SolveTwoBoneIK(PoseTree& tree, int upper, int lower, int end, const TwoBoneGoal& goal);
 
 }  // namespace moto

@@ -20,6 +20,15 @@ bool Frustum::Intersects(const Bounds& box) const {
   return true;
 }
 
+bool Frustum::ContainsBox(const Bounds& box) const {
+  const Vec3 c = box.center(), e = box.extents();
+  for (const Vec4& p : planes_) {
+    const float reach = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+    if (glm::dot(Vec3(p), c) + p.w < reach) return false;
+  }
+  return true;
+}
+
 bool Frustum::Contains(const Vec3& point) const {
   for (const Vec4& p : planes_)
     if (glm::dot(Vec3(p), point) + p.w < 0.0f) return false;

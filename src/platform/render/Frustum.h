@@ -17,6 +17,8 @@ class Frustum {
   // True when some part of the box may be inside (conservative at corners).
   bool Intersects(const Bounds& box) const;
   bool Contains(const Vec3& point) const;
+  // True when the whole box is inside every plane.
+  bool ContainsBox(const Bounds& box) const;
 
  private:
   std::array<Vec4, 6> planes_;  // xyz inward normal, w offset

@@ -145,11 +145,24 @@ void RenderSystem::UpdateVisibility() {
   }
 }
 
+// A conservative box, where the renderer has one, settles the answer when
+// it is wholly inside some volume or outside them all: the exact box inside
+// it gives the same answer then. Only a box across a volume's edge asks for
+// the exact one (for a rider, its posed bones).
 bool RenderSystem::Sees(const Renderer& r) const {
   if (views_.empty()) return false;
+  const int layer = r.gameObject().layer();
+  if (Bounds outer; r.ConservativeBounds(outer)) {
+    bool across = false;
+    for (const VisibilityView& v : views_) {
+      if (!((v.cullingMask >> (layer & 31)) & 1u) || !v.frustum.Intersects(outer)) continue;
+      if (v.frustum.ContainsBox(outer)) return true;
+      across = true;
+    }
+    if (!across) return false;
+  }
   const Bounds box = r.visibilityBounds();
   if (box.IsEmpty()) return false;
-  const int layer = r.gameObject().layer();
   for (const VisibilityView& v : views_)
     if (((v.cullingMask >> (layer & 31)) & 1u) && v.frustum.Intersects(box)) return true;
   return false;

@@ -38,6 +38,10 @@ class Renderer : public Behaviour {
   // found without drawing (a skinned mesh is not skinned for it); empty
   // when there is nothing to draw.
   virtual Bounds visibilityBounds() const = 0;
+  // A box surely holding visibilityBounds(), found without reading what
+  // that reads (a skinned mesh's bones), for the in-view test to settle
+  // most answers with; false when there is none.
+  virtual bool ConservativeBounds(Bounds& /*box*/) const { return false; }
   // The triangles to draw and their world matrix; nullptr draws nothing.
   virtual const Mesh* drawMesh() const = 0;
   virtual Mat4 drawMatrix() const = 0;

@@ -42,7 +42,12 @@ std::shared_ptr<const Mesh> SkinnedMeshRenderer::drawMeshShared() const {
 
 // Skin matrix per bone: world from bone, times bone from mesh (bind pose).
 // A missing bone keeps the mesh rigidly on this object.
+void SkinnedMeshRenderer::CompletePose() const {
+  if (BonePoser* p = poser()) p->CompleteBonePose();
+}
+
 void SkinnedMeshRenderer::Pose() {
+  CompletePose();
   if (!sharedMesh) {
     skin_.clear();
     return;
@@ -131,11 +136,13 @@ const SkinnedMeshRenderer::Reach& SkinnedMeshRenderer::reach() const {
       reach_.lostBone[b] = std::max(reach_.lostBone[b], glm::length(v));
     }
   }
+  for (const float r : reach_.bone) reach_.farthest = std::max(reach_.farthest, r);
   return reach_;
 }
 
 Bounds SkinnedMeshRenderer::visibilityBounds() const {
   if (!sharedMesh || sharedMesh->triangleCount() == 0) return Bounds::Empty();
+  CompletePose();
   const Reach& r = reach();
   const Mat4 objectToWorld = transform().localToWorldMatrix();
   Bounds box = Bounds::Empty();
@@ -149,6 +156,33 @@ Bounds SkinnedMeshRenderer::visibilityBounds() const {
       EncapsulateReach(box, objectToWorld, r.lostBone[b]);
   }
   return box;
+}
+
+// Each bone's box in visibilityBounds() is its origin give or take its
+// reach times the length of each row of its matrix; a bone's rows are as
+// long as frame's (its rotations keep lengths, its scale is frame's), and
+// its origin is within radius of frame's, so frame's box of radius plus the
+// farthest reach holds them all.
+bool SkinnedMeshRenderer::ConservativeBounds(Bounds& box) const {
+  const BonePoser* p = poser();
+  if (!p || !sharedMesh || sharedMesh->triangleCount() == 0) return false;
+  Mat4 frame;
+  float radius = 0.0f;
+  if (!p->BoneReach(frame, radius)) return false;
+  const Reach& r = reach();
+  for (std::size_t b = 0; b < r.bone.size(); ++b)
+    if (r.bone[b] >= 0.0f && !(b < bones.size() && bones[b].get())) return false;  // a lost bone
+  box = Bounds::Empty();
+  if (r.farthest >= 0.0f) EncapsulateReach(box, frame, radius + r.farthest);
+  if (r.object >= 0.0f) EncapsulateReach(box, transform().localToWorldMatrix(), r.object);
+  if (box.IsEmpty()) return false;
+  // Rounding: the bones' matrices are products the frame's is not.
+  const Vec3 far = glm::max(glm::abs(box.min), glm::abs(box.max));
+  const float slack =
+      0.005f + 1e-5f * std::max(far.x, std::max(far.y, far.z)) + 1e-4f * (radius + r.farthest);
+  box.min -= Vec3(slack);
+  box.max += Vec3(slack);
+  return true;
 }
 
 Bounds SkinnedMeshRenderer::worldBounds() const {

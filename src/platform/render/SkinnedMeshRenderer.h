@@ -18,6 +18,19 @@ namespace moto {
 
 class Transform;
 
+// What poses a skinned mesh's bones (the rider's animator, through the
+// rider), for the mesh to ask before it reads them.
+class BonePoser {
+ public:
+  virtual ~BonePoser() = default;
+  // Finishes a pose left to be done when the bones are first read.
+  virtual void CompleteBonePose() = 0;
+  // Every bone's origin within `radius` of `frame`'s origin (radius in
+  // frame's units; frame a world matrix without shear), the bones' own
+  // scale being frame's; false when the poser cannot say (a ragdoll).
+  virtual bool BoneReach(Mat4& frame, float& radius) const = 0;
+};
+
 class SkinnedMeshRenderer final : public Renderer {
  public:
   static constexpr std::size_t kMaxGpuBones = 32;  // the shaders' bone array
@@ -31,6 +44,12 @@ class SkinnedMeshRenderer final : public Renderer {
   // everywhere. Drawing only: visibility and bounds take the full mesh.
   float coarseDistance = 15.0f;
   float coarseCell = 0.08f;  // a rider's limbs and helmet to a few sides; 3 pixels at 15 m in 720p
+  // The bones' poser, owned by `owner` (a component: the mesh forgets the
+  // poser when it goes).
+  void SetBonePoser(Component& owner, BonePoser& poser) {
+    poserOwner_ = &owner;
+    poser_ = &poser;
+  }
   // Recomputes the deformed mesh (positions and normals) from the bones'
   // current world poses.
   void Skin();
@@ -52,6 +71,10 @@ class SkinnedMeshRenderer final : public Renderer {
   // that bone moves. Needs no skinning, and is never smaller than the
   // skinned mesh.
   Bounds visibilityBounds() const override;
+  // With a poser that bounds its bones: the box of the poser's sphere grown
+  // by the farthest any bone's vertices reach (and the vertices that follow
+  // this object), a few millimetres more for rounding.
+  bool ConservativeBounds(Bounds& box) const override;
   const Mesh* drawMesh() const override { return gpuSkinning_ ? sharedMesh.get() : skinned_.get(); }
   Mat4 drawMatrix() const override { return Mat4(1.0f); }  // skinned vertices are in world space
   std::shared_ptr<const Mesh> drawMeshShared() const override;
@@ -60,6 +83,11 @@ class SkinnedMeshRenderer final : public Renderer {
  private:
   friend class RenderSystem;
   void Deform(bool normals);
+  // The poser's pending pose finished, before the bones are read.
+  void CompletePose() const;
+  BonePoser* poser() const { return poserOwner_.get() ? poser_ : nullptr; }
+  Ref<Component> poserOwner_;
+  BonePoser* poser_ = nullptr;
   std::shared_ptr<Mesh> skinned_;
   std::shared_ptr<Mesh> coarse_;
   std::uint64_t coarseOf_ = 0, coarseVersion_ = 0;  // the mesh id and version it was made from
@@ -75,6 +103,7 @@ class SkinnedMeshRenderer final : public Renderer {
     std::vector<float> bone;      // from the bone, in bone space; < 0: the bone moves no vertex
     std::vector<float> lostBone;  // the same vertices from this object, should the bone be lost
     float object = -1.0f;         // unweighted vertices from this object; < 0: none
+    float farthest = -1.0f;       // the most of `bone`
   };
   const Reach& reach() const;
   mutable Reach reach_;

@@ -6,6 +6,8 @@
 #include "common/TimeText.h"
 #include "menu/singleMenu_yonetim.h"
 #include "progress/playerPrefsDegerleri.h"
+#include "race/denemeFinishv2.h"
+#include "scenes/level/LevelSource.h"
 
 namespace moto {
 
@@ -40,7 +42,14 @@ void CareerLevelTimes::Update() {
   shownLevel_ = n;
   shownBest_ = best;
   if (bestTxt) bestTxt->text = best > 0.0f ? "Your best " + FormatRaceTime(best) : "No best time yet";
-  if (starsTxt) starsTxt->text = StarsLine(starTimes[static_cast<std::size_t>(n - 1)]);
+  const auto at = static_cast<std::size_t>(n - 1);
+  if (!starTimesKnown[at]) {
+    const LevelLoadResult level = LevelForScene({LevelKind::Career, n});
+    starTimes[at] = denemeFinishv2::StarTimes(n, level.level ? level.level->minCoinTime : 0.0f,
+                                              level.level ? level.level->maxCoinTime : 0.0f);
+    starTimesKnown[at] = true;
+  }
+  if (starsTxt) starsTxt->text = StarsLine(starTimes[at]);
 }
 
 }  // namespace moto

@@ -18,8 +18,11 @@ class CareerLevelTimes : public Behaviour {
   Ref<singleMenu_yonetim> menu;  // its `levelnumber` is the level shown
   Ref<Text> bestTxt, starsTxt;
   // Per level 1-20: startime1..4 in seconds (one star above the first,
-  // five at or under the last).
+  // five at or under the last). Read from the level when the card first
+  // shows it (most levels are generated: 16 of them would hold up the
+  // menu's first frame), unless already set.
   std::array<std::array<float, 4>, 20> starTimes{};
+  std::array<bool, 20> starTimesKnown{};
 
   void Update() override;
 

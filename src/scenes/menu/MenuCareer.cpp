@@ -189,12 +189,7 @@ void InfoPanel(Engine& e, GameObject& card, singleMenu_yonetim& menu) {
                                      26, TextAlign::MiddleCenter, i == 0 ? kTextLight : kTextDim);
   // What there is to beat: the player's best and the star times.
   CareerLevelTimes& times = p.AddComponent<CareerLevelTimes>();
-  times.menu = &menu;
-  for (int n = 1; n <= 20; ++n) {
-    const LevelLoadResult level = LevelForScene({LevelKind::Career, n});
-    times.starTimes[static_cast<std::size_t>(n - 1)] = denemeFinishv2::StarTimes(
-        n, level.level ? level.level->minCoinTime : 0.0f, level.level ? level.level->maxCoinTime : 0.0f);
-  }
+  times.menu = &menu;  // it reads each level's star times when first shown
   times.bestTxt = &Label(e, "bestTime", p, {{0.5f, 1.0f}, {0.0f, -192.0f}, {490.0f, 34.0f}}, "", 26,
                          TextAlign::MiddleCenter, kTextLight);
   times.starsTxt = &Label(e, "starTimes", p, {{0.5f, 1.0f}, {0.0f, -226.0f}, {490.0f, 34.0f}}, "", 24,

@@ -1,6 +1,6 @@
-// The controls page, opened from the settings page: the bindings of every
-// action on the keyboard and the controller on one tab, the devices' tuning
-// and the display settings on the other, with the prompt and the swap
+// The controls page, opened from the settings page: four tabs (the race's
+// key bindings, the menus', the controller's and the tilt's tuning, the
+// display), every control a thumb high, with the prompt and the swap
 // question that rebinding opens above them.
 #include <functional>
 
@@ -43,85 +43,131 @@ struct Builder {
   }
 };
 
-// --- the bindings tab ------------------------------------------------------------
+// --- the page's layout -------------------------------------------------------------
 
-constexpr float kRowStep = 68.0f;
+// Four tabs of two columns, each column a thumb-sized control to a row: the
+// columns fill the narrowest card (4:3, 1380 units inside its margins), and
+// the rows fit under the title row and the tab row at every shape.
+constexpr float kColumnWidth = 650.0f;
+constexpr float kColumnGap = 20.0f;
+constexpr float kTabWidth = 2.0f * kColumnWidth + kColumnGap;
+constexpr float kTabTop = -184.0f;                    // the tab buttons' row, under the title's
+constexpr float kPageTop = kTabTop - kThumb - 16.0f;  // the shown tab's content
+constexpr float kPageHeight = 1020.0f + kPageTop - 8.0f;
 
-void BindingRow(Builder& b, GameObject& column, Action action, int row) {
-  const float y = -60.0f - kRowStep * static_cast<float>(row);
-  const std::string name = ActionName(action);
-  ControlsPage::Row r;
-  r.action = action;
-  r.label =
-      &Label(b.e, name, column, {{0.0f, 1.0f}, {0.0f, y}, {210.0f, 60.0f}}, name, 28, TextAlign::MiddleLeft);
-  // Named "<action>Key" and "<action>Pad", so a script finds them.
-  r.key = &b.Action(
-      column, name + "Key", {{0.0f, 1.0f}, {220.0f, y}, {230.0f, 60.0f}}, "",
-      [action](ControlsPage& p) { p.BeginCapture(action, false); }, kSecondary, 24);
-  r.pad = &b.Action(
-      column, name + "Pad", {{0.0f, 1.0f}, {460.0f, y}, {230.0f, 60.0f}}, "",
-      [action](ControlsPage& p) { p.BeginCapture(action, true); }, kSecondary, 24);
-  b.page.rows.push_back(r);
-}
+float ColumnX(int column) { return (column == 0 ? -0.5f : 0.5f) * (kColumnWidth + kColumnGap); }
 
-void BindingColumn(Builder& b, GameObject& tab, const char* name, float x, const char* title, int first,
-                   int last) {
-  GameObject& column = Node(b.e, name, tab, {{0.0f, 1.0f}, {x, 0.0f}, {690.0f, 560.0f}});
-  b.Caption(column, "title", {{0.0f, 1.0f}, {0.0f, 0.0f}, {210.0f, 50.0f}}, title, 30, TextAlign::MiddleLeft,
-            kAccent);
-  b.Caption(column, "keyboard", {{0.0f, 1.0f}, {220.0f, 0.0f}, {230.0f, 50.0f}}, "ctlKeyboard", 26,
-            TextAlign::MiddleCenter);
-  b.Caption(column, "controller", {{0.0f, 1.0f}, {460.0f, 0.0f}, {230.0f, 50.0f}}, "ctlController", 26,
-            TextAlign::MiddleCenter);
-  for (int i = first; i <= last; ++i) BindingRow(b, column, static_cast<Action>(i), i - first);
-}
-
-// A tab's two columns (1420 units) under the tab buttons, in the middle of
-// the card, drawn a little smaller so that they fit the narrowest card (4:3).
-GameObject& TabNode(Engine& e, const char* name, GameObject& body) {
-  constexpr float kWidth = 1420.0f;
-  GameObject& tab = Node(e, name, body, {{0.5f, 1.0f}, {0.0f, -256.0f}, {kWidth, 600.0f}});
-  const float fit = (kNarrowWidth - 2.0f * kCardMargin - 40.0f) / kWidth;
-  tab.GetComponent<RectTransform>()->SetLocalScale(Vec3(fit, fit, 1.0f));
+GameObject& TabPage(Builder& b, GameObject& body, const char* name) {
+  GameObject& tab = Node(b.e, name, body, {{0.5f, 1.0f}, {0.0f, kPageTop}, {kTabWidth, kPageHeight}});
+  b.page.tabPages.push_back(&tab);
   return tab;
 }
 
-void BuildBindingsTab(Builder& b, GameObject& body) {
-  GameObject& tab = TabNode(b.e, "bindingsTab", body);
-  BindingColumn(b, tab, "race", 0.0f, "ctlRace", static_cast<int>(Action::Throttle),
-                static_cast<int>(Action::Pause));
-  BindingColumn(b, tab, "menus", 730.0f, "ctlMenus", static_cast<int>(Action::MenuUp),
-                static_cast<int>(Action::MenuBack));
-  b.Action(
-      tab, "resetDefaults", {{0.0f, 1.0f}, {730.0f, -520.0f}, {690.0f, 64.0f}}, "ctlReset",
-      [](ControlsPage& p) { p.ResetDefaults(); }, kAccent);
-  b.page.padName = &Label(b.e, "padName", tab, {{0.0f, 1.0f}, {730.0f, -470.0f}, {690.0f, 44.0f}}, "", 24,
-                          TextAlign::MiddleLeft, kTextDim);
-  b.page.bindingsTab = &tab;
+GameObject& Column(Builder& b, GameObject& tab, const char* name, int column) {
+  return Node(b.e, name, tab, {{0.5f, 1.0f}, {ColumnX(column), 0.0f}, {kColumnWidth, kPageHeight}});
 }
 
-// --- the devices and display tab -------------------------------------------------
+// --- the bindings tabs ------------------------------------------------------------
 
-constexpr float kSettingStep = 92.0f;
+// A row: the action's name, its keys and its controller inputs, each a
+// button that waits for the new one.
+constexpr float kNameWidth = 200.0f;
+constexpr float kBindWidth = (kColumnWidth - kNameWidth - 20.0f) / 2.0f;
+constexpr float kHeadHeight = 40.0f;
+constexpr float kRowStep = kThumb + 8.0f;
+
+float RowY(int row) { return -kHeadHeight - 4.0f - kRowStep * static_cast<float>(row); }
+
+void BindingRow(Builder& b, GameObject& column, Action action, int row) {
+  const float y = RowY(row);
+  const std::string name = ActionName(action);
+  ControlsPage::Row r;
+  r.action = action;
+  // Inset from the column's edge, so the right column's names stand clear of
+  // the left column's buttons.
+  r.label = &Label(b.e, name, column, {{0.0f, 1.0f}, {16.0f, y}, {kNameWidth - 16.0f, kThumb}}, name, 30,
+                   TextAlign::MiddleLeft);
+  // Named "<action>Key" and "<action>Pad", so a script finds them.
+  r.key = &b.Action(
+      column, name + "Key", {{0.0f, 1.0f}, {kNameWidth + 10.0f, y}, {kBindWidth, kThumb}}, "",
+      [action](ControlsPage& p) { p.BeginCapture(action, false); }, kSecondary, 28);
+  r.pad = &b.Action(
+      column, name + "Pad", {{0.0f, 1.0f}, {kNameWidth + 20.0f + kBindWidth, y}, {kBindWidth, kThumb}}, "",
+      [action](ControlsPage& p) { p.BeginCapture(action, true); }, kSecondary, 28);
+  b.page.rows.push_back(r);
+}
+
+// "Keyboard" and "Controller" over the two columns of buttons.
+void Heads(Builder& b, GameObject& column) {
+  b.Caption(column, "keyboard", {{0.0f, 1.0f}, {kNameWidth + 10.0f, 0.0f}, {kBindWidth, kHeadHeight}},
+            "ctlKeyboard", 26, TextAlign::MiddleCenter);
+  b.Caption(column, "controller",
+            {{0.0f, 1.0f}, {kNameWidth + 20.0f + kBindWidth, 0.0f}, {kBindWidth, kHeadHeight}},
+            "ctlController", 26, TextAlign::MiddleCenter);
+}
+
+// The actions `first` ... `last`, four to the left column and the rest to
+// the right one, whose free rows `after` fills.
+void BindingsTab(Builder& b, GameObject& body, const char* name, Action first, Action last,
+                 const std::function<void(GameObject& right, int row)>& after) {
+  GameObject& tab = TabPage(b, body, name);
+  GameObject* columns[] = {&Column(b, tab, "left", 0), &Column(b, tab, "right", 1)};
+  for (GameObject* c : columns) Heads(b, *c);
+  int i = 0;
+  for (int a = static_cast<int>(first); a <= static_cast<int>(last); ++a, ++i)
+    BindingRow(b, *columns[i / 4], static_cast<Action>(a), i % 4);
+  after(*columns[1], i - 4);
+}
+
+void ResetButton(Builder& b, GameObject& column, int row) {
+  b.Action(
+      column, "resetDefaults", {{0.0f, 1.0f}, {0.0f, RowY(row)}, {kColumnWidth, kThumb}}, "ctlReset",
+      [](ControlsPage& p) { p.ResetDefaults(); }, kAccent, 34);
+}
+
+void BuildBindingsTabs(Builder& b, GameObject& body) {
+  BindingsTab(b, body, "raceTab", Action::Throttle, Action::Pause,
+              [&b](GameObject& right, int row) { ResetButton(b, right, row); });
+  BindingsTab(b, body, "menusTab", Action::MenuUp, Action::MenuBack, [&b](GameObject& right, int row) {
+    b.page.padName = &Label(b.e, "padName", right, {{0.0f, 1.0f}, {0.0f, RowY(row)}, {kColumnWidth, kThumb}},
+                            "", 28, TextAlign::MiddleLeft, kTextDim);
+    ResetButton(b, right, row + 1);
+  });
+}
+
+// --- the controller, tilt and display tabs ------------------------------------------
+
+// A setting as the settings page draws one: a card with its caption along
+// the top and its buttons a thumb high under it, three to a column.
+constexpr float kGroupHeight = 196.0f;
+constexpr float kGroupStep = kGroupHeight + 16.0f;
+constexpr float kPad = 16.0f;  // the buttons' inset in their card
+constexpr float kInner = kColumnWidth - 2.0f * kPad;
+
+Place InGroup(float x, float width) { return {{0.0f, 0.0f}, {kPad + x, 8.0f}, {width, kThumb}}; }
 
 GameObject& Setting(Builder& b, GameObject& column, const char* name, const char* caption, int row) {
-  GameObject& g =
-      Node(b.e, name, column, {{0.0f, 1.0f}, {0.0f, -kSettingStep * float(row)}, {690.0f, 80.0f}});
-  b.Caption(g, "caption", {{0.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 80.0f}}, caption, 27);
-  return g;
+  Image& card = Panel(
+      b.e, name, column,
+      {{0.0f, 1.0f}, {0.0f, -kGroupStep * static_cast<float>(row)}, {kColumnWidth, kGroupHeight}}, kCard);
+  card.raycastTarget = false;
+  b.Caption(card.gameObject(), "caption", {{0.0f, 1.0f}, {20.0f, -2.0f}, {kColumnWidth - 40.0f, 40.0f}},
+            caption, 28);
+  return card.gameObject();
 }
 
 // "-", the value, "+".
 Text& Stepper(Builder& b, GameObject& column, const char* name, const char* caption, int row,
               std::function<void(ControlsPage&, int)> step) {
   GameObject& g = Setting(b, column, name, caption, row);
-  b.Action(g, "less", {{0.0f, 0.5f}, {310.0f, 0.0f}, {100.0f, 70.0f}}, "",
-           [step](ControlsPage& p) { step(p, -1); });
-  LabelOf(*g.transform().Find("less")->gameObject().GetComponent<Button>()).text = "-";
-  Text& value = Label(b.e, "value", g, {{0.0f, 0.5f}, {420.0f, 0.0f}, {160.0f, 70.0f}}, "", 30);
-  b.Action(g, "more", {{0.0f, 0.5f}, {590.0f, 0.0f}, {100.0f, 70.0f}}, "",
-           [step](ControlsPage& p) { step(p, 1); });
-  LabelOf(*g.transform().Find("more")->gameObject().GetComponent<Button>()).text = "+";
+  LabelOf(b.Action(
+              g, "less", InGroup(0.0f, kThumb), "", [step](ControlsPage& p) { step(p, -1); }, kSecondary, 48))
+      .text = "-";
+  Text& value = Label(b.e, "value", g, InGroup(kThumb + 10.0f, kInner - 2.0f * kThumb - 20.0f), "", 40);
+  LabelOf(b.Action(
+              g, "more", InGroup(kInner - kThumb, kThumb), "", [step](ControlsPage& p) { step(p, 1); },
+              kSecondary, 48))
+      .text = "+";
   return value;
 }
 
@@ -135,67 +181,85 @@ ControlsPage::Choices Choose(Builder& b, GameObject& column, const char* name, c
                              const std::vector<Option>& options) {
   GameObject& g = Setting(b, column, name, caption, row);
   ControlsPage::Choices c;
-  const float width = (380.0f - 10.0f * float(options.size() - 1)) / float(options.size());
+  const float n = static_cast<float>(options.size());
+  const float width = (kInner - 10.0f * (n - 1.0f)) / n;
   for (std::size_t i = 0; i < options.size(); ++i) {
-    Button& btn = b.Action(g, options[i].name,
-                           {{0.0f, 0.5f}, {310.0f + (width + 10.0f) * float(i), 0.0f}, {width, 70.0f}},
-                           options[i].text, options[i].act, kSecondary, 26);
+    Button& btn = b.Action(g, options[i].name, InGroup((width + 10.0f) * static_cast<float>(i), width),
+                           options[i].text, options[i].act, kSecondary, 32);
     LabelOf(btn).color = kGreyText;
     c.buttons.push_back(&btn);
   }
   return c;
 }
 
-void BuildDeviceColumn(Builder& b, GameObject& tab) {
-  GameObject& col = Node(b.e, "devices", tab, {{0.0f, 1.0f}, {0.0f, 0.0f}, {690.0f, 600.0f}});
+void BuildDevicesTab(Builder& b, GameObject& body) {
+  GameObject& tab = TabPage(b, body, "devicesTab");
+  GameObject& pad = Column(b, tab, "controller", 0);
+  GameObject& tilt = Column(b, tab, "tilt", 1);
   ControlsPage& p = b.page;
-  p.stickSensitivity = &Stepper(b, col, "stickSensitivity", "ctlStickSensitivity", 0,
+  p.stickSensitivity = &Stepper(b, pad, "stickSensitivity", "ctlStickSensitivity", 0,
                                 [](ControlsPage& c, int s) { c.StepStickSensitivity(s); });
   p.deadZone =
-      &Stepper(b, col, "deadZone", "ctlDeadZone", 1, [](ControlsPage& c, int s) { c.StepDeadZone(s); });
+      &Stepper(b, pad, "deadZone", "ctlDeadZone", 1, [](ControlsPage& c, int s) { c.StepDeadZone(s); });
   p.throttleMode =
-      Choose(b, col, "throttleMode", "ctlThrottleMode", 2,
+      Choose(b, pad, "throttleMode", "ctlThrottleMode", 2,
              {{"trigger", "ctlTriggerTravel", [](ControlsPage& c) { c.SetThrottleOnOff(false); }},
               {"onOff", "ctlOnOff", [](ControlsPage& c) { c.SetThrottleOnOff(true); }}});
-  p.tiltSensitivity = &Stepper(b, col, "tiltSensitivity", "ctlTiltSensitivity", 3,
+  p.tiltSensitivity = &Stepper(b, tilt, "tiltSensitivity", "ctlTiltSensitivity", 0,
                                [](ControlsPage& c, int s) { c.StepTiltSensitivity(s); });
-  GameObject& centre = Setting(b, col, "tiltCentre", "ctlTiltCentre", 4);
+  GameObject& centre = Setting(b, tilt, "tiltCentre", "ctlTiltCentre", 1);
   b.Action(
-      centre, "calibrate", {{0.0f, 0.5f}, {310.0f, 0.0f}, {220.0f, 70.0f}}, "ctlCalibrate",
-      [](ControlsPage& c) { c.CalibrateTilt(); }, kAccent, 26);
-  p.tiltCentre = &Label(b.e, "value", centre, {{0.0f, 0.5f}, {540.0f, 0.0f}, {150.0f, 70.0f}}, "", 24);
-  b.Caption(col, "tiltHint", {{0.0f, 1.0f}, {0.0f, -kSettingStep * 5.0f}, {690.0f, 80.0f}},
-            "ctlCalibrateHint", 22);
+      centre, "calibrate", InGroup(0.0f, 340.0f), "ctlCalibrate", [](ControlsPage& c) { c.CalibrateTilt(); },
+      kAccent, 34);
+  p.tiltCentre = &Label(b.e, "value", centre, InGroup(350.0f, kInner - 350.0f), "", 30);
+  b.Caption(tilt, "tiltHint",
+            {{0.0f, 1.0f}, {20.0f, -2.0f * kGroupStep}, {kColumnWidth - 40.0f, kGroupHeight}},
+            "ctlCalibrateHint", 28);
 }
 
-void BuildDisplayColumn(Builder& b, GameObject& tab) {
-  GameObject& col = Node(b.e, "display", tab, {{0.0f, 1.0f}, {730.0f, 0.0f}, {690.0f, 600.0f}});
+void BuildDisplayTab(Builder& b, GameObject& body) {
+  GameObject& tab = TabPage(b, body, "displayTab");
+  GameObject& left = Column(b, tab, "screen", 0);
+  GameObject& right = Column(b, tab, "frames", 1);
   ControlsPage& p = b.page;
-  p.window = Choose(b, col, "windowMode", "ctlDisplay", 0,
+  p.window = Choose(b, left, "windowMode", "ctlDisplay", 0,
                     {{"window", "ctlWindow", [](ControlsPage& c) { c.SetFullScreen(false); }},
                      {"fullScreen", "ctlFullScreen", [](ControlsPage& c) { c.SetFullScreen(true); }}});
-  p.vsync = Choose(b, col, "vsync", "ctlVsync", 1,
+  p.vsync = Choose(b, left, "vsync", "ctlVsync", 1,
                    {{"on", "bttnOn", [](ControlsPage& c) { c.SetVsync(true); }},
                     {"off", "bttnOFF", [](ControlsPage& c) { c.SetVsync(false); }}});
-  p.fpsCap = Choose(b, col, "fpsCap", "ctlFpsCap", 2,
+  p.fpsCap = Choose(b, left, "fpsCap", "ctlFpsCap", 2,
                     {{"fps30", "30", [](ControlsPage& c) { c.SetFrameRateCap(30); }},
                      {"fps60", "60", [](ControlsPage& c) { c.SetFrameRateCap(60); }},
                      {"unlimited", "ctlUnlimited", [](ControlsPage& c) { c.SetFrameRateCap(0); }}});
-  p.renderScale = &Stepper(b, col, "renderScale", "ctlRenderScale", 3,
+  p.renderScale = &Stepper(b, right, "renderScale", "ctlRenderScale", 0,
                            [](ControlsPage& c, int s) { c.StepRenderScale(s); });
-  p.frameCounter = Choose(b, col, "frameCounter", "ctlFrameCounter", 4,
+  p.frameCounter = Choose(b, right, "frameCounter", "ctlFrameCounter", 1,
                           {{"on", "bttnOn", [](ControlsPage& c) { c.SetFrameCounter(true); }},
                            {"off", "bttnOFF", [](ControlsPage& c) { c.SetFrameCounter(false); }}});
-  GameObject& rate = Setting(b, col, "frameRate", "ctlFrameRate", 5);
-  p.frameRate = &Label(b.e, "value", rate, {{0.0f, 0.5f}, {310.0f, 0.0f}, {380.0f, 70.0f}}, "", 30,
-                       TextAlign::MiddleLeft, kAccent);
+  GameObject& rate = Setting(b, right, "frameRate", "ctlFrameRate", 2);
+  p.frameRate = &Label(b.e, "value", rate, InGroup(0.0f, kInner), "", 40, TextAlign::MiddleLeft, kAccent);
 }
 
-void BuildDevicesTab(Builder& b, GameObject& body) {
-  GameObject& tab = TabNode(b.e, "devicesTab", body);
-  BuildDeviceColumn(b, tab);
-  BuildDisplayColumn(b, tab);
-  b.page.devicesTab = &tab;
+// The row of tab buttons under the title, one per tab in the tabs' order.
+void BuildTabButtons(Builder& b, GameObject& body) {
+  struct Tab {
+    const char* name;
+    const char* text;
+  } const tabs[] = {{"raceTabButton", "ctlRace"},
+                    {"menusTabButton", "ctlMenus"},
+                    {"devicesTabButton", "ctlPadTilt"},
+                    {"displayTabButton", "ctlDisplay"}};
+  constexpr float kGap = 12.0f;
+  constexpr float kWidth = (kTabWidth - 3.0f * kGap) / 4.0f;
+  for (int i = 0; i < 4; ++i) {
+    const float x = -0.5f * kTabWidth + 0.5f * kWidth + (kWidth + kGap) * static_cast<float>(i);
+    b.page.tabs.buttons.push_back(&b.Action(
+        body, tabs[i].name, {{0.5f, 1.0f}, {x, kTabTop}, {kWidth, kThumb}}, tabs[i].text,
+        [i](ControlsPage& p) { p.ShowTab(i); }, kSecondary, 32));
+  }
+  b.page.tabColour = kSecondary;
+  b.page.chosenTabColour = kAccent;
 }
 
 // --- the dialogs -----------------------------------------------------------------
@@ -204,9 +268,9 @@ void BuildDevicesTab(Builder& b, GameObject& body) {
 GameObject& Dialog(Builder& b, GameObject& canvas, const char* name, Ref<Text>& text) {
   GameObject& root = FullNode(b.e, name, canvas);
   root.AddComponent<Image>().color = Color{0.0f, 0.0f, 0.0f, 0.6f};
-  Image& card = Panel(b.e, objectnames::kCard, root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 360.0f}}, kPanel);
+  Image& card = Panel(b.e, objectnames::kCard, root, {{0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 420.0f}}, kPanel);
   Panel(b.e, "stripe", card.gameObject(), {{0.5f, 1.0f}, {0.0f, 0.0f}, {1000.0f, 8.0f}}, kAccent);
-  text = &Label(b.e, "text", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -30.0f}, {900.0f, 180.0f}}, "", 36);
+  text = &Label(b.e, "text", card.gameObject(), {{0.5f, 1.0f}, {0.0f, -30.0f}, {900.0f, 200.0f}}, "", 38);
   root.SetActive(false);
   return card.gameObject();
 }
@@ -214,15 +278,15 @@ GameObject& Dialog(Builder& b, GameObject& canvas, const char* name, Ref<Text>& 
 void BuildDialogs(Builder& b, GameObject& canvas) {
   GameObject& prompt = Dialog(b, canvas, "controlsPrompt", b.page.promptText);
   b.Action(
-      prompt, "back", {{0.5f, 0.0f}, {0.0f, 30.0f}, {300.0f, 80.0f}}, "ctlCancel",
+      prompt, "back", {{0.5f, 0.0f}, {0.0f, 30.0f}, {360.0f, kThumb}}, "ctlCancel",
       [](ControlsPage& p) { p.CancelCapture(); }, kSecondary, 34);
   b.page.prompt = &prompt.transform().parent()->gameObject();
   GameObject& swap = Dialog(b, canvas, "controlsSwap", b.page.swapText);
   b.Action(
-      swap, "yes", {{0.5f, 0.0f}, {-170.0f, 30.0f}, {300.0f, 80.0f}}, "ctlSwapYes",
+      swap, "yes", {{0.5f, 0.0f}, {-200.0f, 30.0f}, {360.0f, kThumb}}, "ctlSwapYes",
       [](ControlsPage& p) { p.ConfirmSwap(); }, kAccent, 34);
   b.Action(
-      swap, "back", {{0.5f, 0.0f}, {170.0f, 30.0f}, {300.0f, 80.0f}}, "ctlSwapNo",
+      swap, "back", {{0.5f, 0.0f}, {200.0f, 30.0f}, {360.0f, kThumb}}, "ctlSwapNo",
       [](ControlsPage& p) { p.CancelCapture(); }, kSecondary, 34);
   b.page.swapDialog = &swap.transform().parent()->gameObject();
 }
@@ -237,15 +301,10 @@ void BuildControlsPage(Engine& e, GameObject& canvas, GameObject& settingsBody, 
   Builder b{e, controls};
   if (Transform* title = page.body->transform().Find("title"))
     controls.captions.push_back({title->gameObject().GetComponent<Text>(), "ctlTitle"});
-  controls.tabs.buttons = {
-      &b.Action(
-          *page.body, "bindingsTabButton", {{0.5f, 1.0f}, {-215.0f, -184.0f}, {420.0f, 60.0f}}, "ctlBindings",
-          [](ControlsPage& p) { p.ShowTab(false); }, kSecondary, 28),
-      &b.Action(
-          *page.body, "devicesTabButton", {{0.5f, 1.0f}, {215.0f, -184.0f}, {420.0f, 60.0f}}, "ctlDevices",
-          [](ControlsPage& p) { p.ShowTab(true); }, kSecondary, 28)};
-  BuildBindingsTab(b, *page.body);
+  BuildTabButtons(b, *page.body);
+  BuildBindingsTabs(b, *page.body);
   BuildDevicesTab(b, *page.body);
+  BuildDisplayTab(b, *page.body);
   BuildDialogs(b, canvas);
   Ref<GameObject> root = page.root;
   page.back->onClick.AddListener([root] {

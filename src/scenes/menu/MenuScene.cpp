@@ -185,6 +185,9 @@ void BuildMenuScene(Engine& engine) {
   BuildMainButtons(engine, canvas, ui, scene);
   BuildLinkRow(engine, canvas);
   BuildSideButtons(engine, canvas, scene);
+  ui.stillPieces = {&scene.freeRideButton->gameObject(), &scene.multiplayerButton->gameObject()};
+  if (Transform* links = canvas.transform().Find(objectnames::kSosyalMenu))
+    ui.stillPieces.push_back(&links->gameObject());
   BuildShield(engine, canvas, ui);
   BuildCareerMenu(engine, canvas, ui, *scene.mainButtons[0]);
   BuildGarage(engine, canvas, ui, *scene.mainButtons[1], camera);

@@ -106,14 +106,15 @@ void BuildShopPanel(Engine& e, GameObject& canvas, UIManager& ui, Button& opener
 namespace {
 
 void BuildFreeRideInfo(Engine& e, SubMenu& page, freeridemenuyntm& menu, MenuScene& scene) {
+  // Each line has room for two rows of text: the longer languages wrap.
   Image& info = Panel(e, "freeridelvlbilgilendirme", *page.body,
-                      {{0.5f, 0.0f}, {-230.0f, 60.0f}, {860.0f, 300.0f}}, kCard);
+                      {{0.5f, 0.0f}, {-230.0f, 60.0f}, {860.0f, 440.0f}}, kCard);
   Ref<Text>* lines[] = {&menu.freeridelvltext1, &menu.freeridelvltext2, &menu.freeridelvltext3,
                         &menu.freeridelvltext4};
   for (int i = 0; i < 4; ++i)
     *lines[i] = &Label(e, "freeridelvltext" + std::to_string(i + 1), info.gameObject(),
-                       {{0.0f, 1.0f}, {30.0f, -20.0f - 68.0f * static_cast<float>(i)}, {800.0f, 64.0f}}, "",
-                       38, TextAlign::MiddleLeft, kTextDim);
+                       {{0.0f, 1.0f}, {30.0f, -20.0f - 100.0f * static_cast<float>(i)}, {800.0f, 96.0f}}, "",
+                       36, TextAlign::MiddleLeft, i == 0 ? kTextLight : kTextDim);
   info.gameObject().SetActive(false);
   menu.freeridelvlbilgilendirme = &info.gameObject();
   // Right of the lines, inside the narrowest card (4:3).
