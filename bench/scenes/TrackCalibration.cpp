@@ -1,4 +1,4 @@
-// track_calibration [--levels 5,9,f2] [--bikes 0,5,10] [--skills 0.8,1]:
+// track_calibration [--levels 5,9,f2] [--bikes 0,5,10] [--skills 0.8,1] [--pack]:
 // rides every track headless with the computer riders' driver on the
 // player's bike, on several bikes and skills, and prints per ride the time,
 // the stars the level's own thresholds give it, crashes, airtime (both
@@ -6,7 +6,9 @@
 // the best rival's time; then per level the star thresholds it proposes:
 // five stars a little above the best bike's time at full skill (and under
 // every rival's), bike 0 at full skill in the middle of the three-to-four
-// star band.
+// star band. --pack rides on until the rivals are home too and prints every
+// rider's time, place and gap to the winner, and the spread from first to
+// last.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bike/AiMotorv3.h"
@@ -43,6 +46,8 @@ struct Ride {
   float time = 0.0f, airtime = 0.0f, longestFlight = 0.0f, offTrack = 0.0f;
   int crashes = 0, stars = 0;
   float rivalBest = 0.0f;  // 0: no rival finished
+  // Every rider's finishing time (s, 0: not home), the player's bike first.
+  std::vector<std::pair<std::string, float>> arrivals;
 };
 
 int Stars(float t, float five, float one) {
@@ -65,7 +70,14 @@ float FromCentreline(const LevelLayout& L, const AiMotorv3& t, const Vec3& p) {
   return best;
 }
 
-Ride RideOnce(const RaceSceneName& scene, const LevelLayout& layout, int bikeIndex, float skill) {
+// The rider's name: the object two levels above the bike ("<rider>/bikes/<bike>").
+std::string RiderName(const MBike& b) {
+  const Transform* up = b.transform().parent();
+  up = up ? up->parent() : nullptr;
+  return up ? up->gameObject().name() : b.gameObject().name();
+}
+
+Ride RideOnce(const RaceSceneName& scene, const LevelLayout& layout, int bikeIndex, float skill, bool pack) {
   Ride ride;
   ride.bike = bikeIndex;
   ride.skill = skill;
@@ -83,6 +95,7 @@ Ride RideOnce(const RaceSceneName& scene, const LevelLayout& layout, int bikeInd
     if (!engine.scenes().LoadScene(name)) return ride;
     MBike* bike = nullptr;
     std::vector<MBike*> rivals;
+    std::vector<float> rivalHome;  // s, each rival's time at the line (0: not yet)
     bool inAir = false;
     float flight = 0.0f;
     const float edge = layout.track->width() * 0.5f + 1.0f;
@@ -122,25 +135,43 @@ Ride RideOnce(const RaceSceneName& scene, const LevelLayout& layout, int bikeInd
                      t->timeAi, t->pathindex, away, bike->bikeSpeed, p.x, p.y, p.z, zone,
                      layout.respawnZones.size());
       }
-      for (MBike* r : rivals)
-        if (r->aiScript && r->aiScript->isFinishLine && r->aiScript->timeAi > 0.0f) {
-          const float rt = r->aiScript->timeAi;
-          ride.rivalBest = ride.rivalBest > 0.0f ? std::min(ride.rivalBest, rt) : rt;
-        }
+      rivalHome.resize(rivals.size(), 0.0f);
+      for (std::size_t k = 0; k < rivals.size(); ++k) {
+        const MBike* r = rivals[k];
+        if (rivalHome[k] > 0.0f || !r->aiScript || !r->aiScript->isFinishLine) continue;
+        const float rt = rivalHome[k] = r->aiScript->timeAi;  // it counts on past the line
+        ride.rivalBest = ride.rivalBest > 0.0f ? std::min(ride.rivalBest, rt) : rt;
+      }
       ride.crashes = bike->crashcount;
       if (bike->isFailed) {
         ride.failed = true;
         ride.time = t->timeAi;
         break;
       }
-      if (t->isFinishLine) {
+      if (t->isFinishLine && !ride.finished) {
         ride.finished = true;
         ride.time = t->timeAi;
+      }
+      bool rivalsHome = true;
+      for (std::size_t k = 0; k < rivals.size(); ++k)
+        rivalsHome &= rivalHome[k] > 0.0f || rivals[k]->isFailed;
+      if (ride.finished && (!pack || rivalsHome)) break;
+      if (t->timeAi > kGiveUp) {
+        if (!ride.finished) ride.time = t->timeAi;
         break;
       }
-      if (t->timeAi > kGiveUp) {
-        ride.time = t->timeAi;
-        break;
+    }
+    if (pack && bike) {
+      ride.arrivals.push_back({RiderName(*bike) + " (bike " + std::to_string(bikeIndex) + ", " +
+                                   std::to_string(bike->crashcount) + " crashes)",
+                               ride.finished ? ride.time : 0.0f});
+      for (std::size_t k = 0; k < rivals.size(); ++k) {
+        const MBike& r = *rivals[k];
+        const auto* d = dynamic_cast<const RiderDriver*>(r.driver.get());
+        char who[96];
+        std::snprintf(who, sizeof who, "%s (%s, skill %.3f, %d crashes)", RiderName(r).c_str(),
+                      r.gameObject().name().c_str(), d ? d->settings.skill : 0.0f, r.crashcount);
+        ride.arrivals.push_back({who, k < rivalHome.size() ? rivalHome[k] : 0.0f});
       }
     }
   }
@@ -148,6 +179,29 @@ Ride RideOnce(const RaceSceneName& scene, const LevelLayout& layout, int bikeInd
   std::filesystem::remove_all(dir, ec);
   ride.stars = ride.finished ? Stars(ride.time, layout.data.maxCoinTime, layout.data.minCoinTime) : 0;
   return ride;
+}
+
+// The pack's arrivals, fastest first: place, time, gap to the winner, and
+// the spread from first to last (riders not home are listed last).
+void PrintArrivals(const std::string& label, const Ride& r) {
+  std::vector<std::pair<std::string, float>> home = r.arrivals;
+  std::stable_sort(home.begin(), home.end(), [](const auto& a, const auto& b) {
+    return (a.second > 0.0f) != (b.second > 0.0f) ? a.second > 0.0f : a.second < b.second;
+  });
+  float first = 0.0f, last = 0.0f;
+  for (std::size_t i = 0; i < home.size(); ++i) {
+    const auto& [who, t] = home[i];
+    if (t <= 0.0f) {
+      std::printf("  %-6s  -  %-44s not home\n", label.c_str(), who.c_str());
+      continue;
+    }
+    if (first <= 0.0f) first = t;
+    last = t;
+    std::printf("  %-6s %2zu  %-44s %7.2f  +%6.2f\n", label.c_str(), i + 1, who.c_str(), t, t - first);
+  }
+  if (first > 0.0f)
+    std::printf("  %-6s spread %.1f%% (%.2f .. %.2f s)\n", label.c_str(), 100.0f * (last - first) / first,
+                first, last);
 }
 
 template <class T>
@@ -167,9 +221,16 @@ int main(int argc, char** argv) {
   std::vector<RaceSceneName> scenes;
   std::vector<int> bikes = {0, 5, 10};
   std::vector<float> skills = {0.8f, 1.0f};
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool pack = false;
+  for (int i = 1; i < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--bikes")
+    if (flag == "--pack") {
+      pack = true;
+      --i;
+    } else if (i + 1 >= argc) {
+      std::fprintf(stderr, "track_calibration: %s needs a value\n", flag.c_str());
+      return 2;
+    } else if (flag == "--bikes")
       bikes = List<int>(argv[i + 1]);
     else if (flag == "--skills")
       skills = List<float>(argv[i + 1]);
@@ -180,7 +241,8 @@ int main(int argc, char** argv) {
         scenes.push_back(item[0] == 'f' ? RaceSceneName{LevelKind::FreeRide, std::atoi(item.c_str() + 1)}
                                         : RaceSceneName{LevelKind::Career, std::atoi(item.c_str())});
     } else {
-      std::fprintf(stderr, "usage: track_calibration [--levels 5,9,f2] [--bikes 0,5,10] [--skills 0.8,1]\n");
+      std::fprintf(stderr,
+                   "usage: track_calibration [--levels 5,9,f2] [--bikes 0,5,10] [--skills 0.8,1] [--pack]\n");
       return 2;
     }
   }
@@ -201,12 +263,13 @@ int main(int argc, char** argv) {
     const int top = *std::max_element(bikes.begin(), bikes.end());
     for (int b : bikes)
       for (float s : skills) {
-        const Ride r = RideOnce(scene, layout, b, s);
+        const Ride r = RideOnce(scene, layout, b, s, pack);
         std::printf("%-6s %4d %5.2f %7.2f %5d %7d %7.2f %6.2f %7.1f %7.2f %7s\n", label.c_str(), r.bike,
                     r.skill, r.time, r.stars, r.crashes, r.airtime, r.longestFlight, r.offTrack, r.rivalBest,
                     r.finished ? "done"
                     : r.failed ? "lost"
                                : "stuck");
+        if (pack) PrintArrivals(label, r);
         std::fflush(stdout);
         if (!r.finished) continue;
         if (b == 0 && s >= 1.0f) zero = r.time;

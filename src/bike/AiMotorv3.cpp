@@ -14,6 +14,8 @@
 namespace moto {
 
 namespace {
+float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
 void CollectActive(Transform& t, std::vector<Ref<Transform>>& out) {
   if (!t.gameObject().activeSelf()) return;
   out.emplace_back(&t);
@@ -45,14 +47,92 @@ void AiMotorv3::FixedUpdate() {
   }
   timeAi += engine().time().deltaTime;
   if (isFinishLine) {
-    for (WheelCollider* w : {Motor->coll_frontWheel.get(), Motor->coll_rearWheel.get()}) {
-      if (!w) continue;
-      w->motorTorque = 0.0f;
-      w->brakeTorque = 1000.0f;
-    }
+    RunOut();
     return;
   }
   if (!isAfterFinish) GetSteer();
+}
+
+// --- the run-out after the line -------------------------------------------------
+
+// The place home, taken on the first step past the line: the trackers step
+// one after another, so two bikes over the line in one step still differ.
+int AiMotorv3::PlaceHome() const {
+  int order = 0;
+  for (const AiMotorv3* t : engine().FindObjectsOfType<AiMotorv3>())
+    if (t != this && t->finishOrder >= 0) ++order;
+  return order;
+}
+
+Vec3 AiMotorv3::NodePosition(int i) const {
+  const int last = static_cast<int>(path.size()) - 1;
+  return path[static_cast<std::size_t>(std::clamp(i, 0, last))]->position();
+}
+
+// Metres along the path from node 0 (the start line, just past the finish)
+// to the bike, counting the nodes whose planes it has crossed.
+float AiMotorv3::RunOutTravelled() {
+  const Vec3 p = Motor->transform().position();
+  const int count = static_cast<int>(path.size());
+  while (runOutNode_ + 2 < count) {
+    const Vec3 a = NodePosition(runOutNode_ + 1), b = NodePosition(runOutNode_ + 2);
+    if (glm::dot(Vec3(p.x - a.x, 0.0f, p.z - a.z), Vec3(b.x - a.x, 0.0f, b.z - a.z)) < 0.0f) break;
+    runOutTravelled_ += FlatDistance(a, NodePosition(runOutNode_));
+    ++runOutNode_;
+  }
+  const Vec3 a = NodePosition(runOutNode_), b = NodePosition(runOutNode_ + 1);
+  const Vec3 way(b.x - a.x, 0.0f, b.z - a.z);
+  const float l = glm::length(way);
+  return runOutTravelled_ + (l > 1e-3f ? glm::dot(Vec3(p.x - a.x, 0.0f, p.z - a.z), way) / l : 0.0f);
+}
+
+// Steering at the first node 6 m or more on, moved `offset` metres across
+// (+ right), as the bike's full lock turns input into an angle.
+float AiMotorv3::RunOutSteer(float offset) const {
+  const Vec3 p = Motor->transform().position();
+  const int count = static_cast<int>(path.size());
+  int at = runOutNode_ + 1;
+  while (at + 2 < count && FlatDistance(NodePosition(at), p) < 6.0f) ++at;
+  const Vec3 n0 = NodePosition(at), n1 = NodePosition(at + 1);
+  Vec3 along(n1.x - n0.x, 0.0f, n1.z - n0.z);
+  if (glm::length(along) < 1e-3f) return 0.0f;
+  along = glm::normalize(along);
+  const Vec3 aim = n0 + Vec3(along.z, 0.0f, -along.x) * offset;
+  const Vec3 local = Motor->transform().InverseTransformPoint(Vec3(aim.x, p.y, aim.z));
+  const float bearing = std::atan2(local.x, local.z) * 57.2957795f;
+  const float lock =
+      std::max(1.0f, Motor->tempMaxWheelAngle *
+                         ((Motor->Direksiyon_Katsayisi + (Motor->Engine - 63.0f) / 60.0f) * 0.8f));
+  return Motor->bikeSpeed > 2.0f ? std::clamp(bearing / lock, -1.0f, 1.0f) : 0.0f;
+}
+
+// Rolls the bike on from the line to its spot and holds it there. It coasts
+// down to runOutRollSpeed and keeps that on a whiff of throttle (coasting
+// alone stopped it within 40 m, on the racing line); the brakes take what
+// it carries over the pace that stops it at the spot, v^2 = 2 a d; across
+// to its side in the last runOutMerge metres. The tracker steps after its
+// bike (the builder adds it second), so its brake is what the wheels keep.
+void AiMotorv3::RunOut() {
+  WheelCollider* front = Motor->coll_frontWheel.get();
+  WheelCollider* rear = Motor->coll_rearWheel.get();
+  if (!front || !rear || path.size() < 3) return;
+  if (finishOrder < 0) finishOrder = PlaceHome();
+  const float side = finishOrder % 2 ? -1.0f : 1.0f;
+  const float left = runOutDistance + runOutStagger * float(finishOrder / 2) - RunOutTravelled();
+  const float across = std::clamp((runOutMerge - left) / (runOutMerge - 4.0f), 0.0f, 1.0f);
+  runOutSteer = RunOutSteer(side * runOutAside * across);
+  const float v = Motor->bikeSpeed;
+  const float pace = std::sqrt(2.0f * runOutDecel * std::max(left, 0.0f)) * 3.6f;
+  const float roll = std::min(runOutRollSpeed, pace);
+  const bool stopped = left <= 0.0f && v < 4.0f;
+  runOutThrottle = stopped ? 0.0f : std::clamp((roll - v) / 8.0f, 0.02f, 0.6f);
+  const float brake = stopped ? 1000.0f : std::clamp((v - pace) * runOutBrake, 0.0f, 1000.0f);
+  if (brake <= 0.0f) return;
+  runOutThrottle = 0.02f;
+  for (WheelCollider* w : {front, rear}) {
+    w->motorTorque = 0.0f;
+    w->brakeTorque = brake;
+  }
 }
 
 // A window of 15 nodes back and 14 ahead; the lower index wins a tie.

@@ -1,6 +1,8 @@
 // Every bike's path tracker: the race time, the nearest path node within a
 // 30-node window, the time stamp of each node for the standings, the
-// respawn point and direction, and the hard brake after the finish line.
+// respawn point and direction, and the run-out after the finish line: the
+// bike rolls on down the start straight, pulls aside of the racing line to
+// a spot of its own and stops there.
 #pragma once
 #include <vector>
 
@@ -44,6 +46,24 @@ class AiMotorv3 : public Behaviour {
   int respawnStep = 3;                 // nodes (about 12 m) a repeated restart moves on
   float respawnRepeatSeconds = 15.0f;  // s of race time
 
+  // The run-out. The k-th bike home (from 0) stops on the right for even k,
+  // on the left for odd, runOutDistance + runOutStagger * (k / 2) metres down
+  // the path from the start line (just past the finish), runOutAside off
+  // it; it moves across only in the last runOutMerge metres, so the bikes
+  // home later pass the ones standing aside on the racing line.
+  float runOutDistance = 45.0f;   // m from the start line to the first two spots
+  float runOutStagger = 16.0f;    // m between spots on one side
+  float runOutAside = 3.2f;       // m off the path (inside the narrowest track's half width)
+  float runOutMerge = 22.0f;      // m before its spot that a bike moves across
+  float runOutRollSpeed = 25.0f;  // km/h the bike rolls on at towards its spot
+  float runOutDecel = 4.5f;       // m/s^2 the bike slows by into its spot
+  float runOutBrake = 60.0f;      // N*m per km/h over the pace that stops it at its spot
+  // What the run-out asks of the bike's controls (its step reads them once
+  // the line is crossed): throttle 0 .. 1 and steering -1 .. 1.
+  float runOutThrottle = 0.0f;
+  float runOutSteer = 0.0f;
+  int finishOrder = -1;  // the bike's place home, from 0; -1 before the line
+
   void Start() override;
   void FixedUpdate() override;
   void GetPath();
@@ -57,6 +77,13 @@ class AiMotorv3 : public Behaviour {
   bool LevelAcross(int node) const;
   bool GroundBelow(Vec3 from, RaycastHit& hit) const;
   void SetRespawnAt(int at);
+  void RunOut();
+  int PlaceHome() const;
+  Vec3 NodePosition(int i) const;  // clamped to the path
+  float RunOutTravelled();
+  float RunOutSteer(float offset) const;
+  int runOutNode_ = 0;            // the node behind the bike on its run-out (0: the start line)
+  float runOutTravelled_ = 0.0f;  // m from node 0 to node runOutNode_
   int lastRespawnNode_ = -1;
   float lastRespawnTime_ = 0.0f;  // s of race time
 };

@@ -137,8 +137,11 @@ void MBike::ReadControls(float dt) {
   const bool lost = (crashFail && crashFail->isFail) || (ai && isFailed);
   if ((aiScript && aiScript->isFinishLine) || lost || flashTimer) {
     TakeInput(dt, false);  // the recorder and a replay count the step; the controls wait
-    Vertical = -1.0f;
-    Horizontal = 0.0f;
+    // Past the line the tracker runs the bike out to a spot aside of the
+    // racing line: its throttle and steering, and its brakes.
+    const bool runOut = aiScript && aiScript->isFinishLine && !lost && !flashTimer;
+    Vertical = runOut ? aiScript->runOutThrottle : -1.0f;
+    Horizontal = runOut ? aiScript->runOutSteer : 0.0f;
     return;
   }
   const StepInput in = TakeInput(dt, true);

@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0xcc65c9203bdbb257ull;
+inline constexpr std::uint64_t kSimulationVersion = 0xcdd6cada04f53204ull;
 
 }  // namespace moto::replay

@@ -7,6 +7,7 @@
 #include "bike/SFX.h"
 #include "bike/controlHub.h"
 #include "camera/SmoothCam.h"
+#include "common/Interp.h"
 #include "common/Layers.h"
 #include "common/Numbering.h"
 #include "common/ObjectNames.h"
@@ -74,6 +75,10 @@ namespace moto {
 namespace {
 
 const Color kAccent{1.0f, 0.45f, 0.05f, 1.0f};
+// A rival of the level's skill 0: the driver's share of its bend pace and
+// the km/h it runs to at most (skill 1 rides as the driver does).
+constexpr float kRivalSkillAtZero = 0.6f;
+constexpr float kRivalTopSpeedAtZero = 70.0f;
 
 // --- bikes and riders ---------------------------------------------------------
 
@@ -205,9 +210,13 @@ Bikes AddBikes(Engine& e, const LevelLayout& layout, const TrackObjects& track, 
     NameRider(e, *built.root,
               catalogue ? catalogue->riders[static_cast<std::size_t>(o.rider)].name : "Rival");
     RiderDriver& driver = built.root->AddComponent<RiderDriver>();
-    // The level's 0 .. 1 maps onto the top fifth of the driver's pace: rivals
-    // a pack apart differ by a few per cent a lap, not by a quarter.
-    driver.settings.skill = 0.8f + 0.2f * o.skill;
+    // The level's 0 .. 1 maps onto the top two fifths of the driver's pace
+    // in the bends and onto the speed it lets the bike run to on the
+    // straights. Pack by pack the rivals climb from a few per cent slower
+    // than the driver on the first bike to a little faster (the bend share
+    // alone moved a lap by 1-2%, so the top speed follows the skill too).
+    driver.settings.skill = kRivalSkillAtZero + (1.0f - kRivalSkillAtZero) * o.skill;
+    driver.settings.topSpeed = Lerp(kRivalTopSpeedAtZero, driver.settings.topSpeed, o.skill);
     built.bike->driver = &driver;
     AddBikeSound(*built.root, o.bike, catalogue);
     AddBikeEffects(*built.root, dust, false);

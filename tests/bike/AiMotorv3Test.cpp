@@ -1,5 +1,5 @@
 // The path tracker: pre-race respawn point, the 30-node window, ties, the
-// hold at the last node, the time stamps and the finish brake.
+// hold at the last node, the time stamps and the run-out past the line.
 #include <gtest/gtest.h>
 
 #include "support/BikeCourse.h"
@@ -64,18 +64,46 @@ TEST_F(TrackerTest, StampsTheRaceTimeOfTheTargetNode) {
   EXPECT_FLOAT_EQ(tracker().zamanKayit[6], tracker().timeAi);
 }
 
-TEST_F(TrackerTest, FinishLineBrakesBothWheels) {
-  course.RunToStart();
-  course.hub->Vertical = 0.5f;
-  course.Frames(60);
-  tracker().isFinishLine = true;
-  const float t = tracker().timeAi;
-  course.Frames(3);
-  EXPECT_FLOAT_EQ(bike.Vertical, -1.0f);  // the bike's own override
-  EXPECT_GT(tracker().timeAi, t);         // the clock runs on after the finish
-  for (WheelCollider* w : {bike.coll_frontWheel.get(), bike.coll_rearWheel.get()}) {
-    EXPECT_FLOAT_EQ(w->motorTorque, 0.0f);
-    EXPECT_GE(w->brakeTorque, 50.0f);  // 1000 from the tracker unless the bike's brake came after it
+// Past the line the tracker, not the player, rides the bike out: on to its
+// spot down the path (the first two home 45 m on, the next two 16 m
+// farther), aside of the racing line (first home right, second left), and
+// stops there held by its brakes. One already past its spot brakes at once.
+// The path here runs straight along +z (node i at z = 4i), its right +x.
+TEST_F(TrackerTest, PastTheLineTheBikeRollsOnAsideToItsSpotAndStops) {
+  struct Row {
+    int order;   // its place home, from 0
+    float spot;  // the tracker's runOutDistance, m
+    float z, x;  // where it stops, m
+    const char* what;
+  } rows[] = {
+      {0, 45.0f, 45.0f, 3.2f, "first home: 45 m on, to the right"},
+      {1, 45.0f, 45.0f, -3.2f, "second: beside it across the track, to the left"},
+      {2, 45.0f, 61.0f, 3.2f, "third: past the first, on the right"},
+      {0, 0.0f, 3.0f, 0.0f, "past its spot: brakes at once"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    BikeCourse c{false};
+    MBike& b = c.AddBike("Bike", false);
+    c.RunToStart();
+    ASSERT_TRUE(b.aiScript);
+    AiMotorv3& t = *b.aiScript;
+    c.hub->Vertical = 0.5f;  // held throughout: past the line it counts for nothing
+    c.Frames(60);
+    t.finishOrder = r.order;
+    t.runOutDistance = r.spot;
+    t.isFinishLine = true;
+    const float t0 = t.timeAi, line = r.spot > 0.0f ? 0.0f : b.transform().position().z;
+    c.Frames(3);
+    EXPECT_GT(t.timeAi, t0);  // the clock runs on after the finish
+    EXPECT_LE(b.Vertical, 0.6f) << "the tracker's throttle, not the held one";
+    c.Frames(1500);
+    const Vec3 p = b.transform().position();
+    EXPECT_LT(b.bikeSpeed, 1.0f);
+    EXPECT_NEAR(p.z, line + r.z, 3.0f);
+    EXPECT_NEAR(p.x, r.x, 0.8f);
+    for (WheelCollider* w : {b.coll_frontWheel.get(), b.coll_rearWheel.get()})
+      EXPECT_FLOAT_EQ(w->brakeTorque, 1000.0f) << "stopped: the brakes hold it";
   }
 }
 

@@ -2,9 +2,11 @@
 // files, a track the bike can ride, and everything placed on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "scenes/level/LevelGenerator.h"
 #include "scenes/level/LevelLayout.h"
@@ -379,11 +381,50 @@ TEST(TrackProps, FloodlightsFaceTheTrackAndBeltsOfTreesStandBesideIt) {
   EXPECT_EQ(trees, 80);
 }
 
+// A soft edge holds only beside the track: no piece of a fence, tape or
+// stack line reaches in over the ridden surface. A lone bale or tyre stack
+// (70-90 m apart in the quarry, the dunes and their free rides) once kept a
+// piece half as long as the gap to the next one, which cut across the next
+// bend and held bikes on a line through it.
+TEST(TrackProps, NoEdgePieceReachesOverTheTrack) {
+  const std::pair<int, LevelKind> levels[] = {
+      {5, LevelKind::Career},   {6, LevelKind::Career},   {7, LevelKind::Career},  {8, LevelKind::Career},
+      {9, LevelKind::Career},   {10, LevelKind::Career},  {11, LevelKind::Career}, {12, LevelKind::Career},
+      {2, LevelKind::FreeRide}, {3, LevelKind::FreeRide}, {13, LevelKind::Career}, {17, LevelKind::Career}};
+  for (const auto& [level, kind] : levels) {
+    const LevelData data = GenerateLevel(level, kind);
+    const LevelLayout L = LayOutLevel(data);
+    const float halfWidth = data.track.width * 0.5f;
+    // The last four pieces are the world's boundary, far from the track.
+    ASSERT_GT(L.fences.size(), 4u) << data.file;
+    for (std::size_t k = 0; k + 4 < L.fences.size(); ++k) {
+      const FenceLine& f = L.fences[k];
+      const Vec2 c(f.centre.x, f.centre.z), a(f.along.x, f.along.z);
+      float nearest = 1e9f;
+      for (const TrackSample& t : L.track->samples()) {
+        const float u = std::clamp(glm::dot(t.xz - c, a), -f.halfLength, f.halfLength);
+        nearest = std::min(nearest, glm::length(t.xz - (c + a * u)));
+      }
+      // A piece on the inside of a tight bend leans in by its sagitta.
+      ASSERT_GT(nearest, halfWidth - 1.0f) << data.file << ": piece " << k << " of " << 2.0f * f.halfLength
+                                           << " m at (" << c.x << ", " << c.y << ")";
+    }
+  }
+}
+
 // Every generated track is one a race can be held on: named, with jumps on
 // it and berms in its corners, its stretches apart, no path node or grid
-// slot inside a respawn zone, and rivals that get faster pack by pack.
+// slot inside a respawn zone, and rivals that get faster pack by pack (the
+// quarry's above the valley's in the first pack's files).
 TEST(GeneratedLevels, EveryTrackHasItsFeaturesAndAClearCourse) {
   float previousSkill = 0.0f;
+  for (int level = 1; level <= 4; ++level) {
+    const LevelLoadResult file = LevelForScene({LevelKind::Career, level});
+    ASSERT_TRUE(file.level) << file.error;
+    float skill = 0.0f;
+    for (const Opponent& o : file.level->opponents) skill += o.skill / float(file.level->opponents.size());
+    previousSkill = std::max(previousSkill, skill);
+  }
   for (int level = 5; level <= 20; ++level) {
     const LevelData data = GenerateLevel(level, LevelKind::Career);
     const LevelLayout L = LayOutLevel(data);

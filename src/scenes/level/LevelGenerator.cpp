@@ -50,16 +50,16 @@ const PackStyle kPacks[5] = {
      10.0f, 170.0f, 30.0f, 70.0f, 6.0f, 700.0f, 9.0f, 8.0f, 40.0f, 2.2f, 0.7f, 4.0f, 160, 60, 60, 8.0f, "BBF", 0.45f, 0.1f, 0},
     // A quarry cut in grey benches: jumps over the steps, flat turns on gravel.
     {Biome::Quarry, TimeOfDay::Morning, 0.0022f, false, false, TerrainShape::Terraces,
-     18.0f, 150.0f, 36.0f, 70.0f, 5.0f, 700.0f, 9.0f, 26.0f, 42.0f, 2.4f, 0.7f, 4.0f, 30, 0, 320, 6.0f, "FBFO", 0.30f, 0.06f, 1},
+     18.0f, 150.0f, 36.0f, 70.0f, 5.0f, 700.0f, 9.0f, 26.0f, 42.0f, 2.4f, 0.7f, 4.0f, 30, 0, 320, 6.0f, "FBFO", 0.50f, 0.05f, 1},
     // Coastal dunes of soft sand by the sea: whoops and long sweepers.
     {Biome::Coast, TimeOfDay::Evening, 0.0020f, false, false, TerrainShape::Dunes,
-     5.0f, 60.0f, 14.0f, 170.0f, 6.0f, 700.0f, 10.0f, 10.0f, 40.0f, 2.2f, 0.8f, 4.5f, 70, 20, 40, 6.0f, "BOB", 0.36f, 0.06f, 2},
+     5.0f, 60.0f, 14.0f, 170.0f, 6.0f, 700.0f, 10.0f, 10.0f, 40.0f, 2.2f, 0.8f, 4.5f, 70, 20, 40, 6.0f, "BOB", 0.60f, 0.05f, 2},
     // A narrow forest track of mud and roots under dense trees: tight berms.
     {Biome::Forest, TimeOfDay::Dusk, 0.0040f, false, false, TerrainShape::Hills,
-     12.0f, 120.0f, 30.0f, 60.0f, 6.0f, 700.0f, 7.5f, 6.0f, 30.0f, 2.2f, 0.45f, 2.5f, 250, 450, 60, 8.0f, "BBOB", 0.42f, 0.06f, 4},
+     12.0f, 120.0f, 30.0f, 60.0f, 6.0f, 700.0f, 7.5f, 6.0f, 30.0f, 2.2f, 0.45f, 2.5f, 250, 450, 60, 8.0f, "BBOB", 0.70f, 0.05f, 4},
     // A canyon under floodlights in the storm: big gaps and step-ups.
     {Biome::Mountain, TimeOfDay::Night, 0.0040f, true, true, TerrainShape::Canyon,
-     12.0f, 170.0f, 70.0f, 90.0f, 10.0f, 720.0f, 9.5f, 18.0f, 40.0f, 2.8f, 0.8f, 4.0f, 50, 0, 220, 8.0f, "BOFB", 0.48f, 0.06f, 6},
+     12.0f, 170.0f, 70.0f, 90.0f, 10.0f, 720.0f, 9.5f, 18.0f, 40.0f, 2.8f, 0.8f, 4.0f, 50, 0, 220, 8.0f, "BOFB", 0.85f, 0.05f, 6},
 };
 // clang-format on
 
@@ -92,15 +92,15 @@ const LevelPlan kCareer[20] = {
     {13, 1250, 13, 0.70f, 1.3f, "River Bend", "Long sweepers by the river", "TWDR"},
     {14, 1150, 12, 0.70f, 1.1f, "Hay Fields", "Berms and a double", "DTWR"},
     // Pack 2: the quarry.
-    {21, 1450, 12, 0.30f, 1.3f, "Grey Benches", "Tabletops down the quarry's steps", "TUTW"},
-    {22, 940, 10, 0.30f, 1.0f, "Gravel Pit", "A short pit of flat gravel turns", "TRU"},
-    {23, 1350, 13, 0.30f, 1.4f, "Rock Terraces", "Step-ups between sheer rock walls", "UTDN"},
-    {24, 880, 11, 0.30f, 1.1f, "Crusher Run", "Doubles and tight gravel corners", "TDRU"},
+    {21, 1550, 12, 0.30f, 1.3f, "Grey Benches", "Tabletops down the quarry's steps", "TUTW"},
+    {22, 1020, 10, 0.30f, 1.0f, "Gravel Pit", "A short pit of flat gravel turns", "TRU"},
+    {23, 1430, 13, 0.30f, 1.4f, "Rock Terraces", "Step-ups between sheer rock walls", "UTDN"},
+    {24, 970, 11, 0.30f, 1.1f, "Crusher Run", "Doubles and tight gravel corners", "TDRU"},
     // Pack 3: the coast.
-    {31, 1300, 12, 0.40f, 1.5f, "Sea Dunes", "Whoops across the dunes", "WTWR", 89, 157},
-    {32, 1380, 13, 0.45f, 1.3f, "Sand Bar", "Long sweepers in soft sand", "RWDW", 94, 137},
-    {33, 1450, 12, 0.50f, 1.6f, "Lighthouse Point", "Rhythm lanes and off-camber bends", "WRTW", 96, 138},
-    {35, 1520, 14, 0.50f, 1.2f, "Low Tide", "A long beach lap with a double", "DWRWT", 115, 166},
+    {31, 1300, 12, 0.40f, 1.5f, "Sea Dunes", "Whoops across the dunes", "WTWR", 70, 118},
+    {32, 1380, 13, 0.45f, 1.3f, "Sand Bar", "Long sweepers in soft sand", "RWDW", 85, 122},
+    {33, 1450, 12, 0.50f, 1.6f, "Lighthouse Point", "Rhythm lanes and off-camber bends", "WRTW", 83, 121},
+    {35, 1520, 14, 0.50f, 1.2f, "Low Tide", "A long beach lap with a double", "DWRWT", 93, 136},
     // Pack 4: the forest.
     {41, 1350, 12, 0.50f, 1.1f, "Pine Hollow", "Narrow mud between the trees", "WTRW", 77, 112},
     {42, 1420, 12, 0.55f, 1.3f, "Root Alley", "Roots and tight berms", "RWDW", 88, 126},
@@ -115,8 +115,8 @@ const LevelPlan kCareer[20] = {
 // Free rides: the pack's place opened up, a loop to follow and ramps all about.
 const LevelPlan kFreeRide[4] = {
     {61, 1500, 12, 0.40f, 1.2f, "Valley Playground", "Open meadow with ramps", "TRTW"},
-    {62, 1500, 12, 0.40f, 1.3f, "Quarry Playground", "Ramps on the quarry floor", "TUDT", 104, 119},
-    {63, 1500, 12, 0.40f, 1.5f, "Beach Playground", "Ramps along the dunes", "WTRD", 106, 128},
+    {62, 1500, 12, 0.40f, 1.3f, "Quarry Playground", "Ramps on the quarry floor", "TUDT", 95, 111},
+    {63, 1500, 12, 0.40f, 1.5f, "Beach Playground", "Ramps along the dunes", "WTRD", 95, 111},
     {64, 1500, 14, 0.50f, 1.2f, "Forest Playground", "Clearings with ramps", "TWRU", 91, 105},
 };
 // clang-format on

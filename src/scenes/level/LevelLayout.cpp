@@ -280,6 +280,20 @@ std::vector<Box> PlaceRespawnZones(const LevelData& level, const HeightGrid& ter
 }
 
 constexpr float kLineSpacing = 10.0f;  // m: props closer than this along the track form a line
+constexpr float kStackMargin = 0.5f;   // m past each end of a lone stack that still holds a bike
+
+// m along the track that one prop of a stack covers (the props' meshes):
+// a bale lies 1.2 m long, a tyre lies flat 0.9 m across.
+float StackLength(PropKind kind) {
+  switch (kind) {
+    case PropKind::HayBales:
+      return 1.2f;
+    case PropKind::Tyres:
+      return 0.9f;
+    default:
+      return kLineSpacing;
+  }
+}
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -315,12 +329,13 @@ void PlaceAlongTrack(const PropGroup& g, const TrackShape& track, const SampleIn
       // the spacing along the centreline (at 13 m radius, 7 m for 5 m).
       const Vec3 next = track.SurfacePoint(s + g.spacing, side * offset);
       const Vec3 last = track.SurfacePoint(s - g.spacing, side * offset);
-      // Stacks set far apart (bales or tyres every 70 m) keep half their
-      // spacing, as the star times were set on, and only give (a firm piece
-      // that long would hold bikes on a line across the next bend).
+      // A stack standing alone (bales or tyres every 70 m) is an edge only
+      // where it stands: its own length and a margin, and it only gives. One
+      // reaching half way to the next stack cut across the next bend and held
+      // bikes on a line through it.
       const float apart = std::max({g.spacing, FlatDistance(next, p), FlatDistance(last, p)});
       const bool line = g.spacing <= kLineSpacing;
-      const float half = 0.5f * (line ? apart : g.spacing) + 0.3f;
+      const float half = line ? 0.5f * apart + 0.3f : 0.5f * StackLength(g.kind) + kStackMargin;
       fences.push_back({ground, glm::normalize(flat), glm::normalize(in), half, 4.0f, line});
     }
   }
