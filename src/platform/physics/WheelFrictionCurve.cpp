@@ -11,35 +11,15 @@
 namespace moto {
 
 float WheelFrictionCurve::Evaluate(float slip) const {
-  const float s = std::fabs(slip);
-  const float xe = std::max(extremumSlip, kMinCurveSlip);
-  const float xa = std::max(asymptoteSlip, xe + kMinCurveSlip);
-  float f;
-  if (s < xe) {
-    const float t = s / xe;
-    f = extremumValue * (1.5f * t - 0.5f * t * t * t);
-  } else if (s < xa) {
-    const float u = (s - xe) / (xa - xe);
-    f = extremumValue + (asymptoteValue - extremumValue) * (3.0f * u * u - 2.0f * u * u * u);
-  } else {
-    f = asymptoteValue;
-  }
-  return slip < 0.0f ? -f : f;
+  float value, slope;
+  EvaluateWithSlope(slip, value, slope);
+  return value;
 }
 
 float WheelFrictionCurve::Slope(float slip) const {
-  const float s = std::fabs(slip);
-  const float xe = std::max(extremumSlip, kMinCurveSlip);
-  const float xa = std::max(asymptoteSlip, xe + kMinCurveSlip);
-  if (s < xe) {
-    const float t = s / xe;
-    return extremumValue * 1.5f * (1.0f - t * t) / xe;
-  }
-  if (s < xa) {
-    const float u = (s - xe) / (xa - xe);
-    return (asymptoteValue - extremumValue) * 6.0f * u * (1.0f - u) / (xa - xe);
-  }
-  return 0.0f;
+  float value, slope;
+  EvaluateWithSlope(slip, value, slope);
+  return slope;
 }
 
 float WheelFrictionCurve::Peak() const { return std::max({extremumValue, asymptoteValue, 0.0f}); }

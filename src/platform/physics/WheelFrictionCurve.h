@@ -23,8 +23,8 @@ struct WheelFrictionCurve {
   float Evaluate(float slip) const;
   // d Evaluate / d slip for |slip|, >= 0 where the curve rises.
   float Slope(float slip) const;
-  // Evaluate and Slope at once, each to the bit as they give it (the wheel's
-  // slip solve asks for both in every sub-step).
+  // Evaluate and Slope at once (the wheel's slip solve asks for both in
+  // every sub-step); the two above read their half of it.
   void EvaluateWithSlope(float slip, float& value, float& slope) const;
   // The largest coefficient on the curve.
   float Peak() const;
