@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0xcdd6cada04f53204ull;
+inline constexpr std::uint64_t kSimulationVersion = 0xe120b9db088b6b52ull;
 
 }  // namespace moto::replay
