@@ -1,6 +1,10 @@
 #include "backend/core/SqliteStorage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -224,9 +228,20 @@ class SqliteStorage::Connection {
   [[noreturn]] void Fail(const char* what) {
     throw StorageError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_));
   }
+  // Copies what the log holds beyond the oldest reader into the database,
+  // without waiting for anyone. A log longer than `restartFrames` is then
+  // copied whole and started again from the top: that waits (the busy
+  // time-out) for the writer and for the readers to leave it, which they
+  // never all do by themselves while writes keep coming, and without which
+  // the log grows for as long as they do.
+  void Checkpoint(int restartFrames) {
+    int logFrames = 0;
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr);
+    if (logFrames > restartFrames)
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
   // Runs a statement that carries no values, ignoring how it ends (a
   // rollback after a failure).
-  void Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
   void Quietly(Sql sql) {
     sqlite3_step(statements_[sql]);
     sqlite3_reset(statements_[sql]);
@@ -351,6 +366,7 @@ SqliteStorage::SqliteStorage(const std::string& path) : path_(path) {
   // Checkpoints (copying the log into the database, with its own syncs) run
   // on a thread of their own, not inside a commit that writers wait for.
   writer_->Exec("PRAGMA wal_autocheckpoint=0");
+  MapCommitMark();
   checkpointer_ = std::make_unique<Connection>(path, false);
   writerThread_ = std::thread([this] { WriteLoop(); });
   checkpointThread_ = std::thread([this] { CheckpointLoop(); });
@@ -365,17 +381,21 @@ SqliteStorage::~SqliteStorage() {
   checkpointWake_.notify_one();
   writerThread_.join();
   checkpointThread_.join();
+  if (commitMark_) munmap(const_cast<std::uint64_t*>(commitMark_), commitMarkBytes_);
 }
 
 // Once a second, what the log holds beyond the oldest reader goes into the
-// database (PASSIVE: it never waits for readers or the writer).
+// database (PASSIVE: it never waits for readers or the writer); beyond 64
+// MiB of log it starts again (measured: 336 MB of log in 6 s of the load
+// bench's mix without this).
 void SqliteStorage::CheckpointLoop() {
+  constexpr int kRestartFrames = 16384;  // of 4 KiB pages
   for (;;) {
     {
       std::unique_lock lock(writesMutex_);
       if (checkpointWake_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_; })) return;
     }
-    checkpointer_->Checkpoint();
+    checkpointer_->Checkpoint(kRestartFrames);
   }
 }
 
@@ -458,21 +478,57 @@ std::optional<std::uint64_t> SqliteStorage::BoardVersion(const std::string& titl
   Watch& w = WatchOfThisThread();
   {
     std::lock_guard lock(w.mutex);
-    if (!w.c) w.c = std::make_unique<Connection>(path_, false);
-    std::int64_t seen = 0;
-    {
-      Statement s = w.c->Use(kDataVersion);
-      if (!s.Step()) w.c->Fail("data_version");
-      seen = s.Int(0);
-    }
-    if (seen != w.seen) {
-      FollowBoardChanges(*w.c);
-      w.seen = seen;
+    // Read before asking: a commit after this read changes the mark, so the
+    // next call asks again even if this one's answer came before it.
+    const CommitMark mark = ReadCommitMark();
+    if (!(w.marked && commitMark_ && mark == w.mark)) {
+      if (!w.c) w.c = std::make_unique<Connection>(path_, false);
+      std::int64_t seen = 0;
+      {
+        Statement s = w.c->Use(kDataVersion);
+        if (!s.Step()) w.c->Fail("data_version");
+        seen = s.Int(0);
+      }
+      if (seen != w.seen) {
+        FollowBoardChanges(*w.c);
+        w.seen = seen;
+      }
+      w.mark = mark;
+      w.marked = true;
     }
   }
   std::shared_lock lock(boardsMutex_);
   const auto found = boardSeq_.find(std::tuple<std::string_view, std::string_view>(titleId, statistic));
   return static_cast<std::uint64_t>(std::max(boardsFloor_, found == boardSeq_.end() ? 0 : found->second));
+}
+
+// The -shm file exists once the database is in WAL mode and a connection
+// has used it (the writer's schema transaction): SQLite keeps it, at its
+// size, while any connection has the database open, and this storage's
+// own connections are open for as long as the mapping. Without one (no
+// shared memory on this file system) every call asks its connection.
+void SqliteStorage::MapCommitMark() {
+  const int fd = open((path_ + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  constexpr std::size_t kBytes = sizeof(CommitMark);
+  if (fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kBytes)) {
+    void* at = mmap(nullptr, kBytes, PROT_READ, MAP_SHARED, fd, 0);
+    if (at != MAP_FAILED) {
+      commitMark_ = static_cast<const std::uint64_t*>(at);
+      commitMarkBytes_ = kBytes;
+    }
+  }
+  close(fd);
+}
+
+SqliteStorage::CommitMark SqliteStorage::ReadCommitMark() const {
+  CommitMark mark{};
+  if (!commitMark_) return mark;
+  // Another process writes it: word by word, each read once. A read torn
+  // across a commit only differs, and differing only means asking.
+  for (std::size_t i = 0; i < mark.size(); ++i) mark[i] = __atomic_load_n(commitMark_ + i, __ATOMIC_ACQUIRE);
+  return mark;
 }
 
 // The boards changed since the last change any thread took in. Threads may

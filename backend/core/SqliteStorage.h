@@ -7,6 +7,7 @@
 
 #include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -96,11 +97,23 @@ class SqliteStorage final : public Storage {
   // Connections that only ask whether anyone has committed since they last
   // asked (one a thread, up to kWatches threads), and the last change seen
   // of each board: its number in the store's sequence of board changes.
+  using CommitMark = std::array<std::uint64_t, 6>;
   struct Watch {
     std::mutex mutex;
     std::unique_ptr<Connection> c;
     std::int64_t seen = -1;  // PRAGMA data_version when last asked
+    CommitMark mark{};       // the commit mark read just before that
+    bool marked = false;
   };
+  // The header of the database's shared-memory index ("FILE-shm", mapped
+  // read-only; null when there is none): every commit of any connection in
+  // any process rewrites it, with a counter of transactions among its
+  // fields. While it reads as it did, nothing was committed, and a watch
+  // need not ask its connection (which costs file locks and a stat).
+  CommitMark ReadCommitMark() const;
+  void MapCommitMark();
+  const std::uint64_t* commitMark_ = nullptr;
+  std::size_t commitMarkBytes_ = 0;
   static constexpr std::size_t kWatches = 64;
   static constexpr std::size_t kMaxBoards = 1 << 16;
   Watch& WatchOfThisThread();

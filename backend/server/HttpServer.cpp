@@ -21,6 +21,12 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+// Sockets and timers bound to their loop's own executor type, not the
+// type-erased default: a connection's every operation copied that one.
+using Executor = asio::io_context::executor_type;
+using Socket = asio::basic_stream_socket<tcp, Executor>;
+using Timer = asio::basic_waitable_timer<Clock, asio::wait_traits<Clock>, Executor>;
 
 // Each thread runs an event loop of its own and serves the connections
 // handed to it from accept to close: no strands, no locks between threads
@@ -45,12 +51,23 @@ struct HttpServerState {
 
 namespace {
 
-std::chrono::steady_clock::duration Seconds(double s) {
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+constexpr Clock::time_point kNever = Clock::time_point::max();
+
+Clock::duration Seconds(double s) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
 
+// Half the cores, not every one: a loop that finds many sockets ready in
+// one wait spends its time on them rather than on going to sleep and being
+// woken, and the other half serves the sign-in and write pools. Top-10
+// reads per server CPU-second on 15 cores (load 44-55), 3 loops against 7:
+// flat out 83-85k against 88-91k, and 125-170k/s against 179-489k/s
+// answered, p99 17-27 ms against 9-20 ms; the mix 80/5/13/2 9.7-10.7k
+// against 11.8-12.2k; only with 50 ms pauses were fewer loops cheaper,
+// 47-50k against 37-43k. With clients that asked slower than the server
+// could answer, one loop a core was the dearest (15 loops 60-64k).
 int LoopCount(const HttpServerSettings& s) {
-  return s.threads > 0 ? s.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+  return s.threads > 0 ? s.threads : static_cast<int>(std::max(2u, std::thread::hardware_concurrency() / 2));
 }
 
 // A refused connection is read for this long (and this much) after its
@@ -106,14 +123,20 @@ std::string Head(const HttpResponse& r, unsigned version, bool keepAlive, std::s
 }
 
 // One connection, on its thread's loop: read a request, hand it over, write
-// the answer, read the next (pipelined ones wait in the buffer). Requests
-// are parsed from the buffer as it fills, without the library's composed
-// reads (each costs a round through the loop even when the bytes are there).
+// the answer, read the next (pipelined ones wait in the buffer). The socket
+// is non-blocking and read and written straight from here: a request is
+// read when the loop says bytes have come, and an answer goes out in one
+// gathered send; the loop is asked to wait only when the kernel cannot
+// take or give more (a composed read or write costs a round through the
+// loop even when the bytes are there).
 class Session : public std::enable_shared_from_this<Session> {
  public:
   // A refused connection is not counted: it only lingers a moment.
-  Session(tcp::socket socket, std::shared_ptr<HttpServerState> state, bool counted)
-      : stream_(std::move(socket)), state_(std::move(state)), counted_(counted) {
+  Session(Socket socket, std::shared_ptr<HttpServerState> state, bool counted)
+      : socket_(std::move(socket)),
+        timer_(socket_.get_executor()),
+        state_(std::move(state)),
+        counted_(counted) {
     if (counted_) ++state_->open;
   }
   ~Session() {
@@ -122,31 +145,69 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Start() {
     beast::error_code ec;
-    const tcp::endpoint peer = stream_.socket().remote_endpoint(ec);
+    const tcp::endpoint peer = socket_.remote_endpoint(ec);
+    if (!ec) socket_.non_blocking(true, ec);
     if (ec) return Close();
     remote_ = peer.address().is_v4() || !peer.address().to_v6().is_v4_mapped()
                   ? peer.address().to_string()
                   : peer.address().to_v6().to_v4().to_string();
     Next();
   }
-  void StartRefused(int status) { Refuse(status); }
+  void StartRefused(int status) {
+    beast::error_code ec;
+    socket_.non_blocking(true, ec);
+    Refuse(status);
+  }
 
  private:
+  // ---- Deadlines ------------------------------------------------------
+  // One timer a connection, moved only when a deadline comes sooner than
+  // the timer is set for: when it fires early it is set again for the
+  // deadline then in force. Most requests move the deadline later (idle,
+  // then the next idle), so they cost no timer operation at all.
+  void Until(Clock::time_point deadline) {
+    deadline_ = deadline;
+    if (deadline < armed_) Arm(deadline);
+  }
+  void UntilIn(double seconds) { Until(Clock::now() + Seconds(seconds)); }
+  void Arm(Clock::time_point at) {
+    armed_ = at;
+    timer_.expires_at(at);
+    timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (ec == asio::error::operation_aborted || self->closed_) return;
+      self->armed_ = kNever;
+      if (Clock::now() >= self->deadline_) return self->Close();
+      if (self->deadline_ != kNever) self->Arm(self->deadline_);
+    });
+  }
+
+  // ---- Reading --------------------------------------------------------
   // The idle time-out runs until a request's first byte; from then on the
   // whole request has requestSeconds, however slowly it trickles in.
   void Next() {
     if (buffer_.size() > 0) return Parse();
-    stream_.expires_after(Seconds(state_->settings.idleSeconds));
-    Read();
+    UntilIn(state_->settings.idleSeconds);
+    WaitRead();
   }
 
-  void Read() {
-    stream_.async_read_some(buffer_.prepare(kReadBytes),
-                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-                              self->buffer_.commit(n);
-                              if (ec) return self->Ended(ec);
-                              self->Parse();
-                            });
+  // The loop re-arms the socket when asked to wait, so bytes or a hang-up
+  // that came before are seen at once: after an answer, nothing is read
+  // until the loop says so (a read then would almost always find nothing).
+  void WaitRead() {
+    socket_.async_wait(Socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+      if (ec) return self->Close();
+      self->ReadNow();
+    });
+  }
+
+  // What the kernel holds now.
+  void ReadNow() {
+    beast::error_code ec;
+    const std::size_t n = socket_.read_some(buffer_.prepare(kReadBytes), ec);
+    buffer_.commit(n);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) return WaitRead();
+    if (ec) return Ended(ec);
+    Parse();
   }
 
   // The connection ended or failed while a request was coming in.
@@ -166,7 +227,7 @@ class Session : public std::enable_shared_from_this<Session> {
       parser_->header_limit(static_cast<std::uint32_t>(state_->settings.maxHeaderBytes));
       parser_->body_limit(state_->settings.maxBodyBytes);
       headChecked_ = false;
-      stream_.expires_after(Seconds(state_->settings.requestSeconds));
+      requestStart_ = Clock::now();
     }
     while (buffer_.size() > 0 && !parser_->is_done()) {
       beast::error_code ec;
@@ -181,7 +242,9 @@ class Session : public std::enable_shared_from_this<Session> {
       if (used == 0) break;  // nothing more taken from what is here: wait for more
     }
     if (parser_->is_done()) return Dispatch();
-    Read();
+    // Part of a request: the rest must come by its deadline.
+    Until(requestStart_ + Seconds(state_->settings.requestSeconds));
+    ReadNow();
   }
 
   // RFC 9112 framing: a body is delimited one way only. The parser already
@@ -204,6 +267,7 @@ class Session : public std::enable_shared_from_this<Session> {
     Close();
   }
 
+  // ---- Answering ------------------------------------------------------
   void Dispatch() {
     auto& message = parser_->get();
     HttpRequest request;
@@ -217,13 +281,16 @@ class Session : public std::enable_shared_from_this<Session> {
     keepAlive_ = message.keep_alive();
     version_ = message.version();
     parser_.reset();
+    // No deadline while the handler has the request (a sign-in waits its
+    // turn on the hashing pool for as long as its client's patience).
+    Until(kNever);
     auto self = shared_from_this();
     state_->handler(
         request,
         [self](HttpResponse response) {
           // On the connection's loop already (a read answered at once), the
           // answer is written now; from a pool thread it is queued there.
-          asio::dispatch(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
+          asio::dispatch(self->socket_.get_executor(), [self, response = std::move(response)]() mutable {
             self->Write(std::move(response));
           });
         },
@@ -235,7 +302,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // open until the answer is written, so its descriptor is this client's.
   bool HungUp() {
     char byte;
-    const ssize_t n = recv(stream_.socket().native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    const ssize_t n = recv(socket_.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
   }
 
@@ -246,32 +313,48 @@ class Session : public std::enable_shared_from_this<Session> {
     Write(std::move(response));
   }
 
+  // The head and body in one send; what the kernel does not take at once
+  // (a client that does not read) goes out as it can, by the deadline.
   void Write(HttpResponse r) {
+    if (closed_) return;
     out_ = std::move(r);
     keepAlive_ = keepAlive_ && !out_.close;
     const std::string& body = out_.Body();
     head_ = Head(out_, version_, keepAlive_, body.size());
-    stream_.expires_after(Seconds(state_->settings.requestSeconds));
     const std::array<asio::const_buffer, 2> pieces = {asio::buffer(head_), asio::buffer(body)};
-    asio::async_write(stream_, pieces, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      self->out_ = {};
+    beast::error_code ec;
+    const std::size_t sent = socket_.write_some(pieces, ec);
+    if (ec && ec != asio::error::would_block && ec != asio::error::try_again) return Close();
+    if (sent == head_.size() + body.size()) return Written();
+    beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(pieces);
+    rest.consume(sent);
+    UntilIn(state_->settings.requestSeconds);
+    asio::async_write(socket_, rest, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec) return self->Close();
-      if (!self->keepAlive_) return self->Linger();
-      self->Next();
+      self->Written();
     });
+  }
+
+  void Written() {
+    out_ = {};
+    if (!keepAlive_) return Linger();
+    if (buffer_.size() == 0) return Next();
+    // Pipelined requests are already here: the next is served from the
+    // loop, so a long pipeline does not deepen this stack.
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Next(); });
   }
 
   // After the last answer: no more from us, then read what the client still
   // sends (a refused body) until it closes, briefly, before closing.
   void Linger() {
     beast::error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
-    stream_.expires_after(Seconds(kLingerSeconds));
+    socket_.shutdown(tcp::socket::shutdown_send, ec);
+    UntilIn(kLingerSeconds);
     Drain();
   }
   void Drain() {
     buffer_.clear();
-    stream_.async_read_some(buffer_.prepare(kReadBytes),
+    socket_.async_read_some(buffer_.prepare(kReadBytes),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                               self->drained_ += n;
                               if (ec || self->drained_ > kLingerBytes) return self->Close();
@@ -280,12 +363,19 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void Close() {
+    if (closed_) return;
+    closed_ = true;
     beast::error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
-    stream_.close();
+    socket_.shutdown(tcp::socket::shutdown_both, ec);
+    socket_.close(ec);
+    timer_.cancel();
   }
 
-  beast::tcp_stream stream_;
+  Socket socket_;
+  Timer timer_;
+  Clock::time_point deadline_ = kNever;  // the connection is cut off then
+  Clock::time_point armed_ = kNever;     // the timer fires then
+  Clock::time_point requestStart_;       // the current request's first byte
   std::shared_ptr<HttpServerState> state_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
@@ -294,6 +384,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::string head_;
   std::string remote_;
   bool keepAlive_ = true;
+  bool closed_ = false;
   unsigned version_ = 11;
   std::size_t drained_ = 0;
   bool counted_;
@@ -304,7 +395,8 @@ class Session : public std::enable_shared_from_this<Session> {
 void Accept(const std::shared_ptr<HttpServerState>& s) {
   asio::io_context& home = *s->loops[s->nextLoop];
   s->nextLoop = (s->nextLoop + 1) % s->loops.size();
-  s->acceptor->async_accept(home, [s](beast::error_code ec, tcp::socket socket) {
+  auto socket = std::make_shared<Socket>(home.get_executor());
+  s->acceptor->async_accept(*socket, [s, socket](beast::error_code ec) {
     if (s->stopped || ec == asio::error::operation_aborted) return;
     if (ec) {
       // Out of descriptors or memory: wait a moment rather than spin.
@@ -313,15 +405,14 @@ void Accept(const std::shared_ptr<HttpServerState>& s) {
       return;
     }
     beast::error_code ignored;
-    socket.set_option(tcp::no_delay(true), ignored);
+    socket->set_option(tcp::no_delay(true), ignored);
     const bool refused = s->open >= s->settings.maxConnections;
     // The session starts on its own loop.
-    const auto home = socket.get_executor();
-    asio::post(home, [s, refused, socket = std::move(socket)]() mutable {
+    asio::post(socket->get_executor(), [s, refused, socket] {
       if (refused)
-        std::make_shared<Session>(std::move(socket), s, false)->StartRefused(503);
+        std::make_shared<Session>(std::move(*socket), s, false)->StartRefused(503);
       else
-        std::make_shared<Session>(std::move(socket), s, true)->Start();
+        std::make_shared<Session>(std::move(*socket), s, true)->Start();
     });
     Accept(s);
   });

@@ -18,7 +18,7 @@ namespace moto::backend {
 struct HttpServerState;
 
 struct HttpServerSettings {
-  int threads = 0;                         // 0 = one per core
+  int threads = 0;                         // event loops; 0 = half the cores, at least 2
   double requestSeconds = 10;              // from a request's first byte to its last
   double idleSeconds = 30;                 // a kept-alive connection with nothing sent
   std::size_t maxHeaderBytes = 16 * 1024;  // request line and headers; 431 beyond

@@ -57,13 +57,13 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
     o.mode = ServerOptions::Mode::SetStatistic;
     return "";
   }
-  const bool takesValue = a == "--listen" || a == "--db" || a == "--title" || a == "--player" ||
-                          a == "--username" || a == "--ban-player" || a == "--unban-player" ||
-                          a == "--max-body" || a == "--requests-per-minute" || a == "--failed-logins" ||
-                          a == "--client-address-header" || a == "--request-timeout" ||
-                          a == "--idle-timeout" || a == "--max-connections" || a == "--sign-in-threads" ||
-                          a == "--sign-in-queue" || a == "--hash-memory" || a == "--hash-passes" ||
-                          a == "--levels" || a == "--run-queue" || a == "--run-cpu-seconds";
+  const bool takesValue =
+      a == "--listen" || a == "--db" || a == "--title" || a == "--player" || a == "--username" ||
+      a == "--ban-player" || a == "--unban-player" || a == "--max-body" || a == "--requests-per-minute" ||
+      a == "--failed-logins" || a == "--client-address-header" || a == "--request-timeout" ||
+      a == "--idle-timeout" || a == "--max-connections" || a == "--threads" || a == "--sign-in-threads" ||
+      a == "--sign-in-queue" || a == "--hash-memory" || a == "--hash-passes" || a == "--levels" ||
+      a == "--run-queue" || a == "--run-cpu-seconds";
   if (!takesValue) return "unknown option '" + a + "' (see --help)";
   if (!value(v)) return a + " needs a value";
   if (a == "--listen") return ParseListen(v, o);
@@ -95,6 +95,9 @@ std::string Apply(const std::vector<std::string>& args, std::size_t& i, ServerOp
     return ParsePositive(a, v, o.limits.idleSeconds);
   } else if (a == "--max-connections") {
     return ParsePositive(a, v, o.limits.maxConnections);
+  } else if (a == "--threads") {
+    if (auto e = ParsePositive(a, v, o.limits.connectionThreads); !e.empty()) return e;
+    if (o.limits.connectionThreads > 256) return "--threads needs 1 to 256, not '" + v + "'";
   } else if (a == "--sign-in-threads") {
     return ParsePositive(a, v, o.limits.signInThreads);
   } else if (a == "--sign-in-queue") {
@@ -168,6 +171,8 @@ std::string ServerUsage() {
          "  --request-timeout S        seconds for a whole request, head and body (default 10)\n"
          "  --idle-timeout S           seconds a kept-alive connection may send nothing (default 30)\n"
          "  --max-connections N        open connections; beyond, 503 and closed (default 20000)\n"
+         "  --threads N                threads serving connections, each its own event loop\n"
+         "                             (default: half the cores, at least 2)\n"
          "  --sign-in-threads N        passwords hashed at once (default: a quarter of the cores)\n"
          "  --sign-in-queue N          sign-ins waiting for a thread; beyond, 503 (default 256)\n"
          "  --hash-memory MIB          Argon2id memory of new password hashes (default 19)\n"

@@ -19,6 +19,7 @@ struct ServerLimits {
   // the connection's own address (a header a client could forge is ignored).
   std::string clientAddressHeader;
   // Connections (HttpServerSettings has what each means).
+  int connectionThreads = 0;  // event loops serving connections (0: the default)
   int requestSeconds = 10;
   int idleSeconds = 30;
   int maxConnections = 20000;

@@ -71,6 +71,7 @@ void RaiseDescriptorLimit() {
 
 HttpServerSettings ConnectionSettings(const ServerLimits& l) {
   HttpServerSettings s;
+  s.threads = l.connectionThreads;
   s.requestSeconds = l.requestSeconds;
   s.idleSeconds = l.idleSeconds;
   s.maxConnections = l.maxConnections;

@@ -9,7 +9,8 @@
 //
 // Run: build/bench_backend_load [--clients N] [--seconds S] [--entries N]
 //                               [--idle N] [--slow N] [--mix TOP,DEEP,BEST,SIGNIN]
-//                               [--levels N] [--think MS] [--server PATH] [--phases LIST]
+//                               [--levels N] [--think MS] [--threads N] [--client-threads N]
+//                               [--server PATH] [--phases LIST]   (--help says what each does)
 // --levels spreads the entries, the mix's reads and its best times over N
 // level boards (1: all on level 1); --think makes each client pause about
 // MS milliseconds between an answer and its next request, as a player does
@@ -67,6 +68,8 @@ struct Options {
   int mix[4] = {80, 5, 13, 2};  // --mix TOP,DEEP,BEST,SIGNIN (per cent)
   int levels = 1;
   double thinkMs = 0;
+  int threads = 0;  // the server's --threads; 0 = its default
+  int clientThreads = 4;
   std::string server;  // "" = motocross-server beside this program
   std::string phases = "top10,mix,page,best,signin,slow,idle,redis";
   bool Runs(const std::string& phase) const {
@@ -74,8 +77,9 @@ struct Options {
   }
 };
 
-int g_levels = 1;      // boards the entries, reads and best times spread over
-double g_thinkMs = 0;  // a client's pause between an answer and its next request
+int g_levels = 1;         // boards the entries, reads and best times spread over
+double g_thinkMs = 0;     // a client's pause between an answer and its next request
+int g_clientThreads = 4;  // threads the clients run on
 std::string LevelOf(int i) { return "level" + std::to_string(1 + i % g_levels); }
 
 const char* const kTitle = "bench";
@@ -232,9 +236,11 @@ const char* const kRouteNames[] = {"top-10 read", "deep read",    "best time",
 constexpr int kHttpRoutes = 5;
 
 struct Tally {
-  std::vector<float> millis[kRoutes];
-  std::map<int, int> statuses[kRoutes];  // non-200 answers by status
-  int failures = 0;                      // connections lost
+  // Each route's answers by status: a quick refusal is not a quick answer,
+  // so the two are never in one percentile.
+  std::map<int, std::vector<float>> millis[kRoutes];
+  std::map<int, int> withoutRetryAfter[kRoutes];  // 429 and 503 answers that did not say when
+  int failures = 0;                               // connections lost
 };
 
 struct Group {
@@ -250,23 +256,95 @@ asio::ip::address_v4 SourceOf(int i, int base) {
                                                          (((n / 250) % 250) << 8) | (1 + n % 250)));
 }
 
-class Load;
+// The clients' threads: each runs a loop of its own with its clients on
+// it and keeps its own tally, so clients take no lock and no strand (the
+// bench's own cost then limits the throughput less).
+struct ClientLoop {
+  asio::io_context io{1};
+  Tally tally;
+  void Record(Route r, double ms, int status, bool retryAfter = false) {
+    tally.millis[r][status].push_back(static_cast<float>(ms));
+    if ((status == 429 || status == 503) && !retryAfter) ++tally.withoutRetryAfter[r][status];
+  }
+  void Lost() { ++tally.failures; }
+};
+
+class Load {
+ public:
+  explicit Load(int threads) {
+    for (int i = 0; i < threads; ++i) loops_.push_back(std::make_unique<ClientLoop>());
+  }
+  std::atomic<bool> over{false};
+  // The loop of the next client, in turn.
+  ClientLoop& NextLoop() { return *loops_[next_++ % loops_.size()]; }
+  void RunFor(double seconds) {
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
+    std::vector<std::thread> ts;
+    for (auto& loop : loops_) {
+      busy.push_back(asio::make_work_guard(loop->io));
+      ts.emplace_back([&loop] { loop->io.run(); });
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    over = true;
+    for (auto& loop : loops_) loop->io.stop();
+    for (auto& t : ts) t.join();
+  }
+  // Every loop's tally in one.
+  Tally Merged() {
+    Tally all;
+    for (auto& loop : loops_) {
+      for (int r = 0; r < kRoutes; ++r) {
+        for (auto& [status, v] : loop->tally.millis[r])
+          all.millis[r][status].insert(all.millis[r][status].end(), v.begin(), v.end());
+        for (auto [status, n] : loop->tally.withoutRetryAfter[r]) all.withoutRetryAfter[r][status] += n;
+      }
+      all.failures += loop->tally.failures;
+    }
+    return all;
+  }
+
+ private:
+  std::vector<std::unique_ptr<ClientLoop>> loops_;
+  std::size_t next_ = 0;
+};
+
+// An HTTP/1.1 answer at the front of `in`: its status, whether it says
+// Retry-After, and its length with the body; 0 while it is incomplete.
+struct Answer {
+  std::size_t length = 0;
+  int status = 0;
+  bool retryAfter = false;
+};
+Answer CompleteAnswer(const std::string& in) {
+  Answer a;
+  const std::size_t end = in.find("\r\n\r\n");
+  if (end == std::string::npos || end < 12) return a;
+  const std::string head = in.substr(0, end);
+  std::string lower = head;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::size_t body = 0;
+  if (const std::size_t at = lower.find("\r\ncontent-length:"); at != std::string::npos)
+    body = std::strtoul(head.c_str() + at + 17, nullptr, 10);
+  if (in.size() < end + 4 + body) return a;
+  a.length = end + 4 + body;
+  a.status = std::atoi(head.c_str() + 9);
+  a.retryAfter = lower.find("\r\nretry-after:") != std::string::npos;
+  return a;
+}
 
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
  public:
-  HttpClient(asio::io_context& io, Load& load, int index, int player, const int* weights)
-      : socket_(asio::make_strand(io)),
-        pause_(socket_.get_executor()),
-        load_(load),
-        index_(index),
-        player_(player),
-        rng_(index) {
+  HttpClient(ClientLoop& loop, Load& load, int index, int player, const int* weights)
+      : socket_(loop.io), pause_(loop.io), loop_(loop), load_(load), player_(player), rng_(index) {
     std::copy(weights, weights + kHttpRoutes, weights_);
+    bearer_ = "Authorization: Bearer " + TicketOf(player_) + "\r\n";
   }
   void Start(const tcp::endpoint& server, asio::ip::address_v4 source);
 
  private:
   void Next();
+  void Read();
+  void Lost() { load_.over ? void() : loop_.Lost(); }
   Route Pick() {
     int total = 0;
     for (int w : weights_) total += w;
@@ -281,47 +359,17 @@ class HttpClient : public std::enable_shared_from_this<HttpClient> {
 
   tcp::socket socket_;
   asio::steady_timer pause_;
+  ClientLoop& loop_;
   Load& load_;
-  int index_, player_;
+  int player_;
   int weights_[kHttpRoutes];
   std::mt19937 rng_;
-  beast::flat_buffer buffer_;
-  http::request<http::string_body> request_;
-  std::optional<http::response<http::string_body>> response_;
+  std::string bearer_;
+  std::string out_, in_;
+  char chunk_[8192];
   Route route_ = kTop10;
   Clock::time_point sent_;
   int best_ = -999;
-  friend class Load;
-};
-
-class Load {
- public:
-  explicit Load(int threads) : threads_(threads) {}
-  std::atomic<bool> over{false};
-  std::mutex mutex;
-  Tally tally;
-  asio::io_context io;
-  void Record(Route r, double ms, int status) {
-    std::lock_guard lock(mutex);
-    tally.millis[r].push_back(static_cast<float>(ms));
-    if (status != 200) ++tally.statuses[r][status];
-  }
-  void Lost() {
-    std::lock_guard lock(mutex);
-    ++tally.failures;
-  }
-  void RunFor(double seconds) {
-    auto guard = asio::make_work_guard(io);
-    std::vector<std::thread> ts;
-    for (int i = 0; i < threads_; ++i) ts.emplace_back([this] { io.run(); });
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    over = true;
-    io.stop();
-    for (auto& t : ts) t.join();
-  }
-
- private:
-  int threads_;
 };
 
 void HttpClient::Start(const tcp::endpoint& server, asio::ip::address_v4 source) {
@@ -329,9 +377,9 @@ void HttpClient::Start(const tcp::endpoint& server, asio::ip::address_v4 source)
   socket_.open(tcp::v4(), ec);
   socket_.set_option(asio::socket_base::reuse_address(true), ec);
   socket_.bind(tcp::endpoint(source, 0), ec);
-  if (ec) return load_.Lost();
+  if (ec) return loop_.Lost();
   socket_.async_connect(server, [self = shared_from_this()](beast::error_code ec) {
-    if (ec) return self->load_.Lost();
+    if (ec) return self->loop_.Lost();
     self->socket_.set_option(tcp::no_delay(true), ec);
     self->Next();
   });
@@ -348,59 +396,63 @@ void HttpClient::Pause() {
 void HttpClient::Next() {
   if (load_.over) return;
   route_ = Pick();
-  request_ = {};
-  request_.version(11);
-  request_.method(http::verb::post);
-  request_.set(http::field::host, "bench");
-  request_.set(http::field::content_type, "application/json");
+  const char* target = "/v1/leaderboard";
   std::string body;
   switch (route_) {
     case kTop10:
-      request_.target("/v1/leaderboard");
       body = R"({"statistic":")" + LevelOf(static_cast<int>(rng_() % 1000)) + R"(","start":0,"max":10})";
       break;
     case kDeep:
-      request_.target("/v1/leaderboard");
       body =
           R"({"statistic":"level1","start":)" + std::to_string(rng_() % (10000 / g_levels)) + R"(,"max":10})";
       break;
     case kBest:
-      request_.target("/v1/statistics");
+      target = "/v1/statistics";
       body = R"({"statistics":[{"name":")" + LevelOf(static_cast<int>(rng_() % 1000)) + R"(","value":)" +
              std::to_string(++best_) + "}]}";
       break;
     case kPage:
-      request_.method(http::verb::get);
-      request_.target("/level/1");
+      target = "/level/1";
       break;
     default:
-      request_.target("/v1/login");
+      target = "/v1/login";
       body = R"({"username":")" + UserOf(player_) + R"(","password":"secret1"})";
       break;
   }
-  if (route_ != kLogin && route_ != kPage)
-    request_.set(http::field::authorization, "Bearer " + TicketOf(player_));
-  request_.body() = std::move(body);
-  request_.prepare_payload();
+  out_ = route_ == kPage ? "GET " : "POST ";
+  out_ += target;
+  out_ += " HTTP/1.1\r\nHost: bench\r\n";
+  if (route_ != kPage)
+    out_ += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  if (route_ != kLogin && route_ != kPage) out_ += bearer_;
+  out_ += "\r\n";
+  out_ += body;
   sent_ = Clock::now();
-  http::async_write(socket_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-    if (ec) return self->load_.over ? void() : self->load_.Lost();
-    self->response_.emplace();
-    http::async_read(
-        self->socket_, self->buffer_, *self->response_, [self](beast::error_code ec, std::size_t) {
-          if (ec) return self->load_.over ? void() : self->load_.Lost();
-          const double ms = std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count();
-          self->load_.Record(self->route_, ms, self->response_->result_int());
-          self->Pause();
-        });
-  });
+  asio::async_write(socket_, asio::buffer(out_),
+                    [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                      if (ec) return self->Lost();
+                      self->Read();
+                    });
+}
+
+void HttpClient::Read() {
+  socket_.async_read_some(
+      asio::buffer(chunk_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+        if (ec) return self->Lost();
+        self->in_.append(self->chunk_, n);
+        const Answer a = CompleteAnswer(self->in_);
+        if (a.length == 0) return self->Read();
+        self->in_.erase(0, a.length);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count();
+        self->loop_.Record(self->route_, ms, a.status, a.retryAfter);
+        self->Pause();
+      });
 }
 
 // A client that sends a request head one byte at a time, forever.
 class SlowClient : public std::enable_shared_from_this<SlowClient> {
  public:
-  SlowClient(asio::io_context& io, Load& load)
-      : socket_(asio::make_strand(io)), timer_(socket_.get_executor()), load_(load) {}
+  SlowClient(ClientLoop& loop, Load& load) : socket_(loop.io), timer_(loop.io), load_(load) {}
   void Start(const tcp::endpoint& server) {
     socket_.async_connect(server, [self = shared_from_this(), server](beast::error_code ec) {
       if (ec) return;
@@ -443,10 +495,10 @@ std::size_t CompleteReply(const std::string& b, std::size_t at = 0) {
 
 class RedisClient : public std::enable_shared_from_this<RedisClient> {
  public:
-  RedisClient(asio::io_context& io, Load& load) : socket_(asio::make_strand(io)), load_(load) {}
+  RedisClient(ClientLoop& loop, Load& load) : socket_(loop.io), loop_(loop), load_(load) {}
   void Start(const tcp::endpoint& server) {
     socket_.async_connect(server, [self = shared_from_this()](beast::error_code ec) {
-      if (ec) return self->load_.Lost();
+      if (ec) return self->loop_.Lost();
       self->socket_.set_option(tcp::no_delay(true), ec);
       self->Next();
     });
@@ -460,7 +512,7 @@ class RedisClient : public std::enable_shared_from_this<RedisClient> {
     sent_ = Clock::now();
     asio::async_write(socket_, asio::buffer(command),
                       [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                        if (ec) return self->load_.Lost();
+                        if (ec) return self->loop_.Lost();
                         self->in_.clear();
                         self->Read();
                       });
@@ -468,15 +520,16 @@ class RedisClient : public std::enable_shared_from_this<RedisClient> {
   void Read() {
     socket_.async_read_some(
         asio::buffer(chunk_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-          if (ec) return self->load_.over ? void() : self->load_.Lost();
+          if (ec) return self->load_.over ? void() : self->loop_.Lost();
           self->in_.append(self->chunk_, n);
           if (CompleteReply(self->in_) == 0) return self->Read();
-          self->load_.Record(
+          self->loop_.Record(
               kRedis, std::chrono::duration<double, std::milli>(Clock::now() - self->sent_).count(), 200);
           self->Next();
         });
   }
   tcp::socket socket_;
+  ClientLoop& loop_;
   Load& load_;
   char chunk_[4096];
   std::string in_;
@@ -505,22 +558,33 @@ double OwnCpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// What an answer other than 200 means here.
+std::string Meaning(Route r, int status, int withoutRetryAfter) {
+  std::string m;
+  if (status == 503)
+    m = r == kLogin ? "refused at once, the hashing pool's queue full (back-pressure)"
+                    : "refused at once, busy (back-pressure)";
+  else if (status == 429)
+    m = "over a limit";
+  if (withoutRetryAfter > 0) m += "; " + std::to_string(withoutRetryAfter) + " without Retry-After";
+  return m;
+}
+
 void Report(const char* phase, Tally& t, double seconds, double cpu, double clientCpu) {
   std::printf("\n== %s (%.1f s, server CPU %.2f s = %.2f cores; clients %.2f cores; load %.1f)\n", phase,
               seconds, cpu, cpu / seconds, clientCpu / seconds, LoadAverage());
-  std::printf("  %-16s %9s %10s %9s %9s  %s\n", "route", "answers", "per s", "p50 ms", "p99 ms", "not 200");
+  std::printf("  %-20s %9s %10s %9s %9s\n", "route", "answers", "per s", "p50 ms", "p99 ms");
   std::size_t all = 0;
-  for (int r = 0; r < kRoutes; ++r) {
-    auto& v = t.millis[r];
-    if (v.empty()) continue;
-    all += v.size();
-    std::string bad;
-    for (auto [status, n] : t.statuses[r]) bad += std::to_string(status) + "x" + std::to_string(n) + " ";
-    const double rate = static_cast<double>(v.size()) / seconds;
-    const double p50 = Percentile(v, 0.5), p99 = Percentile(v, 0.99);
-    std::printf("  %-16s %9zu %10.0f %9.2f %9.2f  %s\n", kRouteNames[r], v.size(), rate, p50, p99,
-                bad.c_str());
-  }
+  for (int r = 0; r < kRoutes; ++r)
+    for (auto& [status, v] : t.millis[r]) {  // 200 first
+      all += v.size();
+      const std::string route =
+          status == 200 ? kRouteNames[r] : std::string(kRouteNames[r]) + " " + std::to_string(status);
+      const double rate = static_cast<double>(v.size()) / seconds;
+      const double p50 = Percentile(v, 0.5), p99 = Percentile(v, 0.99);
+      std::printf("  %-20s %9zu %10.0f %9.2f %9.2f  %s\n", route.c_str(), v.size(), rate, p50, p99,
+                  Meaning(static_cast<Route>(r), status, t.withoutRetryAfter[r][status]).c_str());
+    }
   if (cpu > 0) std::printf("  all answers per server CPU-second: %.0f\n", static_cast<double>(all) / cpu);
   if (t.failures) std::printf("  connections lost or refused: %d\n", t.failures);
   std::fflush(stdout);
@@ -528,28 +592,30 @@ void Report(const char* phase, Tally& t, double seconds, double cpu, double clie
 
 void HttpPhase(const char* name, const Child& server, const std::vector<Group>& groups, double seconds,
                int slowClients = 0) {
-  Load load(4);
+  Load load(g_clientThreads);
   const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port));
   int index = 0;
   for (const Group& g : groups)
     for (int i = 0; i < g.clients; ++i, ++index) {
-      auto c = std::make_shared<HttpClient>(load.io, load, index, g.firstClient + i, g.weights);
+      auto c = std::make_shared<HttpClient>(load.NextLoop(), load, index, g.firstClient + i, g.weights);
       c->Start(at, SourceOf(index, 0));
     }
   for (int i = 0; i < slowClients; ++i)
-    std::make_shared<SlowClient>(load.io, load)->Start(at);  // all from 127.0.0.1
+    std::make_shared<SlowClient>(load.NextLoop(), load)->Start(at);  // all from 127.0.0.1
   const double cpu0 = server.CpuSeconds(), own0 = OwnCpuSeconds();
   load.RunFor(seconds);
-  Report(name, load.tally, seconds, server.CpuSeconds() - cpu0, OwnCpuSeconds() - own0);
+  Tally tally = load.Merged();
+  Report(name, tally, seconds, server.CpuSeconds() - cpu0, OwnCpuSeconds() - own0);
 }
 
 void RedisPhase(const Child& redis, int clients, double seconds) {
-  Load load(4);
+  Load load(g_clientThreads);
   const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(redis.port));
-  for (int i = 0; i < clients; ++i) std::make_shared<RedisClient>(load.io, load)->Start(at);
+  for (int i = 0; i < clients; ++i) std::make_shared<RedisClient>(load.NextLoop(), load)->Start(at);
   const double cpu0 = redis.CpuSeconds(), own0 = OwnCpuSeconds();
   load.RunFor(seconds);
-  Report("redis-server ZREVRANGE board 0 9 WITHSCORES", load.tally, seconds, redis.CpuSeconds() - cpu0,
+  Tally tally = load.Merged();
+  Report("redis-server ZREVRANGE board 0 9 WITHSCORES", tally, seconds, redis.CpuSeconds() - cpu0,
          OwnCpuSeconds() - own0);
 }
 
@@ -574,44 +640,91 @@ void IdlePhase(const Child& server, int connections) {
       connections, server.RssMiB(), before, failed);
 }
 
+const char* const kUsage =
+    "Usage: bench_backend_load [options]\n"
+    "  --clients N         keep-alive clients, each from its own 127.x address (default 1000, at most "
+    "19000)\n"
+    "  --seconds S         length of each phase (default 5)\n"
+    "  --entries N         board entries seeded (default 200000, at least 20000)\n"
+    "  --idle N            idle connections held in the idle phase (default 10000)\n"
+    "  --slow N            slow-header connections in the slow phase (default 1000)\n"
+    "  --mix T,D,B,S       the mix's shares of top-10 reads, deep reads, best times, sign-ins\n"
+    "                      (default 80,5,13,2)\n"
+    "  --levels N          boards the entries, reads and best times spread over (default 1, at most 100)\n"
+    "  --think MS          a client's pause between an answer and its next request (default 0)\n"
+    "  --threads N         the server's connection threads (default: the server's own)\n"
+    "  --client-threads N  threads the bench's clients run on (default 4)\n"
+    "  --server PATH       another build of motocross-server (default: the one beside this program)\n"
+    "  --phases LIST       some of top10,mix,page,best,signin,slow,idle,redis (default: all)\n";
+
+[[noreturn]] void BadArgument(const std::string& why) {
+  std::fprintf(stderr, "bench_backend_load: %s (see --help)\n", why.c_str());
+  std::exit(2);
+}
+
+// The whole text as a number in [low, high], or a clear exit.
+double Number(const std::string& option, const char* text, double low, double high) {
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(v >= low && v <= high))
+    BadArgument(option + " needs a number from " + std::to_string(static_cast<long>(low)) + " to " +
+                std::to_string(static_cast<long>(high)) + ", not '" + text + "'");
+  return v;
+}
+
+void CheckPhases(const std::string& list) {
+  const std::string known = ",top10,mix,page,best,signin,slow,idle,redis,";
+  std::stringstream in(list);
+  for (std::string phase; std::getline(in, phase, ',');)
+    if (phase.empty() || known.find("," + phase + ",") == std::string::npos)
+      BadArgument("--phases has no phase '" + phase + "'");
+}
+
 Options Parse(int argc, char** argv) {
   Options o;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const double v = std::atof(argv[i + 1]);
-    if (a == "--mix") {
-      if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &o.mix[0], &o.mix[1], &o.mix[2], &o.mix[3]) != 4 ||
-          o.mix[0] + o.mix[1] + o.mix[2] + o.mix[3] <= 0) {
-        std::fprintf(stderr, "bench_backend_load: --mix needs TOP,DEEP,BEST,SIGNIN\n");
-        std::exit(2);
-      }
-      continue;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
     }
-    if (a == "--clients")
-      o.clients = static_cast<int>(v);
-    else if (a == "--seconds")
-      o.seconds = v;
-    else if (a == "--entries")
-      o.entries = static_cast<int>(v);
-    else if (a == "--idle")
-      o.idle = static_cast<int>(v);
-    else if (a == "--slow")
-      o.slow = static_cast<int>(v);
-    else if (a == "--think")
-      o.thinkMs = std::max(0.0, v);
-    else if (a == "--levels")
-      o.levels = std::clamp(static_cast<int>(v), 1, 100);
-    else if (a == "--server")
-      o.server = argv[i + 1];
-    else if (a == "--phases")
-      o.phases = argv[i + 1];
-    else {
-      std::fprintf(stderr, "bench_backend_load: unknown option %s\n", a.c_str());
-      std::exit(2);
+    // Every option is listed in the usage, as "  --name VALUE".
+    if (a.rfind("--", 0) != 0 || std::string(kUsage).find("  " + a + " ") == std::string::npos)
+      BadArgument("unknown option '" + a + "'");
+    if (i + 1 >= argc) BadArgument(a + " needs a value");
+    const char* v = argv[++i];
+    if (a == "--mix") {
+      char tail = 0;
+      if (std::sscanf(v, "%d,%d,%d,%d%c", &o.mix[0], &o.mix[1], &o.mix[2], &o.mix[3], &tail) != 4 ||
+          *std::min_element(o.mix, o.mix + 4) < 0 || o.mix[0] + o.mix[1] + o.mix[2] + o.mix[3] <= 0)
+        BadArgument("--mix needs TOP,DEEP,BEST,SIGNIN (whole per cents, not all 0), not '" + std::string(v) +
+                    "'");
+    } else if (a == "--clients") {
+      o.clients = static_cast<int>(Number(a, v, 1, 19000));
+    } else if (a == "--seconds") {
+      o.seconds = Number(a, v, 0.1, 600);
+    } else if (a == "--entries") {
+      o.entries = static_cast<int>(Number(a, v, 20000, 10000000));
+    } else if (a == "--idle") {
+      o.idle = static_cast<int>(Number(a, v, 0, 60000));
+    } else if (a == "--slow") {
+      o.slow = static_cast<int>(Number(a, v, 0, 10000));
+    } else if (a == "--think") {
+      o.thinkMs = Number(a, v, 0, 60000);
+    } else if (a == "--levels") {
+      o.levels = static_cast<int>(Number(a, v, 1, 100));
+    } else if (a == "--threads") {
+      o.threads = static_cast<int>(Number(a, v, 1, 256));
+    } else if (a == "--client-threads") {
+      o.clientThreads = static_cast<int>(Number(a, v, 1, 64));
+    } else if (a == "--server") {
+      o.server = v;
+      if (access(v, X_OK) != 0) BadArgument("--server " + o.server + " is not a program here");
+    } else if (a == "--phases") {
+      o.phases = v;
+      CheckPhases(o.phases);
     }
   }
-  o.clients = std::clamp(o.clients, 1, 19000);
-  o.entries = std::max(o.entries, 20000);
   return o;
 }
 
@@ -626,6 +739,7 @@ int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
   g_levels = o.levels;
   g_thinkMs = o.thinkMs;
+  g_clientThreads = o.clientThreads;
   signal(SIGPIPE, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
@@ -644,10 +758,19 @@ int main(int argc, char** argv) {
   // Every client has an address of its own, so the per-address limit is the
   // one a player meets; it is raised only because a bench client asks far
   // more often than a player.
-  auto server = Spawn(
-      {o.server.empty() ? Beside(argv[0], "motocross-server") : o.server, "--listen", "127.0.0.1:0", "--db",
-       "sqlite:" + file, "--title", kTitle, "--requests-per-minute", "1000000000", "--request-timeout", "10"},
-      "127.0.0.1:");
+  std::vector<std::string> args = {o.server.empty() ? Beside(argv[0], "motocross-server") : o.server,
+                                   "--listen",
+                                   "127.0.0.1:0",
+                                   "--db",
+                                   "sqlite:" + file,
+                                   "--title",
+                                   kTitle,
+                                   "--requests-per-minute",
+                                   "1000000000",
+                                   "--request-timeout",
+                                   "10"};
+  if (o.threads > 0) args.insert(args.end(), {"--threads", std::to_string(o.threads)});
+  auto server = Spawn(args, "127.0.0.1:");
   if (!server || server->port == 0) {
     std::fprintf(stderr, "bench_backend_load: motocross-server did not start\n");
     return 1;

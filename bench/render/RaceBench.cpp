@@ -1,7 +1,8 @@
 // A level 1 race frame, as the player sees it: the race scene with its HUD,
-// the player's bike ridden by the computer riders' driver, measured at three
-// points of the race (on the grid in the countdown, then 20 s and 45 s after
-// the start) at the Low, Medium and High quality levels. The race runs to
+// the player's bike ridden by the computer riders' driver, measured at points
+// of the race (on the grid in the countdown, then 20 s and 45 s after the
+// start at the Low, Medium and High quality levels; 78 s, the heaviest
+// stretch, at Medium). The race runs to
 // the point without drawing (the same frames, so the same place every run),
 // then every frame is drawn and timed. Counters per frame: wall, main-thread
 // CPU and all threads' CPU (a software rasteriser's workers included) in ms,
@@ -32,8 +33,10 @@ namespace moto {
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-// Frames from the scene's load: the countdown lasts 5 s.
-constexpr long kPointFrames[] = {240, 300 + 20 * 60, 300 + 45 * 60};
+// Frames from the scene's load: the countdown lasts 5 s. The last point is
+// the race's heaviest stretch near the finish (the most ground and props
+// in view).
+constexpr long kPointFrames[] = {240, 300 + 20 * 60, 300 + 45 * 60, 300 + 78 * 60};
 
 // Passes the frame to the real backend only while `drawing`: the race runs
 // to its point at the cost of the scene walk alone.
@@ -158,6 +161,7 @@ void BM_RaceFrameWindowed(benchmark::State& state) {
 // page's 50-100 %), shadow map texels per side (0 the level's own, 1 none).
 BENCHMARK(BM_RaceFrameWindowed)
     ->ArgsProduct({{0, 2, 3}, {0, 1, 2}, {0}, {100}, {0}})
+    ->Args({2, 3, 0, 100, 0})
     ->Args({2, 1, 1, 100, 0})
     ->Args({2, 1, 0, 75, 0})
     ->Args({2, 1, 0, 50, 0})
@@ -186,7 +190,7 @@ void BM_RaceFrameHeadless(benchmark::State& state) {
   std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_RaceFrameHeadless)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->ArgName("point")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 
@@ -72,29 +73,54 @@ float DustPool::RadiusOf(const DustParticle& p) const {
   return p.size * swell * fade;
 }
 
-void DustPool::WriteMesh(Mesh& m) const {
+namespace {
+
+// An octahedron over the six axis points, and for far blobs a tetrahedron
+// (the material is double-sided, so the faces' winding does not matter).
+struct BlobShape {
+  const Vec3* corners;
+  std::size_t cornerCount;
+  const std::uint32_t* faces;
+  std::size_t faceIndices;
+};
+constexpr Vec3 kOctahedron[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+constexpr std::uint32_t kOctahedronFaces[24] = {0, 2, 4, 4, 2, 1, 1, 2, 5, 5, 2, 0,
+                                                4, 3, 0, 1, 3, 4, 5, 3, 1, 0, 3, 5};
+// The tetrahedron's corners 1.15 times as far out as the octahedron's: a
+// pointed shape looks smaller than its reach, and the far cloud keeps its fill.
+constexpr float kT = 0.66f;  // 1.15 / sqrt(3)
+constexpr Vec3 kTetrahedron[4] = {{kT, kT, kT}, {kT, -kT, -kT}, {-kT, kT, -kT}, {-kT, -kT, kT}};
+constexpr std::uint32_t kTetrahedronFaces[12] = {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2};
+constexpr BlobShape kFine{kOctahedron, 6, kOctahedronFaces, 24};
+constexpr BlobShape kCoarse{kTetrahedron, 4, kTetrahedronFaces, 12};
+
+}  // namespace
+
+void DustPool::WriteMesh(Mesh& m, const DustView* view) const {
   m.vertices.clear();
   m.normals.clear();
   m.colors.clear();
   m.uv.clear();
   m.indices.clear();
-  static const Vec3 kAxes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  // The eight faces of an octahedron over the six axis points (the
-  // material is double-sided, so their winding does not matter).
-  static const std::uint32_t kFaces[24] = {0, 2, 4, 4, 2, 1, 1, 2, 5, 5, 2, 0,
-                                           4, 3, 0, 1, 3, 4, 5, 3, 1, 0, 3, 5};
   for (const DustParticle& p : particles_) {
     const float r = RadiusOf(p);
     if (!(r > 0.0f)) continue;
+    const BlobShape* shape = &kFine;
+    if (view) {
+      // The blob's stretch is at most 1.3: its box.
+      const Vec3 reach(r * 1.3f + view->margin);
+      if (!view->frustum.Intersects(Bounds{p.position - reach, p.position + reach})) continue;
+      if (glm::distance(p.position, view->eye) > view->fineWithin) shape = &kCoarse;
+    }
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vec3& a : kAxes) {
-      const Vec3 n = p.turn * a;
+    for (std::size_t i = 0; i < shape->cornerCount; ++i) {
+      const Vec3& a = shape->corners[i];
       m.vertices.push_back(p.position + p.turn * (a * p.stretch) * r);
-      m.normals.push_back(n);
+      m.normals.push_back(p.turn * glm::normalize(a));
       m.colors.push_back(p.color);
       m.uv.push_back({0.0f, 0.0f});
     }
-    for (std::uint32_t i : kFaces) m.indices.push_back(base + i);
+    for (std::size_t i = 0; i < shape->faceIndices; ++i) m.indices.push_back(base + shape->faces[i]);
   }
   m.RecalculateBounds();
   m.MarkChanged();
@@ -115,7 +141,19 @@ void DustCloud::LateUpdate() {
   pool.Step(engine().time().deltaTime);
   // Only drawing reads the mesh: a headless run leaves it be.
   const RenderSystem* renderer = engine().GetSystem<RenderSystem>();
-  if (mesh && renderer && !renderer->headless()) pool.WriteMesh(*mesh);
+  if (!mesh || !renderer || renderer->headless()) return;
+  const Camera* camera = Camera::main(engine());
+  if (!camera) {
+    pool.WriteMesh(*mesh);
+    return;
+  }
+  // The camera may move after this in the frame: the margin covers a
+  // frame's travel and turn (0.5 m at 110 km/h; 2 m is 6 degrees at 20 m).
+  // Beyond 30 m a blob is a few pixels across, 30 at the most, at 720p.
+  const DustView view{
+      Frustum(camera->projectionMatrix(camera->aspect(engine().screen())) * camera->worldToCameraMatrix()),
+      camera->transform().position(), 2.0f, 30.0f};
+  pool.WriteMesh(*mesh, &view);
 }
 
 }  // namespace moto

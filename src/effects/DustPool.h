@@ -11,6 +11,7 @@
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -46,14 +47,25 @@ struct DustParticle {
   bool alive = false;
 };
 
+// What the camera sees of the dust.
+struct DustView {
+  Frustum frustum;
+  Vec3 eye{0.0f};
+  float margin = 0.0f;      // metres each blob's box is grown by (for a view a frame behind the camera)
+  float fineWithin = 1e9f;  // metres from the eye within which blobs keep every face
+};
+
 class DustPool {
  public:
   explicit DustPool(DustSettings settings = {});
 
   void Emit(const DustBurst& burst);
   void Step(float dt);
-  // The live particles as blobs (one octahedron each) into `mesh`.
-  void WriteMesh(Mesh& mesh) const;
+  // The live particles as blobs (one octahedron each) into `mesh`; with a
+  // view, only those whose blob reaches into it, and those beyond its
+  // `fineWithin` as tetrahedra (half the triangles; a blob there is a few
+  // pixels across).
+  void WriteMesh(Mesh& mesh, const DustView* view = nullptr) const;
 
   int alive() const;
   int capacity() const { return static_cast<int>(particles_.size()); }
@@ -71,7 +83,10 @@ class DustPool {
 };
 
 // The pool in the scene: steps with the game's time (so it holds still in
-// a pause) and redraws its mesh every frame. Every bike's WheelDust feeds one.
+// a pause) and redraws its mesh every frame, of the blobs the main camera
+// can see (the dust behind it or off to the side is most of the pool, and
+// every blob sent is six vertices uploaded and shaded on the main thread).
+// Every bike's WheelDust feeds one.
 class DustCloud : public Behaviour {
  public:
   DustPool pool;

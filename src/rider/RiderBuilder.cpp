@@ -238,8 +238,10 @@ void Ragdoll(const HumanoidSkeleton& sk) {
   }
 }
 
-// The rider object, skeleton, body, helmet and ragdoll, seated.
-BuiltRider Model(Engine& e, Transform& parent, const RiderLook& look) {
+// The rider object, skeleton, body, helmet and ragdoll, seated. The helmet
+// is a renderer of its own under "head" where the head view may hide it;
+// otherwise it is part of the body's mesh: one draw a pass, not two.
+BuiltRider Model(Engine& e, Transform& parent, const RiderLook& look, bool helmetApart = true) {
   GameObject& root = e.CreateObject("Rider", &parent);
   SkinBuilder body;
   body.skeleton = HumanoidSkeleton::Build(e, root.transform());
@@ -248,10 +250,10 @@ BuiltRider Model(Engine& e, Transform& parent, const RiderLook& look) {
   helmet.mesh = Mesh();
   helmet.bones.clear();
   Body(body, look);
-  Helmet(helmet, look);
+  Helmet(helmetApart ? helmet : body, look);
   Skinned(root, body, "rider body");
   GameObject& head = e.CreateObject(objectnames::kHead, &root.transform());
-  Skinned(head, helmet, "helmet");
+  if (helmetApart) Skinned(head, helmet, "helmet");
   Animator& anim = root.AddComponent<Animator>();
   anim.SetSkeleton(body.skeleton);
   SetUpRiderAnimator(anim);
@@ -292,7 +294,10 @@ BuiltRider BuildRider(Engine& e, GameObject& bikeRoot, const RiderLook& look) {
   joint.swingAxis = Vec3(0, 0, 1);
   sway.AddComponent<set_inertia>();
 
-  BuiltRider built = Model(e, mount, look);
+  // Only the player's bike shows the head view; a bike the computer's
+  // driver rides from the start is a rival's.
+  const MBike* bike = bikeRoot.GetComponent<MBike>();
+  BuiltRider built = Model(e, mount, look, !(bike && bike->driver));
   Transform& rider = built.root->transform();
   rider.SetLocalPosition(Vec3(0.0f, 0.582f, -0.258f));
   Vec3 ends[4];

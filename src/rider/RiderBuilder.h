@@ -23,7 +23,9 @@ struct BuiltRider {
 inline constexpr int AdamlarIndex(int bike, int rider) { return bike * 8 + rider; }
 
 // Seats the rider on the bike whose root is `bikeRoot` (it needs its MBike
-// and Rigidbody).
+// and Rigidbody). A bike whose MBike has its driver already (a rival's)
+// gets a rider whose helmet is part of the body's mesh, with no renderer of
+// its own under "head": only the player's view hides the helmet.
 BuiltRider BuildRider(Engine& engine, GameObject& bikeRoot, const RiderLook& look);
 // A display model under `parent`, ragdoll frozen (garageAdamAgrlik), seated.
 BuiltRider BuildGarageRider(Engine& engine, Transform& parent, const RiderLook& look);

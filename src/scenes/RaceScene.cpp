@@ -65,6 +65,7 @@
 #include "scenes/RaceWiring.h"
 #include "scenes/StartScene.h"
 #include "scenes/TrackEnvironment.h"
+#include "scenes/TracksideCamera.h"
 #include "sounds/GameSounds.h"
 #include "sounds/RaceJingles.h"
 #include "sounds/SpeedSounds.h"
@@ -304,6 +305,10 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   finishView.opening = &opening;
   finishView.chase = &chase;
   finishView.camera = &camera;
+  TracksideCamera& trackside = camObject.AddComponent<TracksideCamera>();
+  trackside.opening = &opening;
+  trackside.chase = &chase;
+  trackside.camera = &camera;
   camObject.AddComponent<AudioListener>();
 
   GameObject& canvas = engine.CreateObject(objectnames::kCanvas);
@@ -325,6 +330,7 @@ void BuildRaceScene(Engine& engine, const RaceSceneName& scene) {
   // Watching a run: its bar over the race's ride controls.
   WatchMode& watch = script.AddComponent<WatchMode>();
   watch.tap = &run;
+  trackside.watch = &watch;
   AddWatchBar(engine, canvas.transform(), s, watch);
   AddWatchButton(engine, s, watch);
   AddRunPlot(engine, canvas.transform(), s, run);

@@ -214,8 +214,12 @@ struct PropKit {
   std::shared_ptr<Mesh> fence = MeshBuilder::Box({0.05f, 0.55f, 4.8f});
   std::shared_ptr<Mesh> bale = MeshBuilder::Box({0.6f, 0.6f, 1.2f});
   // Worn-smooth tyres in stacks: no tread blocks, a coarse profile (the
-  // thirty or so beside a track were a quarter of a frame's triangles).
-  std::shared_ptr<Mesh> tyre = MeshBuilder::Tyre({0.45f, 0.28f, 0.25f, 6, 0.0f, 2});
+  // thirty or so beside a track were a quarter of a frame's triangles), and
+  // fewer steps around and across from 30 m (the walls of tyres by the
+  // track are fifty in view and fifty in the shadow map).
+  std::shared_ptr<Mesh> tyre = WithLods(MeshBuilder::Tyre({0.45f, 0.28f, 0.25f, 6, 0.0f, 2}),
+                                        {MeshBuilder::Tyre({0.45f, 0.28f, 0.25f, 4, 0.0f, 1}),
+                                         MeshBuilder::Tyre({0.45f, 0.28f, 0.25f, 3, 0.0f, 1})});
   // Trees and stones by distance: fewer sides from 30 m (where a tree is
   // some 60 pixels tall at 720p), fewer again from 70 m.
   std::shared_ptr<Mesh> trunk =

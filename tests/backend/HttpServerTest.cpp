@@ -363,6 +363,8 @@ TEST(ServerCommandLine, BadArgumentsGetOneLineAndExit2) {
       {"--db", "sqlite:/tmp/x.db", "--listen", "nohost"},
       {"--db", "sqlite:/tmp/x.db", "--listen", "127.0.0.1:70000"},
       {"--db", "sqlite:/tmp/x.db", "--frobnicate"},
+      {"--db", "sqlite:/tmp/x.db", "--threads", "0"},
+      {"--db", "sqlite:/tmp/x.db", "--threads", "100000"},
       {"--db", "sqlite:/tmp/x.db", "--set-statistic", "BestTime", "one", "--player", "X"},
       {"--db", "sqlite:/tmp/x.db", "--set-statistic", "BestTime", "1"},
       {"--db", "sqlite:/proc/nonexistent/x.db"},

@@ -209,5 +209,41 @@ TEST(PagesOverHttp, AReadAfterAnAcknowledgedWriteSeesIt) {
   EXPECT_GT(reads, 0);
 }
 
+// The server keeps the page while nothing is committed; an operator's
+// command is another process with a connection of its own, and its commit
+// shows on the server's next read all the same.
+TEST(PagesOverHttp, AnOperatorsCommandFromAnotherProcessShowsOnTheNextRead) {
+  TempDir dir;
+  const std::string database = "sqlite:" + dir.File("operator.db");
+  ServerProcess server(database, {"--title", "pages", "--requests-per-minute", "100000"});
+  ASSERT_TRUE(server.running());
+  httplib::Client http("127.0.0.1", server.port());
+  auto post = [&](const std::string& path, const json& body, const std::string& ticket) {
+    httplib::Headers headers;
+    if (!ticket.empty()) headers.emplace("Authorization", "Bearer " + ticket);
+    auto r = http.Post(path, headers, body.dump(), "application/json");
+    return r && r->status == 200 ? json::parse(r->body) : json();
+  };
+  const json signedUp =
+      post("/v1/register", {{"username", "rider1"}, {"password", "secret1"}, {"requireEmail", false}}, "");
+  ASSERT_TRUE(signedUp.contains("ticket"));
+  const std::string ticket = signedUp["ticket"];
+  ASSERT_FALSE(
+      post("/v1/statistics", {{"statistics", {{{"name", "level1"}, {"value", -900}}}}}, ticket).is_null());
+  auto top = [&] {
+    const json page = post("/v1/leaderboard", {{"statistic", "level1"}, {"start", 0}, {"max", 10}}, ticket);
+    return page.is_null() || page["entries"].empty() ? 0 : page["entries"][0]["value"].get<int>();
+  };
+  for (int value : {-800, -1200, -700}) {  // better, worse (an operator may lower it), better
+    SCOPED_TRACE(value);
+    EXPECT_NE(top(), value);
+    EXPECT_NE(top(), value) << "read twice: the second from the kept page";
+    const ProcessOutput out = RunServerCommand({"--db", database, "--title", "pages", "--set-statistic",
+                                                "level1", std::to_string(value), "--username", "rider1"});
+    ASSERT_EQ(out.exitCode, 0) << out.out;
+    EXPECT_EQ(top(), value);
+  }
+}
+
 }  // namespace
 }  // namespace moto::test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
 #include "bike/MBike.h"
@@ -73,6 +74,43 @@ TEST(DustPool, ParticlesFlySettleOnTheirGroundAndVanish) {
   pool.WriteMesh(mesh);
   EXPECT_EQ(mesh.vertices.size(), 18u);  // an octahedron each
   EXPECT_TRUE(mesh.Validate());
+}
+
+// Only the blobs that reach into the view are sent to be drawn: a puff
+// behind the camera or beside its view is left out, one whose blob (with
+// the margin) pokes in at the edge stays; far ones as tetrahedra.
+TEST(DustPool, OnlyTheBlobsInViewAreWrittenTheFarOnesCoarser) {
+  // Looking along +z from the origin, 90 degrees wide, out to 100 m.
+  const Frustum frustum(glm::perspectiveLH_NO(glm::radians(90.0f), 1.0f, 0.3f, 100.0f));
+  struct Case {
+    const char* what;
+    Vec3 at;
+    float margin;
+    std::size_t vertices;  // 6 an octahedron, 4 a tetrahedron
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"ahead",                            { 0.0f, 0.0f,  10.0f}, 0.0f, 6},
+      {"behind the camera",                { 0.0f, 0.0f, -10.0f}, 0.0f, 0},
+      {"beside the view",                  {20.0f, 0.0f,  10.0f}, 0.0f, 0},
+      {"just outside, within the margin",  {11.0f, 0.0f,  10.0f}, 2.0f, 6},
+      {"far ahead",                        { 0.0f, 0.0f,  50.0f}, 0.0f, 4},
+      {"beyond the far plane",             { 0.0f, 0.0f, 120.0f}, 0.0f, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    DustPool pool;
+    DustBurst b = Puff(1);
+    b.position = c.at;
+    b.velocity = Vec3(0.0f);
+    b.spread = 0.0f;
+    pool.Emit(b);
+    Mesh mesh;
+    const DustView view{frustum, Vec3(0.0f), c.margin, 20.0f};
+    pool.WriteMesh(mesh, &view);
+    EXPECT_EQ(mesh.vertices.size(), c.vertices) << c.what;
+    EXPECT_TRUE(mesh.Validate()) << c.what;
+  }
 }
 
 TEST(DustPool, ItsOwnRandomNumbersRepeatAndLeaveTheGamesAlone) {

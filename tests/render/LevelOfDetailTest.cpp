@@ -141,16 +141,25 @@ TEST_F(LevelOfDetailTest, FarRidersDrawACoarseCopyTheSameBonesBend) {
     EXPECT_TRUE(std::any_of(coarse->boneWeights.begin(), coarse->boneWeights.end(),
                             [bone](const BoneWeight& w) { return w.boneIndex[0] == bone; }));
 
+  // Twice as far, a copy coarser again, which the shadow map takes.
+  const Mesh* coarser = coarse->lod.get();
+  ASSERT_NE(coarser, nullptr);
+  EXPECT_LT(coarser->triangleCount(), coarse->triangleCount());
+  EXPECT_EQ(coarser->bindposes.size(), 2u);
+  EXPECT_EQ(coarse->lodDistance, 2.0f * skinned.coarseDistance);
+
   struct Case {
     float z;
-    bool coarse;
-  } cases[] = {{5.0f, false}, {skinned.coarseDistance + 5.0f, true}};
+    const Mesh* drawn;
+  } cases[] = {{5.0f, skinned.sharedMesh.get()},
+               {skinned.coarseDistance + 5.0f, coarse},
+               {2.0f * skinned.coarseDistance + 5.0f, coarser}};
   for (const Case& c : cases) {
     for (GameObject* b : bones) b->transform().SetPosition({0, 0, c.z});
     Frame();
     const Bounds box = skinned.visibilityBounds();
-    EXPECT_TRUE(drawn.InView(c.coarse ? coarse : skinned.sharedMesh.get())) << "at " << c.z << " m";
-    EXPECT_TRUE(drawn.InShadow(coarse)) << "at " << c.z << " m";
+    EXPECT_TRUE(drawn.InView(c.drawn)) << "at " << c.z << " m";
+    EXPECT_TRUE(drawn.InShadow(coarser)) << "at " << c.z << " m";
     // What the game reads comes from the full mesh's reach whatever is drawn.
     EXPECT_TRUE(skinned.isVisible());
     skinned.coarseDistance = 0.0f;
@@ -273,6 +282,41 @@ TEST(TerrainBlocks, CoverEveryChunkOnceAtTheirCoarseDetail) {
   EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), 64);
 }
 
+// Skirts hang below every mesh's edges facing out of it, one face each (the
+// neighbour's skirt fills a crack seen from this side): every quarter, chunk
+// level and block, on a ground sloping both ways so no edge is level.
+TEST(TerrainBlocks, SkirtsFaceOutOfTheirMesh) {
+  Engine engine;
+  Terrain& t = engine.CreateObject("Terrain").AddComponent<Terrain>();
+  t.terrainData = FlatGround512();
+  for (int z = 0; z < 513; ++z)
+    for (int x = 0; x < 513; ++x) t.terrainData->SetHeight(x, z, 5.0f + 0.01f * x + 0.02f * z);
+  t.detailObjectDensity = 0.0f;
+  std::vector<const Mesh*> meshes;
+  for (const TerrainChunk& c : t.Chunks(1.0f)) {
+    for (const auto& lod : c.lods)
+      if (lod) meshes.push_back(lod.get());
+    for (const TerrainQuarter& q : c.quarters)
+      for (const auto& lod : q.lods) meshes.push_back(lod.get());
+  }
+  for (const TerrainBlock& b : t.blocks()) meshes.push_back(b.mesh.get());
+  for (const Mesh* m : meshes) {
+    const Vec3 centre = (m->bounds.min + m->bounds.max) * 0.5f;
+    int skirts = 0, outward = 0;
+    for (std::size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+      const Vec3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]],
+                 c = m->vertices[m->indices[i + 2]];
+      const Vec3 n = glm::cross(b - a, c - a);              // out of a front face (clockwise seen from it)
+      if (std::abs(n.y) > 0.5f * glm::length(n)) continue;  // the ground itself
+      ++skirts;
+      const Vec3 out = (a + b + c) / 3.0f - centre;
+      outward += glm::dot(Vec3(n.x, 0.0f, n.z), Vec3(out.x, 0.0f, out.z)) > 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(skirts, 0);
+    EXPECT_EQ(outward, skirts) << "skirt faces turned inwards";
+  }
+}
+
 // From a camera over the first row of chunks looking along the terrain: the
 // chunk below it at full detail, the far half in a few blocks drawn whole,
 // and nothing under a drawn block drawn as well.
@@ -285,7 +329,8 @@ TEST_F(LevelOfDetailTest, FarGroundIsDrawnInBlocksAndNearGroundInChunks) {
   camera->transform().SetRotation(Euler(10, 0, 0));  // a little down, as a chase camera looks
   Frame();
   const std::vector<TerrainChunk>& chunks = t.Chunks(renderer->quality().current().detailDensity);
-  EXPECT_TRUE(drawn.InView(chunks[4].lods[0].get())) << "the chunk below the camera, at full detail";
+  EXPECT_TRUE(drawn.InView(chunks[4].quarters[0].lods[0].get()))
+      << "the quarter of the chunk below the camera, at full detail";
   int whole[3] = {0, 0, 0};
   const auto check = [&](const auto& self, const TerrainBlock& b, bool under) -> void {
     const bool drawnWhole = drawn.InView(b.mesh.get());
@@ -304,6 +349,40 @@ TEST_F(LevelOfDetailTest, FarGroundIsDrawnInBlocksAndNearGroundInChunks) {
   for (int root : t.rootBlocks()) check(check, t.blocks()[root], false);
   EXPECT_GT(whole[1], 0) << "the blocks 100-200 m away";
   EXPECT_GT(whole[2], 0) << "the blocks beyond 200 m";
+}
+
+// The chunk the camera stands in is drawn by quarters: those behind the
+// camera not at all, the one it stands over at full detail, the one whose
+// nearest side is past LodFrom(1) at half detail; never the chunk's own
+// coarser mesh as well.
+TEST_F(LevelOfDetailTest, TheNearChunkIsDrawnByQuartersEachAtItsOwnDistance) {
+  GameObject& o = engine.CreateObject("Terrain");
+  o.transform().SetPosition({-4.0f, -2.0f, -36.0f});  // the first chunk spans x -4..60, z -36..28
+  Terrain& t = o.AddComponent<Terrain>();
+  t.terrainData = std::make_shared<TerrainData>();
+  t.terrainData->Resize(129);
+  t.terrainData->size = {128.0f, 10.0f, 128.0f};
+  t.detailObjectDistance = 0.0f;
+  Frame();
+  const TerrainChunk& chunk = t.Chunks(renderer->quality().current().detailDensity).front();
+  struct Case {
+    const char* what;
+    int quarter;
+    int lod;  // drawn at, -1 none
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"behind the camera",                 0, -1},
+      {"behind, to the right",              1, -1},
+      {"under the camera",                  2,  0},
+      {"to the right, its near side 28 m",  3,  1},
+  };
+  // clang-format on
+  for (const Case& c : cases)
+    for (int lod = 0; lod < TerrainQuarter::kLods; ++lod)
+      EXPECT_EQ(drawn.InView(chunk.quarters[c.quarter].lods[lod].get()), lod == c.lod)
+          << c.what << ", level " << lod;
+  for (const auto& lod : chunk.lods) EXPECT_FALSE(lod && drawn.InView(lod.get())) << "the whole chunk";
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "../support/BikeCourse.h"
+#include "common/ObjectNames.h"
 #include "common/Rotation.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "rider/RiderBuilder.h"
 #include "rider/hareket.h"
 
@@ -47,6 +49,29 @@ class RiderFixture : public ::testing::Test {
   BuiltRider rider;
   hareket* h = nullptr;
 };
+
+// A rival's rider is one renderer (its helmet in the body's mesh); the
+// player's keeps the helmet apart for the head view to hide.
+TEST(RiderModel, ARivalsHelmetIsPartOfItsBody) {
+  struct StillDriver final : BikeDriver {
+    void Drive(MBike&, float, float& vertical, float& horizontal) override { vertical = horizontal = 0.0f; }
+  };
+  BikeCourse course(false);
+  MBike& player = course.AddBike("Bike", false);
+  MBike& rival = course.AddBike("Rival", true);
+  rival.driver = &rival.gameObject().AddComponent<StillDriver>();
+  const BuiltRider mine = BuildRider(course.engine, player.gameObject(), RiderLook::Default(1));
+  const BuiltRider theirs = BuildRider(course.engine, rival.gameObject(), RiderLook::Default(1));
+  const auto renderers = [](const BuiltRider& r) {
+    return r.root->GetComponentsInChildren<SkinnedMeshRenderer>(true);
+  };
+  ASSERT_EQ(renderers(mine).size(), 2u);
+  ASSERT_EQ(renderers(theirs).size(), 1u);
+  const std::size_t body = renderers(mine)[0]->sharedMesh->vertices.size(),
+                    helmet = renderers(mine)[1]->sharedMesh->vertices.size();
+  EXPECT_EQ(renderers(theirs)[0]->sharedMesh->vertices.size(), body + helmet);
+  EXPECT_TRUE(theirs.root->transform().Find(objectnames::kHead)) << "the head object stays";
+}
 
 TEST_F(RiderFixture, BuiltWithTheNamedPartsAndAFrozenRagdoll) {
   ASSERT_TRUE(h->hip && h->head && h->rbhip && h->oynator && h->driverRender);

@@ -22,7 +22,7 @@ std::vector<HouseAdCreative> HouseAdSettings::DefaultCreatives() {
        {0.95f, 0.95f, 0.3f, 1}},
       {S::Level,
        "FREE RIDE IS OPEN",
-       "Four tracks, no clock",
+       "Four tracks, no rivals, your own pace",
        {0.45f, 0.16f, 0.55f, 1},
        {0.3f, 0.9f, 0.85f, 1}},
   };

@@ -234,13 +234,17 @@ std::shared_ptr<Mesh> MeshBuilder::Tyre(const TyreSettings& s) {
     section.push_back({hw * (0.8f + 0.2f * std::sin(t * kPi)), s.rimRadius + (carcass - s.rimRadius) * t});
   }
   // Knobs: the crown points and the top of each sidewall stand out on
-  // alternate half-blocks, left and right staggered.
+  // alternate half-blocks, left and right staggered. Each half-block has a
+  // ring at either edge, so its step stays sharp; a smooth tyre has one
+  // ring a step (the rings at a step's two edges would only add slivers a
+  // software rasteriser still sets up, half of the tyre's triangles).
   const int halfBlocks = std::max(4, s.knobs * 2);
+  const int edges = s.knobDepth > 0.0f ? 2 : 1;
   const int ringSize = static_cast<int>(section.size());
   int rings = 0;
   for (int j = 0; j < halfBlocks; ++j) {
     const bool leftUp = (j % 2) == 0;
-    for (int edge = 0; edge < 2; ++edge) {
+    for (int edge = 0; edge < edges; ++edge) {
       const float a = 2.0f * kPi * (j + edge * 0.999f) / halfBlocks;
       for (const Vec2& p : section) {
         const bool onCrown = p.y >= carcass - 1e-4f || p.y > carcass - bulge * 0.4f;

@@ -343,12 +343,13 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
     const Vec3 size = r.bounds.size();
     if (std::max({size.x, size.y, size.z}) < smallest || !box.Intersects(r.bounds)) continue;
     if (!shadows.Reaches(r.bounds)) continue;
-    // Each caster as the camera would draw it from at least kShadowDetailFrom.
+    // Each caster as the camera would draw it from at least kShadowDetailFrom
+    // (a skinned one from its coarse copies, which the same bones bend).
     const Mesh* mesh = r.coarse ? r.coarse : r.mesh;
-    if (!r.coarse && r.mesh->lod) {
+    if (mesh->lod) {
       const Vec3 eye = camera.transform().position();
       const float distance = glm::distance(glm::clamp(eye, r.bounds.min, r.bounds.max), eye);
-      mesh = LevelOfDetail(r.mesh, r.bones != nullptr, std::max(distance, kShadowDetailFrom));
+      mesh = LevelOfDetail(mesh, r.bones != nullptr && !r.coarse, std::max(distance, kShadowDetailFrom));
     }
     DrawItem item{mesh, r.material, r.model, false};
     item.bones = r.bones;
@@ -357,8 +358,9 @@ void RenderSystem::FitShadow(FrameSetup& frame, const Scene& scene, const Camera
   for (Terrain* t : scene.terrains) {
     if (!t->castShadows) continue;
     for (const TerrainChunk& chunk : t->Chunks(q.detailDensity))
-      if (box.Intersects(chunk.bounds))
-        frame.shadowCasters.push_back({&chunk.ground(0.0f), t->material.get(), Mat4(1.0f), false});
+      for (const TerrainQuarter& quarter : chunk.quarters)
+        if (quarter.lods[0] && box.Intersects(quarter.bounds))
+          frame.shadowCasters.push_back({quarter.lods[0].get(), t->material.get(), Mat4(1.0f), false});
   }
   // The depth pass batches by mesh alone.
   std::stable_sort(frame.shadowCasters.begin(), frame.shadowCasters.end(),
@@ -378,11 +380,21 @@ void RenderSystem::AddTerrain(Terrain& t, const Frustum& frustum, const Vec3& ey
   const auto distanceTo = [&eye](const Bounds& b) {
     return glm::distance(glm::clamp(eye, b.min, b.max), eye);
   };
+  const auto addGround = [&](const Mesh& mesh, float distance) {
+    items_.push_back({&mesh, t.material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
+  };
   const auto addChunk = [&](const TerrainChunk& chunk) {
     if (!frustum.Intersects(chunk.bounds)) return;
     const float distance = distanceTo(chunk.bounds);
-    items_.push_back(
-        {&chunk.ground(distance), t.material.get(), Mat4(1.0f), true, DrawOrder::Ground, distance});
+    if (!TerrainChunk::DrawnInQuarters(distance)) {
+      addGround(chunk.ground(distance), distance);
+    } else {
+      for (const TerrainQuarter& quarter : chunk.quarters)
+        if (quarter.lods[0] && frustum.Intersects(quarter.bounds)) {
+          const float d = distanceTo(quarter.bounds);
+          addGround(quarter.ground(d), d);
+        }
+    }
     // Beyond a share of the reach only the tufts still standing are
     // sent; they are too thin to show a shadow falling on them.
     const Mesh* tufts = distance < TerrainChunk::kDetailFarFrom * reach || !chunk.detailFar
@@ -440,7 +452,7 @@ void RenderSystem::DrawCamera(Scene& scene, Camera& camera, std::size_t cameraIn
     if (mesh->lod || r.coarse) {
       const float distance =
           glm::distance(glm::clamp(view.position, r.bounds.min, r.bounds.max), view.position);
-      mesh = r.coarse ? (distance > r.coarseDistance ? r.coarse : mesh)
+      mesh = r.coarse ? (distance > r.coarseDistance ? LevelOfDetail(r.coarse, false, distance) : mesh)
                       : LevelOfDetail(mesh, r.bones != nullptr, distance);
     }
     DrawItem item{mesh, r.material, r.model, r.receiveShadows};

@@ -21,10 +21,17 @@ const Mesh* SkinnedMeshRenderer::coarseMesh() {
   if (!coarse_ || coarseOf_ != sharedMesh->id() || coarseVersion_ != sharedMesh->version ||
       coarseCellOf_ != coarseCell) {
     coarse_ = MeshBuilder::Clustered(*sharedMesh, coarseCell);
+    // Twice as far, cells twice as large: the same few pixels a cell. The
+    // shadow map takes it too (a texel is 8-14 cm).
+    std::shared_ptr<Mesh> coarser = MeshBuilder::Clustered(*sharedMesh, coarseCell * 2.0f);
+    if (coarser->triangleCount() > 0 && coarser->triangleCount() < coarse_->triangleCount()) {
+      coarse_->lod = std::move(coarser);
+    }
     coarseOf_ = sharedMesh->id();
     coarseVersion_ = sharedMesh->version;
     coarseCellOf_ = coarseCell;
   }
+  if (coarse_->lod) coarse_->lodDistance = coarseDistance * 2.0f;
   return coarse_->triangleCount() > 0 ? coarse_.get() : nullptr;
 }
 

@@ -39,8 +39,9 @@ class SkinnedMeshRenderer final : public Renderer {
   std::vector<Ref<Transform>> bones;  // one per bind pose; a lost bone stays at its bind pose
   // Beyond this many metres from the camera (and always in the shadow map)
   // the GPU bends a coarser copy: the mesh's vertices merged per bone on a
-  // grid of `coarseCell` metres (MeshBuilder::Clustered). 0 keeps the full
-  // mesh everywhere. Drawing only: visibility and bounds take the full mesh.
+  // grid of `coarseCell` metres (MeshBuilder::Clustered); beyond twice the
+  // distance one of cells twice as large, its `lod`. 0 keeps the full mesh
+  // everywhere. Drawing only: visibility and bounds take the full mesh.
   float coarseDistance = 15.0f;
   float coarseCell = 0.08f;  // a rider's limbs and helmet to a few sides; 3 pixels at 15 m in 720p
   // The bones' poser, owned by `owner` (a component: the mesh forgets the

@@ -135,14 +135,36 @@ void Terrain::BuildChunks() {
     for (int x0 = 0; x0 < cells; x0 += step) {
       const int nx = std::min(step, cells - x0), nz = std::min(step, cells - z0);
       TerrainChunk chunk;
-      for (int lod = 0; lod < TerrainChunk::kLods; ++lod)
+      for (int lod = 1; lod < TerrainChunk::kLods; ++lod)
         chunk.lods[lod] = BuildGround(x0, z0, nx, nz, 1 << lod);
-      chunk.bounds = chunk.lods[0]->bounds;
+      BuildQuarters(chunk, x0, z0, nx, nz);
       BuildDetail(chunk, x0, z0, std::max(nx, nz));
       if (chunk.detail) chunk.bounds.Encapsulate(chunk.detail->bounds.max);
       chunks_.push_back(std::move(chunk));
     }
   BuildBlocks((cells + step - 1) / step, step);
+}
+
+// The chunk's four quarters at full and half detail; a chunk too narrow to
+// halve (the grid's far edge) has its whole self as its first quarter and
+// empty ones after it. The chunk's box holds theirs (all of its grid points).
+void Terrain::BuildQuarters(TerrainChunk& chunk, int x0, int z0, int nx, int nz) const {
+  const int hx = std::max(1, nx / 2), hz = std::max(1, nz / 2);
+  const int xs[2][2] = {{x0, hx}, {x0 + hx, nx - hx}}, zs[2][2] = {{z0, hz}, {z0 + hz, nz - hz}};
+  bool first = true;
+  for (int q = 0; q < 4; ++q) {
+    const int* x = xs[q & 1];
+    const int* z = zs[q >> 1];
+    if (x[1] <= 0 || z[1] <= 0) continue;
+    TerrainQuarter& quarter = chunk.quarters[q];
+    for (int lod = 0; lod < TerrainQuarter::kLods; ++lod)
+      quarter.lods[lod] = BuildGround(x[0], z[0], x[1], z[1], 1 << lod);
+    quarter.bounds = quarter.lods[0]->bounds;
+    if (first) chunk.bounds = quarter.bounds;
+    chunk.bounds.Encapsulate(quarter.bounds.min);
+    chunk.bounds.Encapsulate(quarter.bounds.max);
+    first = false;
+  }
 }
 
 // Level 1 blocks group 2 x 2 chunks of the row-major chunk grid, each level
@@ -238,9 +260,13 @@ std::shared_ptr<Mesh> Terrain::BuildGround(int x0, int z0, int nx, int nz, int s
       const std::uint32_t a = z * w + x, b = a + 1, c = a + w, e = c + 1;
       m->indices.insert(m->indices.end(), {a, c, b, b, c, e});  // clockwise from above
     }
-  // Skirts: each edge's vertices again, 1.5 cells lower, joined to the edge.
+  // Skirts: each edge's vertices again, 1.5 cells lower, joined to the edge
+  // and facing out of the mesh. A crack between this mesh and a coarser or
+  // finer neighbour is seen from the neighbour's side (from this side the
+  // ground in front hides it), so the neighbour's skirt, facing this way,
+  // fills it: a skirt's inner face would only be triangles to set up.
   const float drop = 1.5f * std::max(d.cellSizeX(), d.cellSizeZ()) * step;
-  auto skirt = [&](std::vector<std::uint32_t> edge) {
+  auto skirt = [&](std::vector<std::uint32_t> edge, const Vec3& outward) {
     const auto base = static_cast<std::uint32_t>(m->vertices.size());
     for (std::uint32_t i : edge) {
       const Vec3 p = m->vertices[i];
@@ -249,16 +275,25 @@ std::shared_ptr<Mesh> Terrain::BuildGround(int x0, int z0, int nx, int nz, int s
       m->uv.push_back(m->uv[i]);
       m->colors.push_back(m->colors[i]);
     }
-    for (std::uint32_t i = 0; i + 1 < edge.size(); ++i)
-      m->indices.insert(m->indices.end(),
-                        {edge[i], edge[i + 1], base + i, base + i, edge[i + 1], base + i + 1,
-                         // and the other way round: skirts are seen from either side
-                         edge[i], base + i, edge[i + 1], base + i, base + i + 1, edge[i + 1]});
+    // Front faces wind clockwise seen from the front: (b - a) x (c - a)
+    // points out of a front face (the ground's {a, c, b} faces up).
+    const Vec3 along = m->vertices[edge.back()] - m->vertices[edge.front()];
+    const bool forward = glm::dot(glm::cross(along, Vec3(0, -1, 0)), outward) > 0.0f;
+    for (std::uint32_t i = 0; i + 1 < edge.size(); ++i) {
+      const std::uint32_t top0 = edge[i], top1 = edge[i + 1], low0 = base + i, low1 = base + i + 1;
+      if (forward)
+        m->indices.insert(m->indices.end(), {top0, top1, low0, low0, top1, low1});
+      else
+        m->indices.insert(m->indices.end(), {top0, low0, top1, low0, low1, top1});
+    }
   };
   std::vector<std::uint32_t> south, north, west, east;
   for (std::uint32_t x = 0; x < w; ++x) south.push_back(x), north.push_back((h - 1) * w + x);
   for (std::uint32_t z = 0; z < h; ++z) west.push_back(z * w), east.push_back(z * w + w - 1);
-  for (auto* edge : {&south, &north, &west, &east}) skirt(*edge);
+  skirt(south, Vec3(0, 0, -1));
+  skirt(north, Vec3(0, 0, 1));
+  skirt(west, Vec3(-1, 0, 0));
+  skirt(east, Vec3(1, 0, 0));
   m->RecalculateBounds();
   return m;
 }
@@ -268,9 +303,13 @@ const Mesh& TerrainChunk::ground(float distance) const {
   // halves with each doubling of distance from 25 m: a cell then spans
   // about the same few pixels at 720p wherever it is (the hills are smooth
   // over tens of metres; the carved track's bumps are near the rider).
-  int lod = 0;
+  int lod = 1;
   while (lod + 1 < kLods && distance > LodFrom(lod + 1)) ++lod;
   return *lods[lod];
+}
+
+const Mesh& TerrainQuarter::ground(float distance) const {
+  return *lods[distance > TerrainChunk::LodFrom(1) ? 1 : 0];
 }
 
 void Terrain::BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const {

@@ -35,19 +35,36 @@ struct TerrainData {
   Vec3 GetNormal(float x, float z) const;
 };
 
+// A quarter of a chunk, drawn instead of the whole chunk while the chunk is
+// near enough for full detail: the part behind the camera is left out and
+// the part beyond LodFrom(1) is drawn at half detail, so the ground under
+// the rider costs a few thousand triangles instead of a chunk's nine.
+struct TerrainQuarter {
+  static constexpr int kLods = 2;
+  std::array<std::shared_ptr<Mesh>, kLods> lods;  // every grid point, then every second
+  Bounds bounds;                                  // world space
+  const Mesh& ground(float distance) const;
+};
+
 struct TerrainChunk {
   static constexpr int kLods = 5;
   // Every grid point, then every second, fourth, eighth and sixteenth; each
   // with a skirt hanging below its edges so neighbours of different detail
-  // show no cracks between them.
+  // show no cracks between them. The full-detail level is kept only as the
+  // chunk's quarters (lods[0] stays empty): within LodFrom(1) they are drawn.
   std::array<std::shared_ptr<Mesh>, kLods> lods;
+  std::array<TerrainQuarter, 4> quarters;  // row-major: -x -z, +x -z, -x +z, +x +z
   // Beyond this share of the tufts' reach the chunk draws `detailFar`: the
   // tufts that have not sunk yet (each sinks at its own share, uv.x).
   static constexpr float kDetailFarFrom = 0.5f;
   std::shared_ptr<Mesh> detail;     // grass tufts; may be empty
   std::shared_ptr<Mesh> detailFar;  // the tufts standing beyond kDetailFarFrom of the reach
   Bounds bounds;                    // world space
-  // The level of detail for a viewer this many metres away.
+  // Whether a viewer this many metres away sees the quarters (at full
+  // detail where near) rather than one coarser mesh, ground(distance).
+  static bool DrawnInQuarters(float distance) { return distance <= LodFrom(1); }
+  // The coarser level of detail for a viewer this many metres away (level
+  // 1 at least: nearer than that the quarters are drawn).
   const Mesh& ground(float distance) const;
   // Metres from which level `lod` (1..kLods-1) is drawn: 25 m, doubling.
   static float LodFrom(int lod) { return 25.0f * float(1 << (lod - 1)); }
@@ -102,6 +119,7 @@ class Terrain final : public Behaviour {
   void BuildChunks();
   std::shared_ptr<Mesh> BuildGround(int x0, int z0, int nx, int nz, int step) const;
   float GrassFar(float worldX, float worldZ) const;
+  void BuildQuarters(TerrainChunk& chunk, int x0, int z0, int nx, int nz) const;
   void BuildDetail(TerrainChunk& chunk, int x0, int z0, int cells) const;
   void BuildBlocks(int chunksPerSide, int chunkStep);
   std::vector<TerrainChunk> chunks_;
