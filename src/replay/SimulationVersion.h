@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0xe120b9db088b6b52ull;
+inline constexpr std::uint64_t kSimulationVersion = 0xc3893d846f494782ull;
 
 }  // namespace moto::replay
