@@ -12,6 +12,7 @@
 
 #include "physics/Rigs.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
@@ -63,7 +64,12 @@ void WheelColliderRigs(benchmark::State& state) {
     engine.Frame(kDt);
   };
   for (int i = 0; i < 100; ++i) ride();
-  for (auto _ : state) ride();
+  long steps = 0, downSteps = 0;
+  for (auto _ : state) {
+    ride();
+    ++steps;
+    for (const TwoWheelRig& r : rigs) downSteps += r.front->isGrounded() + r.rear->isGrounded();
+  }
   int upright = 0, grounded = 0;
   float speed = 0;
   for (const TwoWheelRig& r : rigs) {
@@ -75,6 +81,9 @@ void WheelColliderRigs(benchmark::State& state) {
   state.counters["respawns"] = respawns;
   state.counters["speed"] = speed;
   state.counters["wheelsDown"] = grounded;
+  // Wheels on the ground per step, over the timed steps: the share of the
+  // rays that go on to suspension and tyre work.
+  state.counters["meanDown"] = static_cast<double>(downSteps) / static_cast<double>(std::max(steps, 1L));
   state.SetLabel("wheel colliders");
 }
 
@@ -205,11 +214,17 @@ class BulletVehicles {
 void BulletRaycastVehicles(benchmark::State& state) {
   BulletVehicles vehicles(static_cast<int>(state.range(0)));
   for (int i = 0; i < 100; ++i) vehicles.Step();
-  for (auto _ : state) vehicles.Step();
+  long steps = 0, downSteps = 0;
+  for (auto _ : state) {
+    vehicles.Step();
+    ++steps;
+    downSteps += vehicles.WheelsDown();
+  }
   state.counters["upright"] = vehicles.Upright();
   state.counters["respawns"] = vehicles.respawns;
   state.counters["speed"] = vehicles.MeanSpeed();
   state.counters["wheelsDown"] = vehicles.WheelsDown();
+  state.counters["meanDown"] = static_cast<double>(downSteps) / static_cast<double>(std::max(steps, 1L));
   state.SetLabel("Bullet raycast vehicle");
 }
 

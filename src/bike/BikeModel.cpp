@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Interp.h"
+#include "platform/core/Transform.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace moto {

@@ -1,6 +1,7 @@
 #include "effects/Rotateobject.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 
 namespace moto {
 

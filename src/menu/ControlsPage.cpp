@@ -7,6 +7,7 @@
 #include "menu/MenuColours.h"
 #include "menu/MenuNavigation.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"

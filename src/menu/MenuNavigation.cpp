@@ -5,6 +5,7 @@
 
 #include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 
 namespace moto {

@@ -2,6 +2,7 @@
 // the race level drawn when the menu opened.
 #pragma once
 
+#include "common/MathTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 

@@ -3,6 +3,7 @@
 #include "ads/AdCalls.h"
 #include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "progress/PrefKeys.h"
 #include "progress/playerPrefsDegerleri.h"
 

@@ -3,6 +3,7 @@
 #include "common/ObjectNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "scenes/RaceLostTestScene.h"
 #include "scenes/RaceScene.h"

@@ -7,6 +7,7 @@
 #include "common/Rotation.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSpatial.h"
+#include "platform/core/Transform.h"
 
 namespace moto::test {
 namespace {

@@ -11,6 +11,7 @@
 #include "effects/letterbox.h"
 #include "effects/rainRotate.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 
 namespace moto::test {

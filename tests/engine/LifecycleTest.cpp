@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "platform/core/Transform.h"
 
 namespace moto::test {
 namespace {

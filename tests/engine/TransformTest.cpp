@@ -3,6 +3,7 @@
 
 #include "EngineFixture.h"
 #include "common/Rotation.h"
+#include "platform/core/Transform.h"
 
 namespace moto::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "menu/MenuFixture.h"
 #include "menu/singleMenu_yonetim.h"
 #include "online/OnlineFixture.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/InputField.h"
 #include "race/denemeFinishv2.h"
 #include "scenes/level/LevelSource.h"

@@ -2,6 +2,7 @@
 // as soon as the page opens.
 #include "MenuFixture.h"
 #include "menu/mltpquickrace.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/menu/QuickRaceTrack.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "physics/PhysicsFixture.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
 

@@ -9,6 +9,7 @@
 
 #include "physics/Rigs.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "physics/PhysicsFixture.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 
 namespace moto::test {

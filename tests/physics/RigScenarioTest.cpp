@@ -1,7 +1,7 @@
 // Long runs of the two-wheel rig over rough terrain: ten simulated minutes
 // of random torque, brake, steering and stiffness with no NaN, no explosion
 // and no fall through the ground; and the same inputs giving the same world,
-// bit for bit.
+// bit for bit, and a rig riding the same with others beside it as alone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "physics/PhysicsFixture.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 namespace moto::test {
 namespace {
@@ -97,6 +98,50 @@ TEST(RigScenarioTest, SameInputsGiveTheSameWorldBitForBit) {
   RoughRide other(43);
   for (int i = 0; i < 1500; ++i) other.Step(i);
   EXPECT_NE(PhysicsWorld::Of(other.engine).StateHash(), first.back());
+}
+
+// The world steps its wheels side by side; each must still give exactly the
+// forces it would alone. The rig under test rides between others that spin,
+// brake, steer and stand on other grip, far enough away never to touch it.
+TEST(RigScenarioTest, ARigRidesTheSameAmongOthersAsAlone) {
+  struct Others {
+    float torque, brake, steer, stiffness;
+  };
+  const Others before[] = {{2600.0f, 0.0f, 15.0f, 0.1f}};
+  const Others after[] = {{-400.0f, 1000.0f, -20.0f, 4.0f}, {900.0f, 50.0f, 5.0f, 0.001f}};
+  auto ride = [&](bool withOthers) {
+    Engine engine;
+    TerrainCollider& terrain = MakeTerrain(engine, 401, 1.0f, 0.6f);
+    std::vector<TwoWheelRig> rigs;
+    auto add = [&](const Others& o, float x) {
+      TwoWheelRig r = MakeTwoWheelRig(engine, Vec3(x, terrain.SampleHeight(x, 0) + 0.3f, 0));
+      r.rear->motorTorque = o.torque;
+      r.rear->brakeTorque = o.brake;
+      r.front->steerAngle = o.steer;
+      r.rear->forwardFriction.stiffness = r.front->sidewaysFriction.stiffness = o.stiffness;
+      rigs.push_back(r);
+    };
+    if (withOthers)
+      for (const Others& o : before) add(o, -120.0f);
+    const std::size_t self = rigs.size();
+    add({1200.0f, 0.0f, 8.0f, 1.0f}, 0.0f);
+    if (withOthers)
+      for (std::size_t i = 0; i < std::size(after); ++i)
+        add(after[i], 120.0f + 60.0f * static_cast<float>(i));
+    engine.Frame(PhysicsTest::kDt);
+    for (TwoWheelRig& r : rigs) SetRigMassProperties(r);
+    std::vector<float> trace;
+    for (int i = 0; i < 300; ++i) {
+      engine.Frame(PhysicsTest::kDt);
+      const TwoWheelRig& r = rigs[self];
+      const Vec3 p = r.body->transform().position(), v = r.body->velocity();
+      trace.insert(trace.end(), {p.x, p.y, p.z, v.x, v.y, v.z, r.front->rpm(), r.rear->rpm()});
+    }
+    return trace;
+  };
+  const std::vector<float> alone = ride(false);
+  EXPECT_GT(std::abs(alone[alone.size() - 6]), 1.0f);  // it rode
+  EXPECT_EQ(ride(true), alone);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "physics/PhysicsFixture.h"
+#include "platform/core/Transform.h"
 
 namespace moto::test {
 namespace {

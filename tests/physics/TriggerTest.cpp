@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "physics/PhysicsFixture.h"
+#include "platform/core/Transform.h"
 
 namespace moto::test {
 namespace {

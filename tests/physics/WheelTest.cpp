@@ -3,14 +3,35 @@
 // braking, ten rough minutes, stiffness jumps, and runs that repeat bit for bit.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "physics/PhysicsFixture.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace moto::test {
 namespace {
+
+// The slip solve asks for both at once; a race rides on the bits, so the
+// pair must be exactly the two calls', on every piece of the curve, at its
+// joins, for either sign and for settings below the curve's minimum slip.
+TEST(WheelFrictionCurveTest, ValueWithSlopeIsEvaluateAndSlopeToTheBit) {
+  const WheelFrictionCurve curves[] = {
+      {0.8f, 1.0f, 0.9f, 1.4f, 4.0f}, {0.4f, 1.0f, 0.8f, 0.5f, 1.0f}, {0.0f, 2.0f, 0.0f, 0.3f, 1.0f}};
+  const float slips[] = {0.0f, 1e-5f, 0.1f, 0.4f, 0.7999f, 0.8f, 0.85f, 0.9f, 0.9001f, 3.0f, 1e30f};
+  for (const WheelFrictionCurve& c : curves)
+    for (float magnitude : slips)
+      for (float slip : {magnitude, -magnitude}) {
+        SCOPED_TRACE(testing::Message() << "extremum " << c.extremumSlip << ", slip " << slip);
+        float value = -7.0f, slope = -7.0f;
+        c.EvaluateWithSlope(slip, value, slope);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(c.Evaluate(slip)));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(slope), std::bit_cast<std::uint32_t>(c.Slope(slip)));
+      }
+}
 
 TEST(WheelFrictionCurveTest, Shape) {
   const WheelFrictionCurve bike{0.8f, 1.0f, 0.9f, 1.4f, 4.0f};

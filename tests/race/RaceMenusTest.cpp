@@ -5,6 +5,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/StoreFixture.h"
 #include "race/Pause_freeride.h"

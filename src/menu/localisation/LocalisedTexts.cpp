@@ -5,6 +5,7 @@
 #include "menu/localisation/ItemLoader.h"
 #include "menu/localisation/TextBook.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/InputField.h"
 #include "progress/PrefKeys.h"
 

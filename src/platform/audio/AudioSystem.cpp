@@ -7,6 +7,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenALDevice.h"
+#include "platform/core/Transform.h"
 
 namespace moto {
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace moto {
 
@@ -180,7 +181,8 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::StructureChanged(Component* added, bool atEnd) {
   const std::uint64_t before = structureVersion_++;
   if (!added || !atEnd) return;
-  for (auto& [type, cache] : typeCache_) {
+  for (const std::size_t id : typeCacheUsed_) {
+    TypeCache& cache = typeCache_[id];
     if (cache.version != before) continue;
     if (void* t = cache.cast(added)) {
       cache.components.push_back(t);
@@ -324,7 +326,8 @@ void Engine::FreeDestroyed() {
     for (auto& o : objects_) (o->destroyPending_ ? freedObjects : kept).push_back(std::move(o));
     objects_ = std::move(kept);
     // What went is out of the type lists; their order is otherwise kept.
-    for (auto& [type, cache] : typeCache_) {
+    for (const std::size_t id : typeCacheUsed_) {
+      TypeCache& cache = typeCache_[id];
       if (cache.version != structureVersion_) continue;
       std::size_t out = 0;
       for (std::size_t i = 0; i < cache.owners.size(); ++i) {

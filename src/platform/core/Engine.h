@@ -50,7 +50,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -63,6 +62,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeId.h"
 
 union SDL_Event;  // only the window and input modules see its definition
 
@@ -221,7 +221,7 @@ class Engine {
   int nextEventListener_ = 1;
   struct SystemEntry {
     int order;
-    std::type_index type;
+    std::size_t type;  // TypeId
     std::unique_ptr<EngineSystem> system;
   };
   std::vector<SystemEntry> systems_;  // destroyed after every object
@@ -253,7 +253,9 @@ class Engine {
     std::vector<Component*> owners;       // the same, as components
   };
   void StructureChanged(Component* added, bool atEnd);
-  mutable std::map<std::type_index, TypeCache> typeCache_;
+  // By TypeId; typeCacheUsed_ lists the ids asked for, in the order first asked.
+  mutable std::vector<TypeCache> typeCache_;
+  mutable std::vector<std::size_t> typeCacheUsed_;
   std::uint64_t structureVersion_ = 0;
   std::uint64_t activationVersion_ = 0;  // counts SetActive and re-parenting
   std::uint64_t namesVersion_ = 0;       // counts renames and destructions
@@ -284,7 +286,10 @@ class Engine {
 // again over a couple of thousand props, while effects come and go).
 template <class T>
 const std::vector<void*>& Engine::ComponentsOfType() const {
-  TypeCache& cache = typeCache_[std::type_index(typeid(T))];
+  const std::size_t id = TypeId<T>();
+  if (id >= typeCache_.size()) typeCache_.resize(id + 1);
+  TypeCache& cache = typeCache_[id];
+  if (!cache.cast) typeCacheUsed_.push_back(id);
   if (cache.version != structureVersion_) {
     cache.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
     cache.components.clear();
@@ -329,14 +334,15 @@ T& Engine::AddSystem(int order, Args&&... args) {
   T& ref = *system;
   auto at = systems_.begin();
   while (at != systems_.end() && at->order <= order) ++at;
-  systems_.insert(at, SystemEntry{order, std::type_index(typeid(T)), std::move(system)});
+  systems_.insert(at, SystemEntry{order, TypeId<T>(), std::move(system)});
   return ref;
 }
 
 template <class T>
 T* Engine::GetSystem() const {
+  const std::size_t type = TypeId<T>();
   for (const auto& s : systems_)
-    if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+    if (s.type == type) return static_cast<T*>(s.system.get());
   return nullptr;
 }
 

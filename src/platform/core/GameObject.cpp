@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace moto {
 
@@ -18,6 +19,15 @@ GameObject::~GameObject() {
   // the Transform goes last.
   while (!components_.empty()) components_.pop_back();
 }
+
+GameObject* GameObject::parentObject() const {
+  const Transform* parent = transform_->parent();
+  return parent ? &parent->gameObject() : nullptr;
+}
+
+int GameObject::childObjectCount() const { return transform_->childCount(); }
+
+GameObject& GameObject::childObject(int index) const { return transform_->children()[index]->gameObject(); }
 
 void GameObject::SetName(std::string name) {
   name_ = std::move(name);

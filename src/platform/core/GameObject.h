@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Transform.h"
 
 namespace moto {
+
+class Transform;
 
 class GameObject final : public Object {
  public:
@@ -58,6 +59,10 @@ class GameObject final : public Object {
   T* GetComponentInParent(bool includeInactive = false) const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The tree as objects (the Transform's, for code that needs no Transform).
+  GameObject* parentObject() const;
+  int childObjectCount() const;
+  GameObject& childObject(int index) const;
 
  private:
   friend class Engine;
@@ -106,8 +111,8 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return nullptr;
   if (T* t = GetComponent<T>()) return t;
-  for (Transform* child : transform_->children())
-    if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+  for (int i = 0, n = childObjectCount(); i < n; ++i)
+    if (T* t = childObject(i).GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
 
@@ -116,8 +121,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   if (!includeInactive && !activeInHierarchy()) return out;
   out = GetComponents<T>();
-  for (Transform* child : transform_->children()) {
-    auto more = child->gameObject().GetComponentsInChildren<T>(includeInactive);
+  for (int i = 0, n = childObjectCount(); i < n; ++i) {
+    auto more = childObject(i).GetComponentsInChildren<T>(includeInactive);
     out.insert(out.end(), more.begin(), more.end());
   }
   return out;
@@ -125,10 +130,9 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
-  for (const Transform* t = transform_; t; t = t->parent()) {
-    const GameObject& go = t->gameObject();
-    if (!includeInactive && !go.activeInHierarchy()) continue;
-    if (T* c = go.GetComponent<T>()) return c;
+  for (const GameObject* go = this; go; go = go->parentObject()) {
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    if (T* c = go->GetComponent<T>()) return c;
   }
   return nullptr;
 }

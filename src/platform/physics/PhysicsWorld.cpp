@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
@@ -258,7 +259,7 @@ void PhysicsWorld::FixedStep(float dt) {
   Sync();
   ReadPosesIn();
   CountWheels();
-  for (WheelCollider* w : wheels_) w->Step(dt);
+  WheelCollider::StepAll(wheels_, solvingWheels_, dt);
   ApplyGravityAndDrag(dt);
   world_->stepSimulation(dt, 0, dt);
   ClampAngularVelocities();

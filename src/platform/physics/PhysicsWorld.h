@@ -127,6 +127,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<WheelCollider*> wheels_;
+  std::vector<WheelCollider*> solvingWheels_;  // the step's grounded wheels
   std::vector<CharacterJoint*> joints_;
   std::vector<Rigidbody*> bodiesByDepth_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> triggerContacts_;  // sorted ids

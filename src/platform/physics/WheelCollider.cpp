@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -50,6 +51,29 @@ struct WheelCollider::TyreForce {
   float sideways = 0.0f;  // N along Contact::right
   float forwardSlip = 0.0f;
   float sidewaysSlip = 0.0f;
+};
+
+// What one sub-step of the slip solve needs.
+struct WheelCollider::SlipSolve {
+  float mF, mS;   // body mass felt at the contact along forward / right, per wheel, kg
+  float mSide;    // the whole body's mass felt across the wheel where its force acts, kg
+  float inertia;  // of the spin, kg m^2
+  float kF, kS;   // stiffness * load, N
+  float maxF, maxS;
+  float h;          // sub-step, s
+  float invU;       // r^2 / I + 1 / mF: how the forward force moves the slip velocity
+  float hInvU;      // h * invU
+  float brakeStop;  // spin the brake takes away in a sub-step, rad/s
+};
+
+// What a grounded wheel carries through the step, from its probe to its forces.
+struct WheelCollider::Solve {
+  Contact c;
+  float load = 0.0f;  // suspension force, N
+  SlipSolve s{};
+  float vf = 0.0f;    // forward speed of the body's share at the contact, moved by the sub-steps
+  float side = 0.0f;  // sideways force, N, the same in every sub-step
+  TyreForce sum;      // the forces averaged over the step
 };
 
 WheelCollider::WheelCollider() = default;
@@ -101,9 +125,26 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
 
 // --- the step ---------------------------------------------------------------------
 
-void WheelCollider::Step(float dt) {
+// The slip solve of a wheel is a chain of dependent divisions through its
+// sub-steps. The wheels' chains are independent of each other, so the
+// world's wheels take their sub-steps side by side, where the processor
+// overlaps them; each wheel still does exactly the arithmetic it would do
+// alone, and the forces reach the bodies in the wheels' order.
+void WheelCollider::StepAll(const std::vector<WheelCollider*>& wheels, std::vector<WheelCollider*>& solving,
+                            float dt) {
+  solving.clear();
+  for (WheelCollider* w : wheels)
+    if (w->BeginStep(dt)) solving.push_back(w);
+  for (int k = 0; k < kSubSteps; ++k)
+    for (WheelCollider* w : solving) w->SubStep(*w->solve_);
+  for (WheelCollider* w : solving) w->FinishStep(dt);
+}
+
+bool WheelCollider::BeginStep(float dt) {
+  if (!solve_) solve_ = std::make_unique<Solve>();
+  Contact& c = solve_->c;
+  c = Contact{};
   Rigidbody* body = attachedRigidbody();
-  Contact c;
   grounded_ = body && body->built() && Probe(*body, c);
   if (grounded_) {
     hit_.point = c.point;
@@ -117,12 +158,21 @@ void WheelCollider::Step(float dt) {
   if (!grounded_ || body->isKinematic()) {
     hit_.force = hit_.forwardSlip = hit_.sidewaysSlip = 0.0f;
     SpinFree(dt);
-    return;
+    return false;
   }
-  const float load = SuspensionForce(c, dt);
-  const TyreForce f = SolveTyre(c, load, dt);
+  solve_->load = SuspensionForce(c, dt);
+  BeginTyre(*solve_, dt);
+  return true;
+}
+
+void WheelCollider::FinishStep(float dt) {
+  const Solve& w = *solve_;
+  const Contact& c = w.c;
+  const float load = w.load;
+  const TyreForce& f = w.sum;
+  Rigidbody* body = body_.get();
   body->AddForceAtPosition(c.normal * load, c.point);
-  const float rolling = RollingResistance(c, load, f.forward, dt);
+  const float rolling = RollingResistance(c, load, f.forward, w.s.mF, dt);
   const Vec3 tyre = c.forward * (f.forward + rolling) + c.right * f.sideways;
   const Vec3 at = c.point + c.up * forceAppPointDistance;
   body->AddForceAtPosition(tyre, at);
@@ -135,7 +185,8 @@ void WheelCollider::Step(float dt) {
 
 bool WheelCollider::Probe(Rigidbody& body, Contact& c) {
   const Transform& t = transform();
-  c.up = t.up();
+  const Quat rotation = t.rotation();
+  c.up = rotation * kUp;
   c.centre = t.TransformPoint(center);
   const float length = suspensionDistance + radius;
   if (!world_->CastForBody(c.centre, -c.up, length, &body, gameObject().layer(), &c.hit)) return false;
@@ -148,9 +199,9 @@ bool WheelCollider::Probe(Rigidbody& body, Contact& c) {
   const Collider* collider = c.hit.collider.get();
   c.material = collider ? &collider->MaterialAt(c.point) : &kPlain;
   c.velocity = body.GetPointVelocity(c.point) - (c.ground ? c.ground->GetPointVelocity(c.point) : Vec3(0.0f));
-  const Vec3 steered = glm::angleAxis(steerAngle * kDeg2Rad, c.up) * t.forward();
+  const Vec3 steered = glm::angleAxis(steerAngle * kDeg2Rad, c.up) * (rotation * kForward);
   Vec3 along = steered - c.normal * glm::dot(steered, c.normal);
-  if (glm::dot(along, along) < 1e-8f) along = glm::cross(t.right(), c.normal);
+  if (glm::dot(along, along) < 1e-8f) along = glm::cross(rotation * kRight, c.normal);
   c.forward = glm::normalize(along);
   c.right = glm::normalize(glm::cross(c.normal, c.forward));
   return true;
@@ -198,27 +249,18 @@ void LimitToEllipse(float& fx, float& fy, float maxF, float maxS) {
 }
 }  // namespace
 
-// What one sub-step of the slip solve needs.
-struct WheelCollider::SlipSolve {
-  float mF, mS;   // body mass felt at the contact along forward / right, per wheel, kg
-  float mSide;    // the whole body's mass felt across the wheel where its force acts, kg
-  float inertia;  // of the spin, kg m^2
-  float kF, kS;   // stiffness * load, N
-  float maxF, maxS;
-  float h;  // sub-step, s
-};
-
 // Forward: the slip velocity u = omega r - v obeys
 //   du/dt = r T / I - F(u) (r^2 / I + 1 / m);
 // one backward-Euler step linearised as F(u + du) ~ F(u) + F'(u) du.
-float WheelCollider::ForwardForce(const SlipSolve& s, float vf, float denom, float& slip) const {
+inline float WheelCollider::ForwardForce(const SlipSolve& s, float vf, float denom, float drive,
+                                         float& slip) const {
   const float r = radius;
-  const float drive = motorTorque - wheelDampingRate * omega_;
   slip = (omega_ * r - vf) / denom;
-  const float f = forwardFriction.Evaluate(slip) * s.kF;
-  const float j = std::max(forwardFriction.Slope(slip), 0.0f) * s.kF / denom;
-  const float invU = r * r / s.inertia + 1.0f / s.mF;
-  const float du = s.h * (r * drive / s.inertia - invU * f) / (1.0f + s.h * invU * j);
+  float value, slope;
+  forwardFriction.EvaluateWithSlope(slip, value, slope);
+  const float f = value * s.kF;
+  const float j = std::max(slope, 0.0f) * s.kF / denom;
+  const float du = s.h * (r * drive / s.inertia - s.invU * f) / (1.0f + s.hInvU * j);
   return f + j * du;
 }
 
@@ -249,13 +291,15 @@ float WheelCollider::SidewaysForce(const SlipSolve& s, float vs, float denom, fl
   return -Sign(slip) * std::min(std::fabs(f), stop);
 }
 
-// The slip solve over the step in sub-steps; the body's share moves with
-// the forces inside it (vf, vs), the wheel spins with motor, tyre and brake.
-// Returns the forces averaged over the step.
-WheelCollider::TyreForce WheelCollider::SolveTyre(const Contact& c, float load, float dt) {
+// The slip solve over the step in sub-steps (SubStep); the body's share
+// moves with the forces inside it (vf, vs), the wheel spins with motor, tyre
+// and brake.
+void WheelCollider::BeginTyre(Solve& w, float dt) const {
+  const Contact& c = w.c;
+  const float load = w.load;
   const Rigidbody& body = *body_;
   const float wheels = static_cast<float>(std::max(world_->WheelCount(body), 1));
-  SlipSolve s;
+  SlipSolve& s = w.s;
   s.mF = std::max(body.EffectiveMassAt(c.point, c.forward) / wheels, 1e-3f);
   s.mS = std::max(body.EffectiveMassAt(c.point, c.right) / wheels, 1e-3f);
   s.mSide = std::max(body.EffectiveMassAt(c.point + c.up * forceAppPointDistance, c.right), 1e-3f);
@@ -267,23 +311,27 @@ WheelCollider::TyreForce WheelCollider::SolveTyre(const Contact& c, float load, 
   s.maxF = forwardFriction.Peak() * s.kF;
   s.maxS = std::max(sidewaysFriction.extremumValue, 0.0f) * s.kS;
   s.h = dt / kSubSteps;
-  float vf = glm::dot(c.velocity, c.forward);
+  s.invU = radius * radius / s.inertia + 1.0f / s.mF;
+  s.hInvU = s.h * s.invU;
+  s.brakeStop = BrakeStop(s.h, s.inertia);
+  w.vf = glm::dot(c.velocity, c.forward);
   const float vs = glm::dot(c.velocity, c.right);
-  TyreForce sum;
-  const float side = SidewaysForce(s, vs, std::max(std::fabs(vf), kSlipSpeedFloor), sum.sidewaysSlip);
-  for (int k = 0; k < kSubSteps; ++k) {
-    const float denom = std::max(std::fabs(vf), kSlipSpeedFloor);
-    float fx = ForwardForce(s, vf, denom, sum.forwardSlip);
-    float fy = side;
-    LimitToEllipse(fx, fy, s.maxF, s.maxS);
-    const float drive = motorTorque - wheelDampingRate * omega_;
-    omega_ = std::clamp(omega_ + s.h * (drive - fx * radius) / s.inertia, -kMaxSpin, kMaxSpin);
-    ApplyBrake(s.h, s.inertia);
-    vf += fx * s.h / s.mF;
-    sum.forward += fx / kSubSteps;
-    sum.sideways += fy / kSubSteps;
-  }
-  return sum;
+  w.sum = TyreForce{};
+  w.side = SidewaysForce(s, vs, std::max(std::fabs(w.vf), kSlipSpeedFloor), w.sum.sidewaysSlip);
+}
+
+void WheelCollider::SubStep(Solve& w) {
+  const SlipSolve& s = w.s;
+  const float denom = std::max(std::fabs(w.vf), kSlipSpeedFloor);
+  const float drive = motorTorque - wheelDampingRate * omega_;
+  float fx = ForwardForce(s, w.vf, denom, drive, w.sum.forwardSlip);
+  float fy = w.side;
+  LimitToEllipse(fx, fy, s.maxF, s.maxS);
+  omega_ = std::clamp(omega_ + s.h * (drive - fx * radius) / s.inertia, -kMaxSpin, kMaxSpin);
+  ApplyBrake(s.brakeStop);
+  w.vf += fx * s.h / s.mF;
+  w.sum.forward += fx / kSubSteps;
+  w.sum.sideways += fy / kSubSteps;
 }
 
 // The ground holds back a rolling wheel by its coefficient times the load
@@ -291,10 +339,9 @@ WheelCollider::TyreForce WheelCollider::SolveTyre(const Contact& c, float load, 
 // wheel ploughs through them), against the contact's
 // forward motion: never more than stops that motion within the step, so a
 // bike standing still is not pushed backwards.
-float WheelCollider::RollingResistance(const Contact& c, float load, float forwardForce, float dt) const {
-  const Rigidbody& body = *body_;
-  const float wheels = static_cast<float>(std::max(world_->WheelCount(body), 1));
-  const float m = std::max(body.EffectiveMassAt(c.point, c.forward) / wheels, 1e-3f);
+// `m` is the body's mass felt along the contact's forward, per wheel (SlipSolve::mF).
+float WheelCollider::RollingResistance(const Contact& c, float load, float forwardForce, float m,
+                                       float dt) const {
   const float vf = glm::dot(c.velocity, c.forward) + forwardForce * dt / m;
   const float k =
       std::max(c.material->rollingResistance, 0.0f) + std::max(c.material->sinkage, 0.0f) * std::fabs(vf);
@@ -305,17 +352,21 @@ float WheelCollider::RollingResistance(const Contact& c, float load, float forwa
 
 // Brake torque takes the spin towards zero and holds it there; it never
 // turns the wheel backwards.
-void WheelCollider::ApplyBrake(float h, float inertia) {
-  const float stop = std::max(brakeTorque, 0.0f) * h / inertia;
+float WheelCollider::BrakeStop(float h, float inertia) const {
+  return std::max(brakeTorque, 0.0f) * h / inertia;
+}
+
+void WheelCollider::ApplyBrake(float stop) {
   omega_ = std::fabs(omega_) <= stop ? 0.0f : omega_ - Sign(omega_) * stop;
 }
 
 void WheelCollider::SpinFree(float dt) {
   const float I = SpinInertia();
   const float h = dt / kSubSteps;
+  const float stop = BrakeStop(h, I);
   for (int k = 0; k < kSubSteps; ++k) {
     omega_ = std::clamp(omega_ + h * (motorTorque - wheelDampingRate * omega_) / I, -kMaxSpin, kMaxSpin);
-    ApplyBrake(h, I);
+    ApplyBrake(stop);
   }
   spinAngle_ = std::fmod(spinAngle_ + omega_ * dt, 2.0f * kPi);
 }

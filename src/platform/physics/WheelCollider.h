@@ -4,6 +4,9 @@
 // wheel belongs to (the nearest Rigidbody on this object or a parent).
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "common/MathTypes.h"
 #include "platform/core/Component.h"
 #include "platform/physics/GroundMaterial.h"
@@ -73,17 +76,27 @@ class WheelCollider final : public Behaviour {
   struct Contact;
   struct TyreForce;
   struct SlipSolve;
+  struct Solve;
 
-  void Step(float dt);
+  // The world's wheels for one step, in their order: each wheel's forces
+  // are what it alone would give, and reach the bodies in the same order.
+  // `solving` is the caller's scratch list.
+  static void StepAll(const std::vector<WheelCollider*>& wheels, std::vector<WheelCollider*>& solving,
+                      float dt);
+  // Probe and load; false when the wheel only spins (in the air, kinematic).
+  bool BeginStep(float dt);
+  void SubStep(Solve& solve);
+  void FinishStep(float dt);
   bool Probe(Rigidbody& body, Contact& c);
   float SuspensionForce(const Contact& c, float dt) const;
-  TyreForce SolveTyre(const Contact& c, float load, float dt);
-  float RollingResistance(const Contact& c, float load, float forwardForce, float dt) const;
-  float ForwardForce(const SlipSolve& s, float vf, float denom, float& slip) const;
+  void BeginTyre(Solve& solve, float dt) const;
+  float RollingResistance(const Contact& c, float load, float forwardForce, float m, float dt) const;
+  float ForwardForce(const SlipSolve& s, float vf, float denom, float drive, float& slip) const;
   float SideCoefficient(float slip) const;
   float SidewaysForce(const SlipSolve& s, float vs, float denom, float& slip) const;
   void SpinFree(float dt);
-  void ApplyBrake(float h, float inertia);
+  float BrakeStop(float h, float inertia) const;
+  void ApplyBrake(float stop);
   float SpinInertia() const;
 
   PhysicsWorld* world_ = nullptr;
@@ -93,6 +106,7 @@ class WheelCollider final : public Behaviour {
   bool grounded_ = false;
   float hitDistance_ = 0.0f;  // along the cast from the centre, m
   WheelHit hit_;
+  std::unique_ptr<Solve> solve_;  // the step's working state
 };
 
 }  // namespace moto

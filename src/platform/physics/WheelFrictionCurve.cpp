@@ -10,14 +10,10 @@
 
 namespace moto {
 
-namespace {
-constexpr float kMinSlip = 1e-4f;
-}
-
 float WheelFrictionCurve::Evaluate(float slip) const {
   const float s = std::fabs(slip);
-  const float xe = std::max(extremumSlip, kMinSlip);
-  const float xa = std::max(asymptoteSlip, xe + kMinSlip);
+  const float xe = std::max(extremumSlip, kMinCurveSlip);
+  const float xa = std::max(asymptoteSlip, xe + kMinCurveSlip);
   float f;
   if (s < xe) {
     const float t = s / xe;
@@ -33,8 +29,8 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 
 float WheelFrictionCurve::Slope(float slip) const {
   const float s = std::fabs(slip);
-  const float xe = std::max(extremumSlip, kMinSlip);
-  const float xa = std::max(asymptoteSlip, xe + kMinSlip);
+  const float xe = std::max(extremumSlip, kMinCurveSlip);
+  const float xa = std::max(asymptoteSlip, xe + kMinCurveSlip);
   if (s < xe) {
     const float t = s / xe;
     return extremumValue * 1.5f * (1.0f - t * t) / xe;

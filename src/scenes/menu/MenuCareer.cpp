@@ -11,6 +11,7 @@
 #include "menu/singleMenu_yonetim.h"
 #include "menu/sosyalMenuBtnYonetim.h"
 #include "online/PlayfabMenu.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/InputField.h"
 #include "progress/playerPrefsDegerleri.h"
 #include "race/denemeFinishv2.h"

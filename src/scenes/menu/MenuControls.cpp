@@ -8,6 +8,7 @@
 #include "common/ObjectNames.h"
 #include "menu/ControlsPage.h"
 #include "menu/FrameTimeCounter.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/menu/MenuParts.h"
 #include "scenes/menu/MenuWidgets.h"
