@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0xcdd6cada04f53204ull;
+inline constexpr std::uint64_t kSimulationVersion = 0xc3893d846f494782ull;
 
 }  // namespace moto::replay

@@ -90,6 +90,25 @@ float RiderDriver::RejoinSpeed() const {
   return Lerp(settings.topSpeed, settings.rejoinSpeed, u);
 }
 
+// m along the path from a point near this rider's node to one near node
+// `at` (negative when behind), counted node to node over the shorter way.
+float RiderDriver::PathDistance(const AiMotorv3& t, Vec3 from, Vec3 to, int at) const {
+  const int n = static_cast<int>(t.path.size());
+  int k = ((at - t.pathindex) % n + n) % n;
+  if (k > n / 2) k -= n;
+  float along = 0.0f;
+  for (int i = 0; i < std::abs(k); ++i) {
+    const int a = k > 0 ? t.pathindex + i : t.pathindex - i - 1;
+    along += (k > 0 ? 1.0f : -1.0f) * Flat(NodeAt(t, a + 1) - NodeAt(t, a));
+  }
+  auto wayAt = [&](int node) {
+    const Vec3 r = PathRight(t, node);
+    return Vec3(-r.z, 0.0f, r.x);
+  };
+  return along + glm::dot(to - NodeAt(t, at), wayAt(at)) -
+         glm::dot(from - NodeAt(t, t.pathindex), wayAt(t.pathindex));
+}
+
 // The other bikes near ahead: a slower one in this rider's line is passed
 // on the side with more room when this rider is the faster, else followed
 // at followGap. Returns the speed (km/h) this rider may carry for them, and
@@ -101,34 +120,88 @@ float RiderDriver::Traffic(const MBike& bike, const AiMotorv3& t, float dt) {
   const float mine = OffsetFromPath(bike, t);
   float wanted = lane_, allowed = settings.topSpeed;
   passing = following = false;
-  float nearest = settings.lookForTraffic;
+  // Far enough ahead to slow to a stopped bike's pace in time.
+  const float v = bike.bikeSpeed / 3.6f;
+  float nearest = std::clamp(v * v / (2.0f * settings.braking) + settings.followGap, settings.lookForTraffic,
+                             settings.lookForTrafficMost);
+  float room = 0.0f;  // the line that gives a bike alongside room
+  bool roomSet = false;
+  // The lines of the bikes beside this one: a pass does not move across
+  // into one of them.
+  float beside[8];
+  int besideCount = 0;
+  for (const Ref<MBike>& ref : others_) {
+    const MBike* other = ref.get();
+    if (!other || other == &bike || !other->gameObject().activeInHierarchy() || besideCount == 8) continue;
+    const Vec3 d = other->transform().position() - p;
+    if (std::abs(glm::dot(d, way)) < 2.0f * settings.alongside && std::abs(d.y) <= 3.0f)
+      beside[besideCount++] = mine + glm::dot(d, right);
+  }
+  auto open = [&](float line) {
+    if (std::abs(line) > settings.laneLimit + 0.01f) return false;
+    for (int i = 0; i < besideCount; ++i)
+      if (std::abs(beside[i] - line) < settings.passWidth) return false;
+    return true;
+  };
   for (const Ref<MBike>& ref : others_) {
     MBike* other = ref.get();
     if (!other || other == &bike || !other->gameObject().activeInHierarchy()) continue;
     if (!other->rb || other->rb->isKinematic() || other->flashTimer) continue;
     const Vec3 d = other->transform().position() - p;
-    const float ahead = glm::dot(d, way), side = glm::dot(d, right);
-    if (ahead <= 0.5f || ahead >= nearest || std::abs(side) >= settings.passWidth || std::abs(d.y) > 3.0f)
-      continue;
+    if (std::abs(d.y) > 3.0f) continue;
+    // Along and across the path rather than along this bike's straight
+    // way: into a bend a bike ahead is off the tangent but in the same line.
+    float ahead = glm::dot(d, way), side = glm::dot(d, right);
+    if (const AiMotorv3* o = other->aiScript.get(); o && Flat(d) > settings.alongside) {
+      ahead = PathDistance(t, bike.transform().position(), other->transform().position(), o->pathindex);
+      side = OffsetFromPath(*other, *o) - mine;
+    }
+    if (std::abs(side) >= settings.passWidth) continue;
+    // Alongside (wheel to wheel, or just behind and closing across): give
+    // it room, a pass width off its side of the track; the other rider does
+    // the same, so two bikes side by side part instead of leaning together.
+    if (std::abs(ahead) < settings.alongside && !other->crashed) {
+      const float theirs = mine + side;
+      const float away = side > 0.0f || (side == 0.0f && lane_ < 0.0f) ? -1.0f : 1.0f;
+      room = Clamp(theirs + away * settings.passWidth, -settings.laneLimit, settings.laneLimit);
+      roomSet = true;
+    }
+    if (ahead <= 0.5f || ahead >= nearest) continue;
     nearest = ahead;
     const float theirs = mine + side;
     const float theirSpeed = glm::dot(other->rb->velocity(), way) * 3.6f;
     if (targetSpeed > theirSpeed + settings.passMargin && !other->crashed) {
-      // Round it on the side with more room between the line limits.
+      // Round it on the side with more room between the line limits, if
+      // no bike beside this one rides there (else the other side, or not).
       const float left = theirs - settings.passWidth, rightSide = theirs + settings.passWidth;
-      const bool goRight =
+      bool goRight =
           std::abs(rightSide) < std::abs(left) || (std::abs(rightSide) == std::abs(left) && lane_ >= 0.0f);
-      wanted = Clamp(goRight ? rightSide : left, -settings.laneLimit, settings.laneLimit);
-      passing = true;
+      const float first = Clamp(goRight ? rightSide : left, -settings.laneLimit, settings.laneLimit);
+      const float second = Clamp(goRight ? left : rightSide, -settings.laneLimit, settings.laneLimit);
+      if (open(first) && std::abs(first - theirs) >= 0.8f * settings.passWidth) {
+        wanted = first;
+        passing = true;
+      } else if (open(second) && std::abs(second - theirs) >= 0.8f * settings.passWidth) {
+        wanted = second;
+        passing = true;
+      }
     }
     // Not yet across: no closer than followGap at the other's pace.
+    // Slowing at the driver's braking, it comes down to their pace by
+    // followGap behind them: v^2 = v_theirs^2 + 2 a d. Going by, it closes
+    // no faster than passClosing over their pace (they may drift across).
     const bool clear = std::abs(mine - theirs) >= 0.8f * settings.passWidth;
+    const float gap = std::max(ahead - settings.followGap, 0.0f);
+    const float theirs2 = std::max(theirSpeed, 0.0f) / 3.6f;
+    const float behind = std::sqrt(theirs2 * theirs2 + 2.0f * settings.braking * gap) * 3.6f;
     if (!clear) {
       following = !passing;
-      const float room = std::max(ahead - settings.followGap, 0.0f);
-      allowed = std::min(allowed, std::max(theirSpeed, 0.0f) + room * 5.0f);
+      allowed = std::min(allowed, behind);
+    } else {
+      allowed = std::min(allowed, behind + settings.passClosing);
     }
   }
+  if (roomSet && !passing) wanted = room;
   const float step = settings.laneRate * dt;
   offset_ = Clamp(wanted, offset_ - step, offset_ + step);
   return allowed;
@@ -163,14 +236,19 @@ void RiderDriver::Drive(MBike& bike, float dt, float& vertical, float& horizonta
     bike.restartBike = bike.restartSignal = true;
     stuck_ = sinceProgress_ = 0.0f;
   }
-  // The rivals keep their grid lines; the player's bike (--bot) rides the
-  // path itself, as the star times were set on.
+  // Off the grid every rider holds its slot's line, so the pack gets away
+  // four abreast instead of closing on the middle; over the start's run
+  // (past the first bends) the lines ease to the race's: the rivals keep a
+  // share of their slot's, the player's bike (--bot) rides the path itself,
+  // as the star times were set on.
   if (!laneSet_) {
     for (MBike* b : engine().FindObjectsOfType<MBike>(true)) others_.emplace_back(b);
-    const float share = bike.ai ? settings.laneShare : 0.0f;
-    lane_ = offset_ = Clamp(OffsetFromPath(bike, *t) * share, -settings.laneLimit, settings.laneLimit);
+    gridLane_ = offset_ = Clamp(OffsetFromPath(bike, *t), -settings.laneLimit, settings.laneLimit);
     laneSet_ = true;
   }
+  const float raceLane = bike.ai ? gridLane_ * settings.laneShare : 0.0f;
+  const float run = float(bestNode_) - float(settings.startLaneNodes);
+  lane_ = Lerp(gridLane_, raceLane, std::clamp(run / float(settings.startLaneNodes), 0.0f, 1.0f));
   bearing = AimBearing(bike, *t);
   targetSpeed = std::min(SpeedAhead(bike, *t) * std::sqrt(GroundGrip(bike)), RejoinSpeed());
   targetSpeed = std::min(targetSpeed, Traffic(bike, *t, dt));

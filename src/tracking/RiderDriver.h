@@ -35,13 +35,17 @@ struct RiderDriverSettings {
   // Lines in the pack: each rider keeps the line it started on (its grid
   // slot's offset from the path, times laneShare), passes a slower bike
   // ahead on the side with room, and follows one it cannot pass.
-  float laneShare = 0.6f;        // of the grid slot's offset from the path
-  float laneLimit = 2.5f;        // m: the farthest a line or a pass strays from the path
-  float laneRate = 1.5f;         // m/s: how fast the rider moves across to a new line
-  float passWidth = 1.8f;        // m across between two bikes side by side
-  float lookForTraffic = 14.0f;  // m ahead that a bike in the same line is seen
-  float followGap = 3.0f;        // m kept behind a bike that cannot be passed
-  float passMargin = 2.0f;       // km/h faster than the bike ahead to go round it
+  float laneShare = 0.6f;            // of the grid slot's offset from the path, in the race
+  int startLaneNodes = 50;           // path nodes (4 m) the grid's lines are held, then eased over as many
+  float laneLimit = 2.5f;            // m: the farthest a line or a pass strays from the path
+  float laneRate = 1.5f;             // m/s: how fast the rider moves across to a new line
+  float passWidth = 1.8f;            // m across between two bikes side by side
+  float alongside = 2.5f;            // m along within which a bike counts as beside this one
+  float lookForTraffic = 14.0f;      // m ahead that a bike in the same line is seen, at the least
+  float lookForTrafficMost = 40.0f;  // m: at speed, as far as the braking to a stop takes
+  float followGap = 3.0f;            // m kept behind a bike that cannot be passed
+  float passMargin = 2.0f;           // km/h faster than the bike ahead to go round it
+  float passClosing = 4.0f;          // km/h over the pace of a bike being passed, at the most
   // A spread of pace: the throttle's share at full input falls with skill,
   // so the faster riders also pull away on the straights.
   float throttleAtSkillZero = 1.0f;  // share at skill 0; 1 at skill 1, a line between
@@ -67,6 +71,7 @@ class RiderDriver : public BikeDriver {
   Vec3 NodeAt(const AiMotorv3& t, int i) const;
   Vec3 PathRight(const AiMotorv3& t, int node) const;
   float OffsetFromPath(const MBike& bike, const AiMotorv3& t) const;
+  float PathDistance(const AiMotorv3& t, Vec3 from, Vec3 to, int at) const;
   float Traffic(const MBike& bike, const AiMotorv3& t, float dt);
   // The race's bikes, taken once on the first step (a race adds none later);
   // the handles empty if one goes.
@@ -74,6 +79,7 @@ class RiderDriver : public BikeDriver {
   mutable PathGeometry geometry_;  // the path's measures, kept until a node moves
   float steer_ = 0.0f;
   bool laneSet_ = false;
+  float gridLane_ = 0.0f;       // m right of the path of the grid slot (within laneLimit)
   float lane_ = 0.0f;           // m right of the path: the line this rider keeps
   float offset_ = 0.0f;         // m right of the path aimed at now (the line, or a pass)
   float stuck_ = 0.0f;          // s slower than stuckBelow

@@ -37,7 +37,7 @@ constexpr int kLeastNodesRidden = 60;  // path nodes lie about 4 m apart
 
 // The world after frames 500, 1000 and 1500. Update these only for a
 // change meant to move the simulation, and say so in its commit.
-constexpr std::uint64_t kPinned[] = {0xb8a23f52161f27f4ull, 0x12c841a839ded0b5ull, 0xcdd6cada04f53204ull};
+constexpr std::uint64_t kPinned[] = {0x290073a64e7b0e31ull, 0x8cfa8ee877a7518full, 0xc3893d846f494782ull};
 
 MBike* PlayersBike(Engine& engine) {
   for (MBike* bike : engine.FindObjectsOfType<MBike>())
