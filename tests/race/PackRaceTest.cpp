@@ -53,11 +53,7 @@ Arrival RacePack(const char* scene) {
   RaceRun run(scene);
   EXPECT_TRUE(run.Ready());
   if (!run.Ready()) return {};
-  RiderDriver& driver = run.bike->gameObject().AddComponent<RiderDriver>();
-  run.bike->driver = &driver;
-  std::vector<MBike*> bikes;
-  for (MBike* b : run.engine->FindObjectsOfType<MBike>())
-    if (b->gameObject().activeInHierarchy()) bikes.push_back(b);
+  const std::vector<MBike*> bikes = run.DriveThePack();
   run.RunToStart();
   Arrival a;
   std::vector<bool> done(bikes.size(), false);

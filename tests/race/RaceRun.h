@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bike/AiMotorv3.h"
 #include "bike/MBike.h"
@@ -18,6 +19,7 @@
 #include "race/oynamaEkranYonetim.h"
 #include "scenes/RaceScene.h"
 #include "support/TempDir.h"
+#include "tracking/RiderDriver.h"
 
 namespace moto::test {
 
@@ -46,6 +48,16 @@ class RaceRun {
   bool Ready() const { return bike && bike->aiScript && countdown && screen; }
   void RunToStart() {
     for (int i = 0; i < 600 && !countdown->Basladi; ++i) engine->Frame(kFrame);
+  }
+  // The player's bike handed to the computer riders' driver, as --bot does;
+  // returns every bike on the track, the player's among them.
+  std::vector<MBike*> DriveThePack() {
+    RiderDriver& driver = bike->gameObject().AddComponent<RiderDriver>();
+    bike->driver = &driver;
+    std::vector<MBike*> bikes;
+    for (MBike* b : engine->FindObjectsOfType<MBike>())
+      if (b->gameObject().activeInHierarchy()) bikes.push_back(b);
+    return bikes;
   }
   AiMotorv3& tracker() const { return *bike->aiScript; }
   Vec3 Node(int i) const {

@@ -29,11 +29,7 @@ StartCount RideTheStart(const std::string& scene) {
   RaceRun run(scene.c_str());
   EXPECT_TRUE(run.Ready());
   if (!run.Ready()) return {};
-  RiderDriver& driver = run.bike->gameObject().AddComponent<RiderDriver>();
-  run.bike->driver = &driver;
-  std::vector<MBike*> bikes;
-  for (MBike* b : run.engine->FindObjectsOfType<MBike>())
-    if (b->gameObject().activeInHierarchy()) bikes.push_back(b);
+  const std::vector<MBike*> bikes = run.DriveThePack();
   run.RunToStart();
   StartCount c;
   std::vector<bool> close(bikes.size() * bikes.size(), false), down(bikes.size(), false);
