@@ -7,6 +7,6 @@
 
 namespace moto::replay {
 
-inline constexpr std::uint64_t kSimulationVersion = 0xc3893d846f494782ull;
+inline constexpr std::uint64_t kSimulationVersion = 0x22ea03ae5357226dull;
 
 }  // namespace moto::replay

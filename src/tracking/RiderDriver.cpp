@@ -156,7 +156,17 @@ float RiderDriver::Traffic(const MBike& bike, const AiMotorv3& t, float dt) {
       ahead = PathDistance(t, bike.transform().position(), other->transform().position(), o->pathindex);
       side = OffsetFromPath(*other, *o) - mine;
     }
-    if (std::abs(side) >= settings.passWidth) continue;
+    // Off this rider's line but on the track (running wide, coming back
+    // across): not closed on faster than wideClosing over its pace.
+    if (std::abs(side) >= settings.passWidth) {
+      if (ahead > 0.5f && ahead < nearest && std::abs(side) < settings.wideBand && !other->crashed) {
+        const float theirs2 = std::max(glm::dot(other->rb->velocity(), way), 0.0f);
+        const float gap = std::max(ahead - settings.followGap, 0.0f);
+        allowed = std::min(allowed, std::sqrt(theirs2 * theirs2 + 2.0f * settings.braking * gap) * 3.6f +
+                                        settings.wideClosing);
+      }
+      continue;
+    }
     // Alongside (wheel to wheel, or just behind and closing across): give
     // it room, a pass width off its side of the track; the other rider does
     // the same, so two bikes side by side part instead of leaning together.

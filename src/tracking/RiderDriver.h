@@ -46,6 +46,8 @@ struct RiderDriverSettings {
   float followGap = 3.0f;            // m kept behind a bike that cannot be passed
   float passMargin = 2.0f;           // km/h faster than the bike ahead to go round it
   float passClosing = 4.0f;          // km/h over the pace of a bike being passed, at the most
+  float wideBand = 4.5f;             // m across within which a bike off this rider's line is still watched
+  float wideClosing = 10.0f;         // km/h over such a bike's pace this rider closes on it, at the most
   // A spread of pace: the throttle's share at full input falls with skill,
   // so the faster riders also pull away on the straights.
   float throttleAtSkillZero = 1.0f;  // share at skill 0; 1 at skill 1, a line between

@@ -37,7 +37,7 @@ constexpr int kLeastNodesRidden = 60;  // path nodes lie about 4 m apart
 
 // The world after frames 500, 1000 and 1500. Update these only for a
 // change meant to move the simulation, and say so in its commit.
-constexpr std::uint64_t kPinned[] = {0x290073a64e7b0e31ull, 0x8cfa8ee877a7518full, 0xc3893d846f494782ull};
+constexpr std::uint64_t kPinned[] = {0x98a227b2bbe1f9c9ull, 0x6adb9fc74c7ab1abull, 0x22ea03ae5357226dull};
 
 MBike* PlayersBike(Engine& engine) {
   for (MBike* bike : engine.FindObjectsOfType<MBike>())
