@@ -211,7 +211,9 @@ float RiderDriver::Traffic(const MBike& bike, const AiMotorv3& t, float dt) {
       allowed = std::min(allowed, behind + settings.passClosing);
     }
   }
-  if (roomSet && !passing) wanted = room;
+  // A bike alongside is given room before any pass goes on: two riders
+  // each passing another can be side by side, and neither then leans in.
+  if (roomSet) wanted = room;
   const float step = settings.laneRate * dt;
   offset_ = Clamp(wanted, offset_ - step, offset_ + step);
   return allowed;

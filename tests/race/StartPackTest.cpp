@@ -66,7 +66,7 @@ StartCount RideTheStart(const std::string& scene) {
 
 struct StartCase {
   int level;
-  int contacts, crashes;  // the most allowed: none, or the few left in a bend's braking
+  int contacts, crashes;  // the most allowed
 };
 
 class StartPack : public testing::TestWithParam<StartCase> {};
@@ -84,7 +84,7 @@ TEST_P(StartPack, FirstFifteenSecondsHaveNoContactsOrCrashes) {
 // clang-format off
 const StartCase kLevels[] = {
     {1, 0, 0},  {2, 0, 0},  {3, 0, 0},  {4, 0, 0},  {5, 0, 0},
-    {6, 0, 0},  {7, 0, 0},  {8, 1, 0},  {9, 0, 0},  {10, 0, 0},
+    {6, 0, 0},  {7, 0, 0},  {8, 0, 0},  {9, 0, 0},  {10, 0, 0},
     {11, 0, 0}, {12, 0, 0}, {13, 0, 0}, {14, 0, 0}, {15, 0, 0},
     {16, 0, 0}, {17, 0, 0}, {18, 0, 0}, {19, 0, 0}, {20, 0, 0},
 };
