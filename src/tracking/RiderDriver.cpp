@@ -137,6 +137,12 @@ float RiderDriver::Traffic(const MBike& bike, const AiMotorv3& t, float dt) {
     if (std::abs(glm::dot(d, way)) < 2.0f * settings.alongside && std::abs(d.y) <= 3.0f)
       beside[besideCount++] = mine + glm::dot(d, right);
   }
+  // The speed (km/h) from which this rider, braking, comes down to `theirs`
+  // (m/s) a follow gap behind a bike `ahead` metres on: v^2 = theirs^2 + 2 a d.
+  auto reachable = [&](float theirs, float ahead) {
+    const float gap = std::max(ahead - settings.followGap, 0.0f);
+    return std::sqrt(theirs * theirs + 2.0f * settings.braking * gap) * 3.6f;
+  };
   auto open = [&](float line) {
     if (std::abs(line) > settings.laneLimit + 0.01f) return false;
     for (int i = 0; i < besideCount; ++i)
@@ -160,9 +166,7 @@ float RiderDriver::Traffic(const MBike& bike, const AiMotorv3& t, float dt) {
     // across): not closed on faster than wideClosing over its pace.
     if (std::abs(side) >= settings.passWidth) {
       if (ahead > 0.5f && ahead < nearest && std::abs(side) < settings.wideBand && !other->crashed) {
-        const float theirs2 = std::max(glm::dot(other->rb->velocity(), way), 0.0f);
-        const float gap = std::max(ahead - settings.followGap, 0.0f);
-        allowed = std::min(allowed, std::sqrt(theirs2 * theirs2 + 2.0f * settings.braking * gap) * 3.6f +
+        allowed = std::min(allowed, reachable(std::max(glm::dot(other->rb->velocity(), way), 0.0f), ahead) +
                                         settings.wideClosing);
       }
       continue;
@@ -198,12 +202,10 @@ float RiderDriver::Traffic(const MBike& bike, const AiMotorv3& t, float dt) {
     }
     // Not yet across: no closer than followGap at the other's pace.
     // Slowing at the driver's braking, it comes down to their pace by
-    // followGap behind them: v^2 = v_theirs^2 + 2 a d. Going by, it closes
-    // no faster than passClosing over their pace (they may drift across).
+    // followGap behind them. Going by, it closes no faster than passClosing
+    // over their pace (they may drift across).
     const bool clear = std::abs(mine - theirs) >= 0.8f * settings.passWidth;
-    const float gap = std::max(ahead - settings.followGap, 0.0f);
-    const float theirs2 = std::max(theirSpeed, 0.0f) / 3.6f;
-    const float behind = std::sqrt(theirs2 * theirs2 + 2.0f * settings.braking * gap) * 3.6f;
+    const float behind = reachable(std::max(theirSpeed, 0.0f) / 3.6f, ahead);
     if (!clear) {
       following = !passing;
       allowed = std::min(allowed, behind);
